@@ -1,0 +1,67 @@
+# Build helpers shared by every folder: compiler cache, precompiled Qt headers, test and benchmark targets.
+
+find_program(QM_CCACHE ccache)
+if(QM_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}/.. CCACHE_NOHASHDIR=1 ${QM_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+# Adds each listed folder that has a CMakeLists.txt.
+macro(qm_add_subdirectories)
+  foreach(_qm_dir ${ARGN})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_qm_dir}/CMakeLists.txt")
+      add_subdirectory(${_qm_dir})
+    endif()
+  endforeach()
+endmacro()
+
+# Adds every direct sub-folder that has a CMakeLists.txt, in name order.
+macro(qm_add_all_subdirectories)
+  file(GLOB _qm_children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _qm_children)
+  foreach(_qm_child ${_qm_children})
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_qm_child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_qm_child}/CMakeLists.txt")
+      add_subdirectory(${_qm_child})
+    endif()
+  endforeach()
+endmacro()
+
+# Common compile settings for a project target: warnings and the shared precompiled Qt header.
+function(qm_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/qm_pch.h")
+  endif()
+endfunction()
+
+# qm_add_gtest(NAME <test executable> SOURCES ... LIBS ...)
+# One GoogleTest executable per component folder; every test case becomes a CTest test with a timeout, run
+# offscreen so that widget tests need no display.
+function(qm_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin"
+    INSTALL_RPATH "${QM_STAGE_DIR};${QM_PLUGIN_DIR}")
+  target_link_libraries(${ARG_NAME} PRIVATE qmtestsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+  qm_target_defaults(${ARG_NAME})
+  include(GoogleTest)
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_UNATTENDED=1")
+endfunction()
+
+# qm_add_benchmark(NAME <benchmark> SOURCES ... LIBS ...)
+function(qm_add_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin"
+    INSTALL_RPATH "${QM_STAGE_DIR};${QM_PLUGIN_DIR}")
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  qm_target_defaults(${ARG_NAME})
+  set_property(GLOBAL APPEND PROPERTY QM_BENCHMARKS ${ARG_NAME})
+endfunction()

@@ -1,0 +1,59 @@
+// The one road of every modal message and file dialog. Tests install an answerer, so no test blocks on a
+// modal window; an unattended run of the program (QM_UNATTENDED=1) answers every dialog with its default.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace qm {
+
+// What a dialog asks. `kind` names the dialog ("message", "frmMessageYesNo", "open-file", ...).
+struct DialogRequest {
+    QString kind;
+    QString title;
+    QString text;
+    QStringList buttons;          // captions, in order, where the dialog has buttons
+    QVariant defaultAnswer;       // what Enter (or an unattended run) answers
+    QString defaultText;          // input dialogs and file dialogs: the proposed text or folder
+    QString filter;               // file dialogs
+    QVariantMap extra;            // anything else a dialog wants to show a test
+};
+
+// How it was answered. `value` holds the button's result code (an int) or the chosen text / path.
+struct DialogAnswer {
+    QVariant value;
+    bool cancelled = false;
+};
+
+class DialogSeam {
+public:
+    using Answerer = std::function<DialogAnswer(const DialogRequest&)>;
+
+    // Installs (or, with an empty function, removes) the answerer. Tests do this through tests/support.
+    static void setAnswerer(Answerer answerer);
+    static bool hasAnswerer();
+    // True when QM_UNATTENDED is set to a non-empty value other than "0".
+    static bool unattended();
+
+    // Every dialog calls this before it shows itself: an answer means "do not show, use this".
+    // Requests are recorded while an answerer is installed or the run is unattended.
+    static std::optional<DialogAnswer> intercept(const DialogRequest& request);
+    static QList<DialogRequest> history();
+    static void clearHistory();
+
+    // Message box helpers (plain QMessageBox behind the seam). Icons: 0 none, 1 information, 2 warning,
+    // 3 critical, 4 question. Buttons are captions; the result is the index of the button pressed.
+    static int message(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons = {QStringLiteral("OK")},
+                       int defaultButton = 0, int icon = 0);
+
+    // File dialogs; an empty text means cancelled.
+    static QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+    static QString saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter);
+    static QString existingFolder(QWidget* parent, const QString& title, const QString& folder);
+};
+
+} // namespace qm

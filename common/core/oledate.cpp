@@ -1,0 +1,50 @@
+// Conversion between QDateTime and OLE automation dates.
+#include "oledate.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+const QDate kOleEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+} // namespace
+
+double toOleDate(const QDateTime& when)
+{
+    if (!when.isValid())
+        return 0.0;
+    const qint64 days = kOleEpoch.daysTo(when.date());
+    const double fraction = when.time().msecsSinceStartOfDay() / kMsPerDay;
+    // Before the epoch the integer part counts backwards while the fraction still counts forwards.
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+double toOleDate(const QDate& day)
+{
+    return day.isValid() ? static_cast<double>(kOleEpoch.daysTo(day)) : 0.0;
+}
+
+QDateTime fromOleDate(double value)
+{
+    if (!std::isfinite(value))
+        return QDateTime();
+    const double whole = std::trunc(value);
+    const double fraction = std::fabs(value - whole);
+    qint64 ms = std::llround(fraction * kMsPerDay);
+    qint64 days = static_cast<qint64>(whole);
+    if (ms >= static_cast<qint64>(kMsPerDay)) {
+        ms -= static_cast<qint64>(kMsPerDay);
+        days += value >= 0 ? 1 : -1;
+    }
+    return QDateTime(kOleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QDate oleDateToDate(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return QDate();
+    return fromOleDate(value).date();
+}
+
+} // namespace qm

@@ -1,0 +1,84 @@
+// OLE dates, colours, text files, the clock and the dialog seam.
+#include "qmtest.h"
+
+#include "clock.h"
+#include "dialogseam.h"
+#include "factory.h"
+#include "oledate.h"
+#include "qmglobal.h"
+#include "textfile.h"
+#include "visual.h"
+
+using namespace qm::test;
+
+TEST(OleDate, KnownDaysAndTimes)
+{
+    EXPECT_DOUBLE_EQ(qm::toOleDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_DOUBLE_EQ(qm::toOleDate(QDate(1900, 1, 1)), 2.0);
+    EXPECT_DOUBLE_EQ(qm::toOleDate(QDate(2024, 2, 29)), 45351.0);
+    EXPECT_DOUBLE_EQ(qm::toOleDate(QDateTime(QDate(2024, 2, 29), QTime(18, 0))), 45351.75);
+    EXPECT_EQ(qm::fromOleDate(45351.75), QDateTime(QDate(2024, 2, 29), QTime(18, 0)));
+    EXPECT_EQ(qm::fromOleDate(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_FALSE(qm::oleDateToDate(0).isValid());
+    for (double d : {1.0, 36526.5, 45351.999988426}) {
+        EXPECT_NEAR(qm::toOleDate(qm::fromOleDate(d)), d, 1e-8);
+    }
+}
+
+TEST(Visual, ColoursAreBlueGreenRed)
+{
+    EXPECT_EQ(qm::colorFromVb(0xB7D4E6), QColor(230, 212, 183));
+    EXPECT_EQ(qm::colorToVb(QColor(230, 212, 183)), 0xB7D4E6);
+    EXPECT_EQ(qm::colorFromVb(0xE0E0E0), QColor(224, 224, 224));
+}
+
+TEST(TextFile, LinesEndAtCrLfOrCrLf)
+{
+    EXPECT_EQ(qm::splitLines(QStringLiteral("a\r\nb\rc\nd")), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(qm::splitLines(QStringLiteral("a\n\nb\n")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(qm::decodeText(QByteArray("\xEF\xBB\xBFM\xC3\xBCller")), QStringLiteral("M\u00fcller"));
+    EXPECT_EQ(qm::decodeText(QByteArray("M\xFCller")), QStringLiteral("M\u00fcller"));
+}
+
+TEST(Clock, CanBeFixedAndReleased)
+{
+    const QDateTime when(QDate(2024, 1, 31), QTime(9, 0));
+    qm::Clock::setNow(when);
+    EXPECT_EQ(qm::Clock::today(), QDate(2024, 1, 31));
+    qm::Clock::reset();
+    EXPECT_NE(qm::Clock::today(), QDate(2024, 1, 31));
+}
+
+TEST(DialogSeam, ScriptedAnswersComeInOrderThenDefaults)
+{
+    ScriptedDialogs dialogs;
+    dialogs.push(1);
+    const QStringList buttons{QStringLiteral("Yes"), QStringLiteral("No")};
+    EXPECT_EQ(qm::DialogSeam::message(nullptr, QStringLiteral("T"), QStringLiteral("?"), buttons, 0), 1);
+    EXPECT_EQ(qm::DialogSeam::message(nullptr, QStringLiteral("T"), QStringLiteral("?"), buttons, 0), 0);
+    EXPECT_EQ(dialogs.count(), 2);
+    dialogs.pushCancel();
+    EXPECT_TRUE(qm::DialogSeam::openFileName(nullptr, QStringLiteral("Open"), QString(), QStringLiteral("*.mdb")).isEmpty());
+}
+
+namespace {
+class Widget : public QObject {
+};
+} // namespace
+
+TEST(ComponentFactory, CreatesRegisteredClassesOnly)
+{
+    qm::ComponentFactory::registerClass(QStringLiteral("Test.clsThing"), [] { return new Widget; });
+    std::unique_ptr<QObject> o(qm::ComponentFactory::create(QStringLiteral("test.CLSTHING")));
+    EXPECT_NE(o, nullptr);
+    EXPECT_EQ(qm::ComponentFactory::create(QStringLiteral("Test.clsMissing")), nullptr);
+}
+
+TEST(DataFilePassword, ComesFromTheSettingWithItsDefault)
+{
+    qunsetenv("QM_DATAFILE_PASSWORD");
+    EXPECT_EQ(qm::dataFilePassword().size(), 20);
+    qputenv("QM_DATAFILE_PASSWORD", "other");
+    EXPECT_EQ(qm::dataFilePassword(), QStringLiteral("other"));
+    qunsetenv("QM_DATAFILE_PASSWORD");
+}

@@ -1,0 +1,89 @@
+// The error log's line format, its failure box and the error carrier.
+#include "qmtest.h"
+
+#include "clock.h"
+#include "errorlog.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace qm::test;
+
+class ErrorLogTest : public QmTest {};
+
+TEST_F(ErrorLogTest, SeverityFollowsTheCode)
+{
+    const struct {
+        long code;
+        const char* severity;
+    } cases[] = {{612, "Error"}, {613, "Warning"}, {-2147220991, "Error"}, {0, "Error"}, {5000, "Warning"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogError(c.code, QStringLiteral("x")), 1);
+        EXPECT_EQ(errorLogLines().last().split(QLatin1Char('\t')).value(1), QLatin1String(c.severity)) << c.code;
+    }
+}
+
+TEST_F(ErrorLogTest, LineWithoutCurrentErrorEndsWithZeroAndEmptyFields)
+{
+    setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    ClearCurrentError();
+    CurrentError().lastSystemError = 17;
+    LogError(0, QStringLiteral("hello"));
+    EXPECT_EQ(errorLogLines().last(), QStringLiteral("04/03/2026 05:06:07\tError\thello\t0\t\t\t17"));
+}
+
+TEST_F(ErrorLogTest, LineCarriesTheCurrentErrorAndEndsWithCrLf)
+{
+    SetCurrentError(-2147467259, QStringLiteral("Unspecified"), QStringLiteral("qm_dcu"), 2);
+    LogCurrentError(QStringLiteral("first"), -1);
+    LogCurrentError(QStringLiteral("first"), -2);
+    LogError(CurrentError().number, QString());
+    QFile f(path(QStringLiteral("errorlog.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4); // three lines and the empty rest after the last CR LF
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines.at(i).endsWith('\r'));
+    const QStringList log = errorLogLines();
+    EXPECT_EQ(log.at(0).section(QLatin1Char('\t'), 1), QStringLiteral("Error\tfirst\t-2147467259\tUnspecified\tqm_dcu\t2"));
+    EXPECT_EQ(log.at(0).section(QLatin1Char('\t'), 1), log.at(1).section(QLatin1Char('\t'), 1));
+    EXPECT_TRUE(log.at(2).contains(QStringLiteral("\tError\t\t-2147467259\t")));
+}
+
+TEST_F(ErrorLogTest, UnwritableLogShowsTheFailureBoxAndReturnsNonZero)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("errorlog.txt")));
+    const long result = LogError(42, QStringLiteral("lost line"));
+    EXPECT_NE(result, 0);
+    EXPECT_NE(result, 1);
+    ASSERT_EQ(dialogs->count(), 1);
+    const qm::DialogRequest box = dialogs->last();
+    EXPECT_EQ(box.title, QStringLiteral("Problem dealing with an error"));
+    EXPECT_EQ(box.text, QStringLiteral("There was an error but Quillmoor could not write to the error log in the installation directory. "
+                                       "Check you have sufficient write privileges.\r\nThe original error was: 42 lost line"));
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+}
+
+TEST(ErrorCarrier, ClearEmptiesEveryProperty)
+{
+    clsError e;
+    e.setNumber(5);
+    e.setSource(QStringLiteral("ValidateEmail"));
+    e.setDescription(QStringLiteral("bad"));
+    e.Clear();
+    EXPECT_EQ(e.Number(), 0);
+    EXPECT_TRUE(e.Source().isEmpty());
+    EXPECT_TRUE(e.Description().isEmpty());
+}
+
+TEST_F(ErrorLogTest, RaiseErrorSetsTheCurrentErrorAndThrows)
+{
+    try {
+        qm::RaiseError(-2147220991, QStringLiteral("Value: 0 for parameter: Rate was invalid"), QStringLiteral("Calc"));
+        FAIL();
+    } catch (const qm::QmError& e) {
+        EXPECT_EQ(e.number(), -2147220991);
+    }
+    EXPECT_EQ(CurrentError().number, -2147220991);
+    EXPECT_EQ(CurrentError().source, QStringLiteral("Calc"));
+}

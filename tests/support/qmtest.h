@@ -1,0 +1,95 @@
+// Shared test fixtures: pinned locale, the clock, scripted dialogs, a temporary program folder per test,
+// fresh data files from the template, the shared test data and a local HTTP server.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "dialogseam.h"
+
+namespace qm::test {
+
+// ../shared/testdata; a test that needs it fails when it is missing.
+QString testDataDir();
+// The staged program folder of the build (templates, sample file, pictures).
+QString stageDir();
+// The empty template "ndb.mdb" of the build.
+QString templateFile();
+// Copies the template to `folder` under `name` and returns the full path (empty on failure).
+QString copyTemplate(const QString& folder, const QString& name = QStringLiteral("qm.mdb"));
+
+// Answers dialogs from a script while it lives and records what they asked.
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    // Queue the next answers (a button index / result code, or a text). Unqueued dialogs get their default.
+    void push(const QVariant& value);
+    void pushCancel();
+    // Or answer each request with a function.
+    void setHandler(qm::DialogSeam::Answerer handler);
+    QList<qm::DialogRequest> requests() const;
+    int count() const { return requests().size(); }
+    qm::DialogRequest last() const;
+
+private:
+    QList<qm::DialogAnswer> m_queue;
+    qm::DialogSeam::Answerer m_handler;
+};
+
+// The base of every test: its own program folder, error log and registry store, the pinned UK locale, the
+// system clock, and scripted dialogs that answer defaults.
+class QmTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The test's program folder (also the folder of every error log written during the test).
+    QString folder() const { return m_dir->path(); }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    // The lines of the test's error log.
+    QStringList errorLogLines() const;
+    // A fresh data file copied from the template into the test's folder.
+    QString freshDataFile(const QString& name = QStringLiteral("qm.mdb"));
+    void setNow(const QDateTime& when);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+};
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests of the program's downloads. The handler gets the request
+// path with its query and returns status and body.
+class LocalHttpServer {
+public:
+    struct Request {
+        QString method;
+        QString target;   // path and query, as sent
+        QByteArray body;
+        QMap<QString, QString> headers;
+    };
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/plain";
+        int delayMs = 0;
+    };
+    using Handler = std::function<Reply(const Request&)>;
+
+    explicit LocalHttpServer(Handler handler);
+    ~LocalHttpServer();
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QList<Request> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Processes events until `done` is true or `timeoutMs` passes; returns done().
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+
+} // namespace qm::test
