@@ -1,0 +1,14 @@
+// One HTTP GET that waits for its reply (with a time-out) while the window keeps painting.
+#pragma once
+#include <QString>
+
+namespace qm::shell {
+
+// Time-out of the program's web requests, in milliseconds (store value "WebRequestTimeout", default 30 s).
+int WebRequestTimeoutMs();
+
+// Fetches `url`; false with an error text when the request fails, the server answers an HTTP error, or the
+// time-out passes. The error text never contains the address's query (where the account travels).
+bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs = -1);
+
+} // namespace qm::shell

@@ -1,0 +1,83 @@
+// Web addresses of the maker's service and the hand-over of addresses to the desktop.
+#include "webpages.h"
+
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "qmglobal.h"
+#include "registry.h"
+
+#include <QDesktopServices>
+#include <QUrlQuery>
+
+namespace qm::shell {
+
+namespace {
+// Reserved example host until an installation names the maker's service in its store file.
+const char* const kDefaultBaseAddress = "https://services.brackenfold.example";
+
+QString storeValue(const QString& name)
+{
+    return GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, name).trimmed();
+}
+
+QString withoutTrailingSlash(QString s)
+{
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
+} // namespace
+
+QString WebServiceBaseAddress()
+{
+    const QString configured = storeValue(QStringLiteral("WebServiceBaseAddress"));
+    return withoutTrailingSlash(configured.isEmpty() ? QString::fromLatin1(kDefaultBaseAddress) : configured);
+}
+
+QString MemberAreaBaseAddress()
+{
+    const QString configured = storeValue(QStringLiteral("MemberAreaBaseAddress"));
+    return configured.isEmpty() ? WebServiceBaseAddress() + QStringLiteral("/red_members.php") : configured;
+}
+
+QString EncodeQueryValue(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString MemberAreaAddress(const QString& target, const QString& username, const QString& password)
+{
+    return MemberAreaBaseAddress() + QStringLiteral("?username=") + EncodeQueryValue(username) + QStringLiteral("&password=") +
+           EncodeQueryValue(password) + QStringLiteral("&target=") + EncodeQueryValue(target);
+}
+
+QString MemberAreaUrl(const QString& target)
+{
+    return MemberAreaAddress(target, QString(), QString());
+}
+
+QString RedactedAddress(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+bool OpenUrl(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))) {
+        SetCurrentError(0, QStringLiteral("Only web and mail addresses are opened"), QStringLiteral("OpenUrl"), 0);
+        LogError(0, QStringLiteral("An address that is not a web or mail address was not opened: ") + RedactedAddress(parsed));
+        ClearCurrentError();
+        return false;
+    }
+    qm::DialogRequest request;
+    request.kind = QStringLiteral("open-url");
+    request.text = parsed.toString();
+    request.defaultAnswer = true;
+    if (qm::DialogSeam::intercept(request))
+        return true;
+    return QDesktopServices::openUrl(parsed);
+}
+
+} // namespace qm::shell
