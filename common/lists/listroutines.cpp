@@ -1,0 +1,194 @@
+// Finding, copying, selecting and completing list entries (see listroutines.h).
+#include "listroutines.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTreeView>
+
+namespace {
+
+int intData(const QVariant& v, bool* ok)
+{
+    if (!v.isValid() || v.isNull()) {
+        *ok = false;
+        return -1;
+    }
+    return v.toInt(ok);
+}
+
+} // namespace
+
+int FindComboItemData(const QComboBox* combo, int itemData)
+{
+    if (!combo)
+        return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        bool ok = false;
+        if (intData(combo->itemData(i, kItemDataRole), &ok) == itemData && ok)
+            return i;
+    }
+    return -1;
+}
+
+int FindListItemData(const QListWidget* list, int itemData)
+{
+    if (!list)
+        return -1;
+    for (int i = 0; i < list->count(); ++i) {
+        bool ok = false;
+        if (intData(list->item(i)->data(kItemDataRole), &ok) == itemData && ok)
+            return i;
+    }
+    return -1;
+}
+
+int FindListText(const QListWidget* list, const QString& text)
+{
+    if (!list)
+        return -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() == text)
+            return i;
+    }
+    return -1;
+}
+
+int FindComboText(const QComboBox* combo, QString& text)
+{
+    if (!combo)
+        return -1;
+    if (text.isEmpty())
+        text = combo->currentText();
+    // Only the first entry that begins with the text counts, as the list's own prefix search answers.
+    const int found = combo->findText(text, Qt::MatchStartsWith);
+    if (found >= 0 && combo->itemText(found) == text)
+        return found;
+    return -1;
+}
+
+int GetComboItemData(const QComboBox* combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return -1;
+    bool ok = false;
+    const int v = intData(combo->itemData(combo->currentIndex(), kItemDataRole), &ok);
+    return ok ? v : -1;
+}
+
+int CopyComboItems(const QComboBox* source, QComboBox* target)
+{
+    if (!target)
+        return 0;
+    target->clear();
+    if (!source)
+        return 0;
+    for (int i = 0; i < source->count(); ++i)
+        target->addItem(source->itemText(i), source->itemData(i, kItemDataRole));
+    return 0;
+}
+
+void AutoCompleteCombo(QComboBox* combo, int keyCode, int shift)
+{
+    Q_UNUSED(shift);
+    if (!combo || !combo->isEditable() || !combo->lineEdit())
+        return;
+    switch (keyCode) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return;
+    default:
+        break;
+    }
+    QLineEdit* edit = combo->lineEdit();
+    const QString typed = edit->text();
+    if (typed.isEmpty())
+        return;
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int found = combo->findText(typed, Qt::MatchStartsWith);
+    if (found < 0)
+        return;
+    combo->setCurrentIndex(found);
+    const QString full = combo->itemText(found);
+    if (edit->text() != full)
+        edit->setText(full);
+    // The caret stays after the typed part and the completed tail is selected, so typing on replaces it.
+    edit->setCursorPosition(full.size());
+    edit->cursorBackward(true, full.size() - start);
+}
+
+namespace {
+
+class AutoCompleteFilter : public QObject {
+public:
+    AutoCompleteFilter(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                AutoCompleteCombo(m_combo, key->key(), key->modifiers().toInt());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
+} // namespace
+
+void AttachAutoComplete(QComboBox* combo)
+{
+    if (!combo || !combo->isEditable() || !combo->lineEdit())
+        return;
+    // The combo's own inline completer would race this one.
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->installEventFilter(new AutoCompleteFilter(combo));
+}
+
+namespace {
+
+QHeaderView* headerOf(QAbstractItemView* view)
+{
+    if (auto* tree = qobject_cast<QTreeView*>(view))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(view))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
+} // namespace
+
+void SetColumnWidths(QAbstractItemView* listView, const QList<double>& fractions, bool flatHeader)
+{
+    if (!listView)
+        return;
+    if (flatHeader)
+        FlattenListViewHeader(listView);
+    QHeaderView* header = headerOf(listView);
+    if (!header)
+        return;
+    const int width = listView->viewport()->width();
+    for (int i = 0; i < fractions.size(); ++i)
+        header->resizeSection(i, qRound(fractions.at(i) * width));
+}
+
+void FlattenListViewHeader(QAbstractItemView* listView)
+{
+    QHeaderView* header = headerOf(listView);
+    if (!header)
+        return;
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { border: none; border-right: 1px solid palette(mid); "
+                                         "border-bottom: 1px solid palette(mid); padding: 2px 4px; background: palette(window); }"));
+}

@@ -1,0 +1,36 @@
+// Routines that find, copy, select and complete entries of combo boxes, list boxes and list views. A combo box
+// or list box entry keeps the record id of its row as its item data (Qt::UserRole).
+#pragma once
+#include <QList>
+#include <QString>
+
+class QAbstractItemView;
+class QComboBox;
+class QListWidget;
+
+// The role that holds an entry's item data.
+inline constexpr int kItemDataRole = 0x0100; // Qt::UserRole
+
+// Index of the first entry whose item data equals itemData, -1 when none.
+int FindComboItemData(const QComboBox* combo, int itemData);
+int FindListItemData(const QListWidget* list, int itemData);
+// Index of the first list entry whose text equals text exactly (case counts), -1 when none.
+int FindListText(const QListWidget* list, const QString& text);
+// The first entry that begins with text (case ignored) when its text equals text exactly, else -1. An empty
+// text is first replaced by the combo's own text, which the caller receives.
+int FindComboText(const QComboBox* combo, QString& text);
+// Item data of the selected entry; -1 when none is selected or the entry carries no number.
+int GetComboItemData(const QComboBox* combo);
+// Clears target, then appends every entry of source with its text and item data. Result 0.
+int CopyComboItems(const QComboBox* source, QComboBox* target);
+
+// Completes the typed text of an editable combo from its entries; called on key release with the Qt key
+// code. Delete, Backspace, Left and Right leave the text as typed. Shift is not used.
+void AutoCompleteCombo(QComboBox* combo, int keyCode, int shift = 0);
+// Calls AutoCompleteCombo on every key release in the combo's edit field.
+void AttachAutoComplete(QComboBox* combo);
+
+// Column i gets fractions[i] of the view's width; with flatHeader the header is first drawn flat.
+void SetColumnWidths(QAbstractItemView* listView, const QList<double>& fractions, bool flatHeader);
+// Draws the column headers flat instead of as buttons (they no longer act as buttons either).
+void FlattenListViewHeader(QAbstractItemView* listView);

@@ -1,0 +1,216 @@
+// The message dialogs: their keyboard rules and focus marks (forms driven directly with keys), and Display
+// through the dialog seam.
+#include "qmtest.h"
+
+#include "dialogs/messagedialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using qm::FocusMarks;
+
+namespace {
+
+class MessageDialogs : public qm::test::QmTest {};
+
+struct YesNoCase {
+    int defaultButton;
+    QList<int> keys;
+    int expected;
+};
+
+TEST_F(MessageDialogs, YesNoKeysAnswerByFocusMark)
+{
+    const QList<YesNoCase> cases = {
+        {7, {Qt::Key_Return}, 7},
+        {7, {Qt::Key_Tab, Qt::Key_Return}, 6},
+        {7, {Qt::Key_Y}, 6},
+        {7, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, 7},
+        {6, {Qt::Key_Return}, 6},
+        {6, {Qt::Key_N}, 7},
+        {6, {Qt::Key_Escape}, 7},
+        {6, {Qt::Key_Right, Qt::Key_Return}, 7},
+        {0, {Qt::Key_Return}, 6},
+        {0, {Qt::Key_Left, Qt::Key_Return}, 7},
+        {0, {Qt::Key_A, Qt::Key_Return}, 6},
+    };
+    for (const YesNoCase& c : cases) {
+        frmMessageYesNo dlg;
+        dlg.Prepare(QStringLiteral("Go on?"), QString(), c.defaultButton, 0);
+        dlg.show();
+        for (int key : c.keys)
+            QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
+        EXPECT_EQ(dlg.Answer(), c.expected) << "default " << c.defaultButton << ", " << c.keys.size() << " keys";
+        EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+TEST_F(MessageDialogs, YesNoShowsFocusMarkAndDefaultOnTheDefaultButton)
+{
+    frmMessageYesNo dlg;
+    auto* yes = dlg.findChild<QPushButton*>(QStringLiteral("vbuFlatTextButtonYes"));
+    auto* no = dlg.findChild<QPushButton*>(QStringLiteral("vbuFlatTextButtonNo"));
+    ASSERT_TRUE(yes && no);
+    dlg.Prepare(QStringLiteral("q"), QString(), 7, 0);
+    EXPECT_TRUE(no->property("focusMark").toBool());
+    EXPECT_TRUE(no->property("isDefault").toBool());
+    EXPECT_FALSE(yes->property("focusMark").toBool());
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Tab);
+    EXPECT_TRUE(yes->property("focusMark").toBool());
+    EXPECT_FALSE(no->property("focusMark").toBool());
+    dlg.Prepare(QStringLiteral("q"), QString(), 3, 0);
+    EXPECT_FALSE(yes->property("focusMark").toBool());
+    EXPECT_FALSE(no->property("focusMark").toBool());
+    EXPECT_FALSE(no->property("isDefault").toBool());
+}
+
+TEST_F(MessageDialogs, YesNoStartsEachCallFromItsDesignedState)
+{
+    frmMessageYesNo dlg;
+    auto* info = dlg.findChild<QLabel*>(QStringLiteral("imgInformation"));
+    auto* warn = dlg.findChild<QLabel*>(QStringLiteral("imgWarning"));
+    dlg.Prepare(QStringLiteral("Careful"), QStringLiteral("Warning title"), 6, 48);
+    EXPECT_TRUE(warn->isVisibleTo(&dlg));
+    EXPECT_FALSE(info->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Warning title"));
+    dlg.Prepare(QStringLiteral("Plain"), QString(), 6, 0);
+    EXPECT_FALSE(warn->isVisibleTo(&dlg));
+    EXPECT_TRUE(info->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Question"));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("lblMessage"))->text(), QStringLiteral("Plain"));
+}
+
+TEST_F(MessageDialogs, InputKeysAndLimit)
+{
+    {
+        frmMessageInput dlg;
+        dlg.Prepare(QStringLiteral("Name?"), QString(), 1, 15, QString());
+        dlg.show();
+        auto* txt = dlg.findChild<QLineEdit*>(QStringLiteral("txtInput"));
+        ASSERT_TRUE(txt);
+        QTest::keyClicks(txt, QStringLiteral("abcdefghijklmnop"));
+        EXPECT_EQ(txt->text(), QStringLiteral("abcdefghijklmno"));
+        QTest::keyClick(txt, Qt::Key_Return);
+        EXPECT_EQ(dlg.Answer(), QStringLiteral("abcdefghijklmno"));
+        EXPECT_EQ(dlg.result(), 1);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Your input is required"));
+    }
+    {
+        // The default input is selected, so typing replaces it.
+        frmMessageInput dlg;
+        dlg.Prepare(QStringLiteral("Name?"), QStringLiteral("Rename"), 1, 0, QStringLiteral("abc"));
+        dlg.show();
+        auto* txt = dlg.findChild<QLineEdit*>(QStringLiteral("txtInput"));
+        EXPECT_EQ(txt->selectedText(), QStringLiteral("abc"));
+        QTest::keyClick(txt, Qt::Key_X);
+        QTest::keyClick(txt, Qt::Key_Return);
+        EXPECT_EQ(dlg.Answer(), QStringLiteral("x"));
+    }
+    {
+        // Default 2: Enter presses Cancel at once.
+        frmMessageInput dlg;
+        dlg.Prepare(QStringLiteral("Name?"), QString(), 2, 0, QStringLiteral("abc"));
+        dlg.show();
+        QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("txtInput")), Qt::Key_Return);
+        EXPECT_EQ(dlg.Answer(), QString());
+        EXPECT_EQ(dlg.result(), 2);
+    }
+    {
+        // Tab moves the mark from OK to Cancel; Esc is Cancel; Left moves the mark and the caret.
+        frmMessageInput dlg;
+        dlg.Prepare(QStringLiteral("Name?"), QString(), 1, 0, QStringLiteral("abc"));
+        dlg.show();
+        auto* txt = dlg.findChild<QLineEdit*>(QStringLiteral("txtInput"));
+        txt->setCursorPosition(3);
+        QTest::keyClick(txt, Qt::Key_Left);
+        EXPECT_EQ(txt->cursorPosition(), 2);
+        EXPECT_TRUE(dlg.marks().hasMark(FocusMarks::LeftButton));
+        QTest::keyClick(txt, Qt::Key_Tab);
+        EXPECT_TRUE(dlg.marks().hasMark(FocusMarks::RightButton));
+        QTest::keyClick(txt, Qt::Key_Escape);
+        EXPECT_EQ(dlg.result(), 2);
+        EXPECT_EQ(dlg.Answer(), QString());
+    }
+}
+
+TEST_F(MessageDialogs, ReminderCaptionKeysAndCloseBox)
+{
+    frmMessageReminder dlg;
+    dlg.Prepare(QStringLiteral("01/03/2025"), QStringLiteral("Renew the gas certificate"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Reminder - 01/03/2025"));
+    EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("lblMessage"))->font().bold());
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Right);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.PostponeReminderDays, 1);
+    EXPECT_FALSE(dlg.isVisible());
+
+    dlg.Prepare(QStringLiteral("02/03/2025"), QStringLiteral("again"));
+    EXPECT_EQ(dlg.PostponeReminderDays, 0);
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.PostponeReminderDays, 0);
+
+    // The close box dismisses and hides; the dialog stays for the next reminder.
+    dlg.Prepare(QStringLiteral("03/03/2025"), QStringLiteral("third"));
+    dlg.PostponeReminderDays = 1;
+    dlg.show();
+    EXPECT_FALSE(dlg.close());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.PostponeReminderDays, 0);
+}
+
+TEST_F(MessageDialogs, OKShowsTheTitleAsGivenAndClosesOnEnterOrEsc)
+{
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmMessageOK dlg;
+        dlg.Prepare(QString(), QStringLiteral("Saved"));
+        EXPECT_EQ(dlg.windowTitle(), QString());
+        dlg.show();
+        QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), 1);
+    }
+}
+
+TEST_F(MessageDialogs, DisplayAsksTheSeamWithTheFormsRequest)
+{
+    qm::MessageOK(QStringLiteral("Done"), QStringLiteral("All saved."));
+    qm::DialogRequest r = dialogs->last();
+    EXPECT_EQ(r.kind, QStringLiteral("frmMessageOK"));
+    EXPECT_EQ(r.title, QStringLiteral("Done"));
+    EXPECT_EQ(r.text, QStringLiteral("All saved."));
+
+    // Unanswered questions get what Enter gives.
+    EXPECT_EQ(qm::MessageYesNo(QStringLiteral("Delete?"), QString(), 7, 48), 7);
+    r = dialogs->last();
+    EXPECT_EQ(r.kind, QStringLiteral("frmMessageYesNo"));
+    EXPECT_EQ(r.title, QStringLiteral("Question"));
+    EXPECT_EQ(r.defaultAnswer.toInt(), 7);
+    EXPECT_EQ(r.extra.value(QStringLiteral("icon")).toString(), QStringLiteral("warning"));
+    EXPECT_EQ(qm::MessageYesNo(QStringLiteral("Go?"), QStringLiteral("T"), 0, 0), 6);
+
+    dialogs->push(6);
+    EXPECT_EQ(qm::MessageYesNo(QStringLiteral("Delete?"), QString(), 7, 0), 6);
+    dialogs->pushCancel();
+    EXPECT_EQ(qm::MessageYesNo(QStringLiteral("Delete?"), QString(), 6, 0), 7);
+
+    EXPECT_EQ(qm::MessageInput(QStringLiteral("Name?"), QString(), 1, true, 0, QStringLiteral("Flat 2")), QStringLiteral("Flat 2"));
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmMessageInput"));
+    EXPECT_EQ(qm::MessageInput(QStringLiteral("Name?"), QString(), 2, true, 0, QStringLiteral("Flat 2")), QString());
+    dialogs->push(QStringLiteral("A longer answer than allowed"));
+    EXPECT_EQ(qm::MessageInput(QStringLiteral("Name?"), QString(), 1, true, 8, QString()), QStringLiteral("A longer"));
+    dialogs->pushCancel();
+    EXPECT_EQ(qm::MessageInput(QStringLiteral("Name?"), QString(), 1, true, 0, QStringLiteral("x")), QString());
+
+    EXPECT_EQ(qm::MessageReminder(QStringLiteral("05/04/2025"), QStringLiteral("Inspect boiler")), 0);
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("Reminder - 05/04/2025"));
+    dialogs->push(1);
+    EXPECT_EQ(qm::MessageReminder(QStringLiteral("05/04/2025"), QStringLiteral("Inspect boiler")), 1);
+    EXPECT_EQ(frmMessageReminder::shared()->PostponeReminderDays, 1);
+}
+
+} // namespace
