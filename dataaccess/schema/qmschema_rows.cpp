@@ -8,48 +8,52 @@ namespace qm::schema {
 const std::vector<LookupRow>& lookupRows()
 {
     static const std::vector<LookupRow> rows = {
-        // 1 loan interest type (2 fixed rate)
+        // Several forms select the second entry of a list as its default (index 1 in the list's order), so
+        // each list puts its most usual choice there.
+        // 1 loan interest type, shown by name (2 fixed rate; new loans default to 1)
         {1, 1, "Variable rate"}, {1, 2, "Fixed rate"}, {1, 3, "Tracker rate"}, {1, 4, "Discounted rate"},
         {1, 5, "Capped rate"},
         // 2 tenant status
-        {2, 1, "Current tenant"}, {2, 2, "Prospective tenant"}, {2, 3, "Former tenant"},
-        {2, 4, "Rejected applicant"}, {2, 5, "Not a tenant"},
-        // 3 payment frequency: only the codes the next-date rule can step
-        {3, 1, "Yearly"}, {3, 2, "Every six months"}, {3, 3, "Every two months"}, {3, 7, "Every two weeks"},
-        {3, 12, "Monthly"}, {3, 13, "Every four weeks"}, {3, 52, "Weekly"}, {3, 365, "Daily"},
+        {2, 1, "Current tenant"}, {2, 2, "Not a tenant"}, {2, 3, "Prospective tenant"}, {2, 4, "Former tenant"},
+        {2, 5, "Rejected applicant"},
+        // 3 payment frequency: only the codes the next-date rule can step, and -1 for a one-off payment
+        {3, -1, "One-off"}, {3, 1, "Yearly"}, {3, 2, "Every six months"}, {3, 3, "Every two months"},
+        {3, 7, "Every two weeks"}, {3, 12, "Monthly"}, {3, 13, "Every four weeks"}, {3, 52, "Weekly"},
+        {3, 365, "Daily"},
         // 4 agreement type (1 is the default type)
         {4, 1, "Assured shorthold tenancy"}, {4, 2, "Assured tenancy"}, {4, 3, "Company let"},
         {4, 4, "Licence to occupy"}, {4, 5, "Holiday let"}, {4, 6, "Commercial lease"}, {4, 7, "Other"},
         // 5 condition
-        {5, 1, "New"}, {5, 2, "Excellent"}, {5, 3, "Good"}, {5, 4, "Fair"}, {5, 5, "Poor"},
-        {5, 6, "Needs repair"},
-        // 6 task status (1 open, 3 deferred, 5 and 6 completed)
+        {5, 1, "Excellent"}, {5, 2, "Good"}, {5, 3, "Fair"}, {5, 4, "Poor"}, {5, 5, "Needs repair"},
+        // 6 task status (1 open, 3 deferred, 5 and 6 done; 6 is set at 100 per cent)
         {6, 1, "Not started"}, {6, 2, "In progress"}, {6, 3, "Deferred"}, {6, 4, "Waiting on someone else"},
-        {6, 5, "Closed"}, {6, 6, "Completed"},
-        // 7 priority and importance (3 high)
+        {6, 5, "Cancelled"}, {6, 6, "Completed"},
+        // 7 priority and importance (1 low, 2 normal, 3 high)
         {7, 1, "Low"}, {7, 2, "Normal"}, {7, 3, "High"},
         // 8 heating type
-        {8, 1, "Gas central heating"}, {8, 2, "Oil central heating"}, {8, 3, "Electric storage heaters"},
-        {8, 4, "Electric panel heaters"}, {8, 5, "Heat pump"}, {8, 6, "Solid fuel"}, {8, 7, "Communal heating"},
-        {8, 8, "None"},
-        // 9 property type (shown in name order)
-        {9, 1, "Detached house"}, {9, 2, "Semi-detached house"}, {9, 3, "Terraced house"},
-        {9, 4, "End-of-terrace house"}, {9, 5, "Flat"}, {9, 6, "Maisonette"}, {9, 7, "Bungalow"},
-        {9, 8, "Studio"}, {9, 9, "House in multiple occupation"}, {9, 10, "Block of flats"},
-        {9, 11, "Commercial property"}, {9, 12, "Land"}, {9, 13, "Other"},
+        {8, 1, "None"}, {8, 2, "Gas central heating"}, {8, 3, "Oil central heating"},
+        {8, 4, "Electric storage heaters"}, {8, 5, "Electric panel heaters"}, {8, 6, "Heat pump"},
+        {8, 7, "Solid fuel"}, {8, 8, "Communal heating"}, {8, 9, "Other"},
+        // 9 property type, shown by name
+        {9, 1, "(Not specified)"}, {9, 2, "Apartment or flat"}, {9, 3, "Detached house"},
+        {9, 4, "Semi-detached house"}, {9, 5, "Terraced house"}, {9, 6, "End-of-terrace house"},
+        {9, 7, "Maisonette"}, {9, 8, "Bungalow"}, {9, 9, "Studio flat"}, {9, 10, "House in multiple occupation"},
+        {9, 11, "Block of flats"}, {9, 12, "Commercial property"}, {9, 13, "Land"}, {9, 14, "Other"},
         // 10 lease type
         {10, 1, "Freehold"}, {10, 2, "Leasehold"}, {10, 3, "Share of freehold"}, {10, 4, "Commonhold"},
-        // 14 loan type (1 and 3 pay interest only)
+        // 14 loan type, shown by name (1 and 3 pay interest only; new loans default to 2)
         {14, 1, "Interest only"}, {14, 2, "Repayment"}, {14, 3, "Offset (interest only)"},
         {14, 4, "Part and part"},
         // 15 depreciation type
         {15, 1, "None"}, {15, 2, "Percentage a year"}, {15, 3, "Fixed amount a year"},
-        // 17 asset type (1 makes a property; 4 is a cash or bank account)
+        // 17 asset type: codes run from 1 without gaps (the allocation report relies on it); 1 makes a
+        // property, 4 is a cash or bank account
         {17, 1, "Property"}, {17, 2, "Shares"}, {17, 3, "Bonds and gilts"}, {17, 4, "Cash or Bank Account"},
         {17, 5, "Cash or Savings"}, {17, 6, "Unit trusts and funds"}, {17, 7, "Pension"},
         {17, 8, "Other asset"},
-        // 18 transaction type
+        // 18 transaction type (the export joins on it, so every type a transaction can hold has a row)
         {18, 2, "Money in"}, {18, 3, "Money out"}, {18, 4, "Capital cost"}, {18, 6, "Valuation"},
+        {18, 9, "Loan payment"},
         // 19 room (the text is stored)
         {19, 1, "Hall"}, {19, 2, "Living room"}, {19, 3, "Dining room"}, {19, 4, "Kitchen"},
         {19, 5, "Utility room"}, {19, 6, "Bedroom 1"}, {19, 7, "Bedroom 2"}, {19, 8, "Bedroom 3"},
@@ -185,15 +189,53 @@ const std::vector<SmsCodeRow>& smsCodeRows()
 
 const std::vector<CategoryRow>& categoryRows()
 {
-    // Category types: 1 journal entry, 2 income, 3 expense, 7 contact type.
+    // Category types: 1 journal entry, 2 income, 3 expense, 7 contact type. Ids 2, 12, 29, 315, 414, 430 and
+    // 435 are fixed (the program presets or finds them by id); the others are free but never change.
     static const std::vector<CategoryRow> rows = {
         // income
         {12, "Rent", 2, false, false, false},
         {315, "Refundable deposit", 2, false, false, false},
+        {13, "Service charges received", 2, false, false, false},
+        {14, "Interest received", 2, false, false, false},
+        {15, "Dividends", 2, false, false, false},
+        {16, "Insurance claims", 2, false, false, false},
+        {17, "Sale proceeds", 2, false, false, false},
+        {18, "Other income", 2, false, false, false},
         // expense
         {2, "Maintenance", 3, false, true, false},
+        {3, "Insurance", 3, false, true, false},
+        {4, "Letting agent fees", 3, false, true, false},
+        {5, "Utilities", 3, false, true, false},
+        {6, "Council tax", 3, false, true, false},
+        {7, "Ground rent and charges", 3, false, true, false},
+        {8, "Professional fees", 3, false, true, false},
+        {9, "Safety certificates", 3, false, true, false},
+        {10, "Advertising", 3, false, true, false},
+        {11, "Travel", 3, false, true, false},
+        {19, "Bank charges", 3, false, true, false},
+        {20, "Furnishings", 3, false, false, false},
+        {21, "Improvements", 3, false, false, true},
+        {22, "Deposit refunded", 3, false, false, false},
+        {23, "Office costs", 3, false, true, false},
+        {24, "Other expenses", 3, false, false, false},
+        // journal categories
+        {40, "Complaint", 1, false, false, false},
+        {41, "General", 1, false, false, false},
+        {42, "Inspection", 1, false, false, false},
+        {43, "Letter", 1, false, false, false},
+        {44, "Meeting", 1, false, false, false},
+        {45, "Phone call", 1, false, false, false},
+        {46, "Repair", 1, false, false, false},
+        {47, "Viewing", 1, false, false, false},
         // contact types
         {29, "Tenant", 7, false, false, false},
+        {30, "Accountant", 7, false, false, false},
+        {31, "Contractor", 7, false, false, false},
+        {32, "Insurer", 7, false, false, false},
+        {33, "Letting agent", 7, false, false, false},
+        {34, "Solicitor", 7, false, false, false},
+        {35, "Supplier", 7, false, false, false},
+        {36, "Other contact", 7, false, false, false},
         // reserved rows the program relies on
         {414, "Acquisition cost[special]", 3, true, false, true},
         {430, "Loan payment[special]", 3, true, false, false},
@@ -208,6 +250,28 @@ const std::vector<CategoryRow>& categoryRows()
 const std::vector<SubcategoryRow>& subcategoryRows()
 {
     static const std::vector<SubcategoryRow> rows = {
+        // maintenance
+        {1, 2, "Plumbing", false, true}, {2, 2, "Electrical", false, true}, {3, 2, "Heating and boiler", false, true},
+        {4, 2, "Decorating", false, true}, {5, 2, "Roofing", false, true}, {6, 2, "Garden", false, true},
+        {7, 2, "Cleaning", false, true}, {8, 2, "Appliances", false, true}, {9, 2, "General repairs", false, true},
+        // insurance
+        {10, 3, "Buildings", false, true}, {11, 3, "Contents", false, true}, {12, 3, "Rent guarantee", false, true},
+        {13, 3, "Landlord liability", false, true},
+        // letting agent fees
+        {14, 4, "Management fees", false, true}, {15, 4, "Tenant finding fees", false, true},
+        {16, 4, "Inventory and check-out", false, true},
+        // utilities
+        {17, 5, "Gas", false, true}, {18, 5, "Electricity", false, true}, {19, 5, "Water", false, true},
+        {20, 5, "Broadband and TV licence", false, true},
+        // professional fees
+        {21, 8, "Accountancy", false, true}, {22, 8, "Legal fees", false, true},
+        {23, 8, "Surveys and valuations", false, true},
+        // safety certificates
+        {24, 9, "Gas safety", false, true}, {25, 9, "Electrical safety", false, true},
+        {26, 9, "Energy performance", false, true}, {27, 9, "Fire safety", false, true},
+        // rent
+        {28, 12, "Rent arrears paid", false, false},
+        // loan payment
         {291, 430, "Interest", true, true},
         {292, 430, "Capital", true, false},
     };

@@ -75,7 +75,7 @@ TEST_F(TemplateTest, LookupRowsOthersRelyOn)
         {6, 1, "Not started"}, {6, 3, nullptr}, {6, 5, nullptr}, {6, 6, "Completed"}, {7, 1, nullptr},
         {7, 2, nullptr}, {7, 3, nullptr}, {14, 1, nullptr}, {14, 3, nullptr}, {15, 1, nullptr},
         {15, 2, nullptr}, {15, 3, nullptr}, {17, 1, "Property"}, {17, 4, "Cash or Bank Account"},
-        {18, 2, nullptr}, {18, 3, nullptr}, {18, 4, nullptr}, {18, 6, nullptr},
+        {18, 2, nullptr}, {18, 3, nullptr}, {18, 4, nullptr}, {18, 6, nullptr}, {7, 1, "Low"}, {7, 3, "High"},
     };
     for (const Case& c : cases) {
         const auto r = db->rows(QStringLiteral("SELECT Display FROM lutSelectionLookup WHERE Type=? AND Value=?"),
@@ -93,9 +93,14 @@ TEST_F(TemplateTest, LookupRowsOthersRelyOn)
         EXPECT_GT(db->value(QStringLiteral("SELECT count(*) FROM lutSelectionLookup WHERE Type=?"), {type}).toInt(), 0)
             << "list " << type;
     EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM lutSelectionLookup WHERE Type IN (11,12,13,16)")).toInt(), 0);
-    // The frequency list offers only codes whose next date can be computed.
+    // The asset-type report reads list 17 in stored order and takes row k as code k + 1.
+    const auto assetTypes = db->rows(QStringLiteral("SELECT Value FROM lutSelectionLookup WHERE Type=17"));
+    for (int k = 0; k < assetTypes.size(); ++k)
+        EXPECT_EQ(assetTypes[k][0].toInt(), k + 1);
+    // The frequency list offers the one-off code and only codes whose next date can be computed.
+    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM lutSelectionLookup WHERE Type=3 AND Value=-1")).toInt(), 1);
     EXPECT_EQ(db->value(QStringLiteral(
-        "SELECT count(*) FROM lutSelectionLookup WHERE Type=3 AND Value NOT IN (1,2,3,7,12,13,52,365)")).toInt(), 0);
+        "SELECT count(*) FROM lutSelectionLookup WHERE Type=3 AND Value NOT IN (-1,1,2,3,7,12,13,52,365)")).toInt(), 0);
 }
 
 TEST_F(TemplateTest, CurrenciesCountriesAndTextMessageCodes)
