@@ -1,10 +1,10 @@
 // Start-up of the main program (the full sequence grows here as the shell is built).
 #include "startup.h"
 
+#include "mainwindow/frmmain.h"
 #include "qmglobal.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 namespace qm::shell {
 
@@ -12,10 +12,9 @@ int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(qm::kProductName);
-    QMainWindow window;
-    window.setWindowTitle(qm::kProductName);
-    window.resize(1024, 700);
-    window.show();
+    // Until the full start-up sequence is in place: the main window on the default data file.
+    if (!LoadMainWindow(QStringLiteral("qm.mdb")))
+        return 1;
     return app.exec();
 }
 

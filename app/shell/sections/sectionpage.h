@@ -1,0 +1,95 @@
+// The one interface of a section page, the navigation side bar and base bar every section hangs beside it,
+// and the plain placeholder windows that stand for a section until its own page is built.
+//
+// The main window reaches every page only through this interface and calls other operations by name
+// (Q_INVOKABLE), so sections never include each other.
+#pragma once
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace qm::shell {
+
+// A section page: one instance from start-up to exit, hidden and shown by the main window.
+//
+// The default behaviour keeps the stale mark of every page: SignalRefreshRequired marks the data stale and,
+// when forced, reloads at once through Form_Activate; Form_Activate reloads (RefreshData) when stale. Pages
+// override RefreshData and, where they refine the rule, the other members.
+class SectionPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionPage(const QString& sectionKey, QWidget* parent = nullptr);
+
+    QString SectionKey() const { return m_sectionKey; }
+
+    Q_INVOKABLE virtual void SignalRefreshRequired(bool ForceImmediate = false);
+    Q_INVOKABLE virtual void Form_Activate();
+    // Selects an item of the page; ItemType ("PROP", "ASSE") only matters to pages that hold several kinds.
+    Q_INVOKABLE virtual void SetSelectedItem(int ItemID, const QString& ItemType = QString());
+    // Prints the page's list; 0 when done.
+    Q_INVOKABLE virtual int PrintUserForm();
+    Q_INVOKABLE virtual void RefreshData();
+    Q_INVOKABLE virtual void InputFrameClear();
+
+    // The report gallery: closes an open report window and releases its plug-in control; the other pages
+    // have none.
+    Q_INVOKABLE virtual void ShutDownReportSystem() {}
+    Q_INVOKABLE virtual void UnloadReport() {}
+
+    bool IsStale() const { return m_stale; }
+    // While set, a forced signal only marks the page stale (pages set it around their own writes).
+    void SetRefreshInhibit(bool inhibit) { m_refreshInhibit = inhibit; }
+    bool RefreshInhibit() const { return m_refreshInhibit; }
+
+protected:
+    void setStale(bool stale) { m_stale = stale; }
+
+private:
+    QString m_sectionKey;
+    bool m_stale = true;
+    bool m_refreshInhibit = false;
+};
+
+// A navigation side bar. Its links live in two arrays, lblSideBarActions (the section's actions) and
+// lblSideBarViewActions (print and arrange); the side-bar link routines highlight them under the pointer.
+class NavBarForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavBarForm(const QString& key, QWidget* parent = nullptr);
+
+    QString NavBarKey() const { return m_key; }
+
+    QList<QLabel*>& lblSideBarActions() { return m_actions; }
+    QList<QLabel*>& lblSideBarViewActions() { return m_viewActions; }
+
+    // The side bar's action links by index, as the side bar's own click handler numbers them.
+    Q_INVOKABLE virtual void lblSideBarActions_Click(int Index) {}
+    Q_INVOKABLE virtual void lblSideBarViewActions_Click(int Index) {}
+
+private:
+    QString m_key;
+    QList<QLabel*> m_actions;
+    QList<QLabel*> m_viewActions;
+};
+
+// Stands for a section until its own page is built: shows the section's name and counts the refreshes.
+class PlaceholderPage : public SectionPage {
+    Q_OBJECT
+public:
+    explicit PlaceholderPage(const QString& sectionKey, QWidget* parent = nullptr);
+    void RefreshData() override { ++m_refreshes; }
+    int Refreshes() const { return m_refreshes; }
+
+private:
+    int m_refreshes = 0;
+};
+
+// Stands for a side bar or the base bar until the section builds its own.
+class PlaceholderNavBar : public NavBarForm {
+    Q_OBJECT
+public:
+    explicit PlaceholderNavBar(const QString& key, QWidget* parent = nullptr);
+};
+
+} // namespace qm::shell
