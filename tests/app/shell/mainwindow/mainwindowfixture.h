@@ -80,12 +80,14 @@ protected:
         for (const QString& key : SectionKeys())
             SectionFactory::registerPage(key, [key] { return new RecordingPage(key); });
         installRecordingHooks();
-        if (copyPictures)
+        if (copyPictures) {
             ASSERT_TRUE(copyToolbarPictures(folder()));
+        }
         window = std::make_unique<frmMain>();
         window->SetDataFileName(QStringLiteral("qm.mdb"));
-        if (loadWindow)
+        if (loadWindow) {
             ASSERT_TRUE(window->Form_Load());
+        }
     }
     void TearDown() override
     {

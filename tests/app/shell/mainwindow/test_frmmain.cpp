@@ -165,10 +165,8 @@ TEST_F(MainWindowTest, SelectionIsForwardedOnlyToPagesThatTakeIt)
     for (const auto& c : cases) {
         calls().clear();
         window->SetSelectedItem(QString::fromLatin1(c.page), c.id, QString::fromLatin1(c.type));
-        if (c.expected)
-            EXPECT_EQ(calls(), QStringList{QString::fromLatin1(c.expected)}) << c.page;
-        else
-            EXPECT_TRUE(calls().isEmpty()) << c.page;
+        const QStringList expected = c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList{};
+        EXPECT_EQ(calls(), expected) << c.page;
         EXPECT_EQ(window->GetActiveUserForm(), QString()); // no switch
     }
 }
@@ -279,8 +277,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsTarget)
     covered << "mnuFileExit" << "mnuViewSection" << "mnuFileImport" << "mnuImportContacts" << "mnuImportInventory";
     for (QMenu* m : window->findChildren<QMenu*>(QRegularExpression(QStringLiteral("^mnu"))))
         for (QAction* a : m->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator()) {
                 EXPECT_TRUE(covered.contains(a->objectName())) << m->objectName().toStdString() << ": " << a->text().toStdString();
+            }
 
     const QList<QPair<QString, QString>> toolbar = {
         {"Home", "Home"}, {"Overview", "Property Overview"}, {"Contacts", "Contacts"}, {"Payments", "Schedule"},
