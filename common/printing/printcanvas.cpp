@@ -273,8 +273,10 @@ void PrintCanvas::KillDoc()
 
 PrintCanvas& Printer()
 {
-    static PrintCanvas canvas;
-    return canvas;
+    // Made on first use (a printer needs the application) and kept to the end of the process: a printer torn
+    // down after the application has gone can take the process with it.
+    static PrintCanvas* canvas = new PrintCanvas;
+    return *canvas;
 }
 
 } // namespace qm

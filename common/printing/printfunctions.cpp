@@ -36,6 +36,18 @@ CPage::CPage(const qm::PrintCanvas& printer)
     m_header.setAlignment(1);
 }
 
+namespace {
+// Where a cell's text starts in a column from x of width `width`: left, right (1) or centred (2).
+double cellX(double x, double width, double textWidth, int alignment)
+{
+    switch (alignment) {
+    case 1: return x + width - textWidth;
+    case 2: return x + (width - textWidth) / 2;
+    default: return x;
+    }
+}
+} // namespace
+
 namespace modPrintFunctions {
 
 void ApplyPageSetup(const CPage& page, qm::PrintCanvas& printer)
@@ -98,12 +110,7 @@ void PrintColumnHeaders(const qm::PrintableList& list, int leftMargin, int /*rig
         if (!(c.width > 0))
             continue;
         printer.Line(leftMargin + offset, top + h, leftMargin + offset + c.width, top + h, 0);
-        const double w = printer.TextWidth(c.caption);
-        switch (c.alignment) {
-        case 1: printer.setCurrentX(leftMargin + offset + c.width - w); break;
-        case 2: printer.setCurrentX(leftMargin + offset + (c.width - w) / 2); break;
-        default: printer.setCurrentX(leftMargin + offset); break;
-        }
+        printer.setCurrentX(cellX(leftMargin + offset, c.width, printer.TextWidth(c.caption), c.alignment));
         printer.setCurrentY(top);
         printer.Print(c.caption);
         offset += c.width;
@@ -148,12 +155,7 @@ void PrintListItem(int item, const qm::PrintableList& list, const qm::ImageList*
         } else {
             text = list.subItemText(item, c.index - 1);
         }
-        const double w = printer.TextWidth(text);
-        switch (c.alignment) {
-        case 1: printer.setCurrentX(x + c.width - w); break;
-        case 2: printer.setCurrentX(x + (c.width - w) / 2); break;
-        default: printer.setCurrentX(x); break;
-        }
+        printer.setCurrentX(cellX(x, c.width, printer.TextWidth(text), c.alignment));
         printer.setCurrentY(top + (rowHeight - textHeight) / 2);
         printer.Print(text);
         offset += c.width;
