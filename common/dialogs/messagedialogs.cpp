@@ -1,6 +1,7 @@
 // The program's own message dialogs (see messagedialogs.h).
 #include "messagedialogs.h"
 
+#include "controls/vbuflattextbutton.h"
 #include "lists/controlroutines.h"
 #include "dialogseam.h"
 #include "visual.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -19,30 +19,12 @@ namespace qm {
 
 namespace {
 
-const char* const kMarkProperty = "focusMark";
-const char* const kDefaultProperty = "isDefault";
-
 QFont dialogFont()
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
-}
-
-void repolish(QWidget* w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
-}
-
-void setMark(QPushButton* b, bool on)
-{
-    if (!b)
-        return;
-    b->setProperty(kMarkProperty, on);
-    repolish(b);
 }
 
 // The main window, which a reminder enables again when it goes.
@@ -84,12 +66,6 @@ MessageDialogBase::MessageDialogBase(const QString& name, const QString& caption
     setModal(true);
     setFont(dialogFont());
     setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
-    setStyleSheet(QStringLiteral(
-        "QPushButton { background: palette(base); border: 1px solid black; padding: 1px; }"
-        "QPushButton:hover { background: #E6D4B7; }"
-        "QPushButton[isDefault=\"true\"] { border: 3px solid black; }"
-        "QPushButton[focusMark=\"true\"] { outline: none; border-style: dashed; border-color: #808080; }"
-        "QPushButton[focusMark=\"true\"][isDefault=\"true\"] { border: 3px dashed #404040; }"));
     applyLook();
 }
 
@@ -133,16 +109,13 @@ void MessageDialogBase::placeTwips(QWidget* w, int x, int y, int width, int heig
     w->setGeometry(twipsToPixelsX(x), twipsToPixelsY(y), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-QPushButton* MessageDialogBase::makeButton(const QString& name, const QString& caption, int x, int y, int width, int height)
+vbuFlatTextButton* MessageDialogBase::makeButton(const QString& name, const QString& caption, int x, int y, int width, int height)
 {
-    auto* b = new QPushButton(caption, this);
+    auto* b = new vbuFlatTextButton(this);
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setFlat(true);
-    b->setProperty(kMarkProperty, false);
-    b->setProperty(kDefaultProperty, false);
+    b->clearButtonPicture();
+    b->setButtonText(caption);
     placeTwips(b, x, y, width, height);
     return b;
 }
@@ -170,18 +143,18 @@ QLabel* MessageDialogBase::makePicture(const QString& name, int standardIcon, in
     return l;
 }
 
-void MessageDialogBase::setDefaultLook(QPushButton* button, bool isDefault)
+void MessageDialogBase::showMarks(vbuFlatTextButton* left, vbuFlatTextButton* right)
 {
-    if (!button)
-        return;
-    button->setProperty(kDefaultProperty, isDefault);
-    repolish(button);
+    if (left)
+        left->SetFocus(m_marks.hasMark(FocusMarks::LeftButton));
+    if (right)
+        right->SetFocus(m_marks.hasMark(FocusMarks::RightButton));
 }
 
-void MessageDialogBase::showMarks(QPushButton* left, QPushButton* right)
+void MessageDialogBase::press(vbuFlatTextButton* button)
 {
-    setMark(left, m_marks.hasMark(FocusMarks::LeftButton));
-    setMark(right, m_marks.hasMark(FocusMarks::RightButton));
+    if (button)
+        button->AccessKeyPress(13);
 }
 
 void MessageDialogBase::centreOnScreen()
@@ -206,10 +179,10 @@ frmMessageOK::frmMessageOK(QWidget* parent)
     : MessageDialogBase(QStringLiteral("frmMessageOK"), QStringLiteral("Information"), 6300, 1860, FocusMarks::Keys{}, parent)
 {
     m_ok = makeButton(QStringLiteral("vbuFlatTextButtonOK"), QStringLiteral("OK"), 2640, 1440, 1455, 315);
-    setDefaultLook(m_ok, true);
+    m_ok->setIsDefault(true);
     makePicture(QStringLiteral("Image2"), QStyle::SP_MessageBoxInformation, 240, 240, 1080, 1080);
     m_message = makeMessageLabel(1440, 240, 4695, 975);
-    connect(m_ok, &QPushButton::clicked, this, [this]() { done(1); });
+    connect(m_ok, &vbuFlatTextButton::Click, this, [this]() { done(1); });
     routeKeys(true);
 }
 
@@ -238,7 +211,7 @@ void frmMessageOK::Display(const QString& title, const QString& msg)
 bool frmMessageOK::keyPressed(int qtKey)
 {
     if (qtKey == Qt::Key_Escape || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
-        m_ok->click();
+        press(m_ok);
         return true;
     }
     return false;
@@ -257,8 +230,8 @@ frmMessageYesNo::frmMessageYesNo(QWidget* parent)
     m_warning = makePicture(QStringLiteral("imgWarning"), QStyle::SP_MessageBoxWarning, 360, 600, 495, 495);
     m_warning->hide();
     m_message = makeMessageLabel(1200, 240, 4815, 1215);
-    connect(m_left, &QPushButton::clicked, this, [this]() { answer(6); });
-    connect(m_right, &QPushButton::clicked, this, [this]() { answer(7); });
+    connect(m_left, &vbuFlatTextButton::Click, this, [this]() { answer(6); });
+    connect(m_right, &vbuFlatTextButton::Click, this, [this]() { answer(7); });
     setFocusPolicy(Qt::StrongFocus);
     routeKeys(false);
 }
@@ -282,8 +255,8 @@ void frmMessageYesNo::Prepare(const QString& msg, const QString& title, int defa
     m_information->setVisible(!warning);
     m_marks.setMarked(defaultButton == 6 ? FocusMarks::LeftButton : defaultButton == 7 ? FocusMarks::RightButton : FocusMarks::NoButton);
     showMarks(m_left, m_right);
-    setDefaultLook(m_left, defaultButton == 6);
-    setDefaultLook(m_right, defaultButton == 7);
+    m_left->setIsDefault(defaultButton == 6);
+    m_right->setIsDefault(defaultButton == 7);
     m_answer = 7;
 }
 
@@ -331,10 +304,10 @@ bool frmMessageYesNo::keyPressed(int qtKey)
         showMarks(m_left, m_right);
         return true;
     case FocusMarks::PressLeft:
-        m_left->click();
+        press(m_left);
         return true;
     case FocusMarks::PressRight:
-        m_right->click();
+        press(m_right);
         return true;
     case FocusMarks::Ignore:
         break;
@@ -360,9 +333,9 @@ frmMessageInput::frmMessageInput(QWidget* parent)
     placeTwips(m_input, 480, 960, 4095, 285);
     m_left = makeButton(QStringLiteral("vbuFlatTextButtonCancel"), QStringLiteral("Cancel"), 2760, 1440, 1095, 315);
     m_right = makeButton(QStringLiteral("vbuFlatTextButtonOK"), QStringLiteral("OK"), 4080, 1440, 1095, 315);
-    setDefaultLook(m_right, true);
-    connect(m_left, &QPushButton::clicked, this, [this]() { pressCancel(); });
-    connect(m_right, &QPushButton::clicked, this, [this]() { pressOK(); });
+    m_right->setIsDefault(true);
+    connect(m_left, &vbuFlatTextButton::Click, this, [this]() { pressCancel(); });
+    connect(m_right, &vbuFlatTextButton::Click, this, [this]() { pressOK(); });
     routeKeys(true);
 }
 
@@ -378,8 +351,8 @@ void frmMessageInput::Prepare(const QString& msg, const QString& title, int defa
         SelectAllText(m_input);
     m_marks.setMarked(defaultButton == 1 ? FocusMarks::RightButton : defaultButton == 2 ? FocusMarks::LeftButton : FocusMarks::NoButton);
     showMarks(m_left, m_right);
-    setDefaultLook(m_right, defaultButton != 2);
-    setDefaultLook(m_left, defaultButton == 2);
+    m_right->setIsDefault(defaultButton != 2);
+    m_left->setIsDefault(defaultButton == 2);
     m_answer.clear();
 }
 
@@ -441,10 +414,10 @@ bool frmMessageInput::keyPressed(int qtKey)
         // The arrow keys still move the caret in the text box.
         return qtKey != Qt::Key_Left && qtKey != Qt::Key_Right;
     case FocusMarks::PressLeft:
-        m_left->click();
+        press(m_left);
         return true;
     case FocusMarks::PressRight:
-        m_right->click();
+        press(m_right);
         return true;
     case FocusMarks::Ignore:
         break;
@@ -481,8 +454,8 @@ frmMessageReminder::frmMessageReminder(QWidget* parent)
     m_message->setFont(bold);
     m_left = makeButton(QStringLiteral("cmdDismiss"), QStringLiteral("Dismiss"), 2040, 1320, 1695, 315);
     m_right = makeButton(QStringLiteral("cmdRemindLater"), QStringLiteral("Remind me tomorrow"), 4080, 1320, 1695, 315);
-    connect(m_left, &QPushButton::clicked, this, [this]() { finish(0); });
-    connect(m_right, &QPushButton::clicked, this, [this]() { finish(1); });
+    connect(m_left, &vbuFlatTextButton::Click, this, [this]() { finish(0); });
+    connect(m_right, &vbuFlatTextButton::Click, this, [this]() { finish(1); });
     routeKeys(true);
 }
 
@@ -535,10 +508,10 @@ bool frmMessageReminder::keyPressed(int qtKey)
         showMarks(m_left, m_right);
         return true;
     case FocusMarks::PressLeft:
-        m_left->click();
+        press(m_left);
         return true;
     case FocusMarks::PressRight:
-        m_right->click();
+        press(m_right);
         return true;
     case FocusMarks::Ignore:
         break;

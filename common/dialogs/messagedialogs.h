@@ -13,7 +13,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class vbuFlatTextButton;
 
 namespace qm {
 
@@ -33,19 +33,20 @@ protected:
     virtual bool keyPressed(int qtKey) = 0;
     // Places a widget at a position given in twips.
     void placeTwips(QWidget* w, int x, int y, int width, int height);
-    QPushButton* makeButton(const QString& name, const QString& caption, int x, int y, int width, int height);
+    vbuFlatTextButton* makeButton(const QString& name, const QString& caption, int x, int y, int width, int height);
     QLabel* makeMessageLabel(int x, int y, int width, int height);
     QLabel* makePicture(const QString& name, int standardIcon, int x, int y, int width, int height);
     // Shows the focus marks and default look of the two buttons as marks() says.
-    void showMarks(QPushButton* left, QPushButton* right);
-    static void setDefaultLook(QPushButton* button, bool isDefault);
+    void showMarks(vbuFlatTextButton* left, vbuFlatTextButton* right);
     void applyLook();
     void centreOnScreen();
+    // A key press passed on to a flat button: it clicks when enabled.
+    static void press(vbuFlatTextButton* button);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     FocusMarks m_marks;
-    QPushButton* m_left = nullptr;
-    QPushButton* m_right = nullptr;
+    vbuFlatTextButton* m_left = nullptr;
+    vbuFlatTextButton* m_right = nullptr;
 };
 
 } // namespace qm
@@ -64,7 +65,7 @@ protected:
 
 private:
     QLabel* m_message;
-    QPushButton* m_ok;
+    vbuFlatTextButton* m_ok;
 };
 
 class frmMessageYesNo : public qm::MessageDialogBase {

@@ -2,11 +2,11 @@
 // through the dialog seam.
 #include "qmtest.h"
 
+#include "controls/vbuflattextbutton.h"
 #include "dialogs/messagedialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 using qm::FocusMarks;
@@ -50,21 +50,25 @@ TEST_F(MessageDialogs, YesNoKeysAnswerByFocusMark)
 TEST_F(MessageDialogs, YesNoShowsFocusMarkAndDefaultOnTheDefaultButton)
 {
     frmMessageYesNo dlg;
-    auto* yes = dlg.findChild<QPushButton*>(QStringLiteral("vbuFlatTextButtonYes"));
-    auto* no = dlg.findChild<QPushButton*>(QStringLiteral("vbuFlatTextButtonNo"));
+    auto* yes = dlg.findChild<vbuFlatTextButton*>(QStringLiteral("vbuFlatTextButtonYes"));
+    auto* no = dlg.findChild<vbuFlatTextButton*>(QStringLiteral("vbuFlatTextButtonNo"));
     ASSERT_TRUE(yes && no);
     dlg.Prepare(QStringLiteral("q"), QString(), 7, 0);
-    EXPECT_TRUE(no->property("focusMark").toBool());
-    EXPECT_TRUE(no->property("isDefault").toBool());
-    EXPECT_FALSE(yes->property("focusMark").toBool());
+    EXPECT_TRUE(no->GetFocus());
+    EXPECT_TRUE(no->IsDefault());
+    EXPECT_FALSE(yes->GetFocus());
     dlg.show();
     QTest::keyClick(&dlg, Qt::Key_Tab);
-    EXPECT_TRUE(yes->property("focusMark").toBool());
-    EXPECT_FALSE(no->property("focusMark").toBool());
+    EXPECT_TRUE(yes->GetFocus());
+    EXPECT_FALSE(no->GetFocus());
     dlg.Prepare(QStringLiteral("q"), QString(), 3, 0);
-    EXPECT_FALSE(yes->property("focusMark").toBool());
-    EXPECT_FALSE(no->property("focusMark").toBool());
-    EXPECT_FALSE(no->property("isDefault").toBool());
+    EXPECT_FALSE(yes->GetFocus());
+    EXPECT_FALSE(no->GetFocus());
+    EXPECT_FALSE(no->IsDefault());
+
+    // A mouse click on a button answers as its key does.
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(dlg.Answer(), 6);
 }
 
 TEST_F(MessageDialogs, YesNoStartsEachCallFromItsDesignedState)
