@@ -197,12 +197,12 @@ bool isNumber(const QVariant& v)
            t == QMetaType::Double || t == QMetaType::Float;
 }
 
-// A number as a text box shows it: no group separators, up to 15 significant digits (7 for a single).
-QString numberText(double v, int precision)
+// A single-precision number as a text box shows it: no group separators, up to 7 significant digits.
+QString singleText(double v)
 {
     QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'g', precision);
+    return loc.toString(v, 'g', 7);
 }
 
 // A date picker that may be empty shows nothing at its minimum.
@@ -262,11 +262,11 @@ int SetControlFromField(clsADOAccess* DB, const QString& fieldName, QWidget* ctl
         } else if (multiplier > 0 && isNumber(value)) {
             const QString declared = col ? col->declaredType.toUpper() : QString();
             if (declared == QLatin1String("FLOAT") || declared == QLatin1String("SINGLE") || declared == QLatin1String("REAL4"))
-                text = numberText(double(float(value.toDouble()) * float(multiplier)), 7);
+                text = singleText(double(float(value.toDouble()) * float(multiplier)));
             else
-                text = numberText(value.toDouble() * multiplier, 15);
+                text = qm::FormatNumberPattern(value.toDouble() * multiplier, QString());
         } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-            text = numberText(value.toDouble(), 15);
+            text = qm::FormatNumberPattern(value.toDouble(), QString());
         } else {
             text = value.toString();
         }

@@ -151,6 +151,18 @@ void MessageDialogBase::showMarks(vbuFlatTextButton* left, vbuFlatTextButton* ri
         right->SetFocus(m_marks.hasMark(FocusMarks::RightButton));
 }
 
+FocusMarks::Action MessageDialogBase::markKey(int qtKey)
+{
+    const FocusMarks::Action action = m_marks.key(qtKey);
+    if (action == FocusMarks::MoveMark)
+        showMarks(m_left, m_right);
+    else if (action == FocusMarks::PressLeft)
+        press(m_left);
+    else if (action == FocusMarks::PressRight)
+        press(m_right);
+    return action;
+}
+
 void MessageDialogBase::press(vbuFlatTextButton* button)
 {
     if (button)
@@ -299,20 +311,7 @@ void frmMessageYesNo::answer(int code)
 
 bool frmMessageYesNo::keyPressed(int qtKey)
 {
-    switch (m_marks.key(qtKey)) {
-    case FocusMarks::MoveMark:
-        showMarks(m_left, m_right);
-        return true;
-    case FocusMarks::PressLeft:
-        press(m_left);
-        return true;
-    case FocusMarks::PressRight:
-        press(m_right);
-        return true;
-    case FocusMarks::Ignore:
-        break;
-    }
-    return false;
+    return markKey(qtKey) != FocusMarks::Ignore;
 }
 
 void frmMessageYesNo::reject()
@@ -408,21 +407,11 @@ void frmMessageInput::pressCancel()
 
 bool frmMessageInput::keyPressed(int qtKey)
 {
-    switch (m_marks.key(qtKey)) {
-    case FocusMarks::MoveMark:
-        showMarks(m_left, m_right);
-        // The arrow keys still move the caret in the text box.
+    const FocusMarks::Action action = markKey(qtKey);
+    // The arrow keys still move the caret in the text box.
+    if (action == FocusMarks::MoveMark)
         return qtKey != Qt::Key_Left && qtKey != Qt::Key_Right;
-    case FocusMarks::PressLeft:
-        press(m_left);
-        return true;
-    case FocusMarks::PressRight:
-        press(m_right);
-        return true;
-    case FocusMarks::Ignore:
-        break;
-    }
-    return false;
+    return action != FocusMarks::Ignore;
 }
 
 void frmMessageInput::reject()
@@ -503,20 +492,7 @@ void frmMessageReminder::finish(int days)
 
 bool frmMessageReminder::keyPressed(int qtKey)
 {
-    switch (m_marks.key(qtKey)) {
-    case FocusMarks::MoveMark:
-        showMarks(m_left, m_right);
-        return true;
-    case FocusMarks::PressLeft:
-        press(m_left);
-        return true;
-    case FocusMarks::PressRight:
-        press(m_right);
-        return true;
-    case FocusMarks::Ignore:
-        break;
-    }
-    return false;
+    return markKey(qtKey) != FocusMarks::Ignore;
 }
 
 void frmMessageReminder::reject()

@@ -14,6 +14,8 @@ QString generalNumber(double value)
 {
     QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (value == 0.0)
+        value = 0.0; // never "-0"
     return loc.toString(value, 'g', 15);
 }
 

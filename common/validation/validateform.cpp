@@ -5,6 +5,7 @@
 #include "convert/conversions.h"
 #include "dialogs/messagedialogs.h"
 #include "lists/controlroutines.h"
+#include "lists/numberformat.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -95,16 +96,6 @@ struct Failure {
     QString text;
 };
 
-// The number as plain text: no group separators, the regional decimal separator.
-QString plainNumber(double v)
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (v == 0.0)
-        v = 0.0; // no "-0"
-    return loc.toString(v, 'g', 15);
-}
-
 // A numeric text, a lone minus sign (as while typing a negative number) or nothing reads without a fault.
 bool readsAsNumber(const QString& text)
 {
@@ -150,7 +141,7 @@ Failure checkTypeWord(QWidget* ctl, const QString& word, QString text, bool sile
         // A text that is no number stays as typed and fails, rather than quietly becoming 0.
         if (!readsAsNumber(text))
             return invalid(rangeText(kValueLimit));
-        text = plainNumber(StrToDbl(text));
+        text = qm::FormatNumberPattern(StrToDbl(text), QString());
         write(text);
         if (failsNumericTest(text, kValueLimit))
             return invalid(rangeText(kValueLimit));
@@ -163,8 +154,8 @@ Failure checkTypeWord(QWidget* ctl, const QString& word, QString text, bool sile
             return invalid(QStringLiteral("The currency value you entered is invalid."));
         }
         if (qm::IsRegionalNumber(text))
-            text = plainNumber(std::round(StrToDbl(text) * 100.0) / 100.0);
-        text = plainNumber(StrToDbl(text));
+            text = qm::FormatNumberPattern(std::round(StrToDbl(text) * 100.0) / 100.0, QString());
+        text = qm::FormatNumberPattern(StrToDbl(text), QString());
         write(text);
         if (failsNumericTest(text, kValueLimit))
             return invalid(QStringLiteral("The currency value you entered is invalid."));
