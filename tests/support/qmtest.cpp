@@ -43,8 +43,14 @@ QString copyTemplate(const QString& folder, const QString& name)
     return target;
 }
 
+namespace {
+// The script whose answerer is installed; replacing a script with a new one must not uninstall the new one.
+ScriptedDialogs* g_installedScript = nullptr;
+} // namespace
+
 ScriptedDialogs::ScriptedDialogs()
 {
+    g_installedScript = this;
     qm::DialogSeam::clearHistory();
     qm::DialogSeam::setAnswerer([this](const qm::DialogRequest& req) {
         if (m_handler)
@@ -60,6 +66,9 @@ ScriptedDialogs::ScriptedDialogs()
 
 ScriptedDialogs::~ScriptedDialogs()
 {
+    if (g_installedScript != this)
+        return;
+    g_installedScript = nullptr;
     qm::DialogSeam::setAnswerer({});
 }
 

@@ -5,6 +5,8 @@
 #include "visual.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -109,6 +111,26 @@ TEST_F(ControlRoutines, ColoursAndLoadedForms)
     EXPECT_TRUE(IsFormLoaded(QStringLiteral("frmColourTest")));
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmcolourtest")));
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmNeverMade")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlRoutines, HelpOpensOnlyPagesInsideTheHelpFolder)
+{
+    QDir(folder()).mkpath(QStringLiteral("qm/Topics"));
+    QFile page(path(QStringLiteral("qm/Topics/welcome.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("Topics\\welcome.htm"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("open-url"));
+    EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/qm/Topics/welcome.htm")));
+    // A page outside the folder, or one that is missing, opens nothing.
+    ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("..\\..\\etc\\passwd"));
+    ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("Topics\\missing.htm"));
+    EXPECT_EQ(dialogs->count(), 1);
 }
 
 } // namespace

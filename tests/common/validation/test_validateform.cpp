@@ -18,12 +18,8 @@ protected:
         setNow(QDateTime(QDate(2025, 6, 15), QTime(10, 30)));
     }
 
-    // A new script for the next case (the old one must go first: it uninstalls the answerer).
-    void freshDialogs()
-    {
-        dialogs.reset();
-        dialogs = std::make_unique<qm::test::ScriptedDialogs>();
-    }
+    // A new script (and history) for the next case.
+    void freshDialogs() { dialogs = std::make_unique<qm::test::ScriptedDialogs>(); }
 
     QLineEdit* field(QWidget* parent, const QString& name, const QString& tag, const QString& text)
     {
