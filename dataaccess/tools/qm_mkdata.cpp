@@ -13,6 +13,7 @@
 #include "sampledata.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,7 +69,8 @@ int main(int argc, char* argv[])
         return err.empty() ? 0 : fail(QString::fromStdString(err));
     }
     if (verb == QStringLiteral("sample")) {
-        const std::string err = qm::sample::writeSampleFile(QDir::cleanPath(args.at(1)).toStdString(), password);
+        const std::string err = qm::sample::writeSampleFile(QDir::cleanPath(args.at(1)).toStdString(), password,
+                                                            QDate::currentDate());
         return err.empty() ? 0 : fail(QString::fromStdString(err));
     }
     if (verb == QStringLiteral("ensure") && args.size() >= 3)

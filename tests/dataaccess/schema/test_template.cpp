@@ -3,6 +3,7 @@
 #include "qmtest.h"
 #include "rawdb.h"
 
+#include "clsadoaccess.h"
 #include "qmglobal.h"
 
 #include <QFile>
@@ -217,6 +218,41 @@ TEST_F(TemplateTest, KeysAreNeverReused)
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM tblCategory WHERE CategoryID=?"), {first}));
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO tblCategory (Display, CategoryType) VALUES ('Garden', 3)")));
     EXPECT_GT(db->lastInsertId(), first);
+}
+
+TEST_F(TemplateTest, OpensThroughTheDataAccessObject)
+{
+    db.reset();
+    clsADOAccess access;
+    ASSERT_EQ(access.Connect(QStringLiteral("qm.mdb"), folder() + QLatin1Char('/'), false, QString(),
+                             qm::dataFilePassword()), 0);
+    QVariant version;
+    ASSERT_EQ(access.GetField(QStringLiteral("Version"), version, QStringLiteral("System")), 0);
+    EXPECT_TRUE(version.toString().startsWith(QLatin1Char('2')));
+    ASSERT_EQ(access.RunCommand(QStringLiteral("SELECT * FROM tblSettings")), 0);
+    EXPECT_EQ(access.RecordSet()->RecordCount(), 1);
+    EXPECT_EQ(access.RecordSet()->Fields(QStringLiteral("DefaultCurrency")).toInt(), 24);
+
+    // A property added with only its name takes the defaults the readers rely on.
+    const int id = access.AddRecord({QStringLiteral("PropertyName")}, {QStringLiteral("3 Mill Lane")},
+                                    QStringLiteral("tblProperties"), QStringLiteral("PropertyID"));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(access.RunCommand(QStringLiteral("SELECT * FROM tblProperties WHERE PropertyID=?"), {id}), 0);
+    clsRecordset* rs = access.RecordSet();
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Active")).toBool());
+    EXPECT_EQ(rs->Fields(QStringLiteral("AgreementID")).toInt(), 0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("GasCompliantReminderID")).toInt(), 0);
+    EXPECT_FALSE(rs->Fields(QStringLiteral("Garden")).toBool());
+
+    // Texts are cut to the column's size when written through the data-access object.
+    ASSERT_EQ(access.RunCommand(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryID=2")), 0);
+    ASSERT_EQ(access.SetField(QStringLiteral("Display"), QStringLiteral("Maintenance and repairs to the fabric")), 0);
+    access.RecordSet()->Update();
+    QVariant name;
+    ASSERT_EQ(access.GetField(QStringLiteral("Display"), name, QString(),
+                              QStringLiteral("SELECT Display FROM tblCategory WHERE CategoryID=2")), 0);
+    EXPECT_EQ(name.toString().size(), 25);
+    EXPECT_EQ(access.Disconnect(), 0);
 }
 
 } // namespace
