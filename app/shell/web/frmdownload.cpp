@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include "controls/vbuflattextbutton.h"
 
 frmDownload::frmDownload(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -31,11 +31,11 @@ frmDownload::frmDownload(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Custo
     m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new vbuFlatTextButton(this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setFlat(true);
+    cancel->setButtonText(QStringLiteral("Cancel"));
     m_cancel = cancel;
-    connect(cancel, &QPushButton::clicked, this, [this]() { CancelFlag = true; });
+    connect(cancel, &vbuFlatTextButton::Click, this, [this]() { CancelFlag = true; });
     grid->addWidget(m_label1, 0, 0);
     grid->addWidget(m_statusText, 0, 1, 1, 2);
     grid->addWidget(m_progressBar, 1, 0, 1, 3);
