@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace qm {
 
@@ -169,6 +170,18 @@ void MessageDialogBase::press(vbuFlatTextButton* button)
         button->AccessKeyPress(13);
 }
 
+void MessageDialogBase::stayAboveActiveWindow()
+{
+    // Stacked above the window the user works in, without becoming its child (the shared dialogs outlive
+    // any one window).
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == this || parentWidget())
+        return;
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(active->windowHandle());
+}
+
 void MessageDialogBase::centreOnScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -216,6 +229,7 @@ void frmMessageOK::Display(const QString& title, const QString& msg)
     req.defaultAnswer = 1;
     if (qm::DialogSeam::intercept(req))
         return;
+    stayAboveActiveWindow();
     centreOnScreen();
     exec();
 }
@@ -297,6 +311,7 @@ int frmMessageYesNo::Display(const QString& msg, const QString& title, int defau
         }
         return m_answer;
     }
+    stayAboveActiveWindow();
     centreOnScreen();
     setFocus(Qt::OtherFocusReason);
     exec();
@@ -382,6 +397,7 @@ QString frmMessageInput::Display(const QString& msg, const QString& title, int d
             m_answer.truncate(maxChars);
         return m_answer;
     }
+    stayAboveActiveWindow();
     centreOnScreen();
     if (!modal) {
         setModal(false);
@@ -479,6 +495,7 @@ void frmMessageReminder::Display(const QString& titleDate, const QString& taskDe
         finish(!a->cancelled && a->value.toInt() == 1 ? 1 : 0);
         return;
     }
+    stayAboveActiveWindow();
     exec();
 }
 

@@ -40,6 +40,7 @@ protected:
     void showMarks(vbuFlatTextButton* left, vbuFlatTextButton* right);
     void applyLook();
     void centreOnScreen();
+    void stayAboveActiveWindow();
     // Moves the mark or presses the left or right button as the key says; returns what it did.
     FocusMarks::Action markKey(int qtKey);
     // A key press passed on to a flat button: it clicks when enabled.

@@ -7,7 +7,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using qm::FocusMarks;
 
@@ -215,6 +217,62 @@ TEST_F(MessageDialogs, DisplayAsksTheSeamWithTheFormsRequest)
     dialogs->push(1);
     EXPECT_EQ(qm::MessageReminder(QStringLiteral("05/04/2025"), QStringLiteral("Inspect boiler")), 1);
     EXPECT_EQ(frmMessageReminder::shared()->PostponeReminderDays, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Display without an answer from the seam shows the dialog modally; keys typed into it answer.
+class ModalDisplay : public qm::test::QmTest {
+protected:
+    void SetUp() override
+    {
+        QmTest::SetUp();
+        dialogs.reset();
+        m_unattended = qgetenv("QM_UNATTENDED");
+        qunsetenv("QM_UNATTENDED");
+    }
+    void TearDown() override
+    {
+        qputenv("QM_UNATTENDED", m_unattended);
+        QmTest::TearDown();
+    }
+    // Types into the modal dialog once it shows; closes it after a while whatever happens.
+    void typeWhenShown(const std::function<void(QWidget*)>& keys)
+    {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, keys]() {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                poll->deleteLater();
+                keys(modal);
+            }
+        });
+        poll->start(20);
+        QTimer::singleShot(5000, qApp, []() {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->hide();
+        });
+    }
+    QByteArray m_unattended;
+};
+
+TEST_F(ModalDisplay, AnswersFromTheKeyboard)
+{
+    ASSERT_FALSE(qm::DialogSeam::hasAnswerer());
+    typeWhenShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Y); });
+    EXPECT_EQ(qm::MessageYesNo(QStringLiteral("Save the changes?"), QString(), 7, 0), 6);
+
+    typeWhenShown([](QWidget* modal) {
+        auto* txt = modal->findChild<QLineEdit*>(QStringLiteral("txtInput"));
+        QTest::keyClicks(txt, QStringLiteral("Flat 3"));
+        QTest::keyClick(txt, Qt::Key_Return);
+    });
+    EXPECT_EQ(qm::MessageInput(QStringLiteral("Name?"), QString(), 1, true, 0, QString()), QStringLiteral("Flat 3"));
+
+    typeWhenShown([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(qm::MessageReminder(QStringLiteral("01/07/2025"), QStringLiteral("Gas safety check")), 0);
+    EXPECT_TRUE(frmMessageReminder::shared()->isHidden());
 }
 
 } // namespace

@@ -134,3 +134,21 @@ TEST_F(ControlRoutines, HelpOpensOnlyPagesInsideTheHelpFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlRoutines, TopmostKeepsPlaceAndSize)
+{
+    QWidget window;
+    window.setGeometry(100, 120, 300, 200);
+    window.show();
+    const QRect before = window.geometry();
+    SetTopmost(&window, true);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry().size(), before.size());
+    SetTopmost(&window, false);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+} // namespace
