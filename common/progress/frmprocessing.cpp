@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 
+#include "controls/vbuflattextbutton.h"
 #include "errorlog.h"
 #include "visual.h"
 
@@ -52,16 +52,16 @@ frmProcessing::frmProcessing(QWidget* parent)
     m_bar->setTextVisible(false);
     m_bar->setGeometry(qm::twipsToPixelsX(120), qm::twipsToPixelsY(840), qm::twipsToPixelsX(3975), qm::twipsToPixelsY(255));
 
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    m_cancelButton = new vbuFlatTextButton(this);
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setFlat(true);
+    m_cancelButton->setButtonText(QStringLiteral("Cancel"));
     QFont plain(QStringLiteral("Tahoma"));
     plain.setPointSizeF(8.25);
-    m_cancelButton->setFont(plain);
+    m_cancelButton->setCaptionFont(plain);
     const int bw = qm::twipsToPixelsX(1215);
     m_cancelButton->setGeometry((width() - bw) / 2, qm::twipsToPixelsY(1320), bw, qm::twipsToPixelsY(255));
     // Clicking only raises the flag; the caller stops at its next check and closes the window.
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    connect(m_cancelButton, &vbuFlatTextButton::Click, this, [this] { m_cancel = true; });
 }
 
 void frmProcessing::pump()

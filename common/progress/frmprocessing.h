@@ -9,7 +9,7 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
+class vbuFlatTextButton;
 
 namespace qm {
 
@@ -49,5 +49,5 @@ private:
     bool m_cancel = false;
     QLabel* m_doing = nullptr;
     QProgressBar* m_bar = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    vbuFlatTextButton* m_cancelButton = nullptr;
 };

@@ -3,11 +3,11 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
+#include "controls/vbuflattextbutton.h"
 #include "errorlog.h"
 #include "progress/frmprocessing.h"
 #include "progress/frmworking.h"
@@ -25,11 +25,11 @@ TEST_F(ProgressWindow, ShowsItsControlsAndTheBar)
     EXPECT_TRUE(dlg.isVisible());
     auto* label = dlg.findChild<QLabel*>(QStringLiteral("lblDoingText"));
     auto* bar = dlg.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
-    auto* cancel = dlg.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    auto* cancel = dlg.findChild<vbuFlatTextButton*>(QStringLiteral("cmdCancel"));
     ASSERT_TRUE(label && bar && cancel);
     EXPECT_EQ(label->text(), QStringLiteral("Importing..."));
     EXPECT_TRUE(cancel->isVisible()); // offered even when the caller passes False
-    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(cancel->ButtonText(), QStringLiteral("Cancel"));
     dlg.SetComplete(150);
     EXPECT_EQ(bar->value(), 100);
     dlg.SetStatus(QStringLiteral("Depreciating inventory..."), 40);
@@ -50,8 +50,8 @@ TEST_F(ProgressWindow, AClickOnCancelReachesTheRunningLoop)
 {
     frmProcessing dlg;
     dlg.Display(QStringLiteral("Importing..."), 0);
-    auto* cancel = dlg.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
-    QTimer::singleShot(30, cancel, &QPushButton::click);
+    auto* cancel = dlg.findChild<vbuFlatTextButton*>(QStringLiteral("cmdCancel"));
+    QTimer::singleShot(30, cancel, [cancel] { emit cancel->Click(); });
     const qm::ProgressCallback progress = dlg.progressCallback(5);
     int units = 0;
     QElapsedTimer t;

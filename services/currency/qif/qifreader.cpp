@@ -1,0 +1,351 @@
+// The QIF reader and the readers of its values (see qifreader.h).
+#include "qifreader.h"
+
+#include "errorlog.h"
+
+namespace qm::qif {
+
+namespace {
+
+constexpr long kTypeMismatch = 13;
+constexpr long kLineTooLong = 7; // "Out of memory" in the program's error numbering: the line cannot be held
+
+enum class Section { None, Account, Transactions, Other };
+
+enum class HeaderKind { NotAHeader, Account, Transactions, OtherSection, Option };
+
+// "!type:bank " -> "!type:bank": case, surrounding blanks and blanks around the colon do not count.
+QString normalisedHeader(const QString& line)
+{
+    QString s = line.trimmed().toLower();
+    const int colon = s.indexOf(QLatin1Char(':'));
+    if (colon > 0)
+        s = s.left(colon).trimmed() + QLatin1Char(':') + s.mid(colon + 1).trimmed();
+    return s.simplified();
+}
+
+HeaderKind classify(const QString& line, DateOrder* option)
+{
+    if (!line.trimmed().startsWith(QLatin1Char('!')))
+        return HeaderKind::NotAHeader;
+    const QString h = normalisedHeader(line);
+    if (h == QLatin1String("!account"))
+        return HeaderKind::Account;
+    static const char* const kTransactionTypes[] = {"!type:bank", "!type:cash", "!type:oth l", "!type:oth a",
+                                                     "!type:ccard"};
+    for (const char* t : kTransactionTypes)
+        if (h == QLatin1String(t))
+            return HeaderKind::Transactions;
+    if (h.startsWith(QLatin1String("!type:")))
+        return HeaderKind::OtherSection;
+    if (h.startsWith(QLatin1String("!option:")) || h.startsWith(QLatin1String("!clear:"))) {
+        if (h == QLatin1String("!option:mdy"))
+            *option = DateOrder::MonthFirst;
+        else if (h == QLatin1String("!option:dmy"))
+            *option = DateOrder::DayFirst;
+        return HeaderKind::Option;
+    }
+    return HeaderKind::NotAHeader; // an unknown "!" line inside a section is a line of an unknown code
+}
+
+bool isBlank(const QString& s)
+{
+    for (QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordHandler& onAccount,
+                               const ProgressCallback& progress) const
+{
+    QifReadSummary summary;
+    Section section = Section::None;
+    DateOrder order = DateOrder::Locale;
+    QifRecord record;
+    bool hasContent = false;
+    const int count = m_lines.size();
+
+    // Hands the pending record to the handler of its section. A record that ends at "^" always counts (even
+    // an empty one); one cut off by the end of the file or a new section only when it holds something.
+    auto finish = [&](bool terminated) {
+        if (terminated || hasContent) {
+            record.terminated = terminated;
+            if (section == Section::Transactions) {
+                ++summary.transactionRecords;
+                if (onTransaction)
+                    onTransaction(record);
+            } else if (section == Section::Account && onAccount) {
+                onAccount(record);
+            }
+        }
+        record = QifRecord();
+        hasContent = false;
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const QString& line = m_lines.at(i);
+        if (line.size() > kMaxQifLineLength)
+            RaiseError(kLineTooLong,
+                       QStringLiteral("Line %1 of the file is %2 characters long; this is not a QIF file.")
+                           .arg(i + 1)
+                           .arg(line.size()),
+                       QStringLiteral("clsImportQIF"));
+
+        DateOrder newOrder = order;
+        const HeaderKind kind = classify(line, &newOrder);
+        if (kind != HeaderKind::NotAHeader) {
+            if (section != Section::None)
+                finish(false);
+            order = newOrder;
+            switch (kind) {
+            case HeaderKind::Account:
+                // The next account's block ends the account whose transactions are being imported.
+                if (summary.transactionSection)
+                    return summary;
+                section = Section::Account;
+                summary.headerFound = true;
+                break;
+            case HeaderKind::Transactions:
+                section = Section::Transactions;
+                summary.headerFound = true;
+                summary.transactionSection = true;
+                break;
+            case HeaderKind::OtherSection:
+                section = summary.headerFound ? Section::Other : Section::None;
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        if (section == Section::None)
+            continue; // nothing before the first header is interpreted
+
+        if (!hasContent && record.lines.isEmpty() && record.firstLine == 0) {
+            if (progress && !progress(count > 0 ? int((qint64(i) * 100) / count) : 100)) {
+                summary.cancelled = true;
+                return summary;
+            }
+            record.firstLine = i + 1;
+            record.dateOrder = order;
+        }
+        if (!line.isEmpty() && line.at(0) == QLatin1Char('^')) {
+            finish(true);
+            continue;
+        }
+        if (isBlank(line))
+            continue;
+        hasContent = true;
+        record.lines.append(QifLine{i + 1, line.at(0), line.mid(1)});
+    }
+    if (section != Section::None)
+        finish(false);
+    if (progress && !progress(100))
+        summary.cancelled = true;
+    return summary;
+}
+
+DateOrder localeDateOrder(const QLocale& locale)
+{
+    const QString f = locale.dateFormat(QLocale::ShortFormat);
+    const int d = f.indexOf(QLatin1Char('d'));
+    const int m = f.indexOf(QLatin1Char('M'));
+    if (d >= 0 && m >= 0 && m < d)
+        return DateOrder::MonthFirst;
+    return DateOrder::DayFirst;
+}
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+int fullYear(const QString& y)
+{
+    const int v = y.toInt();
+    if (y.size() <= 2)
+        return v < 30 ? 2000 + v : 1900 + v;
+    if (y.size() == 4)
+        return v;
+    return -1;
+}
+
+} // namespace
+
+QDate parseQifDate(const QString& value, DateOrder order, const QLocale& locale)
+{
+    QString text = value;
+    const int apostrophe = text.indexOf(QLatin1Char('\''));
+    if (apostrophe >= 0)
+        text[apostrophe] = QLatin1Char('/');
+    QStringList parts;
+    QString current;
+    for (QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            parts << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current.trimmed();
+    if (parts.size() != 3)
+        return {};
+    for (const QString& p : parts)
+        if (!allDigits(p))
+            return {};
+
+    if (parts[0].size() == 4) { // ISO: year, month, day
+        const QDate d(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        return d;
+    }
+    const int year = fullYear(parts[2]);
+    if (year < 0 || parts[0].size() > 2 || parts[1].size() > 2)
+        return {};
+    const int a = parts[0].toInt();
+    const int b = parts[1].toInt();
+    const bool lenient = order == DateOrder::Locale;
+    if (lenient)
+        order = localeDateOrder(locale);
+    QDate d = order == DateOrder::MonthFirst ? QDate(year, a, b) : QDate(year, b, a);
+    if (!d.isValid() && lenient)
+        d = order == DateOrder::MonthFirst ? QDate(year, b, a) : QDate(year, a, b);
+    return d;
+}
+
+bool parseQifAmount(const QString& value, const QLocale& locale, double& amount)
+{
+    QString s;
+    s.reserve(value.size());
+    for (QChar c : value)
+        if (!c.isSpace())
+            s += c;
+    if (s.isEmpty())
+        return false;
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s.remove(0, 1);
+    }
+    const QChar localeDecimal = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+    const int lastComma = s.lastIndexOf(QLatin1Char(','));
+    const int lastDot = s.lastIndexOf(QLatin1Char('.'));
+    QChar decimal;
+    if (lastComma >= 0 && lastDot >= 0) {
+        decimal = lastComma > lastDot ? QLatin1Char(',') : QLatin1Char('.');
+    } else if (lastComma >= 0 || lastDot >= 0) {
+        const QChar sep = lastComma >= 0 ? QLatin1Char(',') : QLatin1Char('.');
+        const int pos = qMax(lastComma, lastDot);
+        if (s.count(sep) > 1)
+            decimal = QChar(); // only grouping
+        else if (sep == localeDecimal)
+            decimal = sep;
+        else if (s.size() - pos - 1 == 3)
+            decimal = QChar(); // the locale's thousands separator before a group of three
+        else
+            decimal = sep;
+    }
+    QString plain;
+    plain.reserve(s.size());
+    bool seenDecimal = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain += c;
+        } else if (!decimal.isNull() && c == decimal && i == s.lastIndexOf(decimal) && !seenDecimal) {
+            plain += QLatin1Char('.');
+            seenDecimal = true;
+        } else if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('\'')) {
+            if (i == 0 || i == s.size() - 1)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    if (plain.isEmpty() || plain == QLatin1String("."))
+        return false;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok)
+        return false;
+    amount = negative ? -v : v;
+    return true;
+}
+
+void splitCategory(const QString& value, QString& category, QString& subcategory)
+{
+    QString v = value;
+    v.replace(QLatin1Char(':'), QLatin1Char('/'));
+    const int slash = v.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        category = v.trimmed();
+        subcategory.clear();
+    } else {
+        category = v.left(slash).trimmed();
+        subcategory = v.mid(slash + 1).trimmed();
+    }
+}
+
+bool isTransfer(const QString& categoryValue)
+{
+    return categoryValue.startsWith(QLatin1Char('['));
+}
+
+QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, const QLocale& locale)
+{
+    QifTransaction t;
+    t.firstLine = record.firstLine;
+    const DateOrder order = record.dateOrder == DateOrder::Locale ? fileOrder : record.dateOrder;
+    for (const QifLine& line : record.lines) {
+        switch (line.code.unicode()) {
+        case 'D': {
+            const QDate d = parseQifDate(line.value, order, locale);
+            if (!d.isValid())
+                RaiseError(kTypeMismatch,
+                           QStringLiteral("Line %1: \"%2\" is not a date.").arg(line.number).arg(line.value.left(80)),
+                           QStringLiteral("clsImportQIF"));
+            t.date = d;
+            break;
+        }
+        case 'T': {
+            double v = 0;
+            if (!parseQifAmount(line.value, locale, v))
+                RaiseError(kTypeMismatch,
+                           QStringLiteral("Line %1: \"%2\" is not an amount.").arg(line.number).arg(line.value.left(80)),
+                           QStringLiteral("clsImportQIF"));
+            t.hasAmount = true;
+            t.type = v < 0 ? 3 : 2;
+            t.amount = v < 0 ? -v : v;
+            break;
+        }
+        case 'P':
+            t.payee = line.value;
+            break;
+        case 'L':
+            t.category = line.value;
+            break;
+        case 'M':
+            t.memo = line.value.left(25).trimmed();
+            break;
+        case 'C':
+            if (line.value.isEmpty())
+                t.unconfirmed = true;
+            break;
+        default:
+            break; // N, A, U, S, E, $ and anything unknown
+        }
+    }
+    return t;
+}
+
+} // namespace qm::qif

@@ -1,0 +1,83 @@
+// The contact import (see clsimpoutlook.h): the card reader hands each card to the writer below.
+#include "clsimpoutlook.h"
+
+#include "clsadoaccess.h"
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "factory.h"
+#include "progress/frmworking.h"
+#include "progress/importfile.h"
+#include "vcardreader.h"
+
+QM_REGISTER_COMPONENT("QMImpOut.clsImpOutlook", clsImpOutlook)
+
+namespace {
+const QString kSource = QStringLiteral("clsImpOutlook");
+constexpr int kFailed = 1;
+} // namespace
+
+int clsImpOutlook::StartImport(clsADOAccess* db, int& rstNumImported, QString& ErrDescription)
+{
+    const QString file = qm::DialogSeam::openFileName(nullptr, QStringLiteral("Locate contacts file"), QString(),
+                                                      QStringLiteral("vCard Files (*.vcf *.vcard);;All Files (*)"));
+    if (file.isEmpty())
+        return 0;
+    return importFile(db, file, rstNumImported, ErrDescription);
+}
+
+int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rstNumImported, QString& ErrDescription)
+{
+    frmWorking working;
+    working.showWorking();
+    bool inTransaction = false;
+    int count = 0;
+    try {
+        if (!db)
+            qm::RaiseError(91, QStringLiteral("The import has no data file to write to."), kSource);
+        const qm::ImportFile file = qm::readImportFile(fileName);
+        if (file.status != qm::ImportFileStatus::Ok)
+            qm::RaiseError(file.errorNumber, file.errorText, kSource);
+        // Every card is read before anything is written: a broken file writes nothing.
+        QList<qm::vcard::ContactRow> rows;
+        qm::vcard::readCards(file.lines,
+                             [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
+        if (db->BeginTrans() != 0)
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                           QStringLiteral("The data file could not be opened for writing."), kSource);
+        inTransaction = true;
+        static const QStringList kColumns = {
+            QStringLiteral("FirstName"),     QStringLiteral("LastName"),  QStringLiteral("DisplayName"),
+            QStringLiteral("Title"),         QStringLiteral("Email1"),    QStringLiteral("Email2"),
+            QStringLiteral("CompanyName"),   QStringLiteral("Address1"),  QStringLiteral("Address2"),
+            QStringLiteral("City"),          QStringLiteral("County"),    QStringLiteral("Country"),
+            QStringLiteral("BusinessPhone"), QStringLiteral("HomePhone"), QStringLiteral("MobilePhone"),
+            QStringLiteral("WebSite"),       QStringLiteral("Fax")};
+        for (const qm::vcard::ContactRow& r : rows) {
+            // Country holds a country id: a country name is not stored there and the column keeps its default.
+            const QVariantList values = {r.FirstName, r.LastName,  r.DisplayName,   r.Title,     r.Email1,
+                                         r.Email2,    r.CompanyName, r.Address1,    QString(),   r.City,
+                                         r.County,    r.Country,   r.BusinessPhone, r.HomePhone, r.MobilePhone,
+                                         r.WebSite,   r.Fax};
+            const int key = db->AddRecord(kColumns, values, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+            if (key <= 0)
+                qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                               QStringLiteral("Contact %1 could not be added. %2").arg(count + 1).arg(CurrentError().description),
+                               kSource);
+            ++count;
+        }
+        if (db->CommitTrans() != 0)
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                           QStringLiteral("The imported contacts could not be saved to the data file."), kSource);
+        inTransaction = false;
+        rstNumImported = count;
+        working.close();
+        return 0;
+    } catch (const qm::QmError& e) {
+        if (inTransaction)
+            db->RollbackTrans();
+        rstNumImported = 0;
+        ErrDescription = e.description() + QStringLiteral(" No contacts were imported.");
+        working.close();
+        return kFailed;
+    }
+}

@@ -1,0 +1,21 @@
+// The contact import: reads the contact cards of a vCard file (as address books, mail clients and phones
+// export them) and writes one new contact row per card, in one pass. Nothing is matched against existing
+// contacts. The run happens in one transaction of the data file, so a failure keeps nothing.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class clsADOAccess;
+
+class clsImpOutlook : public QObject {
+    Q_OBJECT
+public:
+    explicit clsImpOutlook(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Asks for the contacts file, then imports it. 0 when every card was written or no file was chosen (the
+    // out values are then untouched); 1 when the import failed (`rstNumImported` 0, `ErrDescription` why,
+    // nothing written).
+    Q_INVOKABLE int StartImport(clsADOAccess* db, int& rstNumImported, QString& ErrDescription);
+    // The same for a file chosen by the caller.
+    int importFile(clsADOAccess* db, const QString& fileName, int& rstNumImported, QString& ErrDescription);
+};

@@ -1,0 +1,397 @@
+// The contact-card reader and the mapping of a card onto a contact row (see vcardreader.h).
+#include "vcardreader.h"
+
+#include <QStringDecoder>
+
+#include "errorlog.h"
+#include "textfile.h"
+
+namespace qm::vcard {
+
+namespace {
+
+constexpr long kBadFileFormat = 321; // "Invalid file format"
+constexpr long kLineTooLong = 7;
+
+const QString kSource = QStringLiteral("clsImpOutlook");
+
+// The position of the colon that ends a property's name and parameters (colons inside quoted parameter values
+// do not count), or -1.
+int valueColon(const QString& line)
+{
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(':') && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+bool isQuotedPrintableHead(const QString& line)
+{
+    const int colon = valueColon(line);
+    return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+}
+
+QStringList splitUnquoted(const QString& s, QChar sep)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (QChar c : s) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == sep && !quoted) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString unquote(QString s)
+{
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+Property parseProperty(const QString& line, int number)
+{
+    Property p;
+    p.line = number;
+    const int colon = valueColon(line);
+    const QString head = colon >= 0 ? line.left(colon) : line;
+    p.value = colon >= 0 ? line.mid(colon + 1) : QString();
+    const QStringList parts = splitUnquoted(head, QLatin1Char(';'));
+    QString name = parts.value(0).trimmed();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name = name.mid(dot + 1);
+    p.name = name.toUpper();
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString param = parts.at(i).trimmed();
+        const int eq = param.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            const QString bare = param.toUpper();
+            if (bare == QLatin1String("QUOTED-PRINTABLE") || bare == QLatin1String("BASE64"))
+                p.encoding = bare;
+            else if (!bare.isEmpty())
+                p.types << bare;
+            continue;
+        }
+        const QString key = param.left(eq).trimmed().toUpper();
+        const QString val = unquote(param.mid(eq + 1));
+        if (key == QLatin1String("TYPE")) {
+            for (const QString& t : val.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                p.types << unquote(t).toUpper();
+        } else if (key == QLatin1String("ENCODING")) {
+            p.encoding = val.toUpper();
+        } else if (key == QLatin1String("CHARSET")) {
+            p.charset = val;
+        } else if (key == QLatin1String("PREF")) {
+            p.types << QStringLiteral("PREF");
+        }
+    }
+    return p;
+}
+
+QByteArray decodeQuotedPrintable(const QString& value)
+{
+    const QByteArray in = value.toLatin1();
+    QByteArray out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '=' && i + 2 < in.size()) {
+            bool ok = false;
+            const int byte = in.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(byte));
+                i += 2;
+                continue;
+            }
+        }
+        if (c == '=' && i == in.size() - 1)
+            break; // a soft line break left at the very end
+        out.append(c);
+    }
+    return out;
+}
+
+QString decodeBytes(const QByteArray& bytes, const QString& charset)
+{
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid()) {
+            QString text = decoder.decode(bytes);
+            // A stray byte that is not part of the character set carries no text.
+            text.remove(QChar(QChar::ReplacementCharacter));
+            return text;
+        }
+    }
+    return qm::decodeText(bytes);
+}
+
+QString unescape(const QString& s, bool fullEscapes)
+{
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+            const QChar n = s.at(i + 1);
+            if (n == QLatin1Char(';')) {
+                out += n;
+                ++i;
+                continue;
+            }
+            if (fullEscapes) {
+                if (n == QLatin1Char('n') || n == QLatin1Char('N')) {
+                    out += QLatin1Char('\n');
+                    ++i;
+                    continue;
+                }
+                if (n == QLatin1Char(',') || n == QLatin1Char('\\') || n == QLatin1Char(':') || n == QLatin1Char('"')) {
+                    out += n;
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool Property::hasType(const char* type) const
+{
+    return types.contains(QLatin1String(type));
+}
+
+void readCards(const QStringList& lines, const std::function<void(const Card&)>& onCard)
+{
+    const int count = lines.size();
+    int depth = 0;
+    bool anyCard = false;
+    Card card;
+    for (int i = 0; i < count; ++i) {
+        if (lines.at(i).size() > kMaxVCardLineLength)
+            RaiseError(kLineTooLong,
+                       QStringLiteral("Line %1 of the file is %2 characters long; this is not a contacts file.")
+                           .arg(i + 1)
+                           .arg(lines.at(i).size()),
+                       kSource);
+        const int start = i;
+        QString logical = lines.at(i);
+        // Unfold: quoted-printable soft breaks ("=" at the end) first, then lines that begin with a blank.
+        const bool qp = isQuotedPrintableHead(logical);
+        while (i + 1 < count) {
+            const QString& next = lines.at(i + 1);
+            if (qp && logical.endsWith(QLatin1Char('='))) {
+                logical.chop(1);
+                logical += next;
+                ++i;
+                if (next.isEmpty())
+                    break; // a soft break followed by an empty line ends the value
+            } else if (!next.isEmpty() && (next.at(0) == QLatin1Char(' ') || next.at(0) == QLatin1Char('\t'))) {
+                logical += next.mid(1);
+                ++i;
+            } else {
+                break;
+            }
+            if (logical.size() > kMaxVCardLineLength)
+                RaiseError(kLineTooLong,
+                           QStringLiteral("The value starting at line %1 is too long; this is not a contacts file.")
+                               .arg(start + 1),
+                           kSource);
+        }
+        const QString trimmed = logical.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (trimmed.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth == 0) {
+                card = Card();
+                card.firstLine = start + 1;
+            }
+            ++depth;
+            anyCard = true;
+            continue;
+        }
+        if (trimmed.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth == 0)
+                RaiseError(kBadFileFormat, QStringLiteral("Line %1: a card ends that never began.").arg(start + 1), kSource);
+            if (--depth == 0 && onCard)
+                onCard(card);
+            continue;
+        }
+        if (depth != 1)
+            continue; // outside any card, or inside a nested one
+        Property p = parseProperty(logical, start + 1);
+        if (p.name == QLatin1String("VERSION"))
+            card.version = p.value.trimmed();
+        card.properties.append(std::move(p));
+    }
+    if (depth > 0)
+        RaiseError(kBadFileFormat,
+                   QStringLiteral("The file ends inside the contact card that begins at line %1.").arg(card.firstLine),
+                   kSource);
+    if (!anyCard)
+        RaiseError(kBadFileFormat, QStringLiteral("The file holds no contact cards (vCard)."), kSource);
+}
+
+QString decodedValue(const Property& property)
+{
+    if (property.encoding == QLatin1String("QUOTED-PRINTABLE"))
+        return decodeBytes(decodeQuotedPrintable(property.value), property.charset);
+    if (property.encoding == QLatin1String("BASE64") || property.encoding == QLatin1String("B"))
+        return decodeBytes(QByteArray::fromBase64(property.value.toLatin1()), property.charset);
+    return property.value;
+}
+
+QStringList textComponents(const Property& property, const QString& version)
+{
+    const bool full = !version.startsWith(QLatin1String("2."));
+    const QString v = decodedValue(property);
+    QStringList out;
+    QString cur;
+    for (int i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < v.size()) {
+            cur += c;
+            cur += v.at(++i);
+        } else if (c == QLatin1Char(';')) {
+            out << unescape(cur, full);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << unescape(cur, full);
+    return out;
+}
+
+QString textValue(const Property& property, const QString& version)
+{
+    return unescape(decodedValue(property), !version.startsWith(QLatin1String("2.")));
+}
+
+namespace {
+
+QString composeAddress(const QStringList& adr)
+{
+    // Post-office box, extended address, street, locality, region, postal code, country: one line each.
+    QStringList lines;
+    for (int i = 0; i < 7 && i < adr.size(); ++i) {
+        const QString part = adr.at(i).trimmed();
+        if (!part.isEmpty())
+            lines << part;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString telephoneText(const Property& p, const QString& version)
+{
+    QString v = textValue(p, version).trimmed();
+    if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        v = v.mid(4);
+    return v;
+}
+
+} // namespace
+
+ContactRow contactFromCard(const Card& card)
+{
+    ContactRow row;
+    const QString& ver = card.version;
+    const Property* workAdr = nullptr;
+    const Property* plainAdr = nullptr;
+    QString untypedPhone;
+    for (const Property& p : card.properties) {
+        const QString& n = p.name;
+        if (n == QLatin1String("N")) {
+            if (row.LastName.isEmpty() && row.FirstName.isEmpty() && row.Title.isEmpty()) {
+                const QStringList c = textComponents(p, ver);
+                row.LastName = c.value(0).trimmed();
+                row.FirstName = c.value(1).trimmed();
+                row.Title = c.value(3).trimmed();
+            }
+        } else if (n == QLatin1String("FN")) {
+            if (row.DisplayName.isEmpty())
+                row.DisplayName = textValue(p, ver).trimmed();
+        } else if (n == QLatin1String("EMAIL")) {
+            const QString mail = textValue(p, ver).trimmed();
+            if (mail.isEmpty())
+                continue;
+            if (row.Email1.isEmpty())
+                row.Email1 = mail;
+            else if (row.Email2.isEmpty())
+                row.Email2 = mail;
+        } else if (n == QLatin1String("ORG")) {
+            if (row.CompanyName.isEmpty())
+                row.CompanyName = textComponents(p, ver).value(0).trimmed();
+        } else if (n == QLatin1String("ADR")) {
+            if (p.hasType("WORK")) {
+                if (!workAdr)
+                    workAdr = &p;
+            } else if (!plainAdr && !p.hasType("HOME") && !p.hasType("OTHER")) {
+                bool typed = false;
+                for (const QString& t : p.types)
+                    if (t != QLatin1String("PREF") && t != QLatin1String("POSTAL") && t != QLatin1String("PARCEL") &&
+                        t != QLatin1String("INTL") && t != QLatin1String("DOM"))
+                        typed = true;
+                if (!typed)
+                    plainAdr = &p;
+            }
+        } else if (n == QLatin1String("TEL")) {
+            const QString tel = telephoneText(p, ver);
+            if (tel.isEmpty())
+                continue;
+            QString* target = nullptr;
+            if (p.hasType("FAX")) {
+                if (!p.hasType("HOME") || p.hasType("WORK"))
+                    target = &row.Fax;
+            } else if (p.hasType("CELL") || p.hasType("MOBILE")) {
+                target = &row.MobilePhone;
+            } else if (p.hasType("WORK")) {
+                target = &row.BusinessPhone;
+            } else if (p.hasType("HOME")) {
+                target = &row.HomePhone;
+            } else {
+                bool typed = false;
+                for (const QString& t : p.types)
+                    if (t != QLatin1String("PREF") && t != QLatin1String("VOICE"))
+                        typed = true;
+                if (!typed && untypedPhone.isEmpty())
+                    untypedPhone = tel;
+            }
+            if (target && target->isEmpty())
+                *target = tel;
+        } else if (n == QLatin1String("URL")) {
+            if (row.WebSite.isEmpty())
+                row.WebSite = textValue(p, ver).trimmed();
+        }
+    }
+    // A telephone number without any kind is the contact's own voice number: it stands in for a missing home one.
+    if (row.HomePhone.isEmpty())
+        row.HomePhone = untypedPhone;
+    if (const Property* adr = workAdr ? workAdr : plainAdr) {
+        const QStringList c = textComponents(*adr, ver);
+        row.Address1 = composeAddress(c);
+        row.City = c.value(3).trimmed();
+        row.County = c.value(4).trimmed();
+        row.Country = c.value(6).trimmed();
+    }
+    return row;
+}
+
+} // namespace qm::vcard

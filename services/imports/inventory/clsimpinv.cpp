@@ -1,0 +1,107 @@
+// The inventory import (see clsimpinv.h): the reader hands each line's item to the writer below.
+#include "clsimpinv.h"
+
+#include <QHash>
+
+#include "clsadoaccess.h"
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "factory.h"
+#include "progress/frmworking.h"
+#include "progress/importfile.h"
+#include "inventoryreader.h"
+#include "qmglobal.h"
+
+QM_REGISTER_COMPONENT("QMImpInv.clsImpInv", clsImpInv)
+
+namespace {
+const QString kSource = QStringLiteral("clsImpInv");
+constexpr int kFailed = 1;
+} // namespace
+
+int LookupPropertyID(clsADOAccess* db, const QString& PropertyName)
+{
+    const QString name = PropertyName.trimmed();
+    if (name.isEmpty())
+        return -1;
+    if (db->RunCommand(QStringLiteral("SELECT PropertyID FROM tblProperties WHERE PropertyName = ? LIMIT 1"),
+                       {PropertyName}) != 0)
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                       CurrentError().description.isEmpty() ? QStringLiteral("The properties could not be read.")
+                                                            : CurrentError().description,
+                       kSource);
+    clsRecordset* rs = db->RecordSet();
+    if (!rs || rs->Eof())
+        return -1;
+    return rs->Fields(0).toInt();
+}
+
+int clsImpInv::StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImported, QString& ErrDescription)
+{
+    const QString file = qm::DialogSeam::openFileName(
+        nullptr, QStringLiteral("Locate inventory text file"), QString(),
+        QStringLiteral("%1 Files (*.txt)").arg(qm::kProductName));
+    if (file.isEmpty())
+        return 0;
+    return importFile(db, file, DefCurrency, rstNumImported, ErrDescription);
+}
+
+int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, int& rstNumImported,
+                          QString& ErrDescription)
+{
+    frmWorking working;
+    working.showWorking();
+    bool inTransaction = false;
+    int count = 0;
+    try {
+        if (!db)
+            qm::RaiseError(91, QStringLiteral("The import has no data file to write to."), kSource);
+        const qm::ImportFile file = qm::readImportFile(fileName);
+        if (file.status == qm::ImportFileStatus::CannotOpen || file.status == qm::ImportFileStatus::Binary)
+            qm::RaiseError(file.errorNumber, file.errorText, kSource);
+        if (db->BeginTrans() != 0)
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                           QStringLiteral("The data file could not be opened for writing."), kSource);
+        inTransaction = true;
+        QHash<QString, int> properties;
+        static const QStringList kColumns = {QStringLiteral("Description"), QStringLiteral("Value"),
+                                             QStringLiteral("Currency"),    QStringLiteral("Notes"),
+                                             QStringLiteral("Condition"),   QStringLiteral("DepreciationType"),
+                                             QStringLiteral("PropertyID")};
+        qm::inventory::readItems(file.lines, [&](const qm::inventory::InventoryItem& item) {
+            int propertyId = 0;
+            if (item.hasPropertyField) {
+                const QString key = item.propertyName.toLower();
+                auto it = properties.constFind(key);
+                if (it == properties.cend())
+                    it = properties.insert(key, LookupPropertyID(db, item.propertyName));
+                propertyId = *it;
+            }
+            // "No property" is written as 0; readers take -1 and 0 alike.
+            const QVariantList values = {item.description, item.value, DefCurrency, item.notes, 1, 1,
+                                         propertyId < 1 ? 0 : propertyId};
+            const int key = db->AddRecord(kColumns, values, QStringLiteral("tblInventory"), QStringLiteral("InventoryID"));
+            if (key <= 0)
+                qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                               QStringLiteral("Line %1: the item could not be added. %2")
+                                   .arg(item.line)
+                                   .arg(CurrentError().description),
+                               kSource);
+            ++count;
+        });
+        if (db->CommitTrans() != 0)
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                           QStringLiteral("The imported items could not be saved to the data file."), kSource);
+        inTransaction = false;
+        rstNumImported = count;
+        working.close();
+        return 0;
+    } catch (const qm::QmError& e) {
+        if (inTransaction)
+            db->RollbackTrans();
+        rstNumImported = 0;
+        ErrDescription = e.description() + QStringLiteral(" No items were imported.");
+        working.close();
+        return kFailed;
+    }
+}

@@ -1,0 +1,26 @@
+// The inventory import: asks for a comma-separated text file and writes one inventory item per non-empty
+// line, attached to a property by its name. The run happens in one transaction of the data file, so a
+// failure keeps nothing.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class clsADOAccess;
+
+class clsImpInv : public QObject {
+    Q_OBJECT
+public:
+    explicit clsImpInv(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Asks for the file, then imports it. 0 when the file was read to its end or no file was chosen (the out
+    // values are then untouched); 1 when the import stopped on a failure (`rstNumImported` 0, `ErrDescription`
+    // the error's description, nothing written).
+    Q_INVOKABLE int StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImported, QString& ErrDescription);
+    // The same for a file chosen by the caller.
+    int importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, int& rstNumImported,
+                   QString& ErrDescription);
+};
+
+// The id of the property of that name (letter case not counting), -1 when the name is blank or no property
+// has it. Raises qm::QmError when the query fails.
+int LookupPropertyID(clsADOAccess* db, const QString& PropertyName);

@@ -1,0 +1,216 @@
+// The inventory import: the line rules, property lookup, the real-world item lists (whose header lines and
+// other columns go through the same rules), broken files and the one-transaction rule.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "clsadoaccess.h"
+#include "clsimpinv.h"
+#include "factory.h"
+#include "inventoryreader.h"
+#include "qmglobal.h"
+#include "qmtest.h"
+
+using qm::inventory::leadingNumber;
+
+namespace {
+
+struct Item {
+    QString description;
+    double value = 0;
+    QString notes;
+    int propertyId = 0;
+};
+
+class InventoryImport : public qm::test::QmTest {
+protected:
+    void SetUp() override
+    {
+        QmTest::SetUp();
+        ASSERT_FALSE(freshDataFile().isEmpty());
+        db.setFilePath(folder() + QLatin1Char('/'));
+        db.setFileName(QStringLiteral("qm.mdb"));
+        db.setPassword(qm::dataFilePassword());
+    }
+
+    QString write(const QByteArray& bytes)
+    {
+        QFile f(path(QStringLiteral("items.txt")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    int run(const QString& file)
+    {
+        imported = -1;
+        description.clear();
+        return imp.importFile(&db, file, 826, imported, description);
+    }
+
+    QList<Item> items()
+    {
+        QList<Item> out;
+        EXPECT_EQ(db.RunCommand(QStringLiteral("SELECT Description, Value, Notes, PropertyID, Currency, Condition, "
+                                               "DepreciationType FROM tblInventory ORDER BY InventoryID")),
+                  0);
+        for (clsRecordset* rs = db.RecordSet(); rs && !rs->Eof(); rs->MoveNext()) {
+            out << Item{rs->Fields(0).toString(), rs->Fields(1).toDouble(), rs->Fields(2).toString(), rs->Fields(3).toInt()};
+            EXPECT_EQ(rs->Fields(4).toInt(), 826);
+            EXPECT_EQ(rs->Fields(5).toInt(), 1);
+            EXPECT_EQ(rs->Fields(6).toInt(), 1);
+        }
+        return out;
+    }
+
+    int addProperty(const QString& name)
+    {
+        return db.AddRecord({QStringLiteral("PropertyName")}, {name}, QStringLiteral("tblProperties"), QStringLiteral("PropertyID"));
+    }
+
+    clsADOAccess db;
+    clsImpInv imp;
+    int imported = 0;
+    QString description;
+};
+
+QString realWorld(const char* name) { return qm::test::testDataDir() + QStringLiteral("/realworld/csv/") + QLatin1String(name); }
+
+} // namespace
+
+TEST(InventoryValues, LeadingNumber)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"25", 25}, {"12.50 each", 12.5}, {"1 000", 1000}, {"\t7\t5", 75}, {"abc", 0}, {"", 0}, {"-2", -2},
+        {"2011-01-03", 2011}, {"1.5E3", 1500}, {".5", 0.5}, {"3.4.5", 3.4},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromLatin1(text)), want) << text;
+}
+
+TEST_F(InventoryImport, IsCreatedByItsClassIdentifier)
+{
+    std::unique_ptr<QObject> o(qm::ComponentFactory::create(QStringLiteral("QMImpInv.clsImpInv")));
+    EXPECT_NE(qobject_cast<clsImpInv*>(o.get()), nullptr);
+}
+
+TEST_F(InventoryImport, TheLineRules)
+{
+    const int flat = addProperty(QStringLiteral("Flat 1"));
+    ASSERT_GT(flat, 0);
+    const QByteArray text = "Chair, 25, Blue, flat 1\r"       // CR only; the property name without regard to case
+                            "Table\n"                          // no property of the line before
+                            "\r\n"
+                            "\"Lamp\",12.50 each,`old`,   \r\n" // a blank fourth field: no property
+                            "\"Sofa, large\",300\n"            // cut at the comma: "large" is the value
+                            "   \n"                            // a line of blanks is an item
+                            "Rug,1 000,,Nowhere,extra,fields";
+    ASSERT_EQ(run(write(text)), 0) << description.toStdString();
+    EXPECT_EQ(imported, 6);
+    const QList<Item> got = items();
+    const QList<Item> want = {
+        {QStringLiteral("Chair"), 25, QStringLiteral("Blue"), flat},
+        {QStringLiteral("Table"), 0, QString(), 0},
+        {QStringLiteral("Lamp"), 12.5, QStringLiteral("old"), 0},
+        {QStringLiteral("Sofa"), 0, QStringLiteral("300"), 0},
+        {QString(), 0, QString(), 0},
+        {QStringLiteral("Rug"), 1000, QString(), 0},
+    };
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].description, want[i].description) << i;
+        EXPECT_DOUBLE_EQ(got[i].value, want[i].value) << i;
+        EXPECT_EQ(got[i].notes, want[i].notes) << i;
+        EXPECT_EQ(got[i].propertyId, want[i].propertyId) << i;
+    }
+}
+
+TEST_F(InventoryImport, HomeboxSheet)
+{
+    ASSERT_EQ(run(realWorld("homebox-import-items.csv")), 0) << description.toStdString();
+    EXPECT_EQ(imported, 7); // the header line is an item as well
+    const QList<Item> got = items();
+    ASSERT_EQ(got.size(), 7);
+    EXPECT_EQ(got[0].description, QStringLiteral("Import Ref"));
+    EXPECT_EQ(got[0].notes, QStringLiteral("Labels"));
+    EXPECT_EQ(got[1].description, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(got[1].value, 0); // "Garage" is no number
+    EXPECT_EQ(got[1].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
+    EXPECT_EQ(got[6].description, QStringLiteral("F"));
+    EXPECT_EQ(got[6].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
+    for (const Item& i : got)
+        EXPECT_EQ(i.propertyId, 0);
+}
+
+TEST_F(InventoryImport, SnipeItConsumables)
+{
+    const int ornare = addProperty(QStringLiteral("ornare"));
+    ASSERT_EQ(run(realWorld("snipeit-mock-consumables.csv")), 0) << description.toStdString();
+    EXPECT_EQ(imported, 101);
+    const QList<Item> got = items();
+    ASSERT_EQ(got.size(), 101);
+    EXPECT_EQ(got[0].description, QStringLiteral("Item Name"));
+    EXPECT_EQ(got[1].description, QStringLiteral("eget"));
+    EXPECT_DOUBLE_EQ(got[1].value, 2011); // the number at the start of "2011-01-03"
+    EXPECT_EQ(got[1].notes, QStringLiteral("85.91"));
+    EXPECT_EQ(got[3].description, QStringLiteral("arcu."));
+    EXPECT_EQ(got[3].propertyId, ornare);
+    EXPECT_EQ(got[12].description, QStringLiteral("Phasellus")); // line 13: "quis, tristique ac," is cut at its commas
+    EXPECT_EQ(got[12].notes, QStringLiteral("70.67"));
+    EXPECT_EQ(got[100].description, QStringLiteral("ante")); // the last line, without a line end
+    EXPECT_DOUBLE_EQ(got[100].value, 0);
+    EXPECT_EQ(got[100].notes, QStringLiteral("2013-12-20"));
+}
+
+TEST_F(InventoryImport, BrokenFilesWriteNothing)
+{
+    QByteArray binary("Chair,1\n\0\0garbage", 17);
+    const QByteArray files[] = {binary, QByteArray("Chair,1\n") + QByteArray(10 * 1024 * 1024, 'x') + "\n"};
+    for (const QByteArray& bytes : files) {
+        EXPECT_NE(run(write(bytes)), 0);
+        EXPECT_EQ(imported, 0);
+        EXPECT_FALSE(description.isEmpty());
+        EXPECT_TRUE(items().isEmpty());
+    }
+    EXPECT_NE(run(path(QStringLiteral("missing.txt"))), 0);
+    EXPECT_EQ(run(write(QByteArray())), 0); // an empty list holds no items
+    EXPECT_EQ(imported, 0);
+}
+
+TEST_F(InventoryImport, ALatin1FileIsRead)
+{
+    ASSERT_EQ(run(write("Caf\xE9 table,10,\xA3 ten\r\n")), 0);
+    const QList<Item> got = items();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].description, QStringLiteral("Caf\u00e9 table"));
+    EXPECT_EQ(got[0].notes, QStringLiteral("\u00a3 ten"));
+}
+
+TEST_F(InventoryImport, TheFileDialog)
+{
+    int num = 42;
+    QString desc = QStringLiteral("untouched");
+    dialogs->pushCancel();
+    EXPECT_EQ(imp.StartImport(&db, 826, num, desc), 0);
+    EXPECT_EQ(num, 42);
+    EXPECT_EQ(desc, QStringLiteral("untouched"));
+    ASSERT_GE(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("Locate inventory text file"));
+    EXPECT_TRUE(dialogs->last().filter.contains(QStringLiteral("Quillmoor Files (*.txt)")));
+    EXPECT_TRUE(items().isEmpty());
+
+    dialogs->push(write("Chair,25\nTable\n"));
+    EXPECT_EQ(imp.StartImport(&db, 826, num, desc), 0);
+    EXPECT_EQ(num, 2);
+}
+
+TEST_F(InventoryImport, ARefusedRowEndsTheImportAndKeepsNothing)
+{
+    ASSERT_EQ(db.RunCommand(QStringLiteral("CREATE TRIGGER refuseBad BEFORE INSERT ON tblInventory WHEN NEW.Description = 'bad' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")),
+              0);
+    EXPECT_NE(run(write("one\ntwo\nthree\nfour\nbad\nsix\n")), 0);
+    EXPECT_EQ(imported, 0);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_TRUE(items().isEmpty());
+}
