@@ -1,6 +1,9 @@
 // The open data file as the whole program sees it (see appstate.h).
 #include "settings/appstate.h"
 
+clsADOAccess* gDBAccess = nullptr;
+clsExchangeRates* gExRate = nullptr;
 QString gDataFileName;
 QString gDataFilePath;
 bool gSampleFile = false;
+QObject* gImageBrowser = nullptr;

@@ -1,0 +1,204 @@
+// The small login dialog (see frmlogin.h).
+#include "files/frmlogin.h"
+
+#include "files/passwordhash.h"
+#include "splash/productinfo.h"
+
+#include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
+#include "lists/controlroutines.h"
+#include "qmglobal.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qm::shell {
+
+LoginLogic::Outcome LoginLogic::pressOK(const QString& typed)
+{
+    if (mode == 1 && !CheckFilePassword(typed, Pwd))
+        return Outcome::WrongPassword;
+    OK = true;
+    return Outcome::Accepted;
+}
+
+} // namespace qm::shell
+
+namespace {
+const QString kWrongPassword = QStringLiteral(
+    "The password you entered was not correct. Ensure Caps Lock is not accidentaly on and re-enter your password.");
+}
+
+frmLogin::frmLogin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_marks(qm::FocusMarks::Keys{qm::FocusMarks::RightButton, qm::FocusMarks::LeftButton, 0, 0})
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    qm::shell::applyShellLook(this);
+    setWindowTitle(QStringLiteral("Login"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_dialogText = new QLabel(this);
+    m_dialogText->setObjectName(QStringLiteral("lblDialog"));
+    m_dialogText->setWordWrap(true);
+    m_usernameLabel = new QLabel(QStringLiteral("Username:"), this);
+    m_usernameLabel->setObjectName(QStringLiteral("lblUsername"));
+    m_username = new QLineEdit(this);
+    m_username->setObjectName(QStringLiteral("txtUsername"));
+    m_username->setMaxLength(50);
+    auto* passwordLabel = new QLabel(QStringLiteral("Password:"), this);
+    passwordLabel->setObjectName(QStringLiteral("lblPassword"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setMaxLength(30);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_usernameLabel, 0, 0);
+    grid->addWidget(m_username, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_dialogText);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_ok, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    // The form sees keys before its controls do.
+    for (QWidget* w : {static_cast<QWidget*>(m_username), static_cast<QWidget*>(m_password),
+                       static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel)})
+        w->installEventFilter(this);
+    m_marks.setMarked(qm::FocusMarks::NoButton);
+}
+
+void frmLogin::SetMode(int mode)
+{
+    m_logic.mode = mode;
+    if (mode == 1) {
+        m_dialogText->setText(QStringLiteral("This file has been password protected. Please enter your password below:"));
+        m_username->setVisible(false);
+        m_usernameLabel->setVisible(false);
+    } else if (mode == 2) {
+        // The doubled ampersand of the caption shows as one.
+        m_dialogText->setText(QStringLiteral("This service requires a username & password. Please enter the account details below:"));
+        m_username->setVisible(true);
+        m_usernameLabel->setVisible(true);
+    }
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (m_logic.pressOK(m_password->text()) == qm::shell::LoginLogic::Outcome::WrongPassword) {
+        qm::MessageOK(QStringLiteral("Login"), kWrongPassword);
+        SelectAllText(m_password);
+        return;
+    }
+    hide();
+    done(QDialog::Accepted);
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    m_logic.pressCancel();
+    hide();
+    done(QDialog::Rejected);
+}
+
+void frmLogin::reject()
+{
+    cmdCancel_Click();
+}
+
+void frmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_password->setFocus();
+}
+
+void frmLogin::showMarks()
+{
+    m_ok->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::LeftButton));
+    m_cancel->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::RightButton));
+    if (m_marks.hasMark(qm::FocusMarks::RightButton))
+        m_cancel->setFocus();
+    else if (m_marks.hasMark(qm::FocusMarks::LeftButton))
+        m_ok->setFocus();
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (m_marks.key(key->key())) {
+    case qm::FocusMarks::MoveMark:
+        showMarks();
+        return true;
+    case qm::FocusMarks::PressLeft:
+        // Swallowed on the button itself as well, so that it does not act twice.
+        cmdOK_Click();
+        return true;
+    case qm::FocusMarks::PressRight:
+        cmdCancel_Click();
+        return true;
+    case qm::FocusMarks::Ignore:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLogin::Display()
+{
+    // Mode 1 without a stored password: nothing to ask.
+    if (m_logic.mode == 1 && m_logic.Pwd.isEmpty()) {
+        m_logic.OK = true;
+        return;
+    }
+    while (true) {
+        qm::DialogRequest request;
+        request.kind = QStringLiteral("frmLogin");
+        request.title = windowTitle();
+        request.text = m_dialogText->text();
+        request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+        request.extra.insert(QStringLiteral("mode"), m_logic.mode);
+        request.extra.insert(QStringLiteral("username"), m_username->text());
+        const auto answer = qm::DialogSeam::intercept(request);
+        if (!answer) {
+            exec();
+            return;
+        }
+        if (answer->cancelled) {
+            cmdCancel_Click();
+            return;
+        }
+        if (answer->value.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap map = answer->value.toMap();
+            if (map.contains(QStringLiteral("username")))
+                m_username->setText(map.value(QStringLiteral("username")).toString());
+            m_password->setText(map.value(QStringLiteral("password")).toString());
+        } else {
+            m_password->setText(answer->value.toString());
+        }
+        cmdOK_Click();
+        if (m_logic.OK)
+            return;
+    }
+}

@@ -1,0 +1,34 @@
+// The program's version and product picture (see productinfo.h).
+#include "splash/productinfo.h"
+
+#include "qmglobal.h"
+#include "visual.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+namespace qm::shell {
+
+QString versionNumberText()
+{
+    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+QPixmap productPicture()
+{
+    return QPixmap(qm::programFolder() + QStringLiteral("/images/product.png"));
+}
+
+void applyShellLook(QWidget* window)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
+}
+
+} // namespace qm::shell
