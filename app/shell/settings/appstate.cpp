@@ -2,7 +2,7 @@
 #include "settings/appstate.h"
 
 clsADOAccess* gDBAccess = nullptr;
-clsExchangeRates* gExRate = nullptr;
+QObject* gExRate = nullptr;
 QString gDataFileName;
 QString gDataFilePath;
 bool gSampleFile = false;

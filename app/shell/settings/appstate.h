@@ -4,11 +4,10 @@
 #include <QString>
 
 class clsADOAccess;
-class clsExchangeRates;
 class QObject;
 
 extern clsADOAccess* gDBAccess;  // the data-access object of the open file (owned by the shell)
-extern clsExchangeRates* gExRate; // the one currency object (owned by the shell)
+extern QObject* gExRate;          // the one currency object, clsExchangeRates (owned by the shell; qobject_cast it)
 extern QString gDataFileName;     // the open data file's name, without folder
 extern QString gDataFilePath;     // its folder, ending with "/" (empty for a bare name in the current folder)
 extern bool gSampleFile;          // true while the open file is "sample.mdb"

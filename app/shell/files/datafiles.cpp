@@ -1,0 +1,287 @@
+// Choosing, checking and opening data files (see datafiles.h).
+#include "files/datafiles.h"
+
+#include "files/filepassword.h"
+#include "settings/appstate.h"
+#include "settings/dataaccesslink.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+
+#include "clsadoaccess.h"
+#include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "factory.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainwindowhooks.h"
+#include "qmglobal.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace qm::shell {
+
+void SplitFileName(const QString& fullName, QString& folder, QString& name)
+{
+    const qsizetype slash = fullName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        folder.clear();
+        name = fullName;
+        return;
+    }
+    folder = fullName.left(slash + 1);
+    name = fullName.mid(slash + 1);
+}
+
+DataFileChoice ChooseDataFile(const QStringList& args, const QString& defaultPath, const QString& defaultName,
+                              const QString& programFolder)
+{
+    DataFileChoice choice;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("-ns")) {
+            choice.noSplash = true;
+        } else if (arg == QLatin1String("-d") || arg == QLatin1String("Open") || arg.isEmpty()) {
+            continue;
+        } else {
+            // A later file overrides an earlier one; a bare name keeps the folder an earlier one gave.
+            QString folder;
+            QString name;
+            SplitFileName(arg, folder, name);
+            choice.name = name;
+            if (!folder.isEmpty())
+                choice.path = folder;
+        }
+    }
+    if (choice.name.isEmpty() && choice.path.isEmpty()) {
+        choice.path = defaultPath;
+        choice.name = defaultName;
+    }
+    // The sample file is never opened at start-up: the default file is.
+    if (choice.name.isEmpty() || choice.name == QLatin1String("sample.mdb")) {
+        choice.name = QStringLiteral("qm.mdb");
+        choice.path.clear();
+    }
+    if (choice.path.isEmpty()) {
+        QString folder = programFolder;
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        choice.path = folder + QStringLiteral("Data/");
+    }
+    return choice;
+}
+
+QString dataFileDialogTitle()
+{
+    return QStringLiteral("Open Existing Quillmoor File");
+}
+
+QString dataFileDialogFilter()
+{
+    return qm::kProductTitle + QStringLiteral(" Files (*.mdb)");
+}
+
+bool DataFilePresent(const QString& fullName)
+{
+    const QFileInfo info(fullName);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+bool ClearDataFileAttributes(const QString& fullName, QString* errorText)
+{
+    const QFileInfo info(fullName);
+    if (!info.exists() || !info.isFile()) {
+        if (errorText)
+            *errorText = QStringLiteral("File not found");
+        return false;
+    }
+    QFile file(fullName);
+    const QFile::Permissions perms = file.permissions();
+    if (perms & QFile::WriteOwner)
+        return true;
+    if (!file.setPermissions(perms | QFile::WriteOwner | QFile::ReadOwner)) {
+        if (errorText)
+            *errorText = QStringLiteral("Permission denied");
+        return false;
+    }
+    return true;
+}
+
+bool DataFileVersionAccepted(const QVariant& version)
+{
+    if (!version.isValid() || version.isNull())
+        return false;
+    const QString text = version.toString();
+    if (text.isEmpty() || !text.at(0).isDigit())
+        return false;
+    return text.at(0).digitValue() >= 2;
+}
+
+QString invalidDataFileTitle()
+{
+    return QStringLiteral("Invalid datafile - unable to continue");
+}
+
+QString invalidDataFileMessage()
+{
+    return QStringLiteral("The datafile you are attempting to open is an old version that cannot be automatically") +
+           QStringLiteral(" upgraded. If you are sure that this file is not corrupt, contact your support centre to have") +
+           QStringLiteral(" it upgraded to a compatible version.");
+}
+
+bool CheckDataFileVersion(clsADOAccess& db)
+{
+    QVariant version;
+    if (db.GetField(QStringLiteral("Version"), version, QStringLiteral("System")) != clsADOAccess::Done)
+        version = QVariant();
+    if (DataFileVersionAccepted(version))
+        return true;
+    qm::MessageOK(invalidDataFileTitle(), invalidDataFileMessage());
+    return false;
+}
+
+clsADOAccess* CreateDataAccess(const QString& name, const QString& folder)
+{
+    auto* db = qm::ComponentFactory::createAs<clsADOAccess>(QStringLiteral("qm_dcu.clsADOAccess"));
+    if (!db)
+        qm::RaiseError(429, QStringLiteral("ActiveX component can't create object: qm_dcu.clsADOAccess"),
+                       QStringLiteral("CreateDataAccess"));
+    db->setFileName(name);
+    db->setFilePath(folder);
+    db->setPassword(qm::dataFilePassword());
+    return db;
+}
+
+namespace {
+
+void reportOpenProblem(const QString& description)
+{
+    qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem opening the file. The error returned was: ") + description);
+}
+
+} // namespace
+
+void OpenExisting(frmMain& main, const QString& DefinedFile)
+{
+    QString folder;
+    QString name;
+    if (!DefinedFile.isEmpty()) {
+        SplitFileName(DefinedFile, folder, name);
+    } else {
+        const QString chosen = qm::DialogSeam::openFileName(&main, dataFileDialogTitle(), gDataFilePath, dataFileDialogFilter());
+        if (chosen.isEmpty())
+            return;
+        SplitFileName(chosen, folder, name);
+    }
+
+    // Until the switch the open file stays the program's file; a refused file changes nothing.
+    std::unique_ptr<clsADOAccess> candidate;
+    try {
+        QString problem;
+        if (!ClearDataFileAttributes(folder + name, &problem))
+            qm::RaiseError(53, problem, QStringLiteral("OpenExisting"));
+        candidate.reset(CreateDataAccess(name, folder));
+        if (!CheckDataFileVersion(*candidate))
+            return;
+        if (!PromptForFilePassword(*candidate))
+            return;
+    } catch (const qm::QmError& e) {
+        reportOpenProblem(e.description());
+        return;
+    }
+
+    try {
+        if (!gDataFileName.isEmpty())
+            SaveSettings();
+        clsADOAccess* previous = gDBAccess;
+        gDataFileName = name;
+        gDataFilePath = folder;
+        gDBAccess = candidate.release();
+        SaveRegistryDefaults();
+        LoadSettings();
+        // Everything that held the previous object works on the new one from here.
+        if (gExRate) {
+            gExRate->setProperty("wrkConn", QVariant::fromValue<QObject*>(gDBAccess));
+            QMetaObject::invokeMethod(gExRate, "LoadExchangeRates");
+        }
+        NotifyDataAccessReplaced(gDBAccess);
+        if (previous) {
+            previous->Disconnect();
+            previous->deleteLater();
+        }
+        main.NotifyOfUpdate(QStringLiteral("ALLI"));
+        main.SetDataFileName(gDataFileName);
+        main.SetStatusBar(QStringLiteral("Looking for scheduled payments... "));
+        if (mainWindowHooks().scheduledCatchUp)
+            mainWindowHooks().scheduledCatchUp(main);
+        try {
+            main.SetUserForm(QStringLiteral("Home"), false);
+            main.SetNavBarForm(QStringLiteral("Home"));
+        } catch (const qm::QmError&) {
+            // A build without the home page stays on the page it shows.
+        }
+        gSampleFile = gDataFileName == QLatin1String("sample.mdb");
+        if (QAction* setPassword = main.MenuAction(QStringLiteral("mnuFileSetPassword")))
+            setPassword->setEnabled(!gSampleFile);
+    } catch (const qm::QmError& e) {
+        reportOpenProblem(e.description());
+    }
+}
+
+bool CreateDataFileFromTemplate(const QString& target, QString* errorText)
+{
+    const QString source = qm::programFolder() + QStringLiteral("/ndb.mdb");
+    const QFileInfo targetInfo(target);
+    const QString folder = targetInfo.absolutePath();
+    auto fail = [errorText](const QString& text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("File not found: ndb.mdb"));
+    // The open data file is in use: it is never replaced by an empty one.
+    if (gDBAccess && !gDataFileName.isEmpty()) {
+        const QFileInfo open(gDataFilePath + gDataFileName);
+        if (open.exists() && targetInfo.exists() && open.canonicalFilePath() == targetInfo.canonicalFilePath())
+            return fail(QStringLiteral("Permission denied: the file is open"));
+    }
+    // The copy goes to a temporary name first, so the chosen name never holds half a file.
+    const QString temp = folder + QStringLiteral("/~QMnew-") + QString::number(QCoreApplication::applicationPid()) +
+                         QStringLiteral(".tmp");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp))
+        return fail(QStringLiteral("Path/File access error"));
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("Path/File access error"));
+    }
+    // The folders that go with a data file; one that exists or cannot be made is skipped.
+    QDir dir(folder);
+    for (const char* sub : {"Documents", "Images", "Templates", "Backups"})
+        dir.mkdir(QString::fromLatin1(sub));
+    return true;
+}
+
+void CreateNewDataFile(frmMain& main)
+{
+    QString chosen = qm::DialogSeam::saveFileName(&main, QStringLiteral("Enter Path and New Filename"), gDataFilePath,
+                                                  dataFileDialogFilter());
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".mdb");
+    QString problem;
+    if (!CreateDataFileFromTemplate(chosen, &problem)) {
+        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem creating the new file. The error returned was: ") + problem);
+        return;
+    }
+    OpenExisting(main, QFileInfo(chosen).absoluteFilePath());
+}
+
+} // namespace qm::shell

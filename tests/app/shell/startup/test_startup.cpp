@@ -1,0 +1,475 @@
+// The start-up sequence and the shut-down: the file choice, the version rule, one running program, compaction
+// and the program started on a copy of the template.
+#include "qmtest.h"
+
+#include "files/datafiles.h"
+#include "settings/appstate.h"
+#include "settings/commandline.h"
+#include "settings/encryption.h"
+#include "files/passwordhash.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+#include "startup.h"
+
+#include "clsadoaccess.h"
+#include "mainwindow/frmmain.h"
+#include "factory.h"
+#include "qmglobal.h"
+#include "oledate.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QProcess>
+
+namespace {
+
+using qm::shell::ChooseDataFile;
+using qm::shell::DataFileChoice;
+
+struct ChoiceCase {
+    QStringList args;
+    QString defaultPath;
+    QString defaultName;
+    QString name;
+    QString path; // "<prog>" stands for the program folder
+    bool noSplash;
+};
+
+TEST(DataFileChoice, FollowsTheCommandLineTheStoreAndTheDefaults)
+{
+    const QString prog = QStringLiteral("/opt/qm");
+    const QString data = QStringLiteral("/opt/qm/Data/");
+    const ChoiceCase cases[] = {
+        {{QString()}, {}, {}, QStringLiteral("qm.mdb"), data, false},
+        {{QStringLiteral("-ns")}, {}, {}, QStringLiteral("qm.mdb"), data, true},
+        {{QString()}, QStringLiteral("/books/"), QStringLiteral("mine.mdb"), QStringLiteral("mine.mdb"), QStringLiteral("/books/"), false},
+        // The sample file is never opened at start-up, from the store or the command line.
+        {{QString()}, QStringLiteral("/opt/qm/"), QStringLiteral("sample.mdb"), QStringLiteral("qm.mdb"), data, false},
+        {{QStringLiteral("/opt/qm/sample.mdb")}, {}, {}, QStringLiteral("qm.mdb"), data, false},
+        // A full path opens that file; a bare name opens it in the Data folder, whatever the store says.
+        {{QStringLiteral("/home/ann/My Books/rent.mdb"), QStringLiteral("-ns")}, QStringLiteral("/books/"), QStringLiteral("mine.mdb"),
+         QStringLiteral("rent.mdb"), QStringLiteral("/home/ann/My Books/"), true},
+        {{QStringLiteral("-ns"), QStringLiteral("rent.mdb")}, QStringLiteral("/books/"), QStringLiteral("mine.mdb"),
+         QStringLiteral("rent.mdb"), data, true},
+        // Switches compare with case: "-NS" names a file.
+        {{QStringLiteral("-d"), QStringLiteral("Open"), QStringLiteral("-NS")}, {}, {}, QStringLiteral("-NS"), data, false},
+        // A later file overrides an earlier one; a bare later name keeps the earlier folder.
+        {{QStringLiteral("/a/one.mdb"), QStringLiteral("two.mdb")}, {}, {}, QStringLiteral("two.mdb"), QStringLiteral("/a/"), false},
+    };
+    for (const ChoiceCase& c : cases) {
+        const DataFileChoice got = ChooseDataFile(c.args, c.defaultPath, c.defaultName, prog);
+        EXPECT_EQ(got.name, c.name) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(got.path, c.path) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(got.noSplash, c.noSplash) << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(DataFileVersion, OnlyTheFirstCharacterCounts)
+{
+    for (const char* ok : {"2.1", "9", "2"})
+        EXPECT_TRUE(qm::shell::DataFileVersionAccepted(QString::fromLatin1(ok))) << ok;
+    for (const char* refused : {"1.5", "", "A1", "10", " 2"})
+        EXPECT_FALSE(qm::shell::DataFileVersionAccepted(QString::fromLatin1(refused))) << refused;
+    EXPECT_FALSE(qm::shell::DataFileVersionAccepted(QVariant()));
+}
+
+TEST(Compaction, DueAfterMoreDayBoundariesThanTheInterval)
+{
+    const QDateTime now(QDate(2024, 3, 9), QTime(8, 0));
+    const QDateTime eightDaysAgo(QDate(2024, 3, 1), QTime(23, 59));
+    const QDateTime sevenDaysAgo(QDate(2024, 3, 2), QTime(0, 1));
+    EXPECT_TRUE(qm::shell::CompactionDue(false, 7, true, eightDaysAgo, now));
+    EXPECT_FALSE(qm::shell::CompactionDue(false, 7, true, sevenDaysAgo, now));
+    EXPECT_FALSE(qm::shell::CompactionDue(false, 7, false, eightDaysAgo, now));
+    EXPECT_FALSE(qm::shell::CompactionDue(false, 0, true, eightDaysAgo, now));
+    EXPECT_TRUE(qm::shell::CompactionDue(false, 1, true, QDateTime(), now)) << "never compacted";
+    EXPECT_TRUE(qm::shell::CompactionDue(true, 0, false, now, now)) << "forced";
+}
+
+class StandInRates : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* wrkConn MEMBER m_conn)
+    Q_PROPERTY(int HomeCurrency MEMBER m_home)
+public:
+    Q_INVOKABLE void LoadExchangeRates() {}
+
+private:
+    QObject* m_conn = nullptr;
+    int m_home = 0;
+};
+
+// Copies the build's program-folder pictures into a test's program folder.
+void copyPictures(const QString& programFolder)
+{
+    const QString from = qm::test::stageDir() + QStringLiteral("/images");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = programFolder + QStringLiteral("/images/") + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+class StartupTest : public qm::test::QmTest {
+protected:
+    void SetUp() override
+    {
+        QmTest::SetUp();
+        // Until the currency library is part of the build, a stand-in with the members the start-up uses.
+        if (!qm::ComponentFactory::isRegistered(QStringLiteral("VellQMServices.clsExchangeRates")))
+            qm::ComponentFactory::registerClass(QStringLiteral("VellQMServices.clsExchangeRates"),
+                                                []() -> QObject* { return new StandInRates; });
+        QDir(folder()).mkpath(QStringLiteral("Data"));
+        dataFile = qm::test::copyTemplate(folder() + QStringLiteral("/Data"), QStringLiteral("qm.mdb"));
+        ASSERT_FALSE(dataFile.isEmpty());
+        ASSERT_TRUE(QFile::copy(qm::test::templateFile(), path(QStringLiteral("ndb.mdb"))));
+        copyPictures(folder());
+        qm::shell::setCommandLineArguments({});
+        qm::shell::setSplashMinimumMs(0);
+        qm::shell::setFilePasswordIterations(2000);
+    }
+    void TearDown() override
+    {
+        qm::shell::EndApplication();
+        qm::shell::setSplashMinimumMs(4000);
+        qm::shell::setFilePasswordIterations(0);
+        qm::shell::setCommandLineArguments({});
+        QmTest::TearDown();
+    }
+    std::unique_ptr<clsADOAccess> open(const QString& full)
+    {
+        auto d = std::make_unique<clsADOAccess>();
+        d->setFilePath(QFileInfo(full).absolutePath() + QLatin1Char('/'));
+        d->setFileName(QFileInfo(full).fileName());
+        d->setPassword(qm::dataFilePassword());
+        return d;
+    }
+    void run(clsADOAccess& d, const QString& sql, const QVariantList& params = {})
+    {
+        ASSERT_EQ(d.RunCommand(sql, params), 0) << sql.toStdString();
+    }
+    QVariant field(clsADOAccess& d, const QString& table, const QString& column)
+    {
+        QVariant v;
+        EXPECT_EQ(d.GetField(column, v, table), 0);
+        return v;
+    }
+    // Dialogs that were asked, as "kind|title|text".
+    QStringList asked() const
+    {
+        QStringList k;
+        for (const auto& r : dialogs->requests())
+            k.append(r.kind + QLatin1Char('|') + r.title + QLatin1Char('|') + r.text);
+        return k;
+    }
+    bool askedContains(const QString& piece) const { return asked().join(QLatin1Char('\n')).contains(piece); }
+    // Closes the main window as the user does: the shut-down runs.
+    void exitProgram()
+    {
+        qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+        ASSERT_TRUE(main);
+        main->close();
+    }
+
+    QString dataFile;
+};
+
+TEST_F(StartupTest, StartsOnTheDefaultFileAndExitsCleanly)
+{
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(gDataFileName, QStringLiteral("qm.mdb"));
+    EXPECT_EQ(gDataFilePath, folder() + QStringLiteral("/Data/"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillmoor 2.0 (qm.mdb)"));
+    ASSERT_TRUE(gExRate);
+    EXPECT_EQ(gExRate->property("HomeCurrency").toInt(), 68) << "no localisation: not UK";
+    EXPECT_TRUE(gDefaultShowTips);
+    EXPECT_TRUE(askedContains(QStringLiteral("frmTip|")));
+    EXPECT_TRUE(main->GetActiveUserForm().isEmpty()) << "the welcome page";
+    EXPECT_TRUE(main->GetActiveDynamicForm());
+    EXPECT_TRUE(qm::RegistryStore::instance().keyExists(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey + QStringLiteral("\\Hotfix")));
+
+    // The template was never compacted and compacts weekly: the first exit compacts it.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
+    exitProgram();
+    EXPECT_FALSE(gDBAccess);
+    EXPECT_FALSE(gExRate);
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("DefaultDBName")), QStringLiteral("qm.mdb"));
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("DefaultDBPath")), folder() + QStringLiteral("/Data/"));
+    auto d = open(dataFile);
+    const QDateTime compacted = qm::fromOleDate(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultLastCompressed")).toDouble());
+    EXPECT_GE(compacted, before);
+    EXPECT_TRUE(askedContains(QStringLiteral("below the recommended")) || QGuiApplication::primaryScreen()->size().height() >= 768);
+    EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(StartupTest, ASecondInstanceIsRefusedAndTheFirstKeepsRunning)
+{
+    qm::shell::SingleInstance first;
+    ASSERT_TRUE(first.acquire());
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Ended);
+    EXPECT_EQ(asked(), QStringList{QStringLiteral("message|Quillmoor 2.0|Quillmoor 2.0 is already running! You can only run one "
+                                                  "instance of this application at once.")});
+    EXPECT_TRUE(first.held());
+    first.release();
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+}
+
+TEST_F(StartupTest, AMissingFileIsLocatedOrTheStartEnds)
+{
+    ASSERT_TRUE(QFile::remove(dataFile));
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.cancelled = r.kind == QLatin1String("open-file");
+        a.value = 0;
+        return a;
+    });
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Ended);
+    EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|File not found|The datafile containing your information could not be "
+                                             "found! Locate the file (extension of .mdb)")));
+    EXPECT_TRUE(askedContains(QStringLiteral("|Open Existing Quillmoor File|")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("user-registry.json")))) << "nothing written to the store";
+
+    qm::shell::EndApplication();
+    const QString elsewhere = qm::test::copyTemplate(folder(), QStringLiteral("found.mdb"));
+    dialogs->setHandler([elsewhere](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.value = r.kind == QLatin1String("open-file") ? QVariant(elsewhere) : QVariant(0);
+        return a;
+    });
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_EQ(gDataFileName, QStringLiteral("found.mdb"));
+}
+
+TEST_F(StartupTest, AReadOnlyFileIsMadeWritable)
+{
+    ASSERT_TRUE(QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_TRUE(QFile::permissions(dataFile) & QFile::WriteOwner);
+}
+
+TEST_F(StartupTest, AnOldVersionIsRefused)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE System SET Version=?"), {QStringLiteral("1.5")});
+    }
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Failed);
+    EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|Invalid datafile - unable to continue|The datafile you are attempting")));
+    EXPECT_FALSE(askedContains(QStringLiteral(".exe")));
+    EXPECT_FALSE(qm::shell::StartedMainWindow());
+}
+
+TEST_F(StartupTest, AFileThatIsNotADataFileIsRefusedLikeAnOldOne)
+{
+    QFile f(dataFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("this is not a data file at all");
+    f.close();
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Failed);
+    EXPECT_TRUE(askedContains(QStringLiteral("Invalid datafile - unable to continue")));
+}
+
+TEST_F(StartupTest, AFilePasswordIsAskedForAndCancelEndsTheStart)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::shell::hashFilePassword(QStringLiteral("Secret9"))});
+    }
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.cancelled = r.kind == QLatin1String("frmLogin");
+        a.value = 0;
+        return a;
+    });
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Ended);
+    qm::shell::EndApplication();
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.value = r.kind == QLatin1String("frmLogin") ? QVariant(QStringLiteral("Secret9")) : QVariant(0);
+        return a;
+    });
+    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+}
+
+TEST_F(StartupTest, TheStartupSectionOpensAndAKeyThatNamesNoSectionGivesTheWelcomePage)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE tblSettings SET DefaultStartupForm=?, DefaultShowTips=0"), {QStringLiteral("Transactions")});
+    }
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_EQ(qm::shell::StartedMainWindow()->GetActiveUserForm(), QStringLiteral("Transactions"));
+    EXPECT_FALSE(askedContains(QStringLiteral("frmTip|")));
+    qm::shell::EndApplication();
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE tblSettings SET DefaultStartupForm=?"), {QStringLiteral("Welcome")});
+    }
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+    EXPECT_TRUE(main->GetActiveUserForm().isEmpty());
+    EXPECT_TRUE(main->GetActiveDynamicForm());
+    main->SetUserForm(QStringLiteral("Loans"));
+    main->SetNavBarForm(QStringLiteral("Loans"));
+    EXPECT_EQ(main->GetActiveUserForm(), QStringLiteral("Loans")) << "navigation keeps working";
+}
+
+TEST_F(StartupTest, TheUkLocalisationMakesThePoundTheHomeCurrency)
+{
+    CreateRegKey(qm::kProgramRegistryKey);
+    SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("DefaultLocalisation"), QStringLiteral("UK"), REG_SZ);
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_EQ(gExRate->property("HomeCurrency").toInt(), 24);
+}
+
+TEST_F(StartupTest, AFailedCompactionAtExitIsReportedAndSwitchesCompactionOff)
+{
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    // Another program holds the file: the compaction cannot have it to itself.
+    auto other = open(dataFile);
+    run(*other, QStringLiteral("SELECT * FROM System"));
+    exitProgram();
+    EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|Error|There was a problem during routine maintenance of the database. "
+                                             "The error returned was: ")));
+    EXPECT_EQ(field(*other, QStringLiteral("tblSettings"), QStringLiteral("DefaultCompressionActive")).toInt(), 0);
+}
+
+TEST_F(StartupTest, CompactionIsNotDueWithinTheInterval)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE tblSettings SET DefaultLastCompressed=?"), {QDateTime::currentDateTime().addDays(-7)});
+    }
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_EQ(qm::shell::CompactDataFile(false), 0);
+    const QDateTime last = gDefaultLastCompressed;
+    EXPECT_LT(last, QDateTime::currentDateTime().addDays(-6)) << "not compacted";
+}
+
+class OpenFileTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+        main = qm::shell::StartedMainWindow();
+        other = qm::test::copyTemplate(folder(), QStringLiteral("other.mdb"));
+    }
+    qm::shell::frmMain* main = nullptr;
+    QString other;
+};
+
+TEST_F(OpenFileTest, CancellingThePasswordOfAnotherFileKeepsTheOpenOne)
+{
+    {
+        auto d = open(other);
+        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::shell::hashFilePassword(QStringLiteral("pw"))});
+    }
+    clsADOAccess* before = gDBAccess;
+    const QString caption = main->windowTitle();
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.cancelled = r.kind == QLatin1String("frmLogin");
+        a.value = 0;
+        return a;
+    });
+    main->OpenExisting(other);
+    EXPECT_EQ(main->windowTitle(), caption);
+    EXPECT_EQ(gDBAccess, before);
+    EXPECT_EQ(gDataFileName, QStringLiteral("qm.mdb"));
+}
+
+TEST_F(OpenFileTest, AnOldFileShowsTheVersionMessageAndChangesNothing)
+{
+    {
+        auto d = open(other);
+        run(*d, QStringLiteral("UPDATE System SET Version=?"), {QStringLiteral("1")});
+    }
+    gDefaultInvoicePrefix = QStringLiteral("UNSAVED");
+    main->OpenExisting(other);
+    EXPECT_TRUE(askedContains(QStringLiteral("Invalid datafile - unable to continue")));
+    EXPECT_EQ(gDataFileName, QStringLiteral("qm.mdb"));
+    auto d = open(dataFile);
+    EXPECT_NE(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultInvoicePrefix")).toString(), QStringLiteral("UNSAVED"))
+        << "the open file's settings are not saved for a refused file";
+}
+
+TEST_F(OpenFileTest, OpeningAnotherFileSavesTheOldSettingsAndSwitches)
+{
+    gDefaultInvoicePrefix = QStringLiteral("OLD-");
+    main->OpenExisting(other);
+    EXPECT_EQ(gDataFileName, QStringLiteral("other.mdb"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quillmoor 2.0 (other.mdb)"));
+    EXPECT_EQ(gExRate->property("wrkConn").value<QObject*>(), gDBAccess);
+    EXPECT_EQ(main->GetActiveUserForm(), QStringLiteral("Home"));
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("DefaultDBName")), QStringLiteral("other.mdb"));
+    auto d = open(dataFile);
+    EXPECT_EQ(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultInvoicePrefix")).toString(), QStringLiteral("OLD-"));
+    EXPECT_EQ(gDefaultInvoicePrefix, QStringLiteral("INV")) << "the new file's own settings";
+    EXPECT_TRUE(main->MenuAction(QStringLiteral("mnuFileSetPassword"))->isEnabled());
+}
+
+TEST_F(OpenFileTest, TheSampleFileIsNotRememberedAndCannotTakeAPassword)
+{
+    const QString sample = qm::test::copyTemplate(folder(), QStringLiteral("sample.mdb"));
+    main->OpenExisting(sample);
+    EXPECT_TRUE(gSampleFile);
+    EXPECT_FALSE(main->MenuAction(QStringLiteral("mnuFileSetPassword"))->isEnabled());
+    EXPECT_NE(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("DefaultDBName")), QStringLiteral("sample.mdb"));
+}
+
+TEST_F(OpenFileTest, AMissingFileIsReportedAndTheOpenOneStays)
+{
+    main->OpenExisting(path(QStringLiteral("nothing-here.mdb")));
+    EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|Error|There was a problem opening the file. The error returned was: ")));
+    EXPECT_EQ(gDataFileName, QStringLiteral("qm.mdb"));
+}
+
+TEST_F(OpenFileTest, NewFileCopiesTheTemplateMakesItsFoldersAndOpensIt)
+{
+    QDir(folder()).mkpath(QStringLiteral("books/Documents"));
+    const QString target = folder() + QStringLiteral("/books/fresh");
+    dialogs->setHandler([target](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.value = r.kind == QLatin1String("save-file") ? QVariant(target) : QVariant(0);
+        return a;
+    });
+    main->MenuAction(QStringLiteral("mnuFileNew"))->trigger();
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral(".mdb")));
+    for (const char* sub : {"Documents", "Images", "Templates", "Backups"})
+        EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/books/") + QString::fromLatin1(sub)).isDir()) << sub;
+    EXPECT_EQ(gDataFileName, QStringLiteral("fresh.mdb"));
+    EXPECT_TRUE(QDir(folder() + QStringLiteral("/books")).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+}
+
+TEST_F(OpenFileTest, NewFileRefusesTheOpenFile)
+{
+    dialogs->setHandler([this](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.value = r.kind == QLatin1String("save-file") ? QVariant(dataFile) : QVariant(0);
+        return a;
+    });
+    const qint64 size = QFileInfo(dataFile).size();
+    auto d = open(dataFile);
+    run(*d, QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES (?)"), {QStringLiteral("Keep me")});
+    main->MenuAction(QStringLiteral("mnuFileNew"))->trigger();
+    EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|Error|There was a problem creating the new file. The error returned was: ")));
+    EXPECT_GE(QFileInfo(dataFile).size(), size);
+    QVariant name;
+    EXPECT_EQ(d->GetField(QStringLiteral("DisplayName"), name, QStringLiteral("tblContacts")), 0);
+    EXPECT_EQ(name.toString(), QStringLiteral("Keep me"));
+}
+
+} // namespace
+
+#include "test_startup.moc"
