@@ -2,6 +2,8 @@
 // file under another name, offscreen and under a virtual X server, ending with exit code 0 and no log line.
 #include "qmtest.h"
 
+#include "factory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,13 +11,16 @@
 
 namespace {
 
+// Taken when the libraries are loaded, before any test registers a stand-in.
+const bool kCurrencyBuilt = qm::ComponentFactory::isRegistered(QStringLiteral("VellQMServices.clsExchangeRates"));
+
 class ProgramTest : public qm::test::QmTest {
 protected:
     // Runs the staged program on `dataFile`; returns its exit code (-1 when it did not end in time).
     void SetUp() override
     {
         QmTest::SetUp();
-        if (!QFile::exists(qm::test::stageDir() + QStringLiteral("/libVellQMServices.so")))
+        if (!kCurrencyBuilt)
             GTEST_SKIP() << "the currency library is not part of this build yet";
     }
     int runProgram(const QString& dataFile, const QStringList& wrapper = {}, const QString& platform = QStringLiteral("offscreen"))
