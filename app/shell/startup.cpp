@@ -133,6 +133,19 @@ void installHooks()
     hooks.unload = [](frmMain& main) { ShutDownApplication(main); };
 }
 
+// The currency and data-access objects of the open file go; the settings no longer follow a window.
+void releaseFileObjects()
+{
+    clearSettingsWindow();
+    delete gExRate;
+    gExRate = nullptr;
+    if (gDBAccess) {
+        gDBAccess->Disconnect();
+        delete gDBAccess;
+        gDBAccess = nullptr;
+    }
+}
+
 void linkSettingsWindow(frmMain* main)
 {
     QPointer<frmMain> window(main);
@@ -410,14 +423,7 @@ void ShutDownApplication(frmMain& main)
         delete gImageBrowser;
         gImageBrowser = nullptr;
     }
-    delete gExRate;
-    gExRate = nullptr;
-    if (gDBAccess) {
-        gDBAccess->Disconnect();
-        delete gDBAccess;
-        gDBAccess = nullptr;
-    }
-    clearSettingsWindow();
+    releaseFileObjects();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &main && w->isVisible())
             w->close();
@@ -431,14 +437,7 @@ void EndApplication()
         state().main = nullptr;
         delete main;
     }
-    clearSettingsWindow();
-    delete gExRate;
-    gExRate = nullptr;
-    if (gDBAccess) {
-        gDBAccess->Disconnect();
-        delete gDBAccess;
-        gDBAccess = nullptr;
-    }
+    releaseFileObjects();
     gDataFileName.clear();
     gDataFilePath.clear();
     gSampleFile = false;

@@ -35,8 +35,7 @@ const QString kWrongPassword = QStringLiteral(
 }
 
 frmLogin::frmLogin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_marks(qm::FocusMarks::Keys{qm::FocusMarks::RightButton, qm::FocusMarks::LeftButton, 0, 0})
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin"));
     qm::shell::applyShellLook(this);
@@ -83,10 +82,9 @@ frmLogin::frmLogin(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
     // The form sees keys before its controls do.
-    for (QWidget* w : {static_cast<QWidget*>(m_username), static_cast<QWidget*>(m_password),
-                       static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel)})
-        w->installEventFilter(this);
-    m_marks.setMarked(qm::FocusMarks::NoButton);
+    m_keys = new qm::shell::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
+    m_keys->watch(m_username);
+    m_keys->watch(m_password);
 }
 
 void frmLogin::SetMode(int mode)
@@ -133,37 +131,7 @@ void frmLogin::showEvent(QShowEvent* event)
     m_password->setFocus();
 }
 
-void frmLogin::showMarks()
-{
-    m_ok->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::LeftButton));
-    m_cancel->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::RightButton));
-    if (m_marks.hasMark(qm::FocusMarks::RightButton))
-        m_cancel->setFocus();
-    else if (m_marks.hasMark(qm::FocusMarks::LeftButton))
-        m_ok->setFocus();
-}
 
-bool frmLogin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    switch (m_marks.key(key->key())) {
-    case qm::FocusMarks::MoveMark:
-        showMarks();
-        return true;
-    case qm::FocusMarks::PressLeft:
-        // Swallowed on the button itself as well, so that it does not act twice.
-        cmdOK_Click();
-        return true;
-    case qm::FocusMarks::PressRight:
-        cmdCancel_Click();
-        return true;
-    case qm::FocusMarks::Ignore:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmLogin::Display()
 {

@@ -1,7 +1,7 @@
 // The small login dialog: the file password of a data file being opened (mode 1) or the user's online account
 // (mode 2). Callers set Pwd (mode 1) or the user name (mode 2), show it with Display, then read OK and the texts.
 #pragma once
-#include "dialogs/focusmarks.h"
+#include "files/okcancelkeys.h"
 
 #include <QDialog>
 
@@ -48,18 +48,14 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
-    qm::FocusMarks& marks() { return m_marks; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(class QShowEvent* event) override;
     void reject() override;
 
 private:
-    void showMarks();
-
     qm::shell::LoginLogic m_logic;
-    qm::FocusMarks m_marks;
+    qm::shell::OkCancelKeys* m_keys = nullptr;
     QLabel* m_dialogText;
     QLabel* m_usernameLabel;
     QLineEdit* m_username;

@@ -61,8 +61,7 @@ QString SetPasswordLogic::messageFor(Outcome outcome)
 } // namespace qm::shell
 
 frmSetPassword::frmSetPassword(QWidget* parent, clsADOAccess* db)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_marks(qm::FocusMarks::Keys{qm::FocusMarks::RightButton, qm::FocusMarks::LeftButton, 0, 0})
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmSetPassword"));
     qm::shell::applyShellLook(this);
@@ -81,7 +80,6 @@ frmSetPassword::frmSetPassword(QWidget* parent, clsADOAccess* db)
             box->setProperty("Index", index);
         box->setMaxLength(25);
         box->setEchoMode(QLineEdit::Password);
-        box->installEventFilter(this);
         return box;
     };
     m_current = makeBox(QStringLiteral("txtPassword"), -1);
@@ -97,8 +95,9 @@ frmSetPassword::frmSetPassword(QWidget* parent, clsADOAccess* db)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setAutoDefault(false);
-    m_ok->installEventFilter(this);
-    m_cancel->installEventFilter(this);
+    m_keys = new qm::shell::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
+    for (QLineEdit* box : {m_current, m_new1, m_new2})
+        m_keys->watch(box);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Current Password"), this), 0, 0);
@@ -194,36 +193,7 @@ void frmSetPassword::reject()
     cmdCancel_Click();
 }
 
-void frmSetPassword::showMarks()
-{
-    m_ok->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::LeftButton));
-    m_cancel->setProperty("focusMark", m_marks.hasMark(qm::FocusMarks::RightButton));
-    if (m_marks.hasMark(qm::FocusMarks::RightButton))
-        m_cancel->setFocus();
-    else if (m_marks.hasMark(qm::FocusMarks::LeftButton))
-        m_ok->setFocus();
-}
 
-bool frmSetPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    switch (m_marks.key(key->key())) {
-    case qm::FocusMarks::MoveMark:
-        showMarks();
-        return true;
-    case qm::FocusMarks::PressLeft:
-        cmdOK_Click();
-        return true;
-    case qm::FocusMarks::PressRight:
-        cmdCancel_Click();
-        return true;
-    case qm::FocusMarks::Ignore:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmSetPassword::Display()
 {

@@ -1,7 +1,7 @@
 // File > Set File Password: sets, changes or removes the file password of the open data file. The current
 // password must be given when one is set; two equal new entries store it (two empty ones remove it).
 #pragma once
-#include "dialogs/focusmarks.h"
+#include "files/okcancelkeys.h"
 
 #include <QDialog>
 #include <functional>
@@ -51,15 +51,12 @@ public:
     void cmdCancel_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(class QShowEvent* event) override;
     void reject() override;
 
 private:
-    void showMarks();
-
     std::unique_ptr<qm::shell::SetPasswordLogic> m_logic;
-    qm::FocusMarks m_marks;
+    qm::shell::OkCancelKeys* m_keys = nullptr;
     QLineEdit* m_current;
     QLineEdit* m_new1;
     QLineEdit* m_new2;
