@@ -213,7 +213,7 @@ void clsRecordset::MoveNext()
 {
     requireOpen();
     leaveRow();
-    if (Eof())
+    if (m_pos >= m_rows)
         raiseNoRow();
     ++m_pos;
     skipForward();
@@ -223,7 +223,7 @@ void clsRecordset::MovePrevious()
 {
     requireOpen();
     leaveRow();
-    if (Bof())
+    if (m_pos < 0)
         raiseNoRow();
     --m_pos;
     skipBackward();
@@ -235,7 +235,7 @@ void clsRecordset::Move(int rows)
     leaveRow();
     if (rows == 0)
         return;
-    if ((rows > 0 && Eof()) || (rows < 0 && Bof()))
+    if ((rows > 0 && m_pos >= m_rows) || (rows < 0 && m_pos < 0))
         raiseNoRow();
     if (m_deletedCount == 0) {
         m_pos = std::clamp(m_pos + rows, -1, m_rows);

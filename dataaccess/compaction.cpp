@@ -109,7 +109,7 @@ bool exportInto(sqlite3* source, const QString& target, const QString& password,
         userVersion = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
 
-    sqlite3_progress_handler(source, 20000, &progressTick, nullptr);
+    sqlite3_progress_handler(source, 1000, &progressTick, nullptr);
     rc = sqlite3_exec(source, "SELECT sqlcipher_export('qm_compact')", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(source, 0, nullptr, nullptr);
     if (rc == SQLITE_OK) {

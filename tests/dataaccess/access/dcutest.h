@@ -33,6 +33,7 @@ protected:
             ASSERT_EQ(db.RunCommand(QString::fromUtf8(sql)), 0) << sql;
     }
 
+public:
     // Points an object at the test's data file with the data-file password.
     void open(clsADOAccess& o) const
     {
