@@ -88,11 +88,19 @@ bool mayAddRowid(const QString& sql, QString* withRowid)
                                            QStringLiteral("MIN"),   QStringLiteral("MAX"),
                                            QStringLiteral("AVG"),   QStringLiteral("TOTAL"),
                                            QStringLiteral("GROUP_CONCAT")};
+    bool inOrderBy = false;
     for (int i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.depth != 0)
             continue;
         if (refused.contains(t.word))
+            return false;
+        // ORDER BY 2 names a column by its place, which an added column would move.
+        if (t.word == QLatin1String("ORDER"))
+            inOrderBy = true;
+        else if (t.word == QLatin1String("LIMIT"))
+            inOrderBy = false;
+        else if (inOrderBy && !t.word.isEmpty() && t.word.at(0).isDigit())
             return false;
         if (aggregates.contains(t.word) && i + 1 < tokens.size() && tokens[i + 1].word == QLatin1String("("))
             return false;
@@ -319,6 +327,8 @@ int clsADOAccess::Execute(const QString& DName, const QString& dPath)
             injected = true;
         } else {
             stmt = nullptr;
+            if (m_connection->noRowid.size() > 1000)
+                m_connection->noRowid.clear();
             m_connection->noRowid.insert(sql);
         }
     }

@@ -146,8 +146,8 @@ public:
                  const QString& DName = QString(), const QString& dPath = QString());
     // Sets the named fields of the first row of SQLselect (with params; select one row by its key) or, when
     // SQLselect is empty, of the first row of TableName, and saves it. 0; 1 at the first field that fails
-    // (nothing saved). A refused save, a missing row or a value list shorter than the name list throws
-    // qm::QmError.
+    // (no row, no such column, a refused value; nothing saved). A refused save or a value list shorter than
+    // the name list throws qm::QmError.
     int UpdateField(const QStringList& FieldNameArray, const QVariantList& FieldValueArray,
                     const QString& TableName, const QString& SQLselect = QString(),
                     const QVariantList& params = QVariantList(), const QString& DName = QString(),
@@ -159,8 +159,9 @@ public:
                      const QString& DName = QString(), const QString& dPath = QString());
     // Inserts one row: each named column gets its value (converted as SetField does; a column that does not
     // exist or refuses its value is skipped and keeps its default). Returns the new row's KeyFieldName value
-    // (its AutoNumber key), or 0 when KeyFieldName is empty. The slot's recordset holds the new row
-    // afterwards. A missing table or a refused insert throws qm::QmError (the statement failure is logged).
+    // (its AutoNumber key), or 0 when KeyFieldName is empty. Runs one INSERT (the table is not read); the
+    // slot's recordset is closed afterwards. A missing table (logged once), a refused insert, no connection
+    // or a value list shorter than the name list throws qm::QmError.
     int AddRecord(const QStringList& FieldNameArray, const QVariantList& FieldValueArray,
                   const QString& TableName, const QString& KeyFieldName, const QString& DName = QString(),
                   const QString& dPath = QString());
@@ -212,7 +213,8 @@ public:
     // Creates a new, empty data file keyed with `password` (fails when the file exists). 0 or 100.
     static int CreateEmptyDataFile(const QString& fullName, const QString& password);
 
-    // Steps of CompressDB, reported to a hook (tests kill the process at each one).
+    // Steps of CompressDB, reported to a hook: Exporting comes repeatedly while rows are copied, so a caller
+    // can keep its window responsive; tests kill the process at each step.
     enum class CompactionStep { Locked, TempCreated, Exporting, Exported, Synced, Renamed };
     using CompactionHook = std::function<void(CompactionStep)>;
     static void setCompactionHook(CompactionHook hook);

@@ -247,3 +247,38 @@ TEST_F(DcuRecords, NestedTransactions)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblProjects WHERE Title='Lost'")), 0);
     EXPECT_EQ(db.TransactionLevel(), 0);
 }
+
+// The shipped template through the object: a new contact gets its key, texts are fitted to the template's
+// own column sizes, and rows are deleted by key.
+TEST_F(DcuRecords, TemplateFileTakesContactsAndProjects)
+{
+    const QString fresh = freshDataFile(QStringLiteral("template.mdb"));
+    ASSERT_FALSE(fresh.isEmpty());
+    clsADOAccess t;
+    open(t);
+    t.setFileName(QStringLiteral("template.mdb"));
+    const int id = t.AddRecord({QStringLiteral("DisplayName")}, {QStringLiteral("O'Brien")}, QStringLiteral("tblContacts"),
+                               QStringLiteral("ContactID"));
+    ASSERT_GT(id, 0);
+    QVariant v;
+    ASSERT_EQ(t.GetField(QStringLiteral("DisplayName"), v, QString(),
+                         QStringLiteral("SELECT DisplayName FROM tblContacts WHERE ContactID=?"), {id}),
+              0);
+    EXPECT_EQ(v.toString(), QStringLiteral("O'Brien"));
+    const QList<qm::dcu::ColumnInfo> cols = t.ColumnCatalogue(QStringLiteral("tblContacts"));
+    const auto name = std::find_if(cols.begin(), cols.end(), [](const auto& c) { return c.name == QLatin1String("DisplayName"); });
+    ASSERT_NE(name, cols.end());
+    if (name->size > 0) {
+        ASSERT_EQ(t.RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {id}), 0);
+        EXPECT_EQ(t.SetField(QStringLiteral("DisplayName"), QString(name->size + 5, QLatin1Char('z'))), 0);
+        t.RecordSet()->Update();
+        ASSERT_EQ(t.GetField(QStringLiteral("DisplayName"), v, QString(),
+                             QStringLiteral("SELECT DisplayName FROM tblContacts WHERE ContactID=?"), {id}),
+                  0);
+        EXPECT_EQ(v.toString().size(), name->size);
+    }
+    EXPECT_EQ(t.DeleteRecord(QStringLiteral("ContactID"), id, QStringLiteral("tblContacts")), 0);
+    EXPECT_EQ(t.GetField(QStringLiteral("DisplayName"), v, QString(),
+                         QStringLiteral("SELECT DisplayName FROM tblContacts WHERE ContactID=?"), {id}),
+              1);
+}

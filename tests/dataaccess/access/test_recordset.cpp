@@ -164,6 +164,9 @@ TEST_F(DcuRecordset, GroupedAndDistinctResultsAreReadOnly)
     }
     ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT DISTINCT Age FROM tblContacts")), 0);
     EXPECT_EQ(db.RecordSet()->RecordCount(), 3);
+    // Sorting by a column's place still sorts by that column.
+    ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT DisplayName, Age FROM tblContacts ORDER BY 2 DESC")), 0);
+    EXPECT_EQ(db.RecordSet()->Fields(QStringLiteral("DisplayName")).toString(), QStringLiteral("Carol"));
 }
 
 TEST_F(DcuRecordset, TypedValuesAreStoredAsTheDataFileHoldsThem)
