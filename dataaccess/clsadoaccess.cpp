@@ -125,6 +125,14 @@ bool bareName(const QString& sql, QString* name)
     return true;
 }
 
+// A failed statement: the current error, one log line, and status 102.
+int connectorFailure(const DbError& error)
+{
+    SetCurrentError(error.number, error.description, kSource, 0);
+    LogError(error.number, kConnectorError + error.description);
+    return clsADOAccess::StatementFailed;
+}
+
 bool isSchemaChange(const QString& sql)
 {
     const QList<Token> tokens = topTokens(sql);
@@ -352,10 +360,8 @@ int clsADOAccess::Execute(const QString& DName, const QString& dPath)
         }
     }
     if (!ok) {
-        SetCurrentError(error.number, error.description, kSource, 0);
-        LogError(error.number, kConnectorError + error.description);
         cleanUp();
-        return StatementFailed;
+        return connectorFailure(error);
     }
     return Done;
 }
@@ -595,9 +601,7 @@ int clsADOAccess::BeginTrans()
     const QString sql = depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qm_level_%1").arg(depth);
     DbError error;
     if (!m_connection->exec(sql, {}, &error)) {
-        SetCurrentError(error.number, error.description, kSource, 0);
-        LogError(error.number, kConnectorError + error.description);
-        return StatementFailed;
+        return connectorFailure(error);
     }
     ++depth;
     return Done;
@@ -615,9 +619,7 @@ int clsADOAccess::CommitTrans()
     const QString sql = depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qm_level_%1").arg(depth - 1);
     DbError error;
     if (!m_connection->exec(sql, {}, &error)) {
-        SetCurrentError(error.number, error.description, kSource, 0);
-        LogError(error.number, kConnectorError + error.description);
-        return StatementFailed;
+        return connectorFailure(error);
     }
     --depth;
     return Done;
@@ -642,9 +644,7 @@ int clsADOAccess::RollbackTrans()
             && m_connection->exec(QStringLiteral("RELEASE ") + name, {}, &error);
     }
     if (!ok) {
-        SetCurrentError(error.number, error.description, kSource, 0);
-        LogError(error.number, kConnectorError + error.description);
-        return StatementFailed;
+        return connectorFailure(error);
     }
     --depth;
     return Done;

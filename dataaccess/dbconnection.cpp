@@ -71,6 +71,28 @@ ColumnInfo::Kind kindOf(const QString& declared, int* size)
 
 } // namespace
 
+namespace {
+bool isWholeNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 QVariant nullValue()
 {
     return QVariant::fromValue(nullptr);
@@ -333,21 +355,11 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     if (isNullOrEmpty(value))
         return sqlite3_bind_null(stmt, index);
+    if (isWholeNumberType(value))
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
     switch (value.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(stmt, index, value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, index, value.toDouble());
@@ -388,26 +400,6 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& params, DbError* error)
 }
 
 namespace {
-
-bool isWholeNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A number from a value of any numeric kind, a date, a bool or a numeric text (C locale, then the
 // regional form). False when the value is not a number.

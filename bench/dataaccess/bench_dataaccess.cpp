@@ -98,12 +98,17 @@ double plainInserts(const QString& file, int rows)
     return s;
 }
 
-double addRecords(const QString& file, int rows)
+void pointAt(clsADOAccess& db, const QString& file)
 {
-    clsADOAccess db;
     db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
     db.setFileName(QFileInfo(file).fileName());
     db.setPassword(qm::dataFilePassword());
+}
+
+double addRecords(const QString& file, int rows)
+{
+    clsADOAccess db;
+    pointAt(db, file);
     db.Connect();
     const auto start = std::chrono::steady_clock::now();
     db.BeginTrans();
@@ -139,9 +144,7 @@ void BM_ReadOneAccount(benchmark::State& state)
     const QString file = newFile(dir, QStringLiteral("qm.mdb"));
     addRecords(file, rows);
     clsADOAccess db;
-    db.setFilePath(dir.path() + QLatin1Char('/'));
-    db.setFileName(QStringLiteral("qm.mdb"));
-    db.setPassword(qm::dataFilePassword());
+    pointAt(db, file);
     int account = 1;
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE AccountID=? ORDER BY TransactionDate"),
@@ -161,9 +164,7 @@ void BM_ReadWholeTable(benchmark::State& state)
     const QString file = newFile(dir, QStringLiteral("qm.mdb"));
     addRecords(file, rows);
     clsADOAccess db;
-    db.setFilePath(dir.path() + QLatin1Char('/'));
-    db.setFileName(QStringLiteral("qm.mdb"));
-    db.setPassword(qm::dataFilePassword());
+    pointAt(db, file);
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions"));
         benchmark::DoNotOptimize(db.RecordSet()->RecordCount());
