@@ -125,6 +125,19 @@ bool bareName(const QString& sql, QString* name)
     return true;
 }
 
+// True when a transaction level is open. A transaction that the data file ended itself (a failed statement
+// rolled it back) counts as none, and the depth follows.
+bool levelOpen(qm::dcu::Connection* c)
+{
+    if (!c || !c->isOpen() || c->transactionDepth == 0)
+        return false;
+    if (sqlite3_get_autocommit(c->handle())) {
+        c->transactionDepth = 0;
+        return false;
+    }
+    return true;
+}
+
 // A failed statement: the current error, one log line, and status 102.
 int connectorFailure(const DbError& error)
 {
@@ -600,40 +613,31 @@ int clsADOAccess::BeginTrans()
         depth = 0; // the data file ended the transaction itself (a failed statement rolled it back)
     const QString sql = depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qm_level_%1").arg(depth);
     DbError error;
-    if (!m_connection->exec(sql, {}, &error)) {
+    if (!m_connection->exec(sql, {}, &error))
         return connectorFailure(error);
-    }
     ++depth;
     return Done;
 }
 
 int clsADOAccess::CommitTrans()
 {
-    if (!isConnected() || m_connection->transactionDepth == 0)
+    if (!levelOpen(m_connection.get()))
         return StatementFailed;
     auto& depth = m_connection->transactionDepth;
-    if (sqlite3_get_autocommit(m_connection->handle())) {
-        depth = 0;
-        return StatementFailed;
-    }
     const QString sql = depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qm_level_%1").arg(depth - 1);
     DbError error;
-    if (!m_connection->exec(sql, {}, &error)) {
+    if (!m_connection->exec(sql, {}, &error))
         return connectorFailure(error);
-    }
     --depth;
     return Done;
 }
 
 int clsADOAccess::RollbackTrans()
 {
-    if (!isConnected() || m_connection->transactionDepth == 0)
-        return StatementFailed;
+    const bool hadLevel = isConnected() && m_connection->transactionDepth > 0;
+    if (!levelOpen(m_connection.get()))
+        return hadLevel ? Done : StatementFailed; // the data file already rolled it back
     auto& depth = m_connection->transactionDepth;
-    if (sqlite3_get_autocommit(m_connection->handle())) {
-        depth = 0;
-        return Done; // already rolled back by the data file
-    }
     DbError error;
     bool ok;
     if (depth == 1) {

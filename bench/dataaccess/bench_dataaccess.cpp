@@ -119,6 +119,14 @@ double addRecords(const QString& file, int rows)
     return seconds(start);
 }
 
+// A data file holding `rows` transactions.
+QString filledFile(const QTemporaryDir& dir, int rows)
+{
+    const QString file = newFile(dir, QStringLiteral("qm.mdb"));
+    addRecords(file, rows);
+    return file;
+}
+
 // AddRecord against plain bound INSERTs of the same rows; "ratio" is AddRecord's rate over the bare rate.
 void BM_AddRecordAgainstPlainInserts(benchmark::State& state)
 {
@@ -141,10 +149,8 @@ void BM_ReadOneAccount(benchmark::State& state)
 {
     const int rows = rowCount();
     QTemporaryDir dir;
-    const QString file = newFile(dir, QStringLiteral("qm.mdb"));
-    addRecords(file, rows);
     clsADOAccess db;
-    pointAt(db, file);
+    pointAt(db, filledFile(dir, rows));
     int account = 1;
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE AccountID=? ORDER BY TransactionDate"),
@@ -161,10 +167,8 @@ void BM_ReadWholeTable(benchmark::State& state)
 {
     const int rows = rowCount();
     QTemporaryDir dir;
-    const QString file = newFile(dir, QStringLiteral("qm.mdb"));
-    addRecords(file, rows);
     clsADOAccess db;
-    pointAt(db, file);
+    pointAt(db, filledFile(dir, rows));
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions"));
         benchmark::DoNotOptimize(db.RecordSet()->RecordCount());
