@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -40,7 +39,7 @@ public:
         transactions();
         work();
         if (m_error.empty())
-            exec("UPDATE tblSettings SET NextTranAcc=" + std::to_string(m_nextAccount));
+            exec("UPDATE tblSettings SET NextTranAcc=?", {static_cast<long long>(m_nextAccount)});
         return m_error;
     }
 
@@ -52,11 +51,10 @@ private:
         if (!id && m_error.empty())
             m_error = ins.error();
     }
-    void exec(const std::string& sql)
+    void exec(const std::string& sql, const std::vector<V>& values)
     {
-        const std::string err = schema::exec(m_db, sql);
-        if (!err.empty() && m_error.empty())
-            m_error = err;
+        if (m_error.empty())
+            m_error = schema::execBound(m_db, sql, values);
     }
 
     void contacts()
@@ -107,7 +105,7 @@ private:
             const long long agreement = agree.insert({n(id), n(0), n(1), n(1), start + 400, start + 765, rent, n(12),
                                                       n(m_tenants[i % m_tenants.size()])});
             check(agree, agreement);
-            exec("UPDATE tblProperties SET AgreementID=" + std::to_string(agreement) + " WHERE PropertyID=" + std::to_string(id));
+            exec("UPDATE tblProperties SET AgreementID=? WHERE PropertyID=?", {agreement, id});
             m_accounts.push_back({account, rent, price});
         }
         const long long portfolio = [&] {
@@ -233,36 +231,9 @@ DataSize standardSize()
 std::string writeLargeDataFile(const std::string& path, const std::string& password, const DataSize& size,
                                unsigned seed)
 {
-    namespace fs = std::filesystem;
     if (size.properties < 1 || size.transactions < 0)
         return "the size needs at least one property";
-    const std::string temp = path + ".new";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    sqlite3* db = nullptr;
-    std::string err = schema::openKeyed(temp, password, &db);
-    if (err.empty())
-        err = schema::populateTemplate(db);
-    if (err.empty())
-        err = schema::exec(db, "BEGIN");
-    if (err.empty()) {
-        err = Generator(db, size, seed).run();
-        const std::string end = schema::exec(db, err.empty() ? "COMMIT" : "ROLLBACK");
-        if (err.empty())
-            err = end;
-    }
-    if (err.empty())
-        err = schema::exec(db, "ANALYZE");
-    if (db && sqlite3_close(db) != SQLITE_OK && err.empty())
-        err = "cannot close " + temp;
-    if (err.empty()) {
-        fs::rename(temp, path, ec);
-        if (ec)
-            err = "cannot rename " + temp + ": " + ec.message();
-    }
-    if (!err.empty())
-        fs::remove(temp, ec);
-    return err;
+    return schema::writeDataFile(path, password, [&](sqlite3* db) { return Generator(db, size, seed).run(); });
 }
 
 QString largeDataFile(const DataSize& size)

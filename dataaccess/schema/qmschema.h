@@ -3,6 +3,7 @@
 // reserved categories, the System and settings rows). The template generator, the sample and benchmark data
 // generators and the tests build from this one definition.
 #pragma once
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -97,14 +98,24 @@ std::string openKeyed(const std::string& path, const std::string& password, sqli
 std::string exec(sqlite3* db, const std::string& sql);
 // Creates every table and index and adds the template rows, in one transaction.
 std::string populateTemplate(sqlite3* db);
-// Writes a new template file at `path` (replacing any file there, via a temporary file and a rename).
+// Writes a new data file at `path`: the template, then whatever `addRows` adds (in the same transaction;
+// may be empty). The file is written under a temporary name and renamed over `path` only when whole, so a
+// failure never leaves half a file under the name.
+std::string writeDataFile(const std::string& path, const std::string& password,
+                          const std::function<std::string(sqlite3*)>& addRows = {});
+// Writes a new empty template file at `path`.
 std::string writeTemplateFile(const std::string& path, const std::string& password);
 
 // A prepared INSERT into one table that binds its values per row; the generators of the sample and the
 // benchmark files add their rows through it.
+using Value = std::variant<std::monostate, long long, double, std::string>;
+
+// Runs one statement with bound values (monostate binds null).
+std::string execBound(sqlite3* db, const std::string& sql, const std::vector<Value>& values);
+
 class RowInserter {
 public:
-    using Value = std::variant<std::monostate, long long, double, std::string>;
+    using Value = qm::schema::Value;
     RowInserter(sqlite3* db, const std::string& table, const std::vector<std::string>& columns);
     ~RowInserter();
     RowInserter(const RowInserter&) = delete;

@@ -170,7 +170,8 @@ std::string populateTemplate(sqlite3* db)
     return exec(db, "COMMIT");
 }
 
-std::string writeTemplateFile(const std::string& path, const std::string& password)
+std::string writeDataFile(const std::string& path, const std::string& password,
+                          const std::function<std::string(sqlite3*)>& addRows)
 {
     namespace fs = std::filesystem;
     const std::string temp = path + ".new";
@@ -180,6 +181,17 @@ std::string writeTemplateFile(const std::string& path, const std::string& passwo
     std::string err = openKeyed(temp, password, &db);
     if (err.empty())
         err = populateTemplate(db);
+    if (err.empty() && addRows) {
+        err = exec(db, "BEGIN");
+        if (err.empty()) {
+            err = addRows(db);
+            const std::string end = exec(db, err.empty() ? "COMMIT" : "ROLLBACK");
+            if (err.empty())
+                err = end;
+        }
+        if (err.empty())
+            err = exec(db, "ANALYZE");
+    }
     if (db && sqlite3_close(db) != SQLITE_OK && err.empty())
         err = "cannot close " + temp;
     if (err.empty()) {
@@ -189,6 +201,44 @@ std::string writeTemplateFile(const std::string& path, const std::string& passwo
     }
     if (!err.empty())
         fs::remove(temp, ec);
+    return err;
+}
+
+std::string writeTemplateFile(const std::string& path, const std::string& password)
+{
+    return writeDataFile(path, password);
+}
+
+namespace {
+
+void bindValues(sqlite3_stmt* stmt, const std::vector<Value>& values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        const Value& v = values[i];
+        if (const auto* n = std::get_if<long long>(&v))
+            sqlite3_bind_int64(stmt, at, *n);
+        else if (const auto* d = std::get_if<double>(&v))
+            sqlite3_bind_double(stmt, at, *d);
+        else if (const auto* s = std::get_if<std::string>(&v))
+            sqlite3_bind_text(stmt, at, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(stmt, at);
+    }
+}
+
+} // namespace
+
+std::string execBound(sqlite3* db, const std::string& sql, const std::vector<Value>& values)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return lastError(db, "cannot prepare " + sql);
+    bindValues(stmt, values);
+    std::string err;
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        err = lastError(db, "statement failed");
+    sqlite3_finalize(stmt);
     return err;
 }
 
@@ -221,18 +271,7 @@ long long RowInserter::insert(const std::vector<Value>& values)
     }
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        const Value& v = values[i];
-        if (const auto* n = std::get_if<long long>(&v))
-            sqlite3_bind_int64(m_stmt, at, *n);
-        else if (const auto* d = std::get_if<double>(&v))
-            sqlite3_bind_double(m_stmt, at, *d);
-        else if (const auto* s = std::get_if<std::string>(&v))
-            sqlite3_bind_text(m_stmt, at, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(m_stmt, at);
-    }
+    bindValues(m_stmt, values);
     if (sqlite3_step(m_stmt) != SQLITE_DONE) {
         m_error = lastError(m_db, "insert failed");
         return 0;

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 namespace qm::sample {
@@ -60,25 +59,8 @@ private:
     }
     void exec(const std::string& sql, const std::vector<V>& values)
     {
-        if (!m_error.empty())
-            return;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            m_error = sqlite3_errmsg(m_db);
-            return;
-        }
-        for (size_t i = 0; i < values.size(); ++i) {
-            const int at = static_cast<int>(i) + 1;
-            if (const auto* ll = std::get_if<long long>(&values[i]))
-                sqlite3_bind_int64(stmt, at, *ll);
-            else if (const auto* dd = std::get_if<double>(&values[i]))
-                sqlite3_bind_double(stmt, at, *dd);
-            else if (const auto* s = std::get_if<std::string>(&values[i]))
-                sqlite3_bind_text(stmt, at, s->c_str(), -1, SQLITE_TRANSIENT);
-        }
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            m_error = sqlite3_errmsg(m_db);
-        sqlite3_finalize(stmt);
+        if (m_error.empty())
+            m_error = schema::execBound(m_db, sql, values);
     }
     int nextAccount() { return m_nextAccount++; }
 
@@ -473,32 +455,7 @@ std::string addSampleRows(sqlite3* db, const QDate& today)
 
 std::string writeSampleFile(const std::string& path, const std::string& password, const QDate& today)
 {
-    namespace fs = std::filesystem;
-    const std::string temp = path + ".new";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    sqlite3* db = nullptr;
-    std::string err = schema::openKeyed(temp, password, &db);
-    if (err.empty())
-        err = schema::populateTemplate(db);
-    if (err.empty())
-        err = schema::exec(db, "BEGIN");
-    if (err.empty()) {
-        err = addSampleRows(db, today);
-        const std::string end = schema::exec(db, err.empty() ? "COMMIT" : "ROLLBACK");
-        if (err.empty())
-            err = end;
-    }
-    if (db && sqlite3_close(db) != SQLITE_OK && err.empty())
-        err = "cannot close " + temp;
-    if (err.empty()) {
-        fs::rename(temp, path, ec);
-        if (ec)
-            err = "cannot rename " + temp + ": " + ec.message();
-    }
-    if (!err.empty())
-        fs::remove(temp, ec);
-    return err;
+    return schema::writeDataFile(path, password, [&](sqlite3* db) { return addSampleRows(db, today); });
 }
 
 } // namespace qm::sample
