@@ -257,7 +257,7 @@ bool frmMain::Form_Load()
     } catch (const qm::QmError& e) {
         QApplication::restoreOverrideCursor();
         if (mainWindowHooks().hideSplash)
-            mainWindowHooks().hideSplash(*this);
+            mainWindowHooks().hideSplash();
         qm::DialogSeam::message(this, qm::kProductTitle, QStringLiteral("A problem occurred: ") + e.description(),
                                 {QStringLiteral("OK")}, 0, 2);
         hide();

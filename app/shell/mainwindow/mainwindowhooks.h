@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class clsADOAccess;
+
 namespace qm::shell {
 
 class frmMain;
@@ -35,7 +37,8 @@ struct MainWindowHooks {
     Command showAbout;
     // Window life.
     Command scheduledCatchUp; // due loan payments and missed instances, run by the window load
-    Command hideSplash;       // the splash screen gives way to a message
+    std::function<void()> hideSplash;          // the splash screen gives way to a message (also ReportError)
+    std::function<clsADOAccess*()> dataAccess; // the open data file's data-access object (gDBAccess)
     Command unload;           // the shut-down, run once when the window closes
 
     // Launching outside programs and addresses (the operating system's open action). Tests record them.

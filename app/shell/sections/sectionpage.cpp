@@ -1,8 +1,12 @@
 // Default behaviour of section pages and side bars, and the placeholder windows.
 #include "sectionpage.h"
 
+#include "errorlog.h"
+#include "support/sidebarlinks.h"
 #include "visual.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace qm::shell {
@@ -53,6 +57,64 @@ NavBarForm::NavBarForm(const QString& key, QWidget* parent)
     pal.setColor(QPalette::Window, qm::colorFromVb(key == QLatin1String("Home") ? 0x400000 : 0xB4A396));
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
+}
+
+QLabel* NavBarForm::AddActionLink(const QString& caption)
+{
+    return addLink(m_actions, caption, "lblSideBarActions");
+}
+
+QLabel* NavBarForm::AddViewLink(const QString& caption)
+{
+    return addLink(m_viewActions, caption, "lblSideBarViewActions");
+}
+
+QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const char* arrayName)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(links.size()));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setAttribute(Qt::WA_Hover);
+    label->installEventFilter(this);
+    links.append(label);
+    SetLinkEnabled(label, 1);
+    return label;
+}
+
+bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* label = qobject_cast<QLabel*>(watched);
+    const int action = m_actions.indexOf(label);
+    const int view = m_viewActions.indexOf(label);
+    if (!label || (action < 0 && view < 0))
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+        // The pointer is on this link: it lights up, every other link goes back to normal.
+        HoverSideBarLinks(this, label->geometry().center());
+        break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        HoverSideBarLinks(this, QPoint(-1, -1));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->isEnabled()) {
+            try {
+                if (action >= 0)
+                    lblSideBarActions_Click(action);
+                else
+                    lblSideBarViewActions_Click(view);
+            } catch (const qm::QmError& e) {
+                LogError(e.number(), objectName() + QStringLiteral(": side-bar link failed: ") + e.description());
+            }
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace {

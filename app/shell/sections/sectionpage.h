@@ -63,11 +63,22 @@ public:
     QList<QLabel*>& lblSideBarActions() { return m_actions; }
     QList<QLabel*>& lblSideBarViewActions() { return m_viewActions; }
 
+    // Adds a link to one of the arrays (its index is its place in the array). The link is highlighted while
+    // the pointer is over it and a click on an enabled link runs the matching _Click with its index. The
+    // side bar places it (or puts it into its own layout).
+    QLabel* AddActionLink(const QString& caption);
+    QLabel* AddViewLink(const QString& caption);
+
     // The side bar's action links by index, as the side bar's own click handler numbers them.
     Q_INVOKABLE virtual void lblSideBarActions_Click(int Index) {}
     Q_INVOKABLE virtual void lblSideBarViewActions_Click(int Index) {}
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QLabel* addLink(QList<QLabel*>& links, const QString& caption, const char* arrayName);
+
     QString m_key;
     QList<QLabel*> m_actions;
     QList<QLabel*> m_viewActions;

@@ -78,7 +78,12 @@ protected:
         m_factory = SectionFactory::save();
         m_hooks = mainWindowHooks();
         for (const QString& key : SectionKeys())
-            SectionFactory::registerPage(key, [key] { return new RecordingPage(key); });
+            SectionFactory::registerPage(key, [this, key]() -> SectionPage* {
+                if (pageMaker)
+                    if (SectionPage* page = pageMaker(key))
+                        return page;
+                return new RecordingPage(key);
+            });
         installRecordingHooks();
         if (copyPictures) {
             ASSERT_TRUE(copyToolbarPictures(folder()));
@@ -118,7 +123,7 @@ protected:
         h.openMakerWebSite = rec("openMakerWebSite");
         h.showAbout = rec("showAbout");
         h.scheduledCatchUp = rec("scheduledCatchUp");
-        h.hideSplash = rec("hideSplash");
+        h.hideSplash = [] { calls() << QStringLiteral("hook:hideSplash"); };
         h.unload = rec("unload");
         h.startProgram = [](const QString& kind, const QStringList&) {
             calls() << QStringLiteral("start:") + kind;
@@ -137,6 +142,8 @@ protected:
         window->SetUserForm(key, false);
     }
 
+    // Fixtures that need richer pages make them here (nullptr: a plain recording page).
+    std::function<SectionPage*(const QString& key)> pageMaker;
     bool copyPictures = true;
     bool loadWindow = true;
     std::unique_ptr<frmMain> window;

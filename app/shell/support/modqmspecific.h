@@ -1,0 +1,35 @@
+// Routines the section pages, dialogs and wizards share: the one way to report an unexpected failure, and
+// the turning of a name typed into an editable combo box into a new contact or project row.
+#pragma once
+#include <QString>
+
+class QComboBox;
+class clsADOAccess;
+class clsError;
+
+namespace qm::shell {
+
+// Hides the splash screen, logs Msg with the current error and, when ShowBox is true, shows Msg in the
+// information message titled "A problem has occurred". Never fails towards its caller. Flag is handed to the
+// log and has no effect.
+void ReportError(const QString& Msg, long Flag = -1, bool ShowBox = false);
+
+// The contact named by an editable combo box's text. Blank text, or text that is (or exactly equals) an
+// entry, adds nothing and returns 0: the caller reads the id from the selected entry's item data. Other text
+// becomes a new contact through the "Contacts" page's AddContactRecord, which is added to the combo with
+// its new ContactID as item data and selected; the result is that id. The data-access object's current
+// recordset slot is the same afterwards.
+//
+// A contact that cannot be written is reported (box shown), nothing is added to the combo, 0 is returned
+// and ErrorObj, when given, says why, so that the caller can stop its own save.
+//
+// The "Contacts" page offers, by name:
+//     Q_INVOKABLE int AddContactRecord(const QString& strContactName, clsError* ErrorObj, const QString& ContactType)
+int AddContactFromCombo(clsADOAccess& DB, QComboBox* Combo, const QString& ContactType = QString(),
+                        clsError* ErrorObj = nullptr);
+
+// The same for projects: a new tblProjects row with ProjectName = the combo's text as typed and ProjectType.
+int AddProjectFromCombo(clsADOAccess& DB, QComboBox* Combo, const QString& ProjectType = QString(),
+                        clsError* ErrorObj = nullptr);
+
+} // namespace qm::shell
