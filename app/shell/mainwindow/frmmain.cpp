@@ -3,6 +3,7 @@
 
 #include "changedispatcher.h"
 #include "clock.h"
+#include "controls/transtbwrapper.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "mainwindowhooks.h"
@@ -520,6 +521,16 @@ void frmMain::CreateToolbars()
     images.insert(kPaymentsBlinkKey, loadToolbarPicture(QStringLiteral("payments2")));
     m_toolbarImages = images;
 
+    // The cool bar at the top with its one band; the band is white and at least 600 twips high.
+    auto* band = new QToolBar(this);
+    band->setObjectName(QStringLiteral("NavigationBand"));
+    band->setMovable(false);
+    band->setFloatable(false);
+    band->setContextMenuPolicy(Qt::PreventContextMenu);
+    band->setMinimumHeight(qm::twipsToPixelsY(600));
+    band->setStyleSheet(QStringLiteral("QToolBar#NavigationBand { background: white; border: none; }"));
+    addToolBar(Qt::TopToolBarArea, band);
+
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("tbrNav"));
     m_toolbar->setMovable(false);
@@ -527,10 +538,6 @@ void frmMain::CreateToolbars()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(28, 28));
-    m_toolbar->setMinimumHeight(qm::twipsToPixelsY(600));
-    // The cool bar's band is white; the buttons are flat on it.
-    m_toolbar->setStyleSheet(QStringLiteral("QToolBar#tbrNav { background: white; border: none; }"));
-    addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     for (const QString& name : toolbarButtonNames()) {
         QAction* button = m_toolbar->addAction(m_toolbarImages.value(name.toUpper()), name);
@@ -543,6 +550,13 @@ void frmMain::CreateToolbars()
         m_toolbarButtons.append(button);
         m_toolbarImageKeys.append(name.toUpper());
     }
+
+    // The wrapper makes the toolbar flat and transparent inside the band.
+    auto* wrapper = new TransTBWrapper(band);
+    wrapper->setObjectName(QStringLiteral("tbwNavWrapper"));
+    band->addWidget(wrapper);
+    wrapper->setTransparent(true);
+    wrapper->setToolbar(m_toolbar);
 }
 
 QString frmMain::ToolbarImageKey(int index) const
