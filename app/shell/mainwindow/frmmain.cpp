@@ -258,7 +258,7 @@ bool frmMain::Form_Load()
     } catch (const qm::QmError& e) {
         QApplication::restoreOverrideCursor();
         if (mainWindowHooks().hideSplash)
-            mainWindowHooks().hideSplash();
+            mainWindowHooks().hideSplash(*this);
         qm::DialogSeam::message(this, qm::kProductTitle, QStringLiteral("A problem occurred: ") + e.description(),
                                 {QStringLiteral("OK")}, 0, 2);
         hide();

@@ -37,7 +37,7 @@ struct MainWindowHooks {
     Command showAbout;
     // Window life.
     Command scheduledCatchUp; // due loan payments and missed instances, run by the window load
-    std::function<void()> hideSplash;          // the splash screen gives way to a message (also ReportError)
+    Command hideSplash;                        // the splash screen gives way to a message (also ReportError)
     std::function<clsADOAccess*()> dataAccess; // the open data file's data-access object (gDBAccess)
     Command unload;           // the shut-down, run once when the window closes
 

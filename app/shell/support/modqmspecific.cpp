@@ -16,8 +16,9 @@ void ReportError(const QString& Msg, long Flag, bool ShowBox)
 {
     // Each step goes on past its own failure: a report must never become a second failure.
     try {
-        if (mainWindowHooks().hideSplash)
-            mainWindowHooks().hideSplash();
+        // The splash screen only stands while the main window loads.
+        if (mainWindowHooks().hideSplash && frmMain::instance())
+            mainWindowHooks().hideSplash(*frmMain::instance());
     } catch (...) {
     }
     try {

@@ -123,7 +123,7 @@ protected:
         h.openMakerWebSite = rec("openMakerWebSite");
         h.showAbout = rec("showAbout");
         h.scheduledCatchUp = rec("scheduledCatchUp");
-        h.hideSplash = [] { calls() << QStringLiteral("hook:hideSplash"); };
+        h.hideSplash = rec("hideSplash");
         h.unload = rec("unload");
         h.startProgram = [](const QString& kind, const QStringList&) {
             calls() << QStringLiteral("start:") + kind;

@@ -35,7 +35,7 @@ TEST_F(ReportErrorTest, LogsAlwaysAndShowsTheBoxOnlyWhenAsked)
 
 TEST_F(ReportErrorTest, NeverFailsTowardsItsCaller)
 {
-    mainWindowHooks().hideSplash = [] { qm::RaiseError(5, QStringLiteral("splash gone")); };
+    mainWindowHooks().hideSplash = [](frmMain&) { qm::RaiseError(5, QStringLiteral("splash gone")); };
     QDir().mkpath(path(QStringLiteral("errorlog.txt"))); // the log cannot be written
     EXPECT_NO_THROW(ReportError(QStringLiteral("still reported"), -1, true));
     ASSERT_GE(dialogs->count(), 1); // the log's own failure box comes first
