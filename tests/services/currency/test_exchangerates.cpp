@@ -1,9 +1,14 @@
 // The currency object in memory: conversion, rates and money formatting, with currencies added by hand.
 #include "qmtest.h"
 
+#include "chartformat.h"
 #include "clsexchangerates.h"
 #include "errorlog.h"
 #include "factory.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 using qm::test::QmTest;
 
@@ -103,11 +108,12 @@ TEST_F(ExchangeRates, FormatsWithTheCurrencysSymbol)
         {0, 24, 2, false, "\u00a30.00"},           {-0.004, 24, 2, false, "-\u00a30.00"},
         {-5, 30, 2, false, "-5.00"},               {1234.5, 0, 2, false, "\u00a31,234.50"},
         {1234.5, 31, 2, true, "\\U\\S\\$1,234.50"}, {1220, 24, 0, true, "\\\u00a31,220"},
-        {-1234.5, -1, 2, false, "-\u00a31,234.50"}, // below 1: the regional currency format
     };
     for (const auto& c : cases)
         EXPECT_EQ(rates.FormatInCurrency(c.amount, c.id, c.decimals, c.prep), QString::fromUtf8(c.text)) << c.amount;
     EXPECT_EQ(errorNumber([&] { rates.FormatInCurrency(1, 99); }), 5);
+    // An id below 1: the regional currency format whole, its own negative form included.
+    EXPECT_EQ(rates.FormatInCurrency(-1234.5, -1), QLocale().toCurrencyString(-1234.5, QStringLiteral("\u00a3"), 2));
 
     rates.setHomeCurrency(0);
     EXPECT_EQ(rates.FormatInCurrency(1234.5), QStringLiteral("\u00a31,234.50")) << "no home currency: regional";
@@ -131,4 +137,27 @@ TEST_F(ExchangeRates, TheTableKeepsOneItemPerIdInAddingOrder)
     EXPECT_EQ(held->property("CurrencySymbol").toString(), QStringLiteral("B")) << "properties by name";
     rates.Clear();
     EXPECT_EQ(rates.CountCurrencies(), 0);
+}
+
+TEST_F(ExchangeRates, ChartAxesGetTheCurrencysFormat)
+{
+    EXPECT_EQ(ChartCurrencyPattern(rates, 2, 24), QStringLiteral("\\\u00a30,0.00"));
+    EXPECT_EQ(ChartCurrencyPattern(rates, 0, 31), QStringLiteral("\\U\\S\\$0,0"));
+    EXPECT_EQ(ChartCurrencyLabelFormat(rates, 2, 24), QStringLiteral("\u00a3%.2f"));
+    EXPECT_EQ(ChartCurrencyLabelFormat(rates, 0, 31), QStringLiteral("US$%.0f"));
+
+    QChart chart;
+    auto* series = new QLineSeries;
+    series->append(0, 1000);
+    series->append(1, 250000);
+    chart.addSeries(series);
+    auto* y = new QValueAxis;
+    auto* x = new QValueAxis;
+    chart.addAxis(y, Qt::AlignLeft);
+    chart.addAxis(x, Qt::AlignBottom);
+    SetChartCurrencyFormat(rates, &chart, 0, 24);
+    EXPECT_EQ(y->labelFormat(), QStringLiteral("\u00a3%.0f"));
+    EXPECT_NE(x->labelFormat(), y->labelFormat()) << "only the value (vertical) axis";
+    EXPECT_TRUE(chart.localizeNumbers()) << "so the labels carry the regional group separator";
+    EXPECT_THROW(SetChartCurrencyFormat(rates, &chart, 0, 99), qm::QmError);
 }
