@@ -86,10 +86,8 @@ QString scaleNumberText(const QString& number, int places, QChar dec, QChar grou
         fraction = fraction.leftJustified(places, QLatin1Char('0'));
     whole += fraction.left(places);
     fraction = fraction.mid(places);
-    int lead = 0;
-    while (lead < whole.size() - 1 && whole.at(lead) == QLatin1Char('0'))
-        ++lead;
-    whole = whole.mid(lead);
+    static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
+    whole.remove(leadingZeros);
     if (whole.isEmpty())
         whole = QStringLiteral("0");
     return fraction.isEmpty() ? whole : whole + dec + fraction;
@@ -436,25 +434,35 @@ QString ExpandNumberSuffixes(const QString& text)
     return ExpandNumberSuffixes(copy);
 }
 
+// Reads the expanded text; logs and answers false when it is no number or outside [low, high] (after
+// rounding to `round` places, when that is 0 or more).
+static bool readNumber(const QString& text, const QString& routine, bool withData, double low, double high, int round,
+                       double& value)
+{
+    bool ok = false;
+    bool overflow = false;
+    value = parseRegionalNumber(text, ok, overflow);
+    if (ok && round >= 0)
+        value = roundHalfEven(value, round);
+    if (ok && (value < low || value > high)) {
+        ok = false;
+        overflow = true;
+    }
+    if (!ok)
+        logFailure(overflow, routine, text, withData);
+    return ok;
+}
+
 double StrToCur(QString& text)
 {
     ExpandNumberSuffixes(text);
     if (text.isEmpty())
         return 0.0;
-    bool ok = false;
-    bool overflow = false;
-    const double value = parseRegionalNumber(text, ok, overflow);
-    if (ok && std::fabs(value) > kMaxCurrency) {
-        ok = false;
-        overflow = true;
-    }
-    if (!ok) {
-        logFailure(overflow, QStringLiteral("StrToCur"), text, true);
-        return 0.0;
-    }
     // Currency keeps four decimal places; halves go to the even neighbour, as the Currency type rounds.
-    const double rounded = roundHalfEven(value, 4);
-    return rounded == 0.0 ? 0.0 : rounded;
+    double value = 0.0;
+    if (!readNumber(text, QStringLiteral("StrToCur"), true, -kMaxCurrency, kMaxCurrency, 4, value))
+        return 0.0;
+    return value == 0.0 ? 0.0 : value;
 }
 
 double StrToCur(const QString& text)
@@ -468,14 +476,9 @@ double StrToDbl(QString& text)
     ExpandNumberSuffixes(text);
     if (text.isEmpty() || text == QLatin1String("-"))
         return 0.0;
-    bool ok = false;
-    bool overflow = false;
-    const double value = parseRegionalNumber(text, ok, overflow);
-    if (!ok) {
-        logFailure(overflow, QStringLiteral("StrToDbl"), text, false);
-        return 0.0;
-    }
-    return value;
+    double value = 0.0;
+    return readNumber(text, QStringLiteral("StrToDbl"), false, std::numeric_limits<double>::lowest(),
+                      std::numeric_limits<double>::max(), -1, value) ? value : 0.0;
 }
 
 double StrToDbl(const QString& text)
@@ -489,20 +492,11 @@ int StrToLng(QString& text)
     ExpandNumberSuffixes(text);
     if (text.isEmpty())
         return 0;
-    bool ok = false;
-    bool overflow = false;
-    double value = parseRegionalNumber(text, ok, overflow);
-    if (ok) {
-        value = roundHalfEven(value, 0);
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-            ok = false;
-            overflow = true;
-        }
-    }
-    if (!ok) {
-        logFailure(overflow, QStringLiteral("StrToLng"), text, false);
+    double value = 0.0;
+    // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4); the limit is the 32-bit range.
+    if (!readNumber(text, QStringLiteral("StrToLng"), false, std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max(), 0, value))
         return 0;
-    }
     return static_cast<int>(value);
 }
 

@@ -2,6 +2,7 @@
 #include "moneyformat.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
@@ -53,10 +54,8 @@ void roundedDigits(double magnitude, int decimals, QString& whole, QString& frac
     }
     whole = digits.left(pointAt);
     fraction = digits.mid(pointAt);
-    int lead = 0;
-    while (lead < whole.size() - 1 && whole.at(lead) == QLatin1Char('0'))
-        ++lead;
-    whole = whole.mid(lead);
+    static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
+    whole.remove(leadingZeros);
     if (whole.isEmpty())
         whole = QStringLiteral("0");
 }

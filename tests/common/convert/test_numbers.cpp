@@ -43,6 +43,7 @@ TEST_F(Numbers, ConvertersReadRegionalTexts)
     EXPECT_EQ(StrToLng(QStringLiteral("-2.5")), -2);
     EXPECT_EQ(StrToLng(QStringLiteral("250K")), 250000);
     EXPECT_EQ(StrToLng(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_EQ(StrToLng(QStringLiteral("-2147483648")), -2147483647 - 1);
     for (const QString& empty : {QString(), QStringLiteral("")}) {
         EXPECT_EQ(StrToCur(empty), 0.0);
         EXPECT_EQ(StrToDbl(empty), 0.0);
