@@ -2,6 +2,8 @@
 // objectName and its validation rule as the "Tag" property.
 #include "frmoptions.h"
 
+#include "frmaddcategory.h"
+
 #include "lists/controlroutines.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -78,6 +80,13 @@ frmOptions::frmOptions(OptionsEnvironment env, QWidget* parent) : QDialog(parent
     setModal(true);
 
     m_categories = std::make_unique<CategoryEditor>(m_env.db, this);
+    if (!m_env.addCategory) {
+        clsADOAccess* db = m_env.db;
+        m_env.addCategory = [db](QWidget* owner) {
+            frmAddCategory dlg(db, owner);
+            dlg.Display();
+        };
+    }
     m_categories->setAddDialog(m_env.addCategory);
     m_rates = std::make_unique<RateList>(m_env.db, m_env.rates, this);
 

@@ -146,7 +146,7 @@ int compactNow(bool)
 void reportError(const QString& text)
 {
 #ifdef QM_OPTIONS_HAVE_REPORT
-    ReportError(text, -1, true);
+    qm::shell::ReportError(text, -1, true);
 #else
     LogError(0, text);
     frmMessageOK box;

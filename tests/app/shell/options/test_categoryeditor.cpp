@@ -3,6 +3,8 @@
 
 #include "options/categoryeditor.h"
 
+#include <QLineEdit>
+
 using namespace qm::options;
 
 namespace {
@@ -194,6 +196,32 @@ TEST_F(CategoryEditorTest, FailedWriteIsReportedAndTheTickGoesBack)
     EXPECT_FALSE(e.TaxTicked(e.rowOfKey("3:21:0"), true));
     EXPECT_EQ(dialogs->last().text, kCategoryWriteFailedMessage);
     EXPECT_FALSE(e.rows()[e.rowOfKey("3:21:0")].tax);
+}
+
+} // namespace
+
+#include "options/frmaddcategory.h"
+
+namespace {
+
+TEST_F(CategoryEditorTest, AddCategoryWritesOneRowOfTheChosenKind)
+{
+    const auto parents = AddCategoryRules::parentCategories(&db, 2);
+    ASSERT_EQ(parents.size(), 1); // the reserved "Fees" is no parent
+    EXPECT_EQ(parents[0].second, "Rent");
+    EXPECT_FALSE(AddCategoryRules::addItem(&db, 2, 0, QStringLiteral("   ")));
+    EXPECT_TRUE(AddCategoryRules::addItem(&db, 3, 0, QStringLiteral(" Insurance ")));
+    EXPECT_EQ(value(QStringLiteral("SELECT CategoryType FROM tblCategory WHERE Display='Insurance'")).toInt(), 3);
+    EXPECT_TRUE(AddCategoryRules::addItem(&db, 2, 14, QStringLiteral("Parking")));
+    EXPECT_EQ(value(QStringLiteral("SELECT CategoryID FROM tblSubcategory WHERE Display='Parking'")).toInt(), 14);
+
+    frmAddCategory dlg(&db);
+    EXPECT_EQ(dlg.chosenType(), 2);
+    EXPECT_FALSE(dlg.okEnabled());
+    dlg.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Deposits"));
+    EXPECT_TRUE(dlg.okEnabled());
+    dlg.pressOK();
+    EXPECT_EQ(value(QStringLiteral("SELECT CategoryType FROM tblCategory WHERE Display='Deposits'")).toInt(), 2);
 }
 
 } // namespace
