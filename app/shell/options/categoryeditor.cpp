@@ -143,6 +143,24 @@ bool CategoryEditor::IsReservedCategory() const
     return !r.key.startsWith(QLatin1Char('@')) && r.reserved;
 }
 
+bool CategoryEditor::updateRow(const QString& key, const QString& field, const QVariant& value)
+{
+    if (!m_db)
+        return false;
+    const int sub = SubcategoryIDOfKey(key);
+    try {
+        if (sub == 0)
+            return m_db->UpdateField({field}, {value}, QStringLiteral("tblCategory"),
+                                     QStringLiteral("SELECT * FROM tblCategory WHERE CategoryID=?"), {CategoryIDOfKey(key)})
+                == 0;
+        return m_db->UpdateField({field}, {value}, QStringLiteral("tblSubcategory"),
+                                 QStringLiteral("SELECT * FROM tblSubcategory WHERE SubcategoryID=?"), {sub})
+            == 0;
+    } catch (const qm::QmError&) {
+        return false; // the row is gone or refused the value
+    }
+}
+
 void CategoryEditor::failedWrite()
 {
     frmMessageOK box(m_owner);
@@ -191,23 +209,7 @@ bool CategoryEditor::TaxTicked(int row, bool ticked)
             m_rows[header].tax = ticked;
         return ticked;
     }
-    const int sub = SubcategoryIDOfKey(r.key);
-    bool done = false;
-    try {
-        if (sub == 0)
-            done = m_db && m_db->UpdateField({QStringLiteral("TaxDeductable")}, {ticked},
-                                             QStringLiteral("tblCategory"),
-                                             QStringLiteral("SELECT * FROM tblCategory WHERE CategoryID=?"),
-                                             {CategoryIDOfKey(r.key)}) == 0;
-        else
-            done = m_db && m_db->UpdateField({QStringLiteral("TaxDeductable")}, {ticked},
-                                             QStringLiteral("tblSubcategory"),
-                                             QStringLiteral("SELECT * FROM tblSubcategory WHERE SubcategoryID=?"),
-                                             {sub}) == 0;
-    } catch (const qm::QmError&) {
-        done = false;
-    }
-    if (!done) {
+    if (!updateRow(r.key, QStringLiteral("TaxDeductable"), ticked)) {
         failedWrite();
         m_rows[row].tax = before;
         return before;
@@ -245,25 +247,11 @@ void CategoryEditor::Rename()
                                          25, m_rows[row].name.trimmed());
     if (answer.isEmpty())
         return;
-    const int sub = SubcategoryIDOfKey(key);
-    bool done = false;
-    try {
-        if (sub == 0)
-            done = m_db && m_db->UpdateField({QStringLiteral("Display")}, {answer}, QStringLiteral("tblCategory"),
-                                             QStringLiteral("SELECT * FROM tblCategory WHERE CategoryID=?"),
-                                             {CategoryIDOfKey(key)}) == 0;
-        else
-            done = m_db && m_db->UpdateField({QStringLiteral("Display")}, {answer}, QStringLiteral("tblSubcategory"),
-                                             QStringLiteral("SELECT * FROM tblSubcategory WHERE SubcategoryID=?"),
-                                             {sub}) == 0;
-    } catch (const qm::QmError&) {
-        done = false;
-    }
-    if (!done) {
+    if (!updateRow(key, QStringLiteral("Display"), answer)) {
         failedWrite();
         return;
     }
-    m_rows[row].name = sub == 0 ? answer : kSubcategoryIndent + answer;
+    m_rows[row].name = SubcategoryIDOfKey(key) == 0 ? answer : kSubcategoryIndent + answer;
     m_changed = true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class clsADOAccess;
@@ -60,6 +61,8 @@ public:
 
 private:
     void failedWrite();
+    // Sets one column of the category or subcategory row the key names; false when it was not written.
+    bool updateRow(const QString& key, const QString& field, const QVariant& value);
 
     clsADOAccess* m_db;
     QWidget* m_owner;

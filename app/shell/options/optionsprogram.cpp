@@ -170,12 +170,15 @@ OptionsEnvironment qm::options::ProgramOptionsEnvironment()
 #ifdef QM_OPTIONS_HAVE_CURRENCY
     env.rates.currencies = [] {
         QList<RateCurrency> list;
-        if (gExRate)
-            for (const CurrencyItemPtr& c : gExRate->mvarCurrency())
+        if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate))
+            for (const CurrencyItemPtr& c : rates->mvarCurrency())
                 list.push_back({c->ID(), c->CurrencyName(), c->CurrencySymbol(), c->DollarRate()});
         return list;
     };
-    env.rates.setDollarRate = [](int id, double rate) { return gExRate ? gExRate->SetDollarRate(id, rate) : 0; };
+    env.rates.setDollarRate = [](int id, double rate) {
+        auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+        return rates ? rates->SetDollarRate(id, rate) : 0;
+    };
 #endif
     env.rates.providerName = [] { return gDefaultExRatesProviderName; };
     env.rates.reportError = reportError;

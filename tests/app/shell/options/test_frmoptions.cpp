@@ -17,6 +17,7 @@
 
 #if __has_include("settings/settings.h")
 #include "settings/appstate.h"
+#include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #define QM_TEST_HAVE_SETTINGS 1
 #endif
@@ -349,6 +350,10 @@ TEST_F(FrmOptionsTest, EveryControlSurvivesSaveAndLoadOfTheSettings)
     gDefaultLastForm = true;
     gDefaultRetirementCurrentAge = 0;
     gDefaultRetirementAge = 0;
+    // Every box starts clear, so each case's click sets its setting.
+    for (bool* flag : {&gDefaultShowTips, &gDefaultCompressionActive, &gDefaultAutoInvoiceNumber, &gDefaultBrowserInNewWindow,
+                       &gDefaultHideTaxField, &gDefaultCopyLettersToDatastore, &gProxyInUse, &gDefaultShowSplash})
+        *flag = false;
     SaveSettings();
     for (const ControlCase& c : controlCases()) {
         SCOPED_TRACE(c.control);
