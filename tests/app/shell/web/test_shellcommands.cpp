@@ -1,0 +1,181 @@
+// The main window's import, web and help commands: what each asks, what it reports and what it signals.
+#include "../mainwindow/mainwindowfixture.h"
+
+#include "clsadoaccess.h"
+#include "qmglobal.h"
+#include "settings/appstate.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+#include "web/shellcommands.h"
+
+#include <QFile>
+#include <QUrlQuery>
+
+using namespace qm::shell;
+using namespace qm::shell::test;
+
+namespace {
+
+// The transaction register as the import command sees it: it names the account on show.
+class AccountPage : public RecordingPage {
+    Q_OBJECT
+public:
+    AccountPage() : RecordingPage(QStringLiteral("Transactions")) {}
+    Q_INVOKABLE int GetDisplayedAccount() { return account; }
+    static inline int account = 0;
+};
+
+} // namespace
+
+class ShellCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        AccountPage::account = 0;
+        loadWindow = false;
+        MainWindowTest::SetUp();
+        // A window whose transaction register names its account.
+        SectionFactory::registerPage(QStringLiteral("Transactions"), [] { return new AccountPage; });
+        window = std::make_unique<frmMain>();
+        window->SetDataFileName(QStringLiteral("qm.mdb"));
+        ASSERT_TRUE(window->Form_Load());
+        // The commands under test are the real ones.
+        InstallShellCommands();
+        const QString file = freshDataFile();
+        ASSERT_FALSE(file.isEmpty());
+        db = std::make_unique<clsADOAccess>();
+        db->setFileName(QStringLiteral("qm.mdb"));
+        db->setFilePath(folder() + QLatin1Char('/'));
+        db->setPassword(qm::dataFilePassword());
+        gDBAccess = db.get();
+        gOnlineUsername.clear();
+        gOnlinePassword.clear();
+        gWelcomeTarget = QStringLiteral("<welcome>");
+    }
+    void TearDown() override
+    {
+        gDBAccess = nullptr;
+        db.reset();
+        MainWindowTest::TearDown();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& r : dialogs->requests())
+            if (r.kind == QLatin1String("frmMessageOK"))
+                out << r.title + QStringLiteral("|") + r.text;
+        return out;
+    }
+    int transactionRows()
+    {
+        return db->RunCommand(QStringLiteral("SELECT COUNT(*) AS n FROM tblTransactions")) == 0
+                   ? db->RecordSet()->Fields(QStringLiteral("n")).toInt()
+                   : -1;
+    }
+
+    std::unique_ptr<clsADOAccess> db;
+};
+
+TEST_F(ShellCommandsTest, QifImportWithoutAnAccountOnShowIsRefused)
+{
+    show(QStringLiteral("Transactions"));
+    window->findChild<QAction*>(QStringLiteral("mnuFileImportQIF"))->trigger();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Import Transactions|")));
+    for (const auto& r : dialogs->requests())
+        EXPECT_NE(r.kind, QStringLiteral("open-file"));
+    EXPECT_EQ(transactionRows(), 0);
+}
+
+TEST_F(ShellCommandsTest, QifImportReportsItsOutcome)
+{
+    AccountPage::account = 7;
+    show(QStringLiteral("Transactions"));
+    const QString good = writeFile(QStringLiteral("good.qif"), "!Type:Bank\r\nD01/02/2024\r\nT-12.50\r\nPShop\r\n^\r\nD03/02/2024\r\nT100\r\nPRent\r\n^\r\n");
+    dialogs->push(good);
+    ImportTransactions(*window);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last(), QStringLiteral("Finished!|The import completed successfully. A total of 2 transactions were imported."));
+    EXPECT_TRUE(calls().contains(QStringLiteral("Transactions:Signal(1)")));
+    EXPECT_EQ(transactionRows(), 2);
+    EXPECT_TRUE(window->isEnabled());
+
+    // No file chosen: nothing happens.
+    qm::DialogSeam::clearHistory();
+    dialogs->pushCancel();
+    ImportTransactions(*window);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ShellCommandsTest, ContactAndInventoryImportsReportAndSignal)
+{
+    // No file chosen in either import: both succeed with nothing imported and still signal.
+    dialogs->pushCancel();
+    ImportContacts(*window);
+    dialogs->pushCancel();
+    ImportInventory(*window);
+    const QStringList m = messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], QStringLiteral("Success|The import task completed successfully. A total of 0 contacts were imported."));
+    EXPECT_EQ(m[1], QStringLiteral("Success|The import task completed successfully. A total of 0 inventory items were imported."));
+    EXPECT_TRUE(calls().contains(QStringLiteral("Contacts:Signal(0)")) || calls().contains(QStringLiteral("Contacts:Signal(1)")));
+    EXPECT_TRUE(calls().contains(QStringLiteral("Inventory:Signal(0)")) || calls().contains(QStringLiteral("Inventory:Signal(1)")));
+}
+
+TEST_F(ShellCommandsTest, BrokenContactFileFailsWithItsDescription)
+{
+    const QString broken = writeFile(QStringLiteral("broken.vcf"), QByteArray("\x00\x01\x02garbage", 10));
+    dialogs->push(broken);
+    ImportContacts(*window);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Failure|The import task failed, returning the following: \r\n\r\n")));
+    EXPECT_GT(messages()[0].size(), QStringLiteral("Failure|The import task failed, returning the following: \r\n\r\n").size());
+}
+
+TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
+{
+    gOnlineUsername = QStringLiteral("me&you");
+    gOnlinePassword = QStringLiteral("p#+");
+    OpenMemberArea(*window, QString());
+    EXPECT_EQ(window->GetActiveUserForm(), QStringLiteral("Home"));
+    EXPECT_EQ(window->GetActiveNavBarForm(), QStringLiteral("Home"));
+    const auto last = dialogs->last();
+    ASSERT_EQ(last.kind, QStringLiteral("open-url"));
+    const QUrlQuery query{QUrl(last.text)};
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), QStringLiteral("me&you"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), QStringLiteral("p#+"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("target"), QUrl::FullyDecoded), QStringLiteral("<welcome>"));
+}
+
+TEST_F(ShellCommandsTest, HomeWebPageWithOnlyBlanksDoesNothing)
+{
+    show(QStringLiteral("Loans"));
+    qm::DialogSeam::clearHistory();
+    ShowHomeWebPage(*window, QStringLiteral("   "), QString());
+    EXPECT_EQ(window->GetActiveUserForm(), QStringLiteral("Loans"));
+    EXPECT_EQ(dialogs->count(), 0);
+    // A page opens without asking for the account.
+    ShowHomeWebPage(*window, QString(), QStringLiteral("https://example.org/agent"));
+    EXPECT_EQ(window->GetActiveUserForm(), QStringLiteral("Home"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("https://example.org/agent"));
+}
+
+TEST_F(ShellCommandsTest, HelpContentsOpensTheWelcomeTopic)
+{
+    QDir().mkpath(path(QStringLiteral("help/QM_Vell/Topics")));
+    writeFile(QStringLiteral("help/QM_Vell/Topics/welcome.htm"), "<html></html>");
+    HelpContents(*window);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/help/QM_Vell/Topics/welcome.htm")));
+}
+
+#include "test_shellcommands.moc"
