@@ -3,36 +3,23 @@
 // "&Options..." of the main window opens it through the main window's hook.
 #include "frmoptions.h"
 
-#include "clock.h"
 #include "dialogseam.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowhooks.h"
 #include "dialogs/messagedialogs.h"
 #include "settings/registrydefaults.h"
 
-#if __has_include("settings/settings.h")
-#define QM_OPTIONS_HAVE_SETTINGS 1
-#include "clsadoaccess.h"
-#include "qmglobal.h"
+#include "clsexchangerates.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
-#endif
-#if __has_include("clsexchangerates.h") && defined(QM_OPTIONS_HAVE_SETTINGS)
-#define QM_OPTIONS_HAVE_CURRENCY 1
-#include "clsexchangerates.h"
-#endif
-#if __has_include("support/modqmspecific.h")
-#define QM_OPTIONS_HAVE_REPORT 1
+#include "startup.h"
 #include "support/modqmspecific.h"
-#endif
-
 #include "errorlog.h"
 
 using namespace qm::options;
 
 namespace {
 
-#ifdef QM_OPTIONS_HAVE_SETTINGS
 OptionsSettings readProgramSettings()
 {
     OptionsSettings s;
@@ -121,37 +108,10 @@ void writeProgramSettings(const OptionsSettings& s)
     gDefaultRepresentedCheque = s.DefaultRepresentedCheque;
 }
 
-// An immediate compaction of the open file: the shared object lets the file go, a private object compacts it.
-int compactNow(bool)
-{
-    if (gDBAccess)
-        gDBAccess->Disconnect();
-    clsADOAccess compactor;
-    compactor.setPassword(qm::dataFilePassword());
-    const int status = compactor.CompressDB(gDataFileName, gDataFilePath);
-    if (status == 0) {
-        gDefaultLastCompressed = qm::Clock::now();
-    } else {
-        gDefaultCompressionActive = false;
-        const CurrentErrorRecord err = CurrentError();
-        frmMessageOK box;
-        box.Display(QStringLiteral("Error"),
-                    QStringLiteral("There was a problem during routine maintenance of the database. The error returned ")
-                        + QStringLiteral("was: ") + QString::number(err.number) + QStringLiteral("  ") + err.description);
-    }
-    return status;
-}
-#endif
 
 void reportError(const QString& text)
 {
-#ifdef QM_OPTIONS_HAVE_REPORT
     qm::shell::ReportError(text, -1, true);
-#else
-    LogError(0, text);
-    frmMessageOK box;
-    box.Display(QStringLiteral("Error"), text);
-#endif
 }
 
 } // namespace
@@ -159,15 +119,12 @@ void reportError(const QString& text)
 OptionsEnvironment qm::options::ProgramOptionsEnvironment()
 {
     OptionsEnvironment env;
-#ifdef QM_OPTIONS_HAVE_SETTINGS
     env.db = gDBAccess;
     env.readSettings = readProgramSettings;
     env.writeSettings = writeProgramSettings;
-    env.compactDataFile = compactNow;
+    env.compactDataFile = [](bool forced) { return int(qm::shell::CompactDataFile(forced)); };
     env.rates.homeCurrency = [] { return gDefaultHomeCurrency; };
     env.rates.setHomeCurrency = [](int id) { gDefaultHomeCurrency = id; };
-#endif
-#ifdef QM_OPTIONS_HAVE_CURRENCY
     env.rates.currencies = [] {
         QList<RateCurrency> list;
         if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate))
@@ -179,7 +136,6 @@ OptionsEnvironment qm::options::ProgramOptionsEnvironment()
         auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
         return rates ? rates->SetDollarRate(id, rate) : 0;
     };
-#endif
     env.rates.providerName = [] { return gDefaultExRatesProviderName; };
     env.rates.reportError = reportError;
     env.openProvider = [] {

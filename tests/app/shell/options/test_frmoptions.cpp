@@ -15,12 +15,9 @@
 #include <QTreeWidget>
 #include <functional>
 
-#if __has_include("settings/settings.h")
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
-#define QM_TEST_HAVE_SETTINGS 1
-#endif
 
 using namespace qm::options;
 
@@ -335,7 +332,6 @@ TEST_F(FrmOptionsTest, CancelKeepsEditorWritesAndSendsCateOnlyAfterCategoryChang
     EXPECT_EQ(home, 68);
 }
 
-#ifdef QM_TEST_HAVE_SETTINGS
 // The program's settings: the dialog edits the variables, SaveSettings writes tblSettings, LoadSettings reads
 // them back.
 TEST_F(FrmOptionsTest, EveryControlSurvivesSaveAndLoadOfTheSettings)
@@ -370,6 +366,19 @@ TEST_F(FrmOptionsTest, EveryControlSurvivesSaveAndLoadOfTheSettings)
     }
     gDBAccess = nullptr;
 }
-#endif
+
+} // namespace
+
+#include "mainwindow/mainwindowhooks.h"
+
+namespace {
+
+TEST_F(FrmOptionsTest, ViewOptionsOfTheMainWindowOpensTheDialog)
+{
+    ASSERT_TRUE(bool(qm::shell::mainWindowHooks().showOptions));
+    ShowOptionsDialog(nullptr, 5);
+    EXPECT_EQ(dialogs->last().kind, "frmOptions");
+    EXPECT_EQ(dialogs->last().extra.value(QStringLiteral("tab")).toInt(), 5);
+}
 
 } // namespace

@@ -4,10 +4,7 @@
 
 #include "options/ratelist.h"
 
-#if __has_include("clsexchangerates.h")
 #include "clsexchangerates.h"
-#define QM_TEST_HAVE_CURRENCY 1
-#endif
 
 using namespace qm::options;
 
@@ -129,7 +126,6 @@ TEST_F(RateListTest, SetAsHomeNeedsARowAndMovesTheBoldRow)
     EXPECT_EQ(list.selectedRow(), 1);
 }
 
-#ifdef QM_TEST_HAVE_CURRENCY
 TEST_F(RateListTest, ATypedRateChangesConversions)
 {
     clsExchangeRates rates;
@@ -154,6 +150,5 @@ TEST_F(RateListTest, ATypedRateChangesConversions)
     ASSERT_TRUE(list.ChangeRate());
     EXPECT_NEAR(rates.ConvertToCurrency(100, 24, 68), 125.0, 1e-9);
 }
-#endif
 
 } // namespace
