@@ -2,12 +2,15 @@
 #include "clsimpoutlook.h"
 
 #include "clsadoaccess.h"
+#include "transactionguard.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "factory.h"
 #include "progress/frmworking.h"
 #include "progress/importfile.h"
 #include "vcardreader.h"
+
+#include <optional>
 
 QM_REGISTER_COMPONENT("QMImpOut.clsImpOutlook", clsImpOutlook)
 
@@ -29,7 +32,7 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
 {
     frmWorking working;
     working.showWorking();
-    bool inTransaction = false;
+    std::optional<qm::TransactionGuard> transaction;
     int count = 0;
     try {
         if (!db)
@@ -41,10 +44,7 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
         QList<qm::vcard::ContactRow> rows;
         qm::vcard::readCards(file.lines,
                              [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
-        if (db->BeginTrans() != 0)
-            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                           QStringLiteral("The data file could not be opened for writing."), kSource);
-        inTransaction = true;
+        transaction.emplace(db, kSource);
         static const QStringList kColumns = {
             QStringLiteral("FirstName"),     QStringLiteral("LastName"),  QStringLiteral("DisplayName"),
             QStringLiteral("Title"),         QStringLiteral("Email1"),    QStringLiteral("Email2"),
@@ -65,16 +65,12 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
                                kSource);
             ++count;
         }
-        if (db->CommitTrans() != 0)
-            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                           QStringLiteral("The imported contacts could not be saved to the data file."), kSource);
-        inTransaction = false;
+        transaction->commit(QStringLiteral("The imported contacts could not be saved to the data file."));
         rstNumImported = count;
         working.close();
         return 0;
     } catch (const qm::QmError& e) {
-        if (inTransaction)
-            db->RollbackTrans();
+        transaction.reset();
         rstNumImported = 0;
         ErrDescription = e.description() + QStringLiteral(" No contacts were imported.");
         working.close();

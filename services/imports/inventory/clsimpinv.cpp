@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "clsadoaccess.h"
+#include "transactionguard.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "factory.h"
@@ -11,6 +12,8 @@
 #include "progress/importfile.h"
 #include "inventoryreader.h"
 #include "qmglobal.h"
+
+#include <optional>
 
 QM_REGISTER_COMPONENT("QMImpInv.clsImpInv", clsImpInv)
 
@@ -51,7 +54,7 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
 {
     frmWorking working;
     working.showWorking();
-    bool inTransaction = false;
+    std::optional<qm::TransactionGuard> transaction;
     int count = 0;
     try {
         if (!db)
@@ -59,10 +62,7 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
         const qm::ImportFile file = qm::readImportFile(fileName);
         if (file.status == qm::ImportFileStatus::CannotOpen || file.status == qm::ImportFileStatus::Binary)
             qm::RaiseError(file.errorNumber, file.errorText, kSource);
-        if (db->BeginTrans() != 0)
-            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                           QStringLiteral("The data file could not be opened for writing."), kSource);
-        inTransaction = true;
+        transaction.emplace(db, kSource);
         QHash<QString, int> properties;
         static const QStringList kColumns = {QStringLiteral("Description"), QStringLiteral("Value"),
                                              QStringLiteral("Currency"),    QStringLiteral("Notes"),
@@ -89,16 +89,12 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
                                kSource);
             ++count;
         });
-        if (db->CommitTrans() != 0)
-            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                           QStringLiteral("The imported items could not be saved to the data file."), kSource);
-        inTransaction = false;
+        transaction->commit(QStringLiteral("The imported items could not be saved to the data file."));
         rstNumImported = count;
         working.close();
         return 0;
     } catch (const qm::QmError& e) {
-        if (inTransaction)
-            db->RollbackTrans();
+        transaction.reset();
         rstNumImported = 0;
         ErrDescription = e.description() + QStringLiteral(" No items were imported.");
         working.close();

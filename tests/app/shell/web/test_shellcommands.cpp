@@ -1,5 +1,6 @@
 // The main window's import, web and help commands: what each asks, what it reports and what it signals.
 #include "../mainwindow/mainwindowfixture.h"
+#include "qmdatatest.h"
 
 #include "clsadoaccess.h"
 #include "qmglobal.h"
@@ -44,9 +45,7 @@ protected:
         const QString file = freshDataFile();
         ASSERT_FALSE(file.isEmpty());
         db = std::make_unique<clsADOAccess>();
-        db->setFileName(QStringLiteral("qm.mdb"));
-        db->setFilePath(folder() + QLatin1Char('/'));
-        db->setPassword(qm::dataFilePassword());
+        qm::test::attachDataFile(*db, folder());
         gDBAccess = db.get();
         gOnlineUsername.clear();
         gOnlinePassword.clear();

@@ -1,5 +1,5 @@
 // Account lookups and the deletion of a record's pictures, on a small data file.
-#include "qmtest.h"
+#include "qmdatatest.h"
 
 #include "accounts.h"
 #include "clsadoaccess.h"
@@ -12,15 +12,11 @@
 
 using qm::test::QmTest;
 
-class Accounts : public QmTest {
+class Accounts : public qm::test::QmDataTest {
 protected:
     void SetUp() override
     {
-        QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty());
-        db.setFilePath(folder() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        QmDataTest::SetUp();
         // Account 10: a property and (wrongly) an asset; 11: an asset; 12: a loan; 13: nobody.
         // Property 2 and asset 3 have no account (0 and -1).
         run("INSERT INTO tblProperties (PropertyID, TransactionAccountID, Currency) VALUES (1, 10, 24)");
@@ -46,7 +42,6 @@ protected:
         return h;
     }
 
-    clsADOAccess db;
 };
 
 TEST_F(Accounts, TheOwnerIsFoundPropertiesFirst)

@@ -12,7 +12,7 @@
 #include "factory.h"
 #include "oledate.h"
 #include "qmglobal.h"
-#include "qmtest.h"
+#include "qmdatatest.h"
 
 namespace {
 
@@ -31,15 +31,11 @@ struct Row {
 
 QString fixture(const QString& name) { return QStringLiteral(QM_TEST_FIXTURES "/") + name; }
 
-class QifImport : public qm::test::QmTest {
+class QifImport : public qm::test::QmDataTest {
 protected:
     void SetUp() override
     {
-        QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty());
-        db.setFilePath(folder() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        QmDataTest::SetUp();
         imp.setDb(&db);
         baseContacts = count("tblContacts");
         baseCategories = count("tblCategory");
@@ -138,7 +134,6 @@ protected:
         EXPECT_EQ(count("tblSubcategory"), baseSubcategories);
     }
 
-    clsADOAccess db;
     clsImportQIF imp;
     clsError error;
     int baseContacts = 0;

@@ -8,7 +8,7 @@
 #include "clsimpoutlook.h"
 #include "factory.h"
 #include "qmglobal.h"
-#include "qmtest.h"
+#include "qmdatatest.h"
 
 namespace {
 
@@ -29,15 +29,11 @@ QStringList valuesOf(const Contact& c)
 
 QString n(int times, const QString& text) { return text.repeated(times); }
 
-class ContactImport : public qm::test::QmTest {
+class ContactImport : public qm::test::QmDataTest {
 protected:
     void SetUp() override
     {
-        QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty());
-        db.setFilePath(folder() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        QmDataTest::SetUp();
         base = count();
         QVariant v;
         EXPECT_EQ(db.GetField(QStringLiteral("m"), v, QString(),
@@ -99,7 +95,6 @@ protected:
 
     int baseMaxId() const { return baseMax; }
 
-    clsADOAccess db;
     clsImpOutlook imp;
     int imported = 0;
     QString description;

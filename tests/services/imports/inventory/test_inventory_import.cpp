@@ -9,7 +9,7 @@
 #include "factory.h"
 #include "inventoryreader.h"
 #include "qmglobal.h"
-#include "qmtest.h"
+#include "qmdatatest.h"
 
 using qm::inventory::leadingNumber;
 
@@ -22,15 +22,11 @@ struct Item {
     int propertyId = 0;
 };
 
-class InventoryImport : public qm::test::QmTest {
+class InventoryImport : public qm::test::QmDataTest {
 protected:
     void SetUp() override
     {
-        QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty());
-        db.setFilePath(folder() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        QmDataTest::SetUp();
     }
 
     QString write(const QByteArray& bytes)
@@ -68,7 +64,6 @@ protected:
         return db.AddRecord({QStringLiteral("PropertyName")}, {name}, QStringLiteral("tblProperties"), QStringLiteral("PropertyID"));
     }
 
-    clsADOAccess db;
     clsImpInv imp;
     int imported = 0;
     QString description;

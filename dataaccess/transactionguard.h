@@ -1,0 +1,45 @@
+// One multi-step write in one transaction of the data file: the guard begins it, commit() ends it, and a
+// guard dropped without commit (a failure on the way) rolls everything back.
+#pragma once
+#include "clsadoaccess.h"
+#include "errorlog.h"
+
+namespace qm {
+
+class TransactionGuard {
+public:
+    // Begins the transaction; raises (source `source`) when the data file cannot be opened for writing.
+    TransactionGuard(clsADOAccess* db, const QString& source) : m_db(db), m_source(source)
+    {
+        if (m_db->BeginTrans() != 0)
+            raise(QStringLiteral("The data file could not be opened for writing."));
+        m_open = true;
+    }
+    ~TransactionGuard()
+    {
+        if (m_open)
+            m_db->RollbackTrans();
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // Commits; raises with `failureText` when the data file refuses (everything is rolled back then).
+    void commit(const QString& failureText)
+    {
+        if (m_db->CommitTrans() != 0)
+            raise(failureText);
+        m_open = false;
+    }
+
+private:
+    [[noreturn]] void raise(const QString& text) const
+    {
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102, text, m_source);
+    }
+
+    clsADOAccess* m_db;
+    QString m_source;
+    bool m_open = false;
+};
+
+} // namespace qm
