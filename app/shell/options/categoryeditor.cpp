@@ -231,15 +231,22 @@ void CategoryEditor::Add()
     m_changed = true;
 }
 
-void CategoryEditor::Rename()
+bool CategoryEditor::selectionChangeable() const
 {
     if (m_selected < 0 || m_selected >= m_rows.size() || m_rows[m_selected].key.startsWith(QLatin1Char('@')))
-        return;
+        return false;
     if (IsReservedCategory()) {
         frmMessageOK box(m_owner);
         box.Display(kReservedChangeTitle, kReservedChangeMessage);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CategoryEditor::Rename()
+{
+    if (!selectionChangeable())
+        return;
     const int row = m_selected;
     const QString key = m_rows[row].key;
     frmMessageInput input(m_owner);
@@ -257,13 +264,8 @@ void CategoryEditor::Rename()
 
 void CategoryEditor::Delete()
 {
-    if (m_selected < 0 || m_selected >= m_rows.size() || m_rows[m_selected].key.startsWith(QLatin1Char('@')))
+    if (!selectionChangeable())
         return;
-    if (IsReservedCategory()) {
-        frmMessageOK box(m_owner);
-        box.Display(kReservedChangeTitle, kReservedChangeMessage);
-        return;
-    }
     const QString key = m_rows[m_selected].key;
     frmMessageYesNo ask(m_owner);
     if (ask.Display(QStringLiteral("Are you sure you want to delete the '%1' category?").arg(m_rows[m_selected].name.trimmed()),

@@ -61,6 +61,8 @@ public:
 
 private:
     void failedWrite();
+    // True when the selected row may be renamed or deleted; tells the user why a reserved row may not.
+    bool selectionChangeable() const;
     // Sets one column of the category or subcategory row the key names; false when it was not written.
     bool updateRow(const QString& key, const QString& field, const QVariant& value);
 

@@ -99,9 +99,11 @@ TEST_F(CategoryEditorTest, BlockTickAsksAndSetsTheWholeBlock)
     EXPECT_TRUE(e.TaxTicked(e.rowOfKey("@EXPENSE"), true));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblCategory WHERE TaxDeductable<>0")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblSubcategory WHERE TaxDeductable<>0")).toInt(), 3);
-    for (const CategoryRow& r : e.rows())
-        if (CategoryTypeOfKey(r.key) == 3)
+    for (const CategoryRow& r : e.rows()) {
+        if (CategoryTypeOfKey(r.key) == 3) {
             EXPECT_TRUE(r.tax) << r.key.toStdString();
+        }
+    }
     EXPECT_FALSE(e.rows()[e.rowOfKey("2:14:0")].tax);
     EXPECT_TRUE(e.rows()[e.rowOfKey("@EXPENSE")].tax);
     EXPECT_FALSE(e.categoriesChanged()); // tax changes send no change code
