@@ -4,6 +4,8 @@
 #include "clsadoaccess.h"
 #include "errorlog.h"
 
+#include <optional>
+
 namespace qm {
 
 class TransactionGuard {
@@ -41,5 +43,32 @@ private:
     QString m_source;
     bool m_open = false;
 };
+
+// One all-or-nothing write, as the imports run it: `prepare()` reads what is to be written (outside the
+// transaction), then `write(count)` writes it inside one transaction, counting the rows. Returns 0 with
+// `written` = the count; on any raised error returns 1 with `written` 0, `errorText` the error's description
+// followed by `nothingKept`, and nothing of the run left in the data file.
+template <typename Prepare, typename Write>
+int RunAllOrNothing(clsADOAccess* db, const QString& source, const QString& commitFailure, const QString& nothingKept, int& written,
+                    QString& errorText, Prepare prepare, Write write)
+{
+    std::optional<TransactionGuard> transaction;
+    int count = 0;
+    try {
+        if (!db)
+            qm::RaiseError(91, QStringLiteral("The import has no data file to write to."), source);
+        prepare();
+        transaction.emplace(db, source);
+        write(count);
+        transaction->commit(commitFailure);
+        written = count;
+        return 0;
+    } catch (const qm::QmError& e) {
+        transaction.reset();
+        written = 0;
+        errorText = e.description() + nothingKept;
+        return 1;
+    }
+}
 
 } // namespace qm

@@ -10,7 +10,6 @@
 #include "progress/importfile.h"
 #include "vcardreader.h"
 
-#include <optional>
 
 QM_REGISTER_COMPONENT("QMImpOut.clsImpOutlook", clsImpOutlook)
 
@@ -32,48 +31,40 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
 {
     frmWorking working;
     working.showWorking();
-    std::optional<qm::TransactionGuard> transaction;
-    int count = 0;
-    try {
-        if (!db)
-            qm::RaiseError(91, QStringLiteral("The import has no data file to write to."), kSource);
-        const qm::ImportFile file = qm::readImportFile(fileName);
-        if (file.status != qm::ImportFileStatus::Ok)
-            qm::RaiseError(file.errorNumber, file.errorText, kSource);
-        // Every card is read before anything is written: a broken file writes nothing.
-        QList<qm::vcard::ContactRow> rows;
-        qm::vcard::readCards(file.lines,
-                             [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
-        transaction.emplace(db, kSource);
-        static const QStringList kColumns = {
-            QStringLiteral("FirstName"),     QStringLiteral("LastName"),  QStringLiteral("DisplayName"),
-            QStringLiteral("Title"),         QStringLiteral("Email1"),    QStringLiteral("Email2"),
-            QStringLiteral("CompanyName"),   QStringLiteral("Address1"),  QStringLiteral("Address2"),
-            QStringLiteral("City"),          QStringLiteral("County"),    QStringLiteral("Country"),
-            QStringLiteral("BusinessPhone"), QStringLiteral("HomePhone"), QStringLiteral("MobilePhone"),
-            QStringLiteral("WebSite"),       QStringLiteral("Fax")};
-        for (const qm::vcard::ContactRow& r : rows) {
-            // Country holds a country id: a country name is not stored there and the column keeps its default.
-            const QVariantList values = {r.FirstName, r.LastName,  r.DisplayName,   r.Title,     r.Email1,
-                                         r.Email2,    r.CompanyName, r.Address1,    QString(),   r.City,
-                                         r.County,    r.Country,   r.BusinessPhone, r.HomePhone, r.MobilePhone,
-                                         r.WebSite,   r.Fax};
-            const int key = db->AddRecord(kColumns, values, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
-            if (key <= 0)
-                qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                               QStringLiteral("Contact %1 could not be added. %2").arg(count + 1).arg(CurrentError().description),
-                               kSource);
-            ++count;
-        }
-        transaction->commit(QStringLiteral("The imported contacts could not be saved to the data file."));
-        rstNumImported = count;
-        working.close();
-        return 0;
-    } catch (const qm::QmError& e) {
-        transaction.reset();
-        rstNumImported = 0;
-        ErrDescription = e.description() + QStringLiteral(" No contacts were imported.");
-        working.close();
-        return kFailed;
-    }
+    QList<qm::vcard::ContactRow> rows;
+    const int result = qm::RunAllOrNothing(
+        db, kSource, QStringLiteral("The imported contacts could not be saved to the data file."),
+        QStringLiteral(" No contacts were imported."), rstNumImported, ErrDescription,
+        [&] {
+            const qm::ImportFile file = qm::readImportFile(fileName);
+            if (file.status != qm::ImportFileStatus::Ok)
+                qm::RaiseError(file.errorNumber, file.errorText, kSource);
+            // Every card is read before anything is written: a broken file writes nothing.
+            qm::vcard::readCards(file.lines,
+                                 [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
+        },
+        [&](int& count) {
+            static const QStringList kColumns = {
+                QStringLiteral("FirstName"),     QStringLiteral("LastName"),  QStringLiteral("DisplayName"),
+                QStringLiteral("Title"),         QStringLiteral("Email1"),    QStringLiteral("Email2"),
+                QStringLiteral("CompanyName"),   QStringLiteral("Address1"),  QStringLiteral("Address2"),
+                QStringLiteral("City"),          QStringLiteral("County"),    QStringLiteral("Country"),
+                QStringLiteral("BusinessPhone"), QStringLiteral("HomePhone"), QStringLiteral("MobilePhone"),
+                QStringLiteral("WebSite"),       QStringLiteral("Fax")};
+            for (const qm::vcard::ContactRow& r : rows) {
+                // Country holds a country id: a country name is not stored there and the column keeps its default.
+                const QVariantList values = {r.FirstName, r.LastName,  r.DisplayName,   r.Title,     r.Email1,
+                                             r.Email2,    r.CompanyName, r.Address1,    QString(),   r.City,
+                                             r.County,    r.Country,   r.BusinessPhone, r.HomePhone, r.MobilePhone,
+                                             r.WebSite,   r.Fax};
+                const int key = db->AddRecord(kColumns, values, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+                if (key <= 0)
+                    qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                                   QStringLiteral("Contact %1 could not be added. %2").arg(count + 1).arg(CurrentError().description),
+                                   kSource);
+                ++count;
+            }
+        });
+    working.close();
+    return result == 0 ? 0 : kFailed;
 }

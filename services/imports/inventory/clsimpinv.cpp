@@ -13,7 +13,6 @@
 #include "inventoryreader.h"
 #include "qmglobal.h"
 
-#include <optional>
 
 QM_REGISTER_COMPONENT("QMImpInv.clsImpInv", clsImpInv)
 
@@ -54,50 +53,43 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
 {
     frmWorking working;
     working.showWorking();
-    std::optional<qm::TransactionGuard> transaction;
-    int count = 0;
-    try {
-        if (!db)
-            qm::RaiseError(91, QStringLiteral("The import has no data file to write to."), kSource);
-        const qm::ImportFile file = qm::readImportFile(fileName);
-        if (file.status == qm::ImportFileStatus::CannotOpen || file.status == qm::ImportFileStatus::Binary)
-            qm::RaiseError(file.errorNumber, file.errorText, kSource);
-        transaction.emplace(db, kSource);
-        QHash<QString, int> properties;
-        static const QStringList kColumns = {QStringLiteral("Description"), QStringLiteral("Value"),
-                                             QStringLiteral("Currency"),    QStringLiteral("Notes"),
-                                             QStringLiteral("Condition"),   QStringLiteral("DepreciationType"),
-                                             QStringLiteral("PropertyID")};
-        qm::inventory::readItems(file.lines, [&](const qm::inventory::InventoryItem& item) {
-            int propertyId = 0;
-            if (item.hasPropertyField) {
-                const QString key = item.propertyName.toLower();
-                auto it = properties.constFind(key);
-                if (it == properties.cend())
-                    it = properties.insert(key, LookupPropertyID(db, item.propertyName));
-                propertyId = *it;
-            }
-            // "No property" is written as 0; readers take -1 and 0 alike.
-            const QVariantList values = {item.description, item.value, DefCurrency, item.notes, 1, 1,
-                                         propertyId < 1 ? 0 : propertyId};
-            const int key = db->AddRecord(kColumns, values, QStringLiteral("tblInventory"), QStringLiteral("InventoryID"));
-            if (key <= 0)
-                qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                               QStringLiteral("Line %1: the item could not be added. %2")
-                                   .arg(item.line)
-                                   .arg(CurrentError().description),
-                               kSource);
-            ++count;
+    qm::ImportFile file;
+    const int result = qm::RunAllOrNothing(
+        db, kSource, QStringLiteral("The imported items could not be saved to the data file."),
+        QStringLiteral(" No items were imported."), rstNumImported, ErrDescription,
+        [&] {
+            file = qm::readImportFile(fileName);
+            if (file.status == qm::ImportFileStatus::CannotOpen || file.status == qm::ImportFileStatus::Binary)
+                qm::RaiseError(file.errorNumber, file.errorText, kSource);
+        },
+        [&](int& count) {
+            QHash<QString, int> properties;
+            static const QStringList kColumns = {QStringLiteral("Description"), QStringLiteral("Value"),
+                                                 QStringLiteral("Currency"),    QStringLiteral("Notes"),
+                                                 QStringLiteral("Condition"),   QStringLiteral("DepreciationType"),
+                                                 QStringLiteral("PropertyID")};
+            qm::inventory::readItems(file.lines, [&](const qm::inventory::InventoryItem& item) {
+                int propertyId = 0;
+                if (item.hasPropertyField) {
+                    const QString key = item.propertyName.toLower();
+                    auto it = properties.constFind(key);
+                    if (it == properties.cend())
+                        it = properties.insert(key, LookupPropertyID(db, item.propertyName));
+                    propertyId = *it;
+                }
+                // "No property" is written as 0; readers take -1 and 0 alike.
+                const QVariantList values = {item.description, item.value, DefCurrency, item.notes, 1, 1,
+                                             propertyId < 1 ? 0 : propertyId};
+                const int key = db->AddRecord(kColumns, values, QStringLiteral("tblInventory"), QStringLiteral("InventoryID"));
+                if (key <= 0)
+                    qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                                   QStringLiteral("Line %1: the item could not be added. %2")
+                                       .arg(item.line)
+                                       .arg(CurrentError().description),
+                                   kSource);
+                ++count;
+            });
         });
-        transaction->commit(QStringLiteral("The imported items could not be saved to the data file."));
-        rstNumImported = count;
-        working.close();
-        return 0;
-    } catch (const qm::QmError& e) {
-        transaction.reset();
-        rstNumImported = 0;
-        ErrDescription = e.description() + QStringLiteral(" No items were imported.");
-        working.close();
-        return kFailed;
-    }
+    working.close();
+    return result == 0 ? 0 : kFailed;
 }
