@@ -26,6 +26,15 @@ macro(qm_add_all_subdirectories)
   endforeach()
 endmacro()
 
+# The precompiled Qt header that every project target reuses. It is built once, position-independent and with the
+# same flags as every target, so that the one copy is valid for libraries, programs and tests alike.
+function(qm_define_pch)
+  add_library(qm_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/qm_pch.cpp")
+  target_link_libraries(qm_pch PRIVATE Qt6::Core)
+  target_compile_options(qm_pch PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_precompile_headers(qm_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/qm_pch.h")
+endfunction()
+
 # Common compile settings for a project target: warnings and the shared precompiled Qt header.
 function(qm_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -45,7 +54,8 @@ function(qm_target_defaults target)
     endif()
   endif()
   if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/qm_pch.h")
+    # One precompiled header for the whole tree: a copy per target costs over 100 MB of disk each.
+    target_precompile_headers(${target} REUSE_FROM qm_pch)
   endif()
 endfunction()
 
