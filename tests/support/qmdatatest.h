@@ -21,8 +21,13 @@ protected:
     void SetUp() override
     {
         QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty());
+        ASSERT_FALSE(freshDataFile().isEmpty()) << "the build did not stage ndb.mdb";
         attachDataFile(db, folder());
+    }
+    void TearDown() override
+    {
+        db.Disconnect();
+        QmTest::TearDown();
     }
 
     clsADOAccess db;

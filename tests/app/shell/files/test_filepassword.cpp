@@ -1,5 +1,5 @@
 // The file password: the set-password dialog, the login prompt and the stored form.
-#include "qmtest.h"
+#include "qmdatatest.h"
 
 #include "files/filepassword.h"
 #include "files/frmlogin.h"
@@ -26,9 +26,7 @@ protected:
         qm::shell::setFilePasswordIterations(2000);
         ASSERT_FALSE(freshDataFile().isEmpty());
         db = std::make_unique<clsADOAccess>();
-        db->setFilePath(folder() + QLatin1Char('/'));
-        db->setFileName(QStringLiteral("qm.mdb"));
-        db->setPassword(qm::dataFilePassword());
+        qm::test::attachDataFile(*db, folder());
         // Each kind of dialog answers from its own queue; the messages are recorded.
         dialogs->setHandler([this](const qm::DialogRequest& r) {
             qm::DialogAnswer a;

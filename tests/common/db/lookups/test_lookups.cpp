@@ -1,10 +1,8 @@
 // Lookup lists from the data file (GetLUT and its fillers) and SetControlFromField.
-#include "qmtest.h"
+#include "qmdatatest.h"
 
-#include "clsadoaccess.h"
 #include "lookups.h"
 #include "lists/listroutines.h"
-#include "qmglobal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,15 +12,13 @@
 
 namespace {
 
-class Lookups : public qm::test::QmTest {
+class Lookups : public qm::test::QmDataTest {
 protected:
     void SetUp() override
     {
-        QmTest::SetUp();
-        ASSERT_FALSE(freshDataFile().isEmpty()) << "the build did not stage ndb.mdb";
-        db.setFilePath(folder() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        QmDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(db.RunCommand(QStringLiteral("CREATE TABLE tblSample (ID INTEGER, Txt VARCHAR(50), Amount DOUBLE, Rate FLOAT, "
                                                "Flag BOOLEAN, Due DATETIME REAL)")),
                   0);
@@ -35,19 +31,12 @@ protected:
             ASSERT_EQ(db.RunCommand(QStringLiteral("INSERT INTO tblSample VALUES (?,?,?,?,?,?)"), r), 0);
         dialogs = std::make_unique<qm::test::ScriptedDialogs>();
     }
-    void TearDown() override
-    {
-        db.Disconnect();
-        QmTest::TearDown();
-    }
     // Moves slot 0 to the row with that id.
     void row(int id)
     {
         ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT * FROM tblSample WHERE ID=?"), {id}), 0);
         ASSERT_FALSE(db.RecordSet()->Eof());
     }
-
-    clsADOAccess db;
 };
 
 TEST_F(Lookups, GetLUTMakesOneItemPerRow)
