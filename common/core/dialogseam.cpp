@@ -2,6 +2,7 @@
 #include "dialogseam.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +35,24 @@ bool DialogSeam::unattended()
 {
     const QByteArray v = qgetenv("QM_UNATTENDED");
     return !v.isEmpty() && v != "0";
+}
+
+void DialogSeam::askUntilDone(QDialog* form, const DialogRequest& request, const std::function<bool(const DialogAnswer&)>& take,
+                              const std::function<void()>& cancel)
+{
+    while (true) {
+        const auto answer = intercept(request);
+        if (!answer) {
+            form->exec();
+            return;
+        }
+        if (answer->cancelled) {
+            cancel();
+            return;
+        }
+        if (take(*answer))
+            return;
+    }
 }
 
 std::optional<DialogAnswer> DialogSeam::intercept(const DialogRequest& request)

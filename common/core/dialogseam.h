@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace qm {
@@ -42,6 +43,11 @@ public:
     // Every dialog calls this before it shows itself: an answer means "do not show, use this".
     // Requests are recorded while an answerer is installed or the run is unattended.
     static std::optional<DialogAnswer> intercept(const DialogRequest& request);
+    // A form that asks until its input is accepted (a login, a new password). Without an answerer the form runs
+    // modally. Otherwise each answer goes to `take`, which fills the form, presses OK and returns true once the
+    // form is done; a cancelled answer calls `cancel` and ends it.
+    static void askUntilDone(QDialog* form, const DialogRequest& request, const std::function<bool(const DialogAnswer&)>& take,
+                             const std::function<void()>& cancel);
     static QList<DialogRequest> history();
     static void clearHistory();
 

@@ -140,33 +140,26 @@ void frmLogin::Display()
         m_logic.OK = true;
         return;
     }
-    while (true) {
-        qm::DialogRequest request;
-        request.kind = QStringLiteral("frmLogin");
-        request.title = windowTitle();
-        request.text = m_dialogText->text();
-        request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-        request.extra.insert(QStringLiteral("mode"), m_logic.mode);
-        request.extra.insert(QStringLiteral("username"), m_username->text());
-        const auto answer = qm::DialogSeam::intercept(request);
-        if (!answer) {
-            exec();
-            return;
-        }
-        if (answer->cancelled) {
-            cmdCancel_Click();
-            return;
-        }
-        if (answer->value.typeId() == QMetaType::QVariantMap) {
-            const QVariantMap map = answer->value.toMap();
-            if (map.contains(QStringLiteral("username")))
-                m_username->setText(map.value(QStringLiteral("username")).toString());
-            m_password->setText(map.value(QStringLiteral("password")).toString());
-        } else {
-            m_password->setText(answer->value.toString());
-        }
-        cmdOK_Click();
-        if (m_logic.OK)
-            return;
-    }
+    qm::DialogRequest request;
+    request.kind = QStringLiteral("frmLogin");
+    request.title = windowTitle();
+    request.text = m_dialogText->text();
+    request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    request.extra.insert(QStringLiteral("mode"), m_logic.mode);
+    request.extra.insert(QStringLiteral("username"), m_username->text());
+    qm::DialogSeam::askUntilDone(
+        this, request,
+        [this](const qm::DialogAnswer& answer) {
+            if (answer.value.typeId() == QMetaType::QVariantMap) {
+                const QVariantMap map = answer.value.toMap();
+                if (map.contains(QStringLiteral("username")))
+                    m_username->setText(map.value(QStringLiteral("username")).toString());
+                m_password->setText(map.value(QStringLiteral("password")).toString());
+            } else {
+                m_password->setText(answer.value.toString());
+            }
+            cmdOK_Click();
+            return m_logic.OK;
+        },
+        [this] { cmdCancel_Click(); });
 }

@@ -193,33 +193,24 @@ void frmSetPassword::reject()
     cmdCancel_Click();
 }
 
-
-
 void frmSetPassword::Display()
 {
-    while (true) {
-        qm::DialogRequest request;
-        request.kind = QStringLiteral("frmSetPassword");
-        request.title = windowTitle();
-        request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-        request.extra.insert(QStringLiteral("hasPassword"), m_logic->hasPassword());
-        const auto answer = qm::DialogSeam::intercept(request);
-        if (!answer) {
-            exec();
-            return;
-        }
-        if (answer->cancelled) {
-            cmdCancel_Click();
-            return;
-        }
-        const QStringList texts = answer->value.toStringList();
-        m_current->setText(texts.value(0));
-        m_new1->setText(texts.value(1));
-        m_new2->setText(texts.value(2));
-        cmdOK_Click();
-        if (m_closed)
-            return;
-    }
+    qm::DialogRequest request;
+    request.kind = QStringLiteral("frmSetPassword");
+    request.title = windowTitle();
+    request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    request.extra.insert(QStringLiteral("hasPassword"), m_logic->hasPassword());
+    qm::DialogSeam::askUntilDone(
+        this, request,
+        [this](const qm::DialogAnswer& answer) {
+            const QStringList texts = answer.value.toStringList();
+            m_current->setText(texts.value(0));
+            m_new1->setText(texts.value(1));
+            m_new2->setText(texts.value(2));
+            cmdOK_Click();
+            return m_closed;
+        },
+        [this] { cmdCancel_Click(); });
 }
 
 namespace qm::shell {

@@ -89,8 +89,9 @@ TEST_F(OptionsModel, ApplyChecksTaxYearAndAges)
         SCOPED_TRACE(std::string(t.day) + "/" + t.month + " ages " + t.current + "/" + t.retirement);
         EXPECT_EQ(r.message, t.message);
         EXPECT_EQ(r.control, QLatin1String(t.control));
-        if (!t.message.isEmpty())
+        if (!t.message.isEmpty()) {
             EXPECT_EQ(r.title, kInvalidInputTitle);
+        }
     }
 }
 

@@ -83,8 +83,9 @@ TEST_F(AddFromComboTest, ContactTable)
         if (!c.adds) {
             EXPECT_EQ(id, 0) << c.text;
             EXPECT_EQ(combo.count(), countBefore) << c.text;
-            if (c.selectedAfter >= 0)
+            if (c.selectedAfter >= 0) {
                 EXPECT_EQ(combo.currentIndex(), c.selectedAfter) << c.text;
+            }
             EXPECT_TRUE(calls().filter("AddContactRecord").isEmpty()) << c.text;
             continue;
         }
