@@ -1,9 +1,19 @@
 // Small drawing parts of the custom controls: a rectangle shape (back colour, border colour and width) and the
 // 7 x 4 pixel up and down arrows of the flat button.
 #pragma once
+#include <QString>
 #include <QWidget>
+#include <utility>
 
 namespace qm {
+
+// A property write that only stores the value: keeps it and tells the host by the property's name.
+template <typename Control, typename T, typename V>
+void storeProperty(Control* control, T& member, V&& value, const QString& name)
+{
+    member = std::forward<V>(value);
+    emit control->PropertyChanged(name);
+}
 
 // A rectangle drawn with an optional opaque back colour and a border of the given width, inside its bounds.
 // It takes no mouse input: the control that owns it decides what a pointer over it means.

@@ -92,8 +92,7 @@ void vbuFlatTextButton::SetDisabledColor(bool setting, bool eventDisable)
 
 void vbuFlatTextButton::setForeColor(int colour)
 {
-    m_foreColor = colour;
-    emit PropertyChanged(QStringLiteral("ForeColor"));
+    qm::storeProperty(this, m_foreColor, colour, QStringLiteral("ForeColor"));
 }
 
 QString vbuFlatTextButton::ButtonText() const
@@ -110,8 +109,7 @@ void vbuFlatTextButton::setButtonText(const QString& text)
 
 void vbuFlatTextButton::setIsDefault(bool value)
 {
-    m_isDefault = value;
-    emit PropertyChanged(QStringLiteral("IsDefault"));
+    qm::storeProperty(this, m_isDefault, value, QStringLiteral("IsDefault"));
 }
 
 void vbuFlatTextButton::setEnabledState(bool value)
@@ -123,14 +121,12 @@ void vbuFlatTextButton::setEnabledState(bool value)
 void vbuFlatTextButton::setNormalColour(int colour)
 {
     // The background's fill is transparent, so the fill colour is kept but never seen.
-    m_normalColour = colour;
-    emit PropertyChanged(QStringLiteral("NormalColour"));
+    qm::storeProperty(this, m_normalColour, colour, QStringLiteral("NormalColour"));
 }
 
 void vbuFlatTextButton::setHighlightColour(int colour)
 {
-    m_highlightColour = colour;
-    emit PropertyChanged(QStringLiteral("HighlightColour"));
+    qm::storeProperty(this, m_highlightColour, colour, QStringLiteral("HighlightColour"));
 }
 
 QFont vbuFlatTextButton::Font() const
@@ -146,26 +142,22 @@ void vbuFlatTextButton::setCaptionFont(const QFont& font)
 
 void vbuFlatTextButton::setToolTipText(const QString& text)
 {
-    m_toolTipText = text;
-    emit PropertyChanged(QStringLiteral("ToolTipText"));
+    qm::storeProperty(this, m_toolTipText, text, QStringLiteral("ToolTipText"));
 }
 
 void vbuFlatTextButton::setDisabledColorEffect(bool value)
 {
-    m_disabledColorEffect = value;
-    emit PropertyChanged(QStringLiteral("DisabledColorEffect"));
+    qm::storeProperty(this, m_disabledColorEffect, value, QStringLiteral("DisabledColorEffect"));
 }
 
 void vbuFlatTextButton::setShowUpArrow(bool value)
 {
-    m_showUpArrow = value;
-    emit PropertyChanged(QStringLiteral("ShowUpArrow"));
+    qm::storeProperty(this, m_showUpArrow, value, QStringLiteral("ShowUpArrow"));
 }
 
 void vbuFlatTextButton::setShowDownArrow(bool value)
 {
-    m_showDownArrow = value;
-    emit PropertyChanged(QStringLiteral("ShowDownArrow"));
+    qm::storeProperty(this, m_showDownArrow, value, QStringLiteral("ShowDownArrow"));
 }
 
 void vbuFlatTextButton::setButtonPicture(const QPixmap& picture)

@@ -2,6 +2,7 @@
 // caption only, saved properties.
 #include "vbutranstextbox.h"
 
+#include "controlparts.h"
 #include "factory.h"
 #include "visual.h"
 
@@ -184,8 +185,7 @@ void vbuTransTextBox::setAlignment(int value)
 
 void vbuTransTextBox::setDynamicColour(bool value)
 {
-    m_dynamicColour = value;
-    emit PropertyChanged(QStringLiteral("DynamicColour"));
+    qm::storeProperty(this, m_dynamicColour, value, QStringLiteral("DynamicColour"));
 }
 
 void vbuTransTextBox::SetEnabledStatus(bool enabled)
