@@ -132,22 +132,6 @@ double parseRegionalNumber(const QString& text, bool& ok, bool& overflow)
     return negative ? -value : value;
 }
 
-// Rounds to `places` decimals with halves to the even neighbour. A half is recognised with a tolerance of
-// the double's own precision, so a typed 0.00015 (held as 0.000149999...) is a half too.
-double roundHalfEven(double value, int places)
-{
-    const double factor = std::pow(10.0, places);
-    const double scaled = value * factor;
-    const double floor = std::floor(scaled);
-    const double diff = scaled - floor;
-    const double eps = 1e-12 * std::max(1.0, std::fabs(scaled));
-    double rounded;
-    if (std::fabs(diff - 0.5) <= eps)
-        rounded = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-    else
-        rounded = std::round(scaled);
-    return rounded / factor;
-}
 
 void logConversionFailure(long number, const QString& description, const QString& routine,
                           const QString& data, bool withData)
@@ -391,6 +375,21 @@ QDateTime addStep(const QDateTime& start, int frequency)
 
 } // namespace
 
+double qm::roundHalfEven(double value, int places)
+{
+    const double factor = std::pow(10.0, places);
+    const double scaled = value * factor;
+    const double floor = std::floor(scaled);
+    const double diff = scaled - floor;
+    const double eps = 1e-12 * std::max(1.0, std::fabs(scaled));
+    double rounded;
+    if (std::fabs(diff - 0.5) <= eps)
+        rounded = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+    else
+        rounded = std::round(scaled);
+    return rounded / factor;
+}
+
 // ---- Amounts and numbers ----
 
 QString ExpandNumberSuffixes(QString& text)
@@ -443,7 +442,7 @@ static bool readNumber(const QString& text, const QString& routine, bool withDat
     bool overflow = false;
     value = parseRegionalNumber(text, ok, overflow);
     if (ok && round >= 0)
-        value = roundHalfEven(value, round);
+        value = qm::roundHalfEven(value, round);
     if (ok && (value < low || value > high)) {
         ok = false;
         overflow = true;

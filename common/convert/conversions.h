@@ -16,6 +16,12 @@
 
 class clsError;
 
+namespace qm {
+// Rounds to `places` decimals with halves to the even neighbour (banker's rounding). A half is recognised
+// with a tolerance of the double's own precision, so a typed 0.00015 (held as 0.000149999...) is a half too.
+double roundHalfEven(double value, int places);
+} // namespace qm
+
 // ---- Amounts and numbers -------------------------------------------------------------------------------
 
 // Expands the amount suffixes K (thousand), M (million) and B (billion), in either case, that follow a

@@ -1,5 +1,5 @@
 // The main window's import, web and help commands: what each asks, what it reports and what it signals.
-#include "../mainwindow/mainwindowfixture.h"
+#include "mainwindowfixture.h"
 #include "qmdatatest.h"
 
 #include "clsadoaccess.h"
