@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
@@ -110,6 +111,14 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
+qint64 pageCacheKiB(qint64 fileSize)
+{
+    constexpr qint64 kMaxKiB = 64 * 1024;
+    constexpr qint64 kMinKiB = 2 * 1024; // SQLite's own default: never less
+    const qint64 fileKiB = (fileSize + 1023) / 1024;
+    return std::clamp(fileKiB, kMinKiB, kMaxKiB);
+}
+
 Connection::~Connection()
 {
     close();
@@ -155,6 +164,11 @@ bool Connection::open(const QString& fullName, const QString& password, DbError*
     sqlite3_extended_result_codes(db, 1);
     // Synchronous commit, as the data file always had.
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The file keeps its small pages; with SQLite's default 2 MB cache, reads through an index on a large
+    // file fetch the same pages again and again (several times slower than a scan).
+    const QByteArray cache = QByteArrayLiteral("PRAGMA cache_size=-")
+        + QByteArray::number(pageCacheKiB(QFileInfo(fullName).size()));
+    sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
     m_db = db;
     m_lockFd = fd;
     m_fileName = fullName;

@@ -66,6 +66,10 @@ struct DbError {
     bool failed() const { return number != 0; }
 };
 
+// The page cache a connection sets for a data file of `fileSize` bytes, in KiB: the file's size, at least
+// SQLite's default 2 MB and at most 64 MB.
+qint64 pageCacheKiB(qint64 fileSize);
+
 // The open SQLCipher connection. Shared by the object and the recordsets opened on it; closing it closes
 // them all.
 class Connection {

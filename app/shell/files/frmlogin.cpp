@@ -128,7 +128,11 @@ void frmLogin::reject()
 void frmLogin::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_password->setFocus();
+    // The account prompt starts with its user name; the file-password prompt has only the password.
+    if (m_logic.mode == 2)
+        m_username->setFocus();
+    else
+        m_password->setFocus();
 }
 
 

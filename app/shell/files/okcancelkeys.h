@@ -1,9 +1,7 @@
-// The keyboard of the shell's two password dialogs: Tab, Left and Right move the focus mark between OK and
-// Cancel, Enter presses the marked button (OK when none), Escape presses Cancel. The dialog sees the keys
-// before its controls do: it installs this filter on each control.
+// The keyboard of the shell's two password dialogs: Enter presses Cancel when Cancel has the focus, else OK;
+// Escape presses Cancel. Tab and the arrow keys keep their usual work (moving between the boxes, moving the
+// caret). The dialog sees Enter and Escape before its controls do: it installs this filter on each control.
 #pragma once
-#include "dialogs/focusmarks.h"
-
 #include <QObject>
 #include <functional>
 
@@ -17,15 +15,11 @@ public:
                  QObject* parent);
     // Sends the keys of `control` through this filter first.
     void watch(QObject* control) { control->installEventFilter(this); }
-    qm::FocusMarks& marks() { return m_marks; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showMarks();
-
-    qm::FocusMarks m_marks;
     QPushButton* m_ok;
     QPushButton* m_cancel;
     std::function<void()> m_pressOK;

@@ -219,3 +219,28 @@ TEST_F(DcuConnection, ReadsWhileAnotherConnectionHoldsTheFile)
     ASSERT_EQ(other.RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE Age = 1")), 0);
     EXPECT_EQ(other.RecordSet()->RecordCount(), 3);
 }
+
+// Every connection sets a page cache fit for its file: the file's size between SQLite's default 2 MB and 64 MB
+// (with the default cache, date-ordered reads of a large file fetch the same pages over and over).
+TEST(DcuPageCache, SizeFollowsTheFileBetweenTwoAnd64MB)
+{
+    const struct {
+        qint64 fileSize;
+        qint64 kib;
+    } cases[] = {{0, 2048}, {100 * 1024, 2048}, {2048 * 1024 + 1, 2049}, {40LL << 20, 40 * 1024},
+                 {64LL << 20, 64 * 1024}, {3LL << 30, 64 * 1024}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::dcu::pageCacheKiB(c.fileSize), c.kib) << c.fileSize;
+}
+
+TEST_F(DcuConnection, ConnectionSetsThePageCache)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(6LL << 20)); // the cache follows the size on disk (the pages are never read)
+    f.close();
+    clsADOAccess other;
+    open(other);
+    ASSERT_EQ(other.RunCommand(QStringLiteral("PRAGMA cache_size")), 0);
+    EXPECT_EQ(other.RecordSet()->Fields(0).toLongLong(), -6 * 1024);
+}

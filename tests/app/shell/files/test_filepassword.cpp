@@ -9,7 +9,9 @@
 #include "clsadoaccess.h"
 #include "qmglobal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QFile>
@@ -204,21 +206,54 @@ TEST_F(FilePasswordTest, LoginModesShowTheirTextsAndAccountModeAcceptsEmptyEntri
     EXPECT_TRUE(none.OK());
 }
 
-TEST_F(FilePasswordTest, LoginKeysMoveTheMarkAndEnterFollowsIt)
+// Tab and the arrows do their usual work (the second box can be reached, Left moves the caret); Enter presses
+// Cancel only when Cancel has the focus, else OK; Escape cancels.
+TEST_F(FilePasswordTest, LoginKeysKeepTabAndArrowsAndEnterFollowsTheFocus)
 {
     frmLogin login;
-    login.SetMode(1);
-    login.setPwd(qm::shell::hashFilePassword(QStringLiteral("pw")));
-    login.txtPassword()->setText(QStringLiteral("pw"));
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(login.txtPassword(), &tab); // the mark goes to Cancel
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(login.txtPassword(), &enter);
+    login.SetMode(2);
+    login.show();
+    QApplication::setActiveWindow(&login);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    EXPECT_EQ(QApplication::focusWidget(), login.txtUsername()); // the account prompt starts in the user name
+    QTest::keyClicks(login.txtUsername(), QStringLiteral("ann"));
+    QTest::keyClick(login.txtUsername(), Qt::Key_Left);
+    EXPECT_EQ(login.txtUsername()->cursorPosition(), 2);
+    EXPECT_TRUE(login.isVisible());
+    QTest::keyClick(login.txtUsername(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), login.txtPassword());
+    QTest::keyClicks(login.txtPassword(), QStringLiteral("pw"));
+    QTest::keyClick(login.txtPassword(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), login.txtPassword());
+    QTest::keyClick(login.txtPassword(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmdCancel"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(login.OK());
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QCoreApplication::sendEvent(login.txtPassword(), &right); // back to OK
-    QCoreApplication::sendEvent(login.txtPassword(), &enter);
+    EXPECT_FALSE(login.isVisible());
+
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    QTest::keyClick(login.txtPassword(), Qt::Key_Return);
     EXPECT_TRUE(login.OK());
+    EXPECT_EQ(login.txtUsername()->text(), QStringLiteral("ann"));
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    QTest::keyClick(login.txtPassword(), Qt::Key_Escape);
+    EXPECT_FALSE(login.OK());
+}
+
+TEST_F(FilePasswordTest, SetPasswordTabReachesEveryBox)
+{
+    frmSetPassword dlg(nullptr, db.get());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), first);
+    EXPECT_NE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdOK"));
+    EXPECT_NE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdCancel"));
 }
 
 } // namespace

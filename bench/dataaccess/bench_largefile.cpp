@@ -1,0 +1,174 @@
+// The data-access object on the standard large data file: every transaction read in date order, and one
+// year's category sums, each reported as a ratio to the plain SQLite work on the same rows in the same run.
+// The first shows what the connection's page cache is worth (reads through the date index fetch pages all
+// over the file) and what filling the recordset costs against a plain read of every column.
+#include <benchmark/benchmark.h>
+
+#include "benchdata.h"
+#include "clsadoaccess.h"
+#include "qmglobal.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A bare keyed connection, with SQLite's default cache unless `cacheKiB` is given.
+sqlite3* openPlain(const QString& file, qint64 cacheKiB = 0)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return db;
+    const QByteArray key = qm::dataFilePassword().toUtf8();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    if (cacheKiB > 0)
+        sqlite3_exec(db, ("PRAGMA cache_size=-" + QByteArray::number(cacheKiB)).constData(), nullptr, nullptr,
+                     nullptr);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Steps `sql` to its end reading every column as its stored type; the number of rows.
+long long readAll(sqlite3* db, const char* sql, const QVariantList& params = {})
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return -1;
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_double(st, i + 1, params[i].toDouble());
+    long long rows = 0;
+    double sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sink += double(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                sink += sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+                sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+                break;
+            default:
+                break;
+            }
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(sink);
+    sqlite3_finalize(st);
+    return rows;
+}
+
+void pointAt(clsADOAccess& db, const QString& file)
+{
+    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    db.setFileName(QFileInfo(file).fileName());
+    db.setPassword(qm::dataFilePassword());
+}
+
+const char* const kByDate = "SELECT * FROM tblTransactions ORDER BY TransactionDate";
+const char* const kScan = "SELECT * FROM tblTransactions";
+
+// Every transaction in date order through the object, against a plain scan of the same rows. Counters:
+// ratio_to_scan (the object's ordered read over the plain scan), ratio_index_to_scan (a plain ordered read
+// with the object's cache over the plain scan: the page cache's share, target within 2) and
+// ratio_recordset_to_plain_read (the object over the plain ordered read of every column: target within 3).
+void BM_AllTransactionsByDate(benchmark::State& state)
+{
+    const QString file = qm::bench::largeDataFile();
+    if (file.isEmpty()) {
+        state.SkipWithError("no benchmark data");
+        return;
+    }
+    const qint64 cache = qm::dcu::pageCacheKiB(QFileInfo(file).size());
+    double scan = 0, ordered = 0, object = 0;
+    long long rows = 0;
+    for (auto _ : state) {
+        sqlite3* plain = openPlain(file);
+        auto t = Clock::now();
+        rows = readAll(plain, kScan);
+        scan += seconds(t);
+        sqlite3_close(plain);
+
+        sqlite3* cached = openPlain(file, cache);
+        t = Clock::now();
+        readAll(cached, kByDate);
+        ordered += seconds(t);
+        sqlite3_close(cached);
+
+        clsADOAccess db;
+        pointAt(db, file);
+        db.Connect();
+        t = Clock::now();
+        db.RunCommand(QString::fromLatin1(kByDate));
+        const double through = seconds(t);
+        object += through;
+        if (db.RecordSet()->RecordCount() != rows)
+            state.SkipWithError("the object read a different number of rows");
+        state.SetIterationTime(through);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["us_per_row_object"] = object * 1e6 / double(rows * state.iterations());
+    state.counters["us_per_row_plain_read"] = ordered * 1e6 / double(rows * state.iterations());
+    state.counters["ratio_to_scan"] = object / scan;
+    state.counters["ratio_index_to_scan"] = ordered / scan;
+    state.counters["ratio_recordset_to_plain_read"] = object / ordered;
+}
+BENCHMARK(BM_AllTransactionsByDate)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// One year's sums by category through the object's connection, against the same query on a warm plain
+// connection (ratio_to_warm, target within 2). The object's connection has run the query once before, as a
+// page's connection has over a session; ratio_first_run_to_warm is the first run on a new connection.
+void BM_YearCategorySums(benchmark::State& state)
+{
+    const QString file = qm::bench::largeDataFile();
+    if (file.isEmpty()) {
+        state.SkipWithError("no benchmark data");
+        return;
+    }
+    const char* const sql =
+        "SELECT CategoryID, SubcategoryID, sum(Amount) FROM tblTransactions WHERE TransactionDate>=? AND "
+        "TransactionDate<? AND CategoryID<>-2 AND InformationOnly=0 GROUP BY CategoryID, SubcategoryID";
+    const QVariantList year = {45292.0, 45658.0}; // 2024
+    sqlite3* warm = openPlain(file, qm::dcu::pageCacheKiB(QFileInfo(file).size()));
+    readAll(warm, sql, year);
+    clsADOAccess db;
+    pointAt(db, file);
+    db.Connect();
+    auto t = Clock::now();
+    db.RunCommand(QString::fromLatin1(sql), year);
+    const double first = seconds(t);
+    double warmSeconds = 0, object = 0;
+    for (auto _ : state) {
+        t = Clock::now();
+        readAll(warm, sql, year);
+        warmSeconds += seconds(t);
+
+        t = Clock::now();
+        db.RunCommand(QString::fromLatin1(sql), year);
+        const double through = seconds(t);
+        object += through;
+        benchmark::DoNotOptimize(db.RecordSet()->RecordCount());
+        state.SetIterationTime(through);
+    }
+    sqlite3_close(warm);
+    state.counters["ratio_to_warm"] = object / warmSeconds;
+    state.counters["ratio_first_run_to_warm"] = first * double(state.iterations()) / warmSeconds;
+}
+BENCHMARK(BM_YearCategorySums)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
