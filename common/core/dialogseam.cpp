@@ -117,7 +117,8 @@ int DialogSeam::message(QWidget* parent, const QString& title, const QString& te
 }
 
 namespace {
-QString fileDialog(const QString& kind, QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+QString fileDialog(const QString& kind, QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                   bool confirmOverwrite = true)
 {
     DialogRequest req;
     req.kind = kind;
@@ -125,12 +126,15 @@ QString fileDialog(const QString& kind, QWidget* parent, const QString& title, c
     req.defaultText = QString();
     req.filter = filter;
     req.extra.insert(QStringLiteral("proposed"), proposed);
+    if (!confirmOverwrite)
+        req.extra.insert(QStringLiteral("confirmOverwrite"), false);
     if (auto answer = DialogSeam::intercept(req))
         return answer->cancelled ? QString() : answer->value.toString();
     if (kind == QLatin1String("open-file"))
         return QFileDialog::getOpenFileName(parent, title, proposed, filter);
     if (kind == QLatin1String("save-file"))
-        return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+        return QFileDialog::getSaveFileName(parent, title, proposed, filter, nullptr,
+                                            confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getExistingDirectory(parent, title, proposed);
 }
 } // namespace
@@ -140,9 +144,10 @@ QString DialogSeam::openFileName(QWidget* parent, const QString& title, const QS
     return fileDialog(QStringLiteral("open-file"), parent, title, folder, filter);
 }
 
-QString DialogSeam::saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+QString DialogSeam::saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                                 bool confirmOverwrite)
 {
-    return fileDialog(QStringLiteral("save-file"), parent, title, proposed, filter);
+    return fileDialog(QStringLiteral("save-file"), parent, title, proposed, filter, confirmOverwrite);
 }
 
 QString DialogSeam::existingFolder(QWidget* parent, const QString& title, const QString& folder)

@@ -58,7 +58,10 @@ public:
 
     // File dialogs; an empty text means cancelled.
     static QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
-    static QString saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter);
+    // `confirmOverwrite` false leaves the question about an existing file to the caller (which may still add
+    // an extension to the name); the seam's request then carries extra "confirmOverwrite" = false.
+    static QString saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                                bool confirmOverwrite = true);
     static QString existingFolder(QWidget* parent, const QString& title, const QString& folder);
 };
 

@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <cerrno>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -232,7 +234,7 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
     }
 }
 
-bool CreateDataFileFromTemplate(const QString& target, QString* errorText)
+bool CreateDataFileFromTemplate(const QString& target, QString* errorText, bool replaceExisting)
 {
     const QString source = qm::programFolder() + QStringLiteral("/ndb.mdb");
     const QFileInfo targetInfo(target);
@@ -257,9 +259,21 @@ bool CreateDataFileFromTemplate(const QString& target, QString* errorText)
     if (!QFile::copy(source, temp))
         return fail(QStringLiteral("Path/File access error"));
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+    const QByteArray tempName = QFile::encodeName(temp);
+    const QByteArray targetName = QFile::encodeName(target);
+    if (replaceExisting) {
+        if (std::rename(tempName.constData(), targetName.constData()) != 0) {
+            QFile::remove(temp);
+            return fail(QStringLiteral("Path/File access error"));
+        }
+    } else {
+        // A link fails when the name exists, so a file that appeared meanwhile is never replaced.
+        const bool linked = ::link(tempName.constData(), targetName.constData()) == 0;
+        const int linkError = errno;
         QFile::remove(temp);
-        return fail(QStringLiteral("Path/File access error"));
+        if (!linked)
+            return fail(linkError == EEXIST ? QStringLiteral("File already exists")
+                                            : QStringLiteral("Path/File access error"));
     }
     // The folders that go with a data file; one that exists or cannot be made is skipped.
     QDir dir(folder);
@@ -270,14 +284,21 @@ bool CreateDataFileFromTemplate(const QString& target, QString* errorText)
 
 void CreateNewDataFile(frmMain& main)
 {
+    // The dialog does not ask about an existing file: the name it gives may still take its extension here, so
+    // the question is asked below for the name as it will be written.
     QString chosen = qm::DialogSeam::saveFileName(&main, QStringLiteral("Enter Path and New Filename"), gDataFilePath,
-                                                  dataFileDialogFilter());
+                                                  dataFileDialogFilter(), false);
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".mdb");
+    const bool exists = QFileInfo::exists(chosen) || QFileInfo(chosen).isSymLink();
+    if (exists && qm::MessageYesNo(QStringLiteral("The file \"%1\" already exists. Do you want to replace it?")
+                                       .arg(QDir::toNativeSeparators(chosen)),
+                                   QStringLiteral("Create New File"), 7, 48) != 6)
+        return;
     QString problem;
-    if (!CreateDataFileFromTemplate(chosen, &problem)) {
+    if (!CreateDataFileFromTemplate(chosen, &problem, exists)) {
         qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem creating the new file. The error returned was: ") + problem);
         return;
     }

@@ -57,7 +57,8 @@ void OpenExisting(frmMain& main, const QString& DefinedFile);
 // opened through OpenExisting.
 void CreateNewDataFile(frmMain& main);
 // The copy and folders of File > New without the dialogs: false (and an error text) when the template could
-// not be copied; the folders are made best effort.
-bool CreateDataFileFromTemplate(const QString& target, QString* errorText);
+// not be copied; the folders are made best effort. An existing file is replaced only with `replaceExisting`
+// (the user has said so); the open data file never is.
+bool CreateDataFileFromTemplate(const QString& target, QString* errorText, bool replaceExisting = false);
 
 } // namespace qm::shell

@@ -353,20 +353,31 @@ void frmOptions::onCategoryItemChanged(QTreeWidgetItem* item, int column)
     const int row = m_lstCategories->indexOfTopLevelItem(item);
     const QString key = item->data(0, Qt::UserRole).toString();
     const bool ticked = item->checkState(0) == Qt::Checked;
-    const bool shown = m_categories->TaxTicked(row, ticked);
     if (key.startsWith(QLatin1Char('@')) && !key.contains(QLatin1String("_SP"))) {
-        // A block change rebuilt the rows.
-        showCategoryRows();
-        const int header = m_categories->rowOfKey(key);
-        if (header >= 0)
-            m_lstCategories->scrollToItem(m_lstCategories->topLevelItem(header));
+        // A block tick asks a question and rebuilds the list, which deletes the item whose click the view is
+        // still handling: both wait until the click has been handled.
+        QMetaObject::invokeMethod(
+            this, [this, key, ticked] { blockTaxTicked(key, ticked); }, Qt::QueuedConnection);
         return;
     }
+    const bool shown = m_categories->TaxTicked(row, ticked);
     if (shown != ticked) {
         m_filling = true;
         item->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
         m_filling = false;
     }
+}
+
+void frmOptions::blockTaxTicked(const QString& key, bool ticked)
+{
+    const int row = m_categories->rowOfKey(key);
+    if (row < 0)
+        return;
+    m_categories->TaxTicked(row, ticked);
+    showCategoryRows();
+    const int header = m_categories->rowOfKey(key);
+    if (header >= 0)
+        m_lstCategories->scrollToItem(m_lstCategories->topLevelItem(header));
 }
 
 void frmOptions::buildTransactions(QWidget* page)

@@ -73,6 +73,7 @@ public:
     QTreeWidget* categoryList() const { return m_lstCategories; }
     QTreeWidget* rateList() const { return m_lstRates; }
     void showCategoryRows();
+    void blockTaxTicked(const QString& key, bool ticked);
     void showRateRows();
 
 protected:

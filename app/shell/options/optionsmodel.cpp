@@ -56,6 +56,7 @@ OptionsControls ShowSettings(const OptionsSettings& s)
     c.cmbDefaultCurrency = s.DefaultCurrency;
     c.cmbDefaultOwner = s.DefaultOwnerID;
     c.cmbDefaultOwnerText = s.DefaultOwnerName;
+    c.cmbCountry = s.DefaultCountry;
     c.txtDefaultAutoReminder = NumberText(-double(s.DefaultAutoRemindInterval));
     if (s.DefaultTaxYearStart.isValid()) {
         c.txtTaxYearDay = QString::number(s.DefaultTaxYearStart.day());

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -168,6 +169,10 @@ TEST_F(FrmOptionsTest, EveryControlReachesItsSettingThroughApply)
         c.change(*dlg);
         ASSERT_TRUE(dlg->Apply());
         EXPECT_TRUE(c.stored(settings));
+        // The stored value loads into its control and survives an unchanged Apply of a new dialog.
+        auto again = open();
+        ASSERT_TRUE(again->Apply());
+        EXPECT_TRUE(c.stored(settings)) << "lost by an unchanged Apply";
         settings = before;
     }
 }
@@ -382,3 +387,53 @@ TEST_F(FrmOptionsTest, ViewOptionsOfTheMainWindowOpensTheDialog)
 }
 
 } // namespace
+
+// Ticking a block's header by mouse asks whether to change the whole block; the list is rebuilt only after
+// the view has handled the click (rebuilding inside it deleted the clicked row and crashed the program).
+TEST_F(FrmOptionsTest, BlockTickByMouseAsksAndRebuildsAfterTheClick)
+{
+    const struct {
+        const char* key;
+        int type;
+    } blocks[] = {{"@INCOME", 2}, {"@EXPENSE", 3}, {"@JOURNAL", 1}, {"@CONTACT", 7}};
+    auto dlg = open();
+    dlg->resize(700, 900);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->setTab(2);
+    auto* list = dlg->categoryList();
+    for (const auto& block : blocks) {
+        for (const int answer : {7, 6}) { // No, then Yes
+            SCOPED_TRACE(std::string(block.key) + (answer == 6 ? " Yes" : " No"));
+            const QVariant before = value(
+                QStringLiteral("SELECT count(*) FROM tblCategory WHERE CategoryType=? AND TaxDeductable<>0"), {block.type});
+            const int row = dlg->categories().rowOfKey(QLatin1String(block.key));
+            ASSERT_GE(row, 0);
+            QTreeWidgetItem* item = list->topLevelItem(row);
+            list->scrollToItem(item);
+            const bool wasTicked = item->checkState(0) == Qt::Checked;
+            const QRect cell = list->visualItemRect(item);
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+            const QPoint tick(cell.left() + margin + list->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
+                              cell.center().y());
+            dialogs->push(answer);
+            const int asked = dialogs->count();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick);
+            QTRY_COMPARE(dialogs->count(), asked + 1);
+            QCoreApplication::processEvents();
+            const int rowAfter = dlg->categories().rowOfKey(QLatin1String(block.key));
+            ASSERT_GE(rowAfter, 0);
+            const bool nowTicked = list->topLevelItem(rowAfter)->checkState(0) == Qt::Checked;
+            const QVariant after = value(
+                QStringLiteral("SELECT count(*) FROM tblCategory WHERE CategoryType=? AND TaxDeductable<>0"), {block.type});
+            const QVariant all = value(QStringLiteral("SELECT count(*) FROM tblCategory WHERE CategoryType=?"), {block.type});
+            if (answer == 7) {
+                EXPECT_EQ(nowTicked, wasTicked);
+                EXPECT_EQ(after, before);
+            } else {
+                EXPECT_EQ(nowTicked, !wasTicked);
+                EXPECT_EQ(after.toInt(), wasTicked ? 0 : all.toInt());
+            }
+        }
+    }
+}

@@ -456,7 +456,7 @@ TEST_F(OpenFileTest, NewFileRefusesTheOpenFile)
 {
     dialogs->setHandler([this](const qm::DialogRequest& r) {
         qm::DialogAnswer a;
-        a.value = r.kind == QLatin1String("save-file") ? QVariant(dataFile) : QVariant(0);
+        a.value = r.kind == QLatin1String("save-file") ? QVariant(dataFile) : QVariant(6); // Yes, replace it
         return a;
     });
     const qint64 size = QFileInfo(dataFile).size();
@@ -468,6 +468,52 @@ TEST_F(OpenFileTest, NewFileRefusesTheOpenFile)
     QVariant name;
     EXPECT_EQ(d->GetField(QStringLiteral("DisplayName"), name, QStringLiteral("tblContacts")), 0);
     EXPECT_EQ(name.toString(), QStringLiteral("Keep me"));
+}
+
+// A name typed without ".mdb" is asked about as it will be written: No (the default) keeps the existing
+// file, Yes replaces it; the template copy alone never replaces a file.
+TEST_F(OpenFileTest, NewFileAsksBeforeReplacingTheNameAsWritten)
+{
+    const QString existing = qm::test::copyTemplate(folder(), QStringLiteral("books.mdb"));
+    {
+        auto d = open(existing);
+        run(*d, QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES (?)"), {QStringLiteral("Keep me")});
+    }
+    for (const int answer : {0, 7, 6}) { // the default, No, Yes
+        SCOPED_TRACE(answer);
+        QStringList asked;
+        dialogs->setHandler([&](const qm::DialogRequest& r) {
+            asked << r.kind;
+            qm::DialogAnswer a;
+            if (r.kind == QLatin1String("save-file")) {
+                EXPECT_EQ(r.extra.value(QStringLiteral("confirmOverwrite"), true).toBool(), false);
+                a.value = folder() + QStringLiteral("/books");
+            } else if (r.kind == QLatin1String("frmMessageYesNo")) {
+                EXPECT_TRUE(r.text.contains(QStringLiteral("books.mdb")));
+                a.value = answer;
+            } else {
+                a.value = 0;
+            }
+            return a;
+        });
+        main->MenuAction(QStringLiteral("mnuFileNew"))->trigger();
+        EXPECT_TRUE(asked.contains(QStringLiteral("frmMessageYesNo")));
+        auto d = open(existing);
+        QVariant name;
+        d->GetField(QStringLiteral("DisplayName"), name, QStringLiteral("tblContacts"));
+        if (answer == 6) {
+            EXPECT_TRUE(name.isNull() || name.toString().isEmpty());
+            EXPECT_EQ(gDataFileName, QStringLiteral("books.mdb"));
+        } else {
+            EXPECT_EQ(name.toString(), QStringLiteral("Keep me"));
+            EXPECT_EQ(gDataFileName, QStringLiteral("qm.mdb"));
+        }
+    }
+    QString problem;
+    const QString closed = qm::test::copyTemplate(folder(), QStringLiteral("closed.mdb"));
+    EXPECT_FALSE(qm::shell::CreateDataFileFromTemplate(closed, &problem));
+    EXPECT_EQ(problem, QStringLiteral("File already exists"));
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
 }
 
 } // namespace
