@@ -193,6 +193,9 @@ public:
     // Creates a new empty file "~QMxxxx.TMP" in sPath (the temporary folder when empty) and returns its full
     // name; empty when none could be made.
     static QString GenTempName(const QString& sPath);
+    // Removes the copies ("~QM*.TMP") that compactions killed before their rename left in `folder`, except
+    // one that a running compaction holds. Returns how many files went.
+    static int RemoveCompactionLeftovers(const QString& folder);
     // Schema statements: "DROP type name", "CREATE type name params", "ALTER TABLE table action params".
     // 0 (also when the statement fails), or 100 without a connection.
     int DeleteObject(const QString& ObjectName, const QString& ObjectType, const QString& DName = QString(),

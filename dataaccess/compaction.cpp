@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -173,13 +175,47 @@ QString clsADOAccess::GenTempName(const QString& sPath)
     return QString();
 }
 
+int clsADOAccess::RemoveCompactionLeftovers(const QString& folder)
+{
+    // Our own pattern only: "~QM", one to four hexadecimal digits, ".TMP" (and SQLite's journal beside it).
+    static const QRegularExpression pattern(QStringLiteral("^~QM[0-9A-F]{1,4}\\.TMP(-journal)?$"));
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    int removed = 0;
+    const QStringList names = dir.entryList({QStringLiteral("~QM*.TMP"), QStringLiteral("~QM*.TMP-journal")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const QString base = name.endsWith(QLatin1String("-journal")) ? name.chopped(8) : name;
+        // A running compaction holds its copy locked; a journal goes with its copy.
+        const int fd = ::open(QFile::encodeName(dir.filePath(base)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (free && ::unlink(path.constData()) == 0)
+                ++removed;
+            ::close(fd); // releases the lock
+        } else if (errno == ENOENT && ::unlink(path.constData()) == 0) {
+            ++removed; // a journal whose copy is gone
+        }
+    }
+    return removed;
+}
+
 int clsADOAccess::CompressDB(QString FileName, QString FilePath)
 {
     const QString folder = withSlash(FilePath.isEmpty() ? QStringLiteral(".") : FilePath);
     const QString full = folder + FileName;
     QString temp;
     int lockFd = -1;
+    int tempLockFd = -1;
     sqlite3* source = nullptr;
+    const auto releaseTemp = [&] {
+        if (tempLockFd >= 0) {
+            ::close(tempLockFd);
+            tempLockFd = -1;
+        }
+    };
 
     const auto fail = [&](const Failure& f) {
         if (source)
@@ -188,6 +224,7 @@ int clsADOAccess::CompressDB(QString FileName, QString FilePath)
             QFile::remove(temp);
             QFile::remove(temp + QStringLiteral("-journal"));
         }
+        releaseTemp();
         if (lockFd >= 0) {
             ::flock(lockFd, LOCK_UN);
             ::close(lockFd);
@@ -206,11 +243,17 @@ int clsADOAccess::CompressDB(QString FileName, QString FilePath)
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0)
         return fail({qm::dcu::kErrFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(full)});
     report(CompactionStep::Locked);
+    // Copies left by a compaction that was killed before its rename are whole files: they go now.
+    RemoveCompactionLeftovers(folder);
 
-    // 2. The temporary file beside the data file, so the final rename stays on one file system.
+    // 2. The temporary file beside the data file, so the final rename stays on one file system. It stays
+    // locked while this compaction runs, so that another program's clean-up leaves it alone.
     temp = GenTempName(folder);
     if (temp.isEmpty())
         return fail(systemFailure(QStringLiteral("Could not create a temporary file in '%1'").arg(folder)));
+    tempLockFd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
+    if (tempLockFd < 0 || ::flock(tempLockFd, LOCK_EX | LOCK_NB) != 0)
+        return fail(systemFailure(QStringLiteral("Could not lock the temporary file '%1'").arg(temp)));
     report(CompactionStep::TempCreated);
 
     // 3. Export into it, keyed with the same password.
@@ -237,6 +280,7 @@ int clsADOAccess::CompressDB(QString FileName, QString FilePath)
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(full).constData()) != 0)
         return fail(systemFailure(QStringLiteral("Could not rename '%1' to '%2'").arg(temp, full)));
     temp.clear();
+    releaseTemp();
     syncPath(folder, true);
     report(CompactionStep::Renamed);
 

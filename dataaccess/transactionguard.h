@@ -68,6 +68,12 @@ int RunAllOrNothing(clsADOAccess* db, const QString& source, const QString& comm
         written = 0;
         errorText = e.description() + nothingKept;
         return 1;
+    } catch (const std::exception& e) {
+        // Running out of memory on a huge file, say: reported like the program's own errors.
+        transaction.reset();
+        written = 0;
+        errorText = qm::ErrorFromException(e, source).description() + nothingKept;
+        return 1;
     }
 }
 

@@ -1,6 +1,8 @@
 // Start-up and shut-down of the main program (see startup.h).
 #include "startup.h"
 
+#include "fatalsignal.h"
+
 #include "files/datafiles.h"
 #include "files/filepassword.h"
 #include "files/frmsetpassword.h"
@@ -276,6 +278,8 @@ StartResult StartApplication()
     try {
         if (!locateDataFile())
             return StartResult::Ended;
+        // A compaction killed before its rename left a whole copy of the file behind.
+        clsADOAccess::RemoveCompactionLeftovers(gDataFilePath);
         gDBAccess = CreateDataAccess(gDataFileName, gDataFilePath);
         if (!CheckDataFileVersion(*gDBAccess))
             return StartResult::Failed;
@@ -447,10 +451,36 @@ void EndApplication()
 
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The last guard of every event: an error that a handler let through is logged as the handler would have
+// logged it (an exception of the standard library, such as running out of memory, like the program's own),
+// instead of ending the program through Qt.
+class QmApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const qm::QmError& e) {
+            LogError(e.number(), QStringLiteral("An error reached the event loop: ") + e.description());
+        } catch (const std::exception& e) {
+            const qm::QmError error = qm::ErrorFromException(e, QStringLiteral("QM_Vell"));
+            LogError(error.number(), QStringLiteral("An error reached the event loop: ") + error.description());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int RunProgram(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QmApplication app(argc, argv);
     QApplication::setApplicationName(qm::kProductName);
+    // A crash still leaves its line in the program's log.
+    qm::InstallFatalSignalLog(qm::ErrorLogFolderFor(reinterpret_cast<const void*>(&qm_detail::moduleAnchor)));
     const StartResult result = StartApplication();
     if (result != StartResult::Running) {
         EndApplication();

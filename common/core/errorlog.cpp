@@ -1,5 +1,7 @@
 // Error log lines, the current error record and the one exception type.
 #include "errorlog.h"
+
+#include <new>
 #include "clock.h"
 #include "dialogseam.h"
 #include "qmglobal.h"
@@ -96,6 +98,20 @@ QString ErrorLogFolderFor(const void* anchor)
         return fallback;
     }
     return folder;
+}
+
+QmError ErrorFromException(const std::exception& e, const QString& source)
+{
+    long number = 51;
+    QString text;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) {
+        number = 7;
+        text = QStringLiteral("Out of memory.");
+    } else {
+        text = QStringLiteral("Internal error: ") + QString::fromLocal8Bit(e.what());
+    }
+    SetCurrentError(number, text, source, 0);
+    return QmError(number, text, source);
 }
 
 QString GeneralDateTime(const QDateTime& when)

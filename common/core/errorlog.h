@@ -63,6 +63,10 @@ private:
     QByteArray m_what;
 };
 
+// The program's error for an exception of the standard library: 7 "Out of memory" for std::bad_alloc, else
+// 51 with the exception's text. Sets the current error, as RaiseError would.
+QmError ErrorFromException(const std::exception& e, const QString& source = QString());
+
 // Sets the current error and throws it.
 [[noreturn]] void RaiseError(long number, const QString& description, const QString& source = QString());
 

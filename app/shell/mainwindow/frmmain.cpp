@@ -809,6 +809,7 @@ bool frmMain::ShowNamedForm(const QString& formName)
 {
     QWidget* form = SectionFactory::createForm(formName);
     if (!form) {
+        LogError(0, QStringLiteral("The form '%1' is not available in this version").arg(formName));
         qm::DialogSeam::message(this, qm::kProductTitle, QStringLiteral("This command is not available in this version."),
                                 {QStringLiteral("OK")}, 0, 1);
         return false;

@@ -268,7 +268,10 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
                            QStringLiteral("The imported transactions could not be saved to the data file."), kSource);
         inTransaction = false;
         return summary.cancelled ? Cancelled : Finished;
-    } catch (const qm::QmError& e) {
+    } catch (const std::exception& caught) {
+        // The program's own errors, and those of the standard library (running out of memory, say), alike.
+        const auto* own = dynamic_cast<const qm::QmError*>(&caught);
+        const qm::QmError e = own ? *own : qm::ErrorFromException(caught, kSource);
         if (inTransaction)
             m_db->RollbackTrans();
         m_imported = 0; // nothing of a failed run is kept
@@ -290,7 +293,9 @@ int clsImportQIF::StartImport(const QString& TargetFile, int TransactionAccountI
     try {
         dialog.Display(QStringLiteral("Importing..."), 0, true);
         result = importFile(TargetFile, TransactionAccountID, dialog.progressCallback(), &error);
-    } catch (const qm::QmError& e) {
+    } catch (const std::exception& caught) {
+        const auto* own = dynamic_cast<const qm::QmError*>(&caught);
+        const qm::QmError e = own ? *own : qm::ErrorFromException(caught, kSource);
         error.setNumber(e.number());
         error.setSource(e.source());
         error.setDescription(e.description());

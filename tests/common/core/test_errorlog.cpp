@@ -3,9 +3,15 @@
 
 #include "clock.h"
 #include "errorlog.h"
+#include "fatalsignal.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qm::test;
 
@@ -86,4 +92,35 @@ TEST_F(ErrorLogTest, RaiseErrorSetsTheCurrentErrorAndThrows)
     }
     EXPECT_EQ(CurrentError().number, -2147220991);
     EXPECT_EQ(CurrentError().source, QStringLiteral("Calc"));
+}
+
+// A crash or an abort leaves one line in the log, and the process still ends on its signal.
+TEST_F(ErrorLogTest, AFatalSignalWritesOneLineAndStillEndsTheProcess)
+{
+    for (const int sig : {SIGSEGV, SIGABRT}) {
+        const QString logFolder = path(QStringLiteral("crash%1").arg(sig));
+        QDir().mkpath(logFolder);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            qm::InstallFatalSignalLog(logFolder);
+            if (sig == SIGABRT)
+                std::abort();
+            ::raise(SIGSEGV);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        QFile log(logFolder + QStringLiteral("/errorlog.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 2); // one line and the empty rest after its end
+        const QList<QByteArray> fields = lines[0].trimmed().split('\t');
+        ASSERT_GE(fields.size(), 3);
+        EXPECT_EQ(fields[1], "Error");
+        EXPECT_TRUE(fields[2].contains(sig == SIGSEGV ? "SIGSEGV" : "SIGABRT")) << fields[2].constData();
+        EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(fields[0]), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
 }

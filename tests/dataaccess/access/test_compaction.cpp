@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,9 +160,33 @@ TEST_F(DcuCompaction, KillingTheProcessAtAnyStepLeavesAWholeFile)
         SCOPED_TRACE(int(c.step));
         expectWholeFile();
     }
-    // Leftover temporary files of killed runs do not stop the next compaction.
+    // Leftover temporary files of killed runs do not stop the next compaction, which removes them.
+    const QStringList pattern = {QStringLiteral("~QM*.TMP*")};
     EXPECT_EQ(compress(), 0);
     expectWholeFile();
+    EXPECT_EQ(QDir(folder()).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Only our own pattern goes, and never a copy that a running compaction holds locked.
+TEST_F(DcuCompaction, LeftoversGoUnlessHeldOrNotOurs)
+{
+    const QStringList names = {QStringLiteral("~QM1A.TMP"), QStringLiteral("~QM1A.TMP-journal"),
+                               QStringLiteral("~QMBEEF.TMP"), QStringLiteral("~QM2B.TMP"),
+                               QStringLiteral("~QMXYZ.TMP"),  QStringLiteral("~QM12345.TMP"), QStringLiteral("notes.TMP")};
+    for (const QString& n : names) {
+        QFile f(path(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const int held = ::open(QFile::encodeName(path(QStringLiteral("~QM2B.TMP"))).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(clsADOAccess::RemoveCompactionLeftovers(folder()), 3);
+    ::close(held);
+    QStringList left = QDir(folder()).entryList({QStringLiteral("*.TMP*")}, QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, QStringList({QStringLiteral("notes.TMP"), QStringLiteral("~QM12345.TMP"), QStringLiteral("~QM2B.TMP"),
+                                 QStringLiteral("~QMXYZ.TMP")}));
 }
 
 TEST(DcuTempName, MakesANewEmptyFileInTheFolder)

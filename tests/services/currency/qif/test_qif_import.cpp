@@ -429,3 +429,23 @@ TEST_F(QifImport, ARowTheDataFileRefusesIsIgnoredAndTheRunGoesOn)
     expectCounters(2, 1, 0);
     EXPECT_EQ(count("tblTransactions"), 2);
 }
+
+// An exception of the standard library (running out of memory on a huge file) fails the run like the
+// program's own errors: nothing kept, a clear description, nothing thrown at the caller.
+TEST_F(QifImport, AnExceptionOfTheStandardLibraryFailsTheRunCleanly)
+{
+    QByteArray text = "!Type:Bank\n";
+    for (int i = 0; i < 5; ++i)
+        text += "D1/2/2020\nT-5\nPSomeone\n^\n";
+    int calls = 0;
+    int result = -1;
+    EXPECT_NO_THROW(result = import(write(text), [&](int percent) {
+                        if (percent > 0 && ++calls == 3)
+                            throw std::bad_alloc();
+                        return true;
+                    }));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(error.Number(), 7);
+    EXPECT_TRUE(error.Description().startsWith(QStringLiteral("Out of memory."))) << error.Description().toStdString();
+    expectUntouched();
+}
