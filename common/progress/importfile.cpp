@@ -12,30 +12,42 @@ ImportFile readImportFile(const QString& path)
 {
     ImportFile out;
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    QString problem;
+    if (const long number = importFileProblem(path, &problem)) {
         out.status = ImportFileStatus::CannotOpen;
-        out.errorNumber = QFileInfo::exists(path) ? 75 : 53;
-        out.errorText = QStringLiteral("The file \"%1\" cannot be opened: %2").arg(name, f.errorString());
+        out.errorNumber = number;
+        out.errorText = problem;
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.status = ImportFileStatus::CannotOpen;
+        out.errorNumber = 75;
+        out.errorText = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(visibleText(name), f.errorString());
         return out;
     }
     const QByteArray bytes = f.readAll();
     if (bytes.isEmpty()) {
         out.status = ImportFileStatus::Empty;
         out.errorNumber = 62;
-        out.errorText = QStringLiteral("The file \"%1\" is empty.").arg(name);
+        out.errorText = QStringLiteral("The file \"%1\" is empty.").arg(visibleText(name));
         return out;
     }
     if (bytes.contains('\0')) {
         out.status = ImportFileStatus::Binary;
         out.errorNumber = 321;
-        out.errorText = QStringLiteral("The file \"%1\" is not a text file (it may be a program file, a picture or "
-                                       "text saved as UTF-16).")
-                            .arg(name);
+        out.errorText = binaryFileText(name);
         return out;
     }
-    out.lines = splitLines(decodeText(bytes));
+    out.lines = decodeLines(bytes);
     return out;
+}
+
+QString binaryFileText(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" is not a text file (it may be a program file, a picture or text saved as "
+                          "UTF-16).")
+        .arg(visibleText(fileName));
 }
 
 } // namespace qm

@@ -1,6 +1,6 @@
 // Opening outside files for the imports (bank files, inventory lists, contact cards): one place for the checks
-// every import makes before it reads a line. The text is read as UTF-8 with a Latin-1 fallback and cut into
-// lines at CR, LF or CR LF.
+// every import makes before it reads a line. Each line is read as UTF-8 with a Latin-1 fallback; lines end at
+// CR, LF or CR LF. Large files are read line by line with TextLineReader (textfile.h) instead.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,10 @@ struct ImportFile {
     QString errorText;      // a sentence for the user, naming the file
 };
 
-// Reads `path`. A file holding NUL bytes is binary (or text in UTF-16), which no line reader takes.
+// Reads `path`. A file holding NUL bytes is binary (or text in UTF-16), which no line reader takes. Each line
+// is decoded on its own (UTF-8 where valid, else Latin-1).
 ImportFile readImportFile(const QString& path);
+// The sentence for a file that holds NUL bytes.
+QString binaryFileText(const QString& fileName);
 
 } // namespace qm

@@ -179,17 +179,27 @@ void ImportTransactions(frmMain& main)
     const int result = import->StartImport(file, account, &errNumber, &errSource, &errDescription);
     main.setEnabled(true);
     SetHourglass(&main, false);
-    if (result != 0) {
+    // A file of several accounts gives its first account; nothing of the others goes without a word.
+    const QString leftOut = import->RecordsOtherAccounts() > 0
+                                ? QStringLiteral(" %1 transactions of other accounts in the file were left out.")
+                                      .arg(import->RecordsOtherAccounts())
+                                : QString();
+    if (result == clsImportQIF::Cancelled) {
+        qm::MessageOK(QStringLiteral("Import Transactions"),
+                      QStringLiteral("The import was cancelled. %1 transactions were imported before it.").arg(import->RecordsImported()));
+        if (transactions)
+            transactions->SignalRefreshRequired(true);
+    } else if (result != 0) {
         qm::MessageOK(QStringLiteral("Error"),
                       QStringLiteral("There was a problem completing this operation. The error was : \r\n\r\n") + errDescription);
     } else if (import->RecordsCorrupt() > 0 || import->RecordsIgnored() > 0) {
         qm::MessageOK(QStringLiteral("Failed import items"),
                       QStringLiteral("Error were noted during the import. %1 items could not be understood, and %2 seemed to be corrupt or invalid.")
                           .arg(import->RecordsIgnored())
-                          .arg(import->RecordsCorrupt()));
+                          .arg(import->RecordsCorrupt()) + leftOut);
     } else {
         qm::MessageOK(QStringLiteral("Finished!"),
-                      QStringLiteral("The import completed successfully. A total of %1 transactions were imported.").arg(import->RecordsImported()));
+                      QStringLiteral("The import completed successfully. A total of %1 transactions were imported.").arg(import->RecordsImported()) + leftOut);
         if (transactions)
             transactions->SignalRefreshRequired(true);
     }

@@ -10,7 +10,6 @@
 #include "clsadoaccess.h"
 #include "errorlog.h"
 #include "factory.h"
-#include "progress/importfile.h"
 #include "oledate.h"
 
 QM_REGISTER_COMPONENT("VellQMServices.clsImportQIF", clsImportQIF)
@@ -207,18 +206,16 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
     m_imported = 0;
     m_ignored = 0;
     m_corrupt = 0;
+    m_otherAccounts = 0;
     bool inTransaction = false;
     try {
         if (!m_db)
             qm::RaiseError(kObjectNotSet, QStringLiteral("The import has no data file to write to."), kSource);
-        const qm::ImportFile file = qm::readImportFile(TargetFile);
-        if (file.status != qm::ImportFileStatus::Ok)
-            qm::RaiseError(file.errorNumber, file.errorText, kSource);
-
         Run run;
         run.db = m_db;
         run.accountId = TransactionAccountID;
-        const QifReader reader(file.lines);
+        // Read line by line, twice, never holding the whole file: bank files of many years are large.
+        const QifReader reader = QifReader::forFile(TargetFile);
 
         // A file has one date order: when a date of the file cannot be read in the locale's order but every
         // date can in the other one, the whole file is read in the other one ("6/17/97" proves that "8/1/97"
@@ -232,6 +229,7 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
                             localeDates << l.value;
             },
             {}, [&](int) { return progress ? progress(0) : true; }); // the window stays alive on long files
+        m_otherAccounts = scan.otherAccountRecords;
         if (scan.cancelled)
             return Cancelled;
         const DateOrder own = localeDateOrder(run.locale);

@@ -27,6 +27,7 @@ class clsImportQIF : public QObject {
     Q_PROPERTY(int RecordsImported READ RecordsImported)
     Q_PROPERTY(int RecordsIgnored READ RecordsIgnored)
     Q_PROPERTY(int RecordsCorrupt READ RecordsCorrupt WRITE setRecordsCorrupt)
+    Q_PROPERTY(int RecordsOtherAccounts READ RecordsOtherAccounts)
 
 public:
     enum Result { Finished = 0, Failed = 1, Cancelled = 4 };
@@ -59,6 +60,8 @@ public:
     int RecordsIgnored() const { return m_ignored; }
     int RecordsCorrupt() const { return m_corrupt; }
     void setRecordsCorrupt(int v) { m_corrupt = v; }
+    // Transactions of the file's later accounts, which the run leaves out (it imports the first account).
+    int RecordsOtherAccounts() const { return m_otherAccounts; }
 
     // Imports `TargetFile` into the account behind the progress window. 0 finished (also when nothing was
     // imported), 1 failed (the error trio filled; nothing of the run is kept), 4 cancelled by the user (the
@@ -88,6 +91,7 @@ private:
     int m_imported = 0;
     int m_ignored = 0;
     int m_corrupt = 0;
+    int m_otherAccounts = 0;
 };
 
 class clsExportQIF : public QObject {

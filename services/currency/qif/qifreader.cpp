@@ -2,6 +2,11 @@
 #include "qifreader.h"
 
 #include "errorlog.h"
+#include "progress/importfile.h"
+#include "textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace qm::qif {
 
@@ -58,6 +63,13 @@ bool isBlank(const QString& s)
 
 } // namespace
 
+QifReader QifReader::forFile(const QString& path)
+{
+    QifReader r;
+    r.m_path = path;
+    return r;
+}
+
 QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordHandler& onAccount,
                                const ProgressCallback& progress) const
 {
@@ -66,7 +78,7 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
     DateOrder order = DateOrder::Locale;
     QifRecord record;
     bool hasContent = false;
-    const int count = m_lines.size();
+    bool laterAccount = false; // past the first account whose transactions are imported
 
     // Hands the pending record to the handler of its section. A record that ends at "^" always counts (even
     // an empty one); one cut off by the end of the file or a new section only when it holds something.
@@ -74,10 +86,14 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
         if (terminated || hasContent) {
             record.terminated = terminated;
             if (section == Section::Transactions) {
-                ++summary.transactionRecords;
-                if (onTransaction)
-                    onTransaction(record);
-            } else if (section == Section::Account && onAccount) {
+                if (laterAccount) {
+                    ++summary.otherAccountRecords;
+                } else {
+                    ++summary.transactionRecords;
+                    if (onTransaction)
+                        onTransaction(record);
+                }
+            } else if (section == Section::Account && onAccount && !laterAccount) {
                 onAccount(record);
             }
         }
@@ -85,8 +101,8 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
         hasContent = false;
     };
 
-    for (int i = 0; i < count; ++i) {
-        const QString& line = m_lines.at(i);
+    // One line of the file; false when the progress callback stops the reading.
+    auto take = [&](int i, const QString& line, int percent) {
         if (line.size() > kMaxQifLineLength)
             RaiseError(kLineTooLong,
                        QStringLiteral("Line %1 of the file is %2 characters long; this is not a QIF file.")
@@ -102,9 +118,10 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
             order = newOrder;
             switch (kind) {
             case HeaderKind::Account:
-                // The next account's block ends the account whose transactions are being imported.
-                if (summary.transactionSection)
-                    return summary;
+                // The next account's block ends the account whose transactions are being imported; a block
+                // before any transaction (a header, the account list, then the header again) does not.
+                if (summary.transactionRecords > 0)
+                    laterAccount = true;
                 section = Section::Account;
                 summary.headerFound = true;
                 break;
@@ -119,27 +136,54 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
             default:
                 break;
             }
-            continue;
+            return true;
         }
         if (section == Section::None)
-            continue; // nothing before the first header is interpreted
+            return true; // nothing before the first header is interpreted
 
         if (!hasContent && record.lines.isEmpty() && record.firstLine == 0) {
-            if (progress && !progress(count > 0 ? int((qint64(i) * 100) / count) : 100)) {
+            if (progress && !laterAccount && !progress(percent)) {
                 summary.cancelled = true;
-                return summary;
+                return false;
             }
             record.firstLine = i + 1;
             record.dateOrder = order;
         }
         if (!line.isEmpty() && line.at(0) == QLatin1Char('^')) {
             finish(true);
-            continue;
+            return true;
         }
         if (isBlank(line))
-            continue;
+            return true;
         hasContent = true;
         record.lines.append(QifLine{i + 1, line.at(0), line.mid(1)});
+        return true;
+    };
+
+    if (m_path.isEmpty()) {
+        const int count = m_lines.size();
+        for (int i = 0; i < count; ++i)
+            if (!take(i, m_lines.at(i), count > 0 ? int((qint64(i) * 100) / count) : 100))
+                return summary;
+    } else {
+        QString problem;
+        if (const long number = importFileProblem(m_path, &problem))
+            RaiseError(number, problem, QStringLiteral("clsImportQIF"));
+        QFile file(m_path);
+        const QString name = QFileInfo(m_path).fileName();
+        if (!file.open(QIODevice::ReadOnly))
+            RaiseError(75, QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(visibleText(name), file.errorString()),
+                       QStringLiteral("clsImportQIF"));
+        if (file.size() == 0)
+            RaiseError(62, QStringLiteral("The file \"%1\" is empty.").arg(visibleText(name)), QStringLiteral("clsImportQIF"));
+        TextLineReader lines(file, 4 * kMaxQifLineLength);
+        QByteArray raw;
+        for (int i = 0; lines.nextRaw(raw); ++i) {
+            if (raw.contains('\0'))
+                RaiseError(321, binaryFileText(name), QStringLiteral("clsImportQIF"));
+            if (!take(i, decodeLine(raw), lines.percent()))
+                return summary;
+        }
     }
     if (section != Section::None)
         finish(false);
@@ -205,9 +249,11 @@ QDate parseQifDate(const QString& value, DateOrder order, const QLocale& locale)
         if (!allDigits(p))
             return {};
 
+    // The data file's dates run from the year 100 to 9999.
+    const auto inRange = [](const QDate& d) { return d.isValid() && d.year() >= 100 && d.year() <= 9999 ? d : QDate(); };
     if (parts[0].size() == 4) { // ISO: year, month, day
         const QDate d(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-        return d;
+        return inRange(d);
     }
     const int year = fullYear(parts[2]);
     if (year < 0 || parts[0].size() > 2 || parts[1].size() > 2)
@@ -220,7 +266,7 @@ QDate parseQifDate(const QString& value, DateOrder order, const QLocale& locale)
     QDate d = order == DateOrder::MonthFirst ? QDate(year, a, b) : QDate(year, b, a);
     if (!d.isValid() && lenient)
         d = order == DateOrder::MonthFirst ? QDate(year, b, a) : QDate(year, a, b);
-    return d;
+    return inRange(d);
 }
 
 bool parseQifAmount(const QString& value, const QLocale& locale, double& amount)
@@ -255,21 +301,36 @@ bool parseQifAmount(const QString& value, const QLocale& locale, double& amount)
         else
             decimal = sep;
     }
+    // The whole part's groups: a separator that is not the decimal one must be followed by exactly three
+    // digits ("1,000.00", a stray leading ",300.00"); "1.2.3" is no number.
+    const int decimalAt = decimal.isNull() ? -1 : s.lastIndexOf(decimal);
+    const QString whole = decimalAt < 0 ? s : s.left(decimalAt);
+    const QString fraction = decimalAt < 0 ? QString() : s.mid(decimalAt + 1);
     QString plain;
     plain.reserve(s.size());
-    bool seenDecimal = false;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
+    int group = -1; // digits since the last grouping separator; -1 before the first
+    for (int i = 0; i < whole.size(); ++i) {
+        const QChar c = whole.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             plain += c;
-        } else if (!decimal.isNull() && c == decimal && i == s.lastIndexOf(decimal) && !seenDecimal) {
-            plain += QLatin1Char('.');
-            seenDecimal = true;
+            if (group >= 0)
+                ++group;
         } else if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('\'')) {
-            if (i == 0 || i == s.size() - 1)
+            if (group >= 0 && group != 3)
                 return false;
+            group = 0;
         } else {
             return false;
+        }
+    }
+    if (group >= 0 && group != 3)
+        return false;
+    if (decimalAt >= 0) {
+        plain += QLatin1Char('.');
+        for (QChar c : fraction) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            plain += c;
         }
     }
     if (plain.isEmpty() || plain == QLatin1String("."))
@@ -312,7 +373,7 @@ QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, con
             const QDate d = parseQifDate(line.value, order, locale);
             if (!d.isValid())
                 RaiseError(kTypeMismatch,
-                           QStringLiteral("Line %1: \"%2\" is not a date.").arg(line.number).arg(line.value.left(80)),
+                           QStringLiteral("Line %1: \"%2\" is not a date.").arg(line.number).arg(visibleText(line.value.left(80))),
                            QStringLiteral("clsImportQIF"));
             t.date = d;
             break;
@@ -321,7 +382,7 @@ QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, con
             double v = 0;
             if (!parseQifAmount(line.value, locale, v))
                 RaiseError(kTypeMismatch,
-                           QStringLiteral("Line %1: \"%2\" is not an amount.").arg(line.number).arg(line.value.left(80)),
+                           QStringLiteral("Line %1: \"%2\" is not an amount.").arg(line.number).arg(visibleText(line.value.left(80))),
                            QStringLiteral("clsImportQIF"));
             t.hasAmount = true;
             t.type = v < 0 ? 3 : 2;
@@ -329,7 +390,8 @@ QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, con
             break;
         }
         case 'P':
-            t.payee = line.value;
+            // " CB RETRAIT  " and "CB RETRAIT" are one payee.
+            t.payee = line.value.trimmed();
             break;
         case 'L':
             t.category = line.value;

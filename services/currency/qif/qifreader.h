@@ -6,7 +6,7 @@
 // or surrounding blanks); an "!Account" block (the names and types of accounts) is skipped, and so are
 // category, class, memorised-transaction and investment lists. A file that describes several accounts gives
 // the transactions of its first account only: the import writes into one account, and the next "!Account"
-// after a transaction section starts another one. "!Option:MDY" and "!Option:DMY" set the date order of the
+// after a transaction of it starts another one (the transactions of later accounts are only counted). "!Option:MDY" and "!Option:DMY" set the date order of the
 // D lines that follow.
 #pragma once
 #include <QDate>
@@ -40,6 +40,7 @@ struct QifReadSummary {
     bool transactionSection = false; // a transaction section was found
     bool cancelled = false;          // the progress callback asked to stop
     int transactionRecords = 0;      // transaction records handed to the caller
+    int otherAccountRecords = 0;     // transaction records of the file's later accounts, not handed over
 };
 
 // Lines longer than this are not QIF: the reader refuses the file.
@@ -50,15 +51,20 @@ public:
     using RecordHandler = std::function<void(const QifRecord&)>;
 
     explicit QifReader(QStringList lines) : m_lines(std::move(lines)) {}
+    // Reads the file at `path` line by line on each read, never holding the whole of it.
+    static QifReader forFile(const QString& path);
 
     // Reads the whole file. `onTransaction` gets every transaction record of the imported section(s);
     // `onAccount` (optional) every record of an "!Account" block. `progress` is asked before each record and
-    // stops the reading when it answers false. Raises an error (qm::QmError) for a line that is too long.
+    // stops the reading when it answers false. Raises an error (qm::QmError) for a line that is too long, and
+    // for a file that cannot be opened, is empty or is not text.
     QifReadSummary read(const RecordHandler& onTransaction, const RecordHandler& onAccount = {},
                         const ProgressCallback& progress = {}) const;
 
 private:
+    QifReader() = default;
     QStringList m_lines;
+    QString m_path;
 };
 
 // The fields of one transaction record as read from its lines (a later line of a code overwrites an earlier
@@ -68,7 +74,7 @@ struct QifTransaction {
     double amount = 0;       // never negative
     int type = 0;            // 2 money received (zero or positive T), 3 money paid out (negative T)
     QDate date;              // invalid when there was no D line
-    QString payee;           // P
+    QString payee;           // P, without surrounding blanks
     QString category;        // L
     QString memo;            // M: its first 25 characters, trimmed
     bool unconfirmed = false;// a bare C line

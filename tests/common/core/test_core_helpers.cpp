@@ -9,6 +9,8 @@
 #include "textfile.h"
 #include "visual.h"
 
+#include <QBuffer>
+
 using namespace qm::test;
 
 TEST(OleDate, KnownDaysAndTimes)
@@ -81,4 +83,39 @@ TEST(DataFilePassword, ComesFromTheSettingWithItsDefault)
     qputenv("QM_DATAFILE_PASSWORD", "other");
     EXPECT_EQ(qm::dataFilePassword(), QStringLiteral("other"));
     qunsetenv("QM_DATAFILE_PASSWORD");
+}
+
+// The line reader gives the same lines as a whole-file split, whatever the chunk boundaries (a CR LF split
+// across two reads is one end), decodes each line on its own and cuts an endless line.
+TEST(TextFile, LineReaderReadsLineByLine)
+{
+    QByteArray bytes = "\xEF\xBB\xBF" "first\r\n";
+    bytes += QByteArray(256 * 1024 - bytes.size() - 1, 'a') + "\r\nnext\rCaf\xC3\xA9\nZo\xEB\n\nlast";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    qm::TextLineReader reader(buffer);
+    QStringList lines;
+    QString line;
+    while (reader.next(line))
+        lines << line;
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("first"));
+    EXPECT_EQ(lines[1].size(), 256 * 1024 - 11);
+    EXPECT_EQ(lines[2], QStringLiteral("next"));
+    EXPECT_EQ(lines[3], QStringLiteral("Caf\u00e9"));       // UTF-8
+    EXPECT_EQ(lines[4], QStringLiteral("Zo\u00eb"));        // Latin-1, on its own line only
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("last"));
+    EXPECT_EQ(reader.percent(), 100);
+    EXPECT_EQ(qm::decodeLines(bytes), lines);
+
+    QByteArray endless(1000, 'x');
+    QBuffer longBuffer(&endless);
+    ASSERT_TRUE(longBuffer.open(QIODevice::ReadOnly));
+    qm::TextLineReader cut(longBuffer, 100);
+    QByteArray raw;
+    ASSERT_TRUE(cut.nextRaw(raw));
+    EXPECT_EQ(raw.size(), 101);
+    EXPECT_FALSE(cut.nextRaw(raw));
+    EXPECT_EQ(qm::visibleText(QStringLiteral("a\tb\x01")), QStringLiteral("a\\tb\\x01"));
 }

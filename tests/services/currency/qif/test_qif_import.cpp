@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 
 #include "clsadoaccess.h"
 #include "qif/clsimportqif.h"
@@ -448,4 +450,59 @@ TEST_F(QifImport, AnExceptionOfTheStandardLibraryFailsTheRunCleanly)
     EXPECT_EQ(error.Number(), 7);
     EXPECT_TRUE(error.Description().startsWith(QStringLiteral("Out of memory."))) << error.Description().toStdString();
     expectUntouched();
+}
+
+// Real exports of other programs: each fixture is named after the fault it showed.
+TEST_F(QifImport, RealFileFixtures)
+{
+    ASSERT_EQ(import(fixture(QStringLiteral("qif-account-list-between-headers.qif"))), 0) << error.Description().toStdString();
+    ASSERT_EQ(import(fixture(QStringLiteral("qif-amount-with-leading-separator.qif"))), 0) << error.Description().toStdString();
+    ASSERT_EQ(import(fixture(QStringLiteral("qif-payee-with-surrounding-blanks.qif"))), 0);
+    ASSERT_EQ(import(fixture(QStringLiteral("qif-one-latin1-byte-among-utf8.qif"))), 0);
+    const QString cafe = QStringLiteral("Caf\u00e9 Zo\u00eb");
+    expectRows({
+        {QDate(2021, 3, 1), 12.5, 3, QStringLiteral("Newsagent"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 2), 800, 2, QStringLiteral("Tenant"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 5), 300, 2, QStringLiteral("Rent in"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 6), 109.59, 3, QStringLiteral("Boiler service"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 11), 40, 3, QStringLiteral("CB RETRAIT"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 12), 60, 3, QStringLiteral("CB RETRAIT"), QString(), 0, QString(), QString(), false},
+        {QDate(2021, 3, 13), 15, 3, cafe, QStringLiteral("R\u00e9parations"), 3, QString(), QString(), false},
+        {QDate(2021, 3, 14), 16, 3, cafe, QString(), 0, QString(), QStringLiteral("na\u00efve"), false},
+    });
+    // One contact each for the blank-padded payee and for the name written in two encodings.
+    EXPECT_EQ(count("tblContacts"), baseContacts + 6);
+}
+
+TEST_F(QifImport, SeveralAccountsGiveTheFirstAndCountTheRest)
+{
+    ASSERT_EQ(import(fixture(QStringLiteral("qif-several-accounts.qif"))), 0);
+    expectRows({{QDate(2021, 3, 7), 20, 3, QStringLiteral("Shop"), QString(), 0, QString(), QString(), false}});
+    EXPECT_EQ(imp.RecordsImported(), 1);
+    EXPECT_EQ(imp.property("RecordsOtherAccounts").toInt(), 3);
+}
+
+// A file that cannot be read is named for what it is, in a sentence, and nothing is written.
+TEST_F(QifImport, FilesThatCannotBeReadSayWhy)
+{
+    QDir(folder()).mkdir(QStringLiteral("folder.qif"));
+    const QString fifo = path(QStringLiteral("pipe.qif"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString file;
+        long number;
+        const char* why;
+    } cases[] = {{path(QStringLiteral("missing.qif")), 53, "it does not exist."},
+                 {path(QStringLiteral("folder.qif")), 75, "it is a folder, not a file."},
+                 {fifo, 75, "it is a pipe (FIFO), not a file."}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(import(c.file), 1);
+        EXPECT_EQ(error.Number(), c.number) << c.why;
+        EXPECT_TRUE(error.Description().contains(QLatin1String(c.why))) << error.Description().toStdString();
+        EXPECT_FALSE(error.Description().contains(QStringLiteral("Unknown error")));
+    }
+    expectUntouched();
+    // A control character of a refused value is shown, not sent to the screen as it stands.
+    EXPECT_EQ(importText("!Type:Bank\nD1/2/2020\nT5\x01x\n^\n"), 1);
+    EXPECT_TRUE(error.Description().contains(QStringLiteral("\"5\\x01x\""))) << error.Description().toStdString();
 }

@@ -58,6 +58,16 @@ TEST(QifReader, AccountBlocksAndListsAreSkippedAndTheNextAccountEndsTheImport)
     EXPECT_EQ(r.records[1].lines[1].value, QStringLiteral("6"));
 }
 
+// An account list between two headers of the same account does not end it before its first transaction;
+// the transactions of later accounts are counted, not handed over.
+TEST(QifReader, AnAccountEndsTheImportOnlyAfterATransaction)
+{
+    const Read r = readText(QStringLiteral("!Type:Bank\n!Account\nNCurrent\nTBank\n^\n!Type:Bank\nD1/2/2020\nT-5\n^\n"
+                                           "!Account\nNSavings\n^\n!Type:Bank\nD2/2/2020\nT6\n^\nD3/2/2020\nT7\n^\n"));
+    ASSERT_EQ(r.records.size(), 1);
+    EXPECT_EQ(r.summary.otherAccountRecords, 2);
+}
+
 TEST(QifReader, RecordsEndAtCaretAndTheLastRecordNeedsNone)
 {
     // "^^" ends a record as "^" does; blank lines between records make no record; the last line is read.
@@ -117,10 +127,14 @@ TEST(QifValues, Dates)
         {"12/31/99", DateOrder::Locale, kUs, QDate(1999, 12, 31)},
         {"1/1/29", DateOrder::Locale, kUs, QDate(2029, 1, 1)},
         {"1/1/30", DateOrder::Locale, kUs, QDate(1930, 1, 1)},
+        {"0100-01-01", DateOrder::Locale, kUk, QDate(100, 1, 1)},
+        {"12/31/9999", DateOrder::MonthFirst, kUk, QDate(9999, 12, 31)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseQifDate(QString::fromLatin1(c.text), c.order, c.locale), c.expected) << c.text;
-    for (const char* bad : {"", "03/25/099Share Withdrawal", "13/13/2020", "1/2", "a/b/c", "31/12/2020"})
+    // The data file holds the years 100 to 9999.
+    for (const char* bad : {"", "03/25/099Share Withdrawal", "13/13/2020", "1/2", "a/b/c", "31/12/2020", "0050-01-01",
+                            "1/1/0099", "0099-12-31"})
         EXPECT_FALSE(parseQifDate(QString::fromLatin1(bad), DateOrder::MonthFirst, kUk).isValid()) << bad;
 }
 
@@ -135,13 +149,14 @@ TEST(QifValues, Amounts)
         {"-12.50", kUk, -12.5},  {"250", kUk, 250},         {"1,000.00", kUk, 1000},   {"-1,211.45", kUk, -1211.45},
         {"2,345", kUk, 2345},    {"12,34", kUk, 12.34},     {"-14,17", kFr, -14.17},   {"1.000,50", kFr, 1000.5},
         {"1,000.00", kFr, 1000}, {" - 20.50 ", kUk, -20.5}, {"0.00", kUk, 0},          {"1'234.50", kUk, 1234.5},
+        {",300.00", kUk, 300},   {"-,109.59", kUk, -109.59}, {"1.234.567", kFr, 1234567}, {"1,234,567.5", kUk, 1234567.5},
     };
     for (const Case& c : cases) {
         double v = 99;
         ASSERT_TRUE(parseQifAmount(QString::fromLatin1(c.text), c.locale, v)) << c.text;
         EXPECT_DOUBLE_EQ(v, c.expected) << c.text;
     }
-    for (const char* bad : {"", "abc", "12a", "$5", "-", ","}) {
+    for (const char* bad : {"", "abc", "12a", "$5", "-", ",", "1.2.3", "1,23,456.00", "12,3456,789"}) {
         double v = 0;
         EXPECT_FALSE(parseQifAmount(QString::fromLatin1(bad), kUk, v)) << bad;
     }
