@@ -224,6 +224,10 @@ void ImportContacts(frmMain& main)
                                      "installed correctly."));
         return;
     }
+    if (result == 0 && import->Cancelled()) {
+        qm::MessageOK(QStringLiteral("Import Contacts"), QStringLiteral("The import was cancelled; no contacts were imported."));
+        return;
+    }
     if (result != 0)
         qm::MessageOK(QStringLiteral("Failure"), QStringLiteral("The import task failed, returning the following: \r\n\r\n") + errDescription);
     else

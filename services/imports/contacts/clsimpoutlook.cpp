@@ -22,7 +22,8 @@ int clsImpOutlook::StartImport(clsADOAccess* db, int& rstNumImported, QString& E
 {
     const QString file = qm::DialogSeam::openFileName(nullptr, QStringLiteral("Locate contacts file"), QString(),
                                                       QStringLiteral("vCard Files (*.vcf *.vcard);;All Files (*)"));
-    if (file.isEmpty())
+    m_cancelled = file.isEmpty();
+    if (m_cancelled)
         return 0;
     return importFile(db, file, rstNumImported, ErrDescription);
 }
@@ -50,13 +51,13 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
                 QStringLiteral("CompanyName"),   QStringLiteral("Address1"),  QStringLiteral("Address2"),
                 QStringLiteral("City"),          QStringLiteral("County"),    QStringLiteral("Country"),
                 QStringLiteral("BusinessPhone"), QStringLiteral("HomePhone"), QStringLiteral("MobilePhone"),
-                QStringLiteral("WebSite"),       QStringLiteral("Fax")};
+                QStringLiteral("WebSite"),       QStringLiteral("Fax"),       QStringLiteral("Postcode")};
             for (const qm::vcard::ContactRow& r : rows) {
                 // Country holds a country id: a country name is not stored there and the column keeps its default.
                 const QVariantList values = {r.FirstName, r.LastName,  r.DisplayName,   r.Title,     r.Email1,
-                                             r.Email2,    r.CompanyName, r.Address1,    QString(),   r.City,
+                                             r.Email2,    r.CompanyName, r.Address1,    r.Address2,  r.City,
                                              r.County,    r.Country,   r.BusinessPhone, r.HomePhone, r.MobilePhone,
-                                             r.WebSite,   r.Fax};
+                                             r.WebSite,   r.Fax,       r.Postcode};
                 const int key = db->AddRecord(kColumns, values, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
                 if (key <= 0)
                     qm::RaiseError(CurrentError().number ? CurrentError().number : 102,

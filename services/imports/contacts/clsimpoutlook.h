@@ -18,4 +18,9 @@ public:
     Q_INVOKABLE int StartImport(clsADOAccess* db, int& rstNumImported, QString& ErrDescription);
     // The same for a file chosen by the caller.
     int importFile(clsADOAccess* db, const QString& fileName, int& rstNumImported, QString& ErrDescription);
+    // True when the last StartImport ended because the user chose no file.
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
 };

@@ -178,8 +178,20 @@ bool Property::hasType(const char* type) const
     return types.contains(QLatin1String(type));
 }
 
-void readCards(const QStringList& lines, const std::function<void(const Card&)>& onCard)
+void readCards(const QStringList& fileLines, const std::function<void(const Card&)>& onCard)
 {
+    // Files joined end to end without a line break: "END:VCARDBEGIN:VCARD" ends one card and begins the next.
+    QStringList lines;
+    lines.reserve(fileLines.size());
+    for (const QString& line : fileLines) {
+        QString rest = line;
+        while (rest.size() > 9 && rest.startsWith(QLatin1String("END:VCARD"), Qt::CaseInsensitive) &&
+               !rest.at(9).isSpace()) {
+            lines << rest.left(9);
+            rest = rest.mid(9);
+        }
+        lines << rest;
+    }
     const int count = lines.size();
     int depth = 0;
     bool anyCard = false;
@@ -255,6 +267,23 @@ QString decodedValue(const Property& property)
         return decodeBytes(decodeQuotedPrintable(property.value), property.charset);
     if (property.encoding == QLatin1String("BASE64") || property.encoding == QLatin1String("B"))
         return decodeBytes(QByteArray::fromBase64(property.value.toLatin1()), property.charset);
+    if (!property.charset.isEmpty() && property.charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        // An 8-bit value in the declared character set: its line was read as UTF-8 where that was valid, else
+        // as Latin-1; either way the bytes come back exactly.
+        bool wide = false;
+        for (QChar c : property.value)
+            wide = wide || c.unicode() > 0xFF;
+        QByteArray bytes = wide ? property.value.toUtf8() : property.value.toLatin1();
+        if (!wide) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString asUtf8 = utf8.decode(bytes); // the decoding runs only when its result is taken
+            if (!utf8.hasError() && !asUtf8.isEmpty())
+                bytes = property.value.toUtf8();
+        }
+        QStringDecoder declared(property.charset.toLatin1().constData());
+        if (declared.isValid())
+            return decodeBytes(bytes, property.charset);
+    }
     return property.value;
 }
 
@@ -287,23 +316,14 @@ QString textValue(const Property& property, const QString& version)
 
 namespace {
 
-QString composeAddress(const QStringList& adr)
-{
-    // Post-office box, extended address, street, locality, region, postal code, country: one line each.
-    QStringList lines;
-    for (int i = 0; i < 7 && i < adr.size(); ++i) {
-        const QString part = adr.at(i).trimmed();
-        if (!part.isEmpty())
-            lines << part;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 QString telephoneText(const Property& p, const QString& version)
 {
     QString v = textValue(p, version).trimmed();
-    if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+    if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+        // "tel:+1-555-555-5555;ext=5555": the number without the URI's parameters.
         v = v.mid(4);
+        v = v.left(v.indexOf(QLatin1Char(';')) < 0 ? v.size() : v.indexOf(QLatin1Char(';'))).trimmed();
+    }
     return v;
 }
 
@@ -385,11 +405,31 @@ ContactRow contactFromCard(const Card& card)
     if (row.HomePhone.isEmpty())
         row.HomePhone = untypedPhone;
     if (const Property* adr = workAdr ? workAdr : plainAdr) {
+        // Each part in its own column: the whole address in Address1 (25 characters) lost its postcode.
         const QStringList c = textComponents(*adr, ver);
-        row.Address1 = composeAddress(c);
+        const QString box = c.value(0).trimmed();
+        const QString extended = c.value(1).trimmed();
+        row.Address1 = c.value(2).trimmed();
+        QStringList second;
+        if (!extended.isEmpty())
+            second << extended;
+        if (!box.isEmpty())
+            second << box;
+        row.Address2 = second.join(QStringLiteral(", "));
+        if (row.Address1.isEmpty() && !row.Address2.isEmpty()) {
+            row.Address1 = row.Address2;
+            row.Address2.clear();
+        }
         row.City = c.value(3).trimmed();
         row.County = c.value(4).trimmed();
+        row.Postcode = c.value(5).trimmed();
         row.Country = c.value(6).trimmed();
+    }
+    // A card without FN is named from its given and family names, else from its organisation.
+    if (row.DisplayName.isEmpty()) {
+        row.DisplayName = QStringList({row.FirstName, row.LastName}).join(QLatin1Char(' ')).trimmed();
+        if (row.DisplayName.isEmpty())
+            row.DisplayName = row.CompanyName;
     }
     return row;
 }

@@ -42,16 +42,18 @@ QStringList textComponents(const Property& property, const QString& version);
 // A single text value, unescaped.
 QString textValue(const Property& property, const QString& version);
 
-// The seventeen values that a contact row receives, in the order they are written.
+// The values that a contact row receives (the seventeen in the order they are written, then the postcode).
 struct ContactRow {
     QString FirstName, LastName, DisplayName, Title, Email1, Email2, CompanyName, Address1, Address2, City,
         County, Country, BusinessPhone, HomePhone, MobilePhone, WebSite, Fax;
+    QString Postcode;
 };
 
-// Maps a card: names from N (the courtesy title from its prefix) and FN, the first two e-mail addresses, the
-// company from ORG, the business address from the work address (or, failing one, from an address without a
-// type, which vCard 2.1 and 3.0 take as a work address), the work, home and mobile telephones and the work fax,
-// and the first web address.
+// Maps a card: names from N (the courtesy title from its prefix) and FN (failing one, the given and family
+// names, else the organisation), the first two e-mail addresses, the company from ORG, the business address
+// from the work address (or, failing one, from an address without a type, which vCard 2.1 and 3.0 take as a
+// work address) split into street, extended address or post-office box, city, county, postcode and country,
+// the work, home and mobile telephones and the work fax, and the first web address.
 ContactRow contactFromCard(const Card& card);
 
 } // namespace qm::vcard

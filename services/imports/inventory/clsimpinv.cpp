@@ -42,7 +42,7 @@ int clsImpInv::StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImporte
 {
     const QString file = qm::DialogSeam::openFileName(
         nullptr, QStringLiteral("Locate inventory text file"), QString(),
-        QStringLiteral("%1 Files (*.txt)").arg(qm::kProductName));
+        QStringLiteral("%1 Files (*.txt *.csv)").arg(qm::kProductName));
     if (file.isEmpty())
         return 0;
     return importFile(db, file, DefCurrency, rstNumImported, ErrDescription);

@@ -87,8 +87,24 @@ InventoryItem itemFromLine(const QString& line, int number)
     return item;
 }
 
+bool isHeaderLine(const QString& line)
+{
+    // A spreadsheet's column titles ("Item,Value,Notes"): the value column holds text without a digit.
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 2)
+        return false;
+    const QString value = cleanField(fields.at(1));
+    if (value.isEmpty())
+        return false;
+    for (QChar c : value)
+        if (isDigit(c))
+            return false;
+    return true;
+}
+
 void readItems(const QStringList& lines, const std::function<void(const InventoryItem&)>& onItem)
 {
+    bool first = true;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         if (line.size() > kMaxInventoryLineLength)
@@ -99,6 +115,11 @@ void readItems(const QStringList& lines, const std::function<void(const Inventor
                        QStringLiteral("clsImpInv"));
         if (line.isEmpty())
             continue;
+        if (first) {
+            first = false;
+            if (isHeaderLine(line))
+                continue;
+        }
         onItem(itemFromLine(line, i + 1));
     }
 }

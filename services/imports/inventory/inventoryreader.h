@@ -28,6 +28,9 @@ InventoryItem itemFromLine(const QString& line, int number);
 double leadingNumber(const QString& text);
 // Hands an item to `onItem` for every line that is not empty (a line of blanks is an item). Raises qm::QmError
 // for a line that is too long.
+// True for a first line that names the columns instead of holding an item: its value column holds text
+// without a number. readItems skips such a first line.
+bool isHeaderLine(const QString& line);
 void readItems(const QStringList& lines, const std::function<void(const InventoryItem&)>& onItem);
 
 } // namespace qm::inventory

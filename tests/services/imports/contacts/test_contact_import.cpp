@@ -64,6 +64,15 @@ protected:
         return f.fileName();
     }
 
+    // A column of the one contact the data file holds.
+    QString onlyContactField(const char* column)
+    {
+        EXPECT_EQ(db.RunCommand(QStringLiteral("SELECT %1 FROM tblContacts").arg(QLatin1String(column))), 0);
+        clsRecordset* rs = db.RecordSet();
+        EXPECT_TRUE(rs && rs->RecordCount() == 1);
+        return rs && !rs->Eof() ? rs->Fields(0).toString() : QString();
+    }
+
     void expectContacts(const QList<Contact>& expected)
     {
         QStringList cols;
@@ -222,10 +231,11 @@ TEST_F(ContactImport, GmailManyMailsTelephonesAndAddresses)
     c.MobilePhone = QStringLiteral("5555551115");
     c.Fax = QStringLiteral("5555551118");
     c.WebSite = QStringLiteral("http://www.example1.com");
-    c.Address1 = QStringLiteral("113 Main St\nNY\nNew York\n1");
+    c.Address1 = QStringLiteral("113 Main St"); // the street alone: the postcode has its own column
     c.City = QStringLiteral("NY");
     c.County = QStringLiteral("New York");
     expectContacts({c});
+    EXPECT_EQ(onlyContactField("Postcode"), QStringLiteral("10011"));
 }
 
 TEST_F(ContactImport, OutlookVersion4)
@@ -241,10 +251,12 @@ TEST_F(ContactImport, OutlookVersion4)
     c.BusinessPhone = QStringLiteral("(905) 555-1234");
     c.HomePhone = QStringLiteral("(905) 666-1234");
     c.WebSite = QStringLiteral("http://www.ibm.com");
-    c.Address1 = QStringLiteral("Cresent moon drive\nAlbane");
+    c.Address1 = QStringLiteral("Cresent moon drive");
     c.City = QStringLiteral("Albaney");
     c.County = QStringLiteral("New York");
     expectContacts({c});
+    EXPECT_EQ(onlyContactField("Postcode"), QStringLiteral("12345"));
+    EXPECT_EQ(onlyContactField("Address2"), QString());
 }
 
 TEST_F(ContactImport, ImportingTwiceWritesEveryContactTwice)
@@ -283,9 +295,11 @@ TEST_F(ContactImport, TheFileDialogAsksAndCancellingWritesNothing)
     EXPECT_EQ(desc, QStringLiteral("untouched"));
     ASSERT_GE(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().title, QStringLiteral("Locate contacts file"));
+    EXPECT_TRUE(imp.Cancelled()); // the shell says it was cancelled, not "0 contacts were imported"
 
     dialogs->push(realWorld("blackberry-2.1-unfolded-base64-photo.vcf"));
     EXPECT_EQ(imp.StartImport(&db, num, desc), 0);
+    EXPECT_FALSE(imp.Cancelled());
     EXPECT_EQ(num, 1);
 }
 
@@ -308,4 +322,34 @@ TEST_F(ContactImport, ARefusedRowEndsTheImportAndKeepsNothing)
     EXPECT_EQ(imported, 0);
     EXPECT_FALSE(description.isEmpty());
     EXPECT_EQ(count(), base);
+}
+
+// Files that showed faults, through the whole import.
+TEST_F(ContactImport, CharsetNamesAndJoinedCardsFixtures)
+{
+    ASSERT_EQ(importFile(QStringLiteral(QM_TEST_FIXTURES "/vcard-charset-8bit-names.vcf")), 0) << description.toStdString();
+    ASSERT_EQ(importFile(QStringLiteral(QM_TEST_FIXTURES "/vcard-cards-joined-without-line-break.vcf")), 0)
+        << description.toStdString();
+    ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT DisplayName, CompanyName, Address1, Address2, City, County, Postcode, "
+                                           "BusinessPhone FROM tblContacts ORDER BY ContactID")),
+              0);
+    QStringList names;
+    QStringList acme;
+    for (clsRecordset* rs = db.RecordSet(); rs && !rs->Eof(); rs->MoveNext()) {
+        names << rs->Fields(0).toString();
+        if (rs->Fields(1).toString() == QLatin1String("Acme Lettings"))
+            for (int i = 2; i < 7; ++i)
+                acme << rs->Fields(i).toString();
+        if (rs->Fields(0).toString() == QLatin1String("Anna Smith")) {
+            EXPECT_EQ(rs->Fields(7).toString(), QStringLiteral("+1-555-555-5555"));
+        }
+    }
+    EXPECT_EQ(names, QStringList({QStringLiteral("\u5c71\u7530 \u592a\u90ce"), QStringLiteral("Zo\u00eb Beaumont \u2013 Caf\u00e9"),
+                                  QStringLiteral("\u0141ukasz \u017b\u00f3\u0142w"),
+                                  QStringLiteral("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"),
+                                  QStringLiteral("Ren\u00e9e Dupr\u00e9"), QStringLiteral("Anna Smith"),
+                                  QStringLiteral("Acme Lettings"), QStringLiteral("Last Card")}));
+    // The street fits its column; the box and suite, and the postcode, have their own.
+    EXPECT_EQ(acme, QStringList({QStringLiteral("12 Long Street Industrial"), QStringLiteral("Suite 4, PO Box 7"),
+                                 QStringLiteral("Leeds"), QStringLiteral("West Yorkshire"), QStringLiteral("LS1 4AB")}));
 }

@@ -13,7 +13,7 @@ namespace {
 QList<Card> cardsOf(const QByteArray& bytes)
 {
     QList<Card> cards;
-    readCards(qm::splitLines(qm::decodeText(bytes)), [&](const Card& c) { cards << c; });
+    readCards(qm::decodeLines(bytes), [&](const Card& c) { cards << c; });
     return cards;
 }
 
@@ -60,7 +60,9 @@ TEST(VCardReader, EscapesAndQuotedParameters)
     EXPECT_EQ(r.FirstName, QStringLiteral("Pat, Jr"));
     EXPECT_EQ(r.Title, QStringLiteral("Dr."));
     EXPECT_EQ(r.WebSite, QStringLiteral("http://example.com"));
-    EXPECT_EQ(r.Address1, QStringLiteral("Unit 2\n1 High St\nTown\nShire\nAB1 2CD\nUK"));
+    EXPECT_EQ(r.Address1, QStringLiteral("1 High St"));
+    EXPECT_EQ(r.Address2, QStringLiteral("Unit 2"));
+    EXPECT_EQ(r.Postcode, QStringLiteral("AB1 2CD"));
     EXPECT_EQ(r.City, QStringLiteral("Town"));
     EXPECT_EQ(r.County, QStringLiteral("Shire"));
     EXPECT_EQ(r.Country, QStringLiteral("UK"));
@@ -78,7 +80,7 @@ TEST(VCardReader, TelephonesAddressesAndMailsByKind)
     EXPECT_EQ(r.MobilePhone, QStringLiteral("555"));
     EXPECT_EQ(r.HomePhone, QStringLiteral("111")); // a number without a kind stands in for the home one
     EXPECT_TRUE(r.BusinessPhone.isEmpty());
-    EXPECT_EQ(r.Address1, QStringLiteral("Plain St\nP")); // an address without a type is a work address
+    EXPECT_EQ(r.Address1, QStringLiteral("Plain St")); // an address without a type is a work address
     EXPECT_EQ(r.City, QStringLiteral("P"));
 }
 
@@ -90,4 +92,30 @@ TEST(VCardReader, BrokenFilesAreRefused)
     EXPECT_THROW(cardsOf("BEGIN:VCARD\nNOTE:" + QByteArray(kMaxVCardLineLength + 10, 'x') + "\nEND:VCARD\n"), qm::QmError);
     // A nested card (an agent's) is not a contact of its own.
     EXPECT_EQ(cardsOf("BEGIN:VCARD\nFN:A\nAGENT:BEGIN:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\nEND:VCARD\n").size(), 1);
+}
+
+// An 8-bit value in its declared character set; a tel: URI keeps its number and extension; a card without FN
+// is named from N, else from ORG; cards joined without a line break are all read.
+TEST(VCardReader, CharsetsUrisNamesAndJoinedCards)
+{
+    const struct {
+        const char* charset;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {{"Shift_JIS", QByteArray("\x8E\x52\x93\x63", 4), QStringLiteral("\u5c71\u7530")},
+                 {"windows-1252", QByteArray("Zo\xEB \x96 Caf\xE9"), QStringLiteral("Zo\u00eb \u2013 Caf\u00e9")},
+                 {"ISO-8859-2", QByteArray("\xA3ukasz"), QStringLiteral("\u0141ukasz")},
+                 {"KOI8-R", QByteArray("\xE9\xD7\xC1\xCE"), QStringLiteral("\u0418\u0432\u0430\u043d")}};
+    for (const auto& c : cases) {
+        const ContactRow r = rowOf("BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=" + QByteArray(c.charset) + ":" + c.bytes + "\nEND:VCARD\n");
+        EXPECT_EQ(r.DisplayName, c.text) << c.charset;
+    }
+    const QList<Card> joined = cardsOf("BEGIN:VCARD\nVERSION:4.0\nN:Smith;Anna;;;\n"
+                                       "TEL;VALUE=uri;TYPE=work:tel:+1-555-555-5555;ext=5555\nEND:VCARD"
+                                       "BEGIN:VCARD\nVERSION:4.0\nORG:Acme Lettings\nEND:VCARDBEGIN:VCARD\nFN:C\nEND:VCARD");
+    ASSERT_EQ(joined.size(), 3);
+    const ContactRow anna = contactFromCard(joined[0]);
+    EXPECT_EQ(anna.DisplayName, QStringLiteral("Anna Smith"));
+    EXPECT_EQ(anna.BusinessPhone, QStringLiteral("+1-555-555-5555"));
+    EXPECT_EQ(contactFromCard(joined[1]).DisplayName, QStringLiteral("Acme Lettings"));
 }

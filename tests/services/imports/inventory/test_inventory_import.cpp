@@ -120,19 +120,18 @@ TEST_F(InventoryImport, TheLineRules)
     }
 }
 
+// Spreadsheet exports begin with their column titles: that line is no item.
 TEST_F(InventoryImport, HomeboxSheet)
 {
     ASSERT_EQ(run(realWorld("homebox-import-items.csv")), 0) << description.toStdString();
-    EXPECT_EQ(imported, 7); // the header line is an item as well
+    EXPECT_EQ(imported, 6);
     const QList<Item> got = items();
-    ASSERT_EQ(got.size(), 7);
-    EXPECT_EQ(got[0].description, QStringLiteral("Import Ref"));
-    EXPECT_EQ(got[0].notes, QStringLiteral("Labels"));
-    EXPECT_EQ(got[1].description, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(got[1].value, 0); // "Garage" is no number
-    EXPECT_EQ(got[1].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
-    EXPECT_EQ(got[6].description, QStringLiteral("F"));
-    EXPECT_EQ(got[6].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
+    ASSERT_EQ(got.size(), 6);
+    EXPECT_EQ(got[0].description, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(got[0].value, 0); // "Garage" is no number
+    EXPECT_EQ(got[0].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
+    EXPECT_EQ(got[5].description, QStringLiteral("F"));
+    EXPECT_EQ(got[5].notes, QStringLiteral("IOT;Home Assistant; Z-Wave"));
     for (const Item& i : got)
         EXPECT_EQ(i.propertyId, 0);
 }
@@ -141,20 +140,31 @@ TEST_F(InventoryImport, SnipeItConsumables)
 {
     const int ornare = addProperty(QStringLiteral("ornare"));
     ASSERT_EQ(run(realWorld("snipeit-mock-consumables.csv")), 0) << description.toStdString();
-    EXPECT_EQ(imported, 101);
+    EXPECT_EQ(imported, 100);
     const QList<Item> got = items();
-    ASSERT_EQ(got.size(), 101);
-    EXPECT_EQ(got[0].description, QStringLiteral("Item Name"));
-    EXPECT_EQ(got[1].description, QStringLiteral("eget"));
-    EXPECT_DOUBLE_EQ(got[1].value, 2011); // the number at the start of "2011-01-03"
-    EXPECT_EQ(got[1].notes, QStringLiteral("85.91"));
-    EXPECT_EQ(got[3].description, QStringLiteral("arcu."));
-    EXPECT_EQ(got[3].propertyId, ornare);
-    EXPECT_EQ(got[12].description, QStringLiteral("Phasellus")); // line 13: "quis, tristique ac," is cut at its commas
-    EXPECT_EQ(got[12].notes, QStringLiteral("70.67"));
-    EXPECT_EQ(got[100].description, QStringLiteral("ante")); // the last line, without a line end
-    EXPECT_DOUBLE_EQ(got[100].value, 0);
-    EXPECT_EQ(got[100].notes, QStringLiteral("2013-12-20"));
+    ASSERT_EQ(got.size(), 100);
+    EXPECT_EQ(got[0].description, QStringLiteral("eget"));
+    EXPECT_DOUBLE_EQ(got[0].value, 2011); // the number at the start of "2011-01-03"
+    EXPECT_EQ(got[0].notes, QStringLiteral("85.91"));
+    EXPECT_EQ(got[2].description, QStringLiteral("arcu."));
+    EXPECT_EQ(got[2].propertyId, ornare);
+    EXPECT_EQ(got[11].description, QStringLiteral("Phasellus")); // line 13: "quis, tristique ac," is cut at its commas
+    EXPECT_EQ(got[11].notes, QStringLiteral("70.67"));
+    EXPECT_EQ(got[99].description, QStringLiteral("ante")); // the last line, without a line end
+    EXPECT_DOUBLE_EQ(got[99].value, 0);
+    EXPECT_EQ(got[99].notes, QStringLiteral("2013-12-20"));
+}
+
+TEST_F(InventoryImport, AHeaderLineIsSkippedOnlyWhenFirst)
+{
+    ASSERT_EQ(run(QStringLiteral(QM_TEST_FIXTURES "/inventory-csv-with-header-line.csv")), 0) << description.toStdString();
+    const QList<Item> got = items();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].description, QStringLiteral("Oak wardrobe"));
+    EXPECT_DOUBLE_EQ(got[0].value, 450);
+    EXPECT_EQ(got[2].description, QStringLiteral("Spare keys")); // a later text value is an item
+    EXPECT_FALSE(qm::inventory::isHeaderLine(QStringLiteral("Lamp,,old")));
+    EXPECT_FALSE(qm::inventory::isHeaderLine(QStringLiteral("Chair")));
 }
 
 TEST_F(InventoryImport, BrokenFilesWriteNothing)
@@ -191,7 +201,7 @@ TEST_F(InventoryImport, TheFileDialog)
     EXPECT_EQ(desc, QStringLiteral("untouched"));
     ASSERT_GE(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().title, QStringLiteral("Locate inventory text file"));
-    EXPECT_TRUE(dialogs->last().filter.contains(QStringLiteral("Quillmoor Files (*.txt)")));
+    EXPECT_TRUE(dialogs->last().filter.contains(QStringLiteral("Quillmoor Files (*.txt *.csv)")));
     EXPECT_TRUE(items().isEmpty());
 
     dialogs->push(write("Chair,25\nTable\n"));
