@@ -116,16 +116,16 @@ TEST_F(ShellCommandsTest, QifImportReportsItsOutcome)
 
 TEST_F(ShellCommandsTest, ContactAndInventoryImportsReportAndSignal)
 {
-    // No file chosen in either import: both succeed with nothing imported and still signal.
+    // No file chosen: the contact import says it was cancelled (never "Success ... 0 contacts") and changes
+    // nothing; the inventory import succeeds with nothing imported and still signals.
     dialogs->pushCancel();
     ImportContacts(*window);
     dialogs->pushCancel();
     ImportInventory(*window);
     const QStringList m = messages();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0], QStringLiteral("Success|The import task completed successfully. A total of 0 contacts were imported."));
+    EXPECT_EQ(m[0], QStringLiteral("Import Contacts|The import was cancelled; no contacts were imported."));
     EXPECT_EQ(m[1], QStringLiteral("Success|The import task completed successfully. A total of 0 inventory items were imported."));
-    EXPECT_TRUE(calls().contains(QStringLiteral("Contacts:Signal(0)")) || calls().contains(QStringLiteral("Contacts:Signal(1)")));
     EXPECT_TRUE(calls().contains(QStringLiteral("Inventory:Signal(0)")) || calls().contains(QStringLiteral("Inventory:Signal(1)")));
 }
 
