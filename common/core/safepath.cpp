@@ -11,7 +11,10 @@ QString pathInsideFolder(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return QString();
-    QString rel = name.trimmed();
+    // The name as it stands: blanks are part of a file name, and trimming them named a neighbour.
+    if (name.trimmed().isEmpty())
+        return QString();
+    QString rel = name;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || drive.match(rel).hasMatch())

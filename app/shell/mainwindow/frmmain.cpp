@@ -264,6 +264,8 @@ bool frmMain::Form_Load()
         hide();
         return false;
     }
+    // The wait cursor of the load goes with it: a good start-up leaves the ordinary cursor.
+    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -53,6 +53,12 @@ void RateList::selectRow(int row)
 
 bool RateList::ChangeRate()
 {
+    if (m_selected < 0 || m_selected >= m_rows.size()) {
+        // A rate typed before any currency was chosen belongs to no currency.
+        frmMessageOK box(m_owner);
+        box.Display(QStringLiteral("Exchange Rates"), QStringLiteral("Choose the currency in the list first, then type its rate."));
+        return false;
+    }
     // A rate of 0 or below would break every conversion through this currency.
     if (!qm::IsRegionalNumber(m_rateText) || StrToDbl(m_rateText) <= 0) {
         frmMessageOK box(m_owner);

@@ -1,5 +1,6 @@
 // The main window: load, section switching, dynamic pages, selection forwarding, every menu command and
 // toolbar button, the flashing Payments button, the status bar and the window's size rules.
+#include <QApplication>
 #include "mainwindowfixture.h"
 
 #include "clock.h"
@@ -35,6 +36,7 @@ TEST_F(MainWindowTest, LoadRegistersEverySectionAndShowsTheWelcomeSideBar)
         EXPECT_FALSE(page->isVisible()) << page->SectionKey().toStdString();
     EXPECT_EQ(window->StatusBarText(), QLocale().toString(qm::Clock::today(), QStringLiteral("dd MMMM yyyy")));
     EXPECT_EQ(calls().count("hook:scheduledCatchUp"), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor of the load is restored";
 }
 
 TEST_F(MainWindowTest, PlaceholderPagesNameTheirSection)

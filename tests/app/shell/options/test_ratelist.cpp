@@ -80,6 +80,17 @@ TEST_F(RateListTest, RatesThatAreNoNumberOrNotAbove0AreRefused)
     EXPECT_EQ(list.rows()[0].rateText, "0.79");
 }
 
+TEST_F(RateListTest, ARateWithoutACurrencyAsksForTheCurrencyFirst)
+{
+    RateList list(&db, source, nullptr);
+    list.LoadRateList();
+    list.setRateText(QStringLiteral("1.5"));
+    EXPECT_FALSE(list.ChangeRate());
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Choose the currency in the list first, then type its rate."));
+    EXPECT_TRUE(setCalls.isEmpty());
+    EXPECT_DOUBLE_EQ(storedRate(24), 0.79);
+}
+
 TEST_F(RateListTest, ARateGoesToTheDataFileAndTheCurrencyObject)
 {
     RateList list(&db, source, nullptr);
@@ -100,12 +111,12 @@ TEST_F(RateListTest, AFailedWriteIsReportedAndKeepsTheOldRate)
     RateList list(&db, source, nullptr);
     list.LoadRateList();
     list.setRateText(QStringLiteral("1.5"));
-    EXPECT_FALSE(list.ChangeRate()); // no row selected
-    EXPECT_EQ(reports, QStringList{kChangeRateError});
+    EXPECT_FALSE(list.ChangeRate()); // no row selected: asks for the currency, reports no failed write
+    EXPECT_TRUE(reports.isEmpty());
     list.selectRow(2);
     list.setRateText(QStringLiteral("1.5"));
     EXPECT_FALSE(list.ChangeRate());
-    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports, QStringList{kChangeRateError});
     EXPECT_TRUE(setCalls.isEmpty());
     EXPECT_EQ(list.rows()[2].rateText, "2");
 }

@@ -139,6 +139,22 @@ TEST_F(Accounts, DeleteImagesRemovesFilesInsideTheImagesFolderAndTheRows)
     EXPECT_EQ(n.toInt(), 1) << "the rows go even though one file was missing";
 }
 
+// The file named is the one deleted, blanks included: " a.jpg" is not "a.jpg".
+TEST_F(Accounts, DeleteImagesKeepsTheBlanksOfANameAndSparesItsNeighbour)
+{
+    QDir(folder()).mkpath(QStringLiteral("Images"));
+    for (const char* name : {"Images/ a.jpg", "Images/a.jpg"}) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    run("INSERT INTO tblImages (AssociationType, AssociationID, ImageItemPath) VALUES (1, 2, ' a.jpg')");
+    run("INSERT INTO tblImages (AssociationType, AssociationID, ImageItemPath) VALUES (1, 2, '   ')");
+    EXPECT_EQ(DeleteImages(db, 1, 2), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Images/ a.jpg"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images/a.jpg"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images")))) << "a blank name never means the folder";
+}
+
 TEST(SafePath, NamesStayInsideTheirFolder)
 {
     QTemporaryDir dir;
