@@ -182,6 +182,29 @@ void MessageDialogBase::stayAboveActiveWindow()
         handle->setTransientParent(active->windowHandle());
 }
 
+void MessageDialogBase::fitToMessage(QLabel* message)
+{
+    if (!message)
+        return;
+    if (m_designed.isEmpty()) {
+        m_designedSize = size();
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            m_designed.insert(w, w->geometry());
+    }
+    for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it)
+        it.key()->setGeometry(it.value());
+    const QRect box = m_designed.value(message, message->geometry());
+    const int needed = message->heightForWidth(box.width());
+    const int extra = qMax(0, needed - box.height());
+    if (extra > 0) {
+        for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it)
+            if (it.key() != message && it.value().top() >= box.bottom())
+                it.key()->move(it.value().topLeft() + QPoint(0, extra));
+        message->setGeometry(box.adjusted(0, 0, 0, extra));
+    }
+    setFixedSize(m_designedSize.width(), m_designedSize.height() + extra);
+}
+
 void MessageDialogBase::centreOnScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -215,6 +238,7 @@ void frmMessageOK::Prepare(const QString& title, const QString& msg)
 {
     setWindowTitle(title);
     m_message->setText(msg);
+    fitToMessage(m_message);
     applyLook();
 }
 
@@ -275,6 +299,7 @@ void frmMessageYesNo::Prepare(const QString& msg, const QString& title, int defa
     // Every call starts from the designed state, whatever the previous one showed.
     setWindowTitle(title.isEmpty() ? QStringLiteral("Question") : title);
     m_message->setText(msg);
+    fitToMessage(m_message);
     applyLook();
     const bool warning = (iconStyle & 0x30) == 0x30;
     m_warning->setVisible(warning);

@@ -10,6 +10,7 @@
 #include "focusmarks.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QLineEdit;
@@ -46,10 +47,17 @@ protected:
     // A key press passed on to a flat button: it clicks when enabled.
     static void press(vbuFlatTextButton* button);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keeps the designed width and grows the height (moving what lies below `message` down) so that the
+    // whole text shows; a short text gives the designed size back.
+    void fitToMessage(QLabel* message);
 
     FocusMarks m_marks;
     vbuFlatTextButton* m_left = nullptr;
     vbuFlatTextButton* m_right = nullptr;
+
+private:
+    QSize m_designedSize;
+    QHash<QWidget*, QRect> m_designed;
 };
 
 } // namespace qm

@@ -276,3 +276,41 @@ TEST_F(ModalDisplay, AnswersFromTheKeyboard)
 }
 
 } // namespace
+
+// A long text keeps the designed width and grows the height, with the buttons below it; a short one after it
+// gives the designed size back.
+TEST_F(MessageDialogs, LongTextsGrowTheHeightNotTheWidth)
+{
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question);
+        std::unique_ptr<qm::MessageDialogBase> dlg;
+        QLabel* text = nullptr;
+        const QString longText = QStringLiteral("The file \"%1\" cannot be opened: it does not exist. ")
+                                     .arg(QString(300, QLatin1Char('x')))
+                                     .repeated(4);
+        auto prepare = [&](const QString& msg) {
+            if (question)
+                static_cast<frmMessageYesNo*>(dlg.get())->Prepare(msg, QStringLiteral("Q"), 6, 0);
+            else
+                static_cast<frmMessageOK*>(dlg.get())->Prepare(QStringLiteral("T"), msg);
+        };
+        if (question)
+            dlg = std::make_unique<frmMessageYesNo>();
+        else
+            dlg = std::make_unique<frmMessageOK>();
+        prepare(QStringLiteral("Short."));
+        const QSize designed = dlg->size();
+        for (QLabel* l : dlg->findChildren<QLabel*>())
+            if (l->wordWrap())
+                text = l;
+        ASSERT_NE(text, nullptr);
+        prepare(longText);
+        EXPECT_EQ(dlg->width(), designed.width());
+        EXPECT_GT(dlg->height(), designed.height());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        for (QWidget* b : dlg->findChildren<vbuFlatTextButton*>())
+            EXPECT_GE(b->y(), text->geometry().bottom()) << b->objectName().toStdString();
+        prepare(QStringLiteral("Short."));
+        EXPECT_EQ(dlg->size(), designed);
+    }
+}
