@@ -36,6 +36,7 @@ namespace {
 
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kGrey = 0xE0E0E0;
+constexpr long kReservedGrey = 0x707070;
 constexpr long kButtonFace = static_cast<long>(0x8000000Fu);
 
 
@@ -323,7 +324,8 @@ void frmOptions::showCategoryRows()
 {
     m_filling = true;
     m_lstCategories->clear();
-    const QColor reservedColour = qm::colorFromVb(kGrey);
+    // Grey marks the rows that cannot be changed; the light grey of the disabled boxes was unreadable on white.
+    const QColor reservedColour = qm::colorFromVb(kReservedGrey);
     for (const CategoryRow& r : m_categories->rows()) {
         auto* item = new QTreeWidgetItem(m_lstCategories);
         item->setData(0, Qt::UserRole, r.key);

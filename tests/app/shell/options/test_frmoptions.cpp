@@ -437,3 +437,20 @@ TEST_F(FrmOptionsTest, BlockTickByMouseAsksAndRebuildsAfterTheClick)
         }
     }
 }
+
+// Reserved categories stay grey but readable on the white list.
+TEST_F(FrmOptionsTest, ReservedCategoriesAreGreyAndReadable)
+{
+    auto dlg = open();
+    const auto& rows = dlg->categories().rows();
+    int reserved = -1;
+    for (int i = 0; i < rows.size() && reserved < 0; ++i)
+        if (!rows[i].key.startsWith('@') && rows[i].reserved)
+            reserved = i;
+    ASSERT_GE(reserved, 0);
+    const QColor c = dlg->categoryList()->topLevelItem(reserved)->foreground(1).color();
+    EXPECT_EQ(c.red(), c.green());
+    EXPECT_EQ(c.green(), c.blue());
+    EXPECT_LE(c.lightness(), 128) << "dark enough to read";
+    EXPECT_GT(c.lightness(), 64) << "still grey, not black";
+}
