@@ -238,7 +238,7 @@ private:
              "CanOverpayFlag", "AutoEnterPaymentsFlag", "Active", "TotalStartupFees", "AccountNumber", "Notes",
              "OwnerID"},
             {t("Cherry Tree Road mortgage"), n(m_loanAccount), n(m_lender), n(m_cherry), principal, m_loanBalance,
-             principal, rate, n(term), d(loanStart), static_cast<double>(term - paid), principal, n(2), n(1), n(12),
+             principal, rate, n(term), d(loanStart), static_cast<double>(term), principal, n(2), n(1), n(12),
              n(1), n(24), n(1), n(1), n(1), 999.0, t("NG-7781-2204"), t("Variable rate, no early repayment charge"),
              n(m_owner)});
         valuation(m_loanAccount, principal, loanStart);
@@ -317,8 +317,8 @@ private:
             ++paid;
         }
         valuation(m_loanAccount, balance, due.addMonths(-1));
-        exec("UPDATE tblLoans SET AmountOutstanding=?, CurrentPaymentTerm=? WHERE LoanID=?",
-             {balance, static_cast<double>(300 - paid), n(m_loan)});
+        // The payment is worked out from the original principal over the whole term, so the term stays 300.
+        exec("UPDATE tblLoans SET AmountOutstanding=? WHERE LoanID=?", {balance, n(m_loan)});
 
         // The bank account: interest, a transfer into reserve, and its balance as its current value.
         double bankBalance = 4500.0;

@@ -204,6 +204,9 @@ TEST_F(CategoryEditorTest, FailedWriteIsReportedAndTheTickGoesBack)
 
 #include "options/frmaddcategory.h"
 
+#include <QComboBox>
+#include <QRadioButton>
+
 namespace {
 
 TEST_F(CategoryEditorTest, AddCategoryWritesOneRowOfTheChosenKind)
@@ -220,10 +223,66 @@ TEST_F(CategoryEditorTest, AddCategoryWritesOneRowOfTheChosenKind)
     frmAddCategory dlg(&db);
     EXPECT_EQ(dlg.chosenType(), 2);
     EXPECT_FALSE(dlg.okEnabled());
-    dlg.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Deposits"));
+    dlg.findChild<QLineEdit*>(QStringLiteral("txtInputName"))->setText(QStringLiteral("Deposits"));
     EXPECT_TRUE(dlg.okEnabled());
     dlg.pressOK();
     EXPECT_EQ(value(QStringLiteral("SELECT CategoryType FROM tblCategory WHERE Display='Deposits'")).toInt(), 2);
+}
+
+TEST_F(CategoryEditorTest, AddCategoryDialogChoicesAndKeys)
+{
+    frmAddCategory dlg(&db);
+    auto option = [&dlg](const char* name, int index) {
+        for (QRadioButton* b : dlg.findChildren<QRadioButton*>(QLatin1String(name)))
+            if (b->property("Index").toInt() == index)
+                return b;
+        return static_cast<QRadioButton*>(nullptr);
+    };
+    auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("txtInputName"));
+    auto* parent = dlg.findChild<QComboBox*>(QStringLiteral("cmbCategory"));
+    ASSERT_NE(dlg.findChild<QWidget*>(QStringLiteral("vbuFlatTextButtonOK")), nullptr);
+    ASSERT_NE(dlg.findChild<QWidget*>(QStringLiteral("vbuFlatTextButtonCancel")), nullptr);
+    EXPECT_FALSE(parent->isEnabled());
+
+    // Blanks only: OK stays disabled and Enter does nothing.
+    name->setText(QStringLiteral("   "));
+    EXPECT_FALSE(dlg.okEnabled());
+    EXPECT_TRUE(dlg.keyPressed(Qt::Key_Return));
+    EXPECT_EQ(dlg.result(), 0);
+
+    // Journal and Contact force a new category; Income again keeps it.
+    option("optSubcat", 1)->click();
+    EXPECT_TRUE(parent->isEnabled());
+    option("optType", 2)->click();
+    EXPECT_EQ(dlg.chosenType(), 1);
+    EXPECT_TRUE(option("optSubcat", 0)->isChecked());
+    EXPECT_FALSE(option("optSubcat", 1)->isEnabled());
+    option("optType", 3)->click();
+    EXPECT_EQ(dlg.chosenType(), 7);
+    option("optType", 0)->click();
+    EXPECT_TRUE(option("optSubcat", 1)->isEnabled());
+    EXPECT_TRUE(option("optSubcat", 0)->isChecked());
+
+    // A subcategory without a parent keeps OK disabled.
+    exec(QStringLiteral("UPDATE tblCategory SET Reserved=1 WHERE CategoryType=3"));
+    option("optType", 1)->click();
+    option("optSubcat", 1)->click();
+    name->setText(QStringLiteral("Skips"));
+    EXPECT_EQ(parent->count(), 0) << "no unreserved expense category in this file";
+    EXPECT_FALSE(dlg.okEnabled());
+
+    // OK stores the trimmed name.
+    option("optSubcat", 0)->click();
+    name->setText(QStringLiteral("  Skips  "));
+    EXPECT_TRUE(dlg.okEnabled());
+    EXPECT_TRUE(dlg.keyPressed(Qt::Key_Return));
+    EXPECT_EQ(value(QStringLiteral("SELECT CategoryType FROM tblCategory WHERE Display='Skips'")).toInt(), 3);
+
+    // Esc cancels without writing.
+    frmAddCategory other(&db);
+    other.findChild<QLineEdit*>(QStringLiteral("txtInputName"))->setText(QStringLiteral("Unwritten"));
+    EXPECT_TRUE(other.keyPressed(Qt::Key_Escape));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblCategory WHERE Display='Unwritten'")).toInt(), 0);
 }
 
 } // namespace

@@ -1,0 +1,181 @@
+// The side bar of the transaction register (see frmnavbartransactions.h).
+#include "frmnavbartransactions.h"
+
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "mainwindow/frmmain.h"
+#include "qmglobal.h"
+#include "sections/sectionfactory.h"
+#include "support/sidebarlinks.h"
+#include "visual.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QM_REGISTER_NAVBAR("Transactions", qm::transactions::frmNavbarTransactions)
+
+namespace qm::transactions {
+
+namespace {
+const QString kKey = QStringLiteral("Transactions");
+
+QLabel* heading(QWidget* parent, const QString& text, QVBoxLayout* layout)
+{
+    auto* badge = new QLabel(text, parent);
+    badge->setObjectName(QStringLiteral("SectionBadge"));
+    badge->setAutoFillBackground(true);
+    QPalette pal = badge->palette();
+    pal.setColor(QPalette::Window, qm::colorFromVb(0xFF8080));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    badge->setPalette(pal);
+    QFont f = badge->font();
+    f.setBold(true);
+    badge->setFont(f);
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("SectionLine"));
+    line->setFixedHeight(2);
+    line->setAutoFillBackground(true);
+    line->setPalette(pal);
+    layout->addSpacing(8);
+    layout->addWidget(badge);
+    layout->addWidget(line);
+    return badge;
+}
+
+void notAvailable(const char* name)
+{
+    LogError(0, QStringLiteral("The command '%1' is not available in this version").arg(QString::fromLatin1(name)));
+    qm::DialogSeam::message(qm::shell::frmMain::instance(), qm::kProductTitle,
+                            QStringLiteral("This command is not available in this version."), {QStringLiteral("OK")}, 0, 1);
+}
+} // namespace
+
+frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
+    : NavBarForm(kKey, parent)
+    , MouseOutTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmNavbarTransactions"));
+    // Links are numbered as they are added; they are placed in the bar's own order below.
+    QLabel* add = AddActionLink(QStringLiteral("Add new transaction"));
+    QLabel* del = AddActionLink(QStringLiteral("Delete selected item"));
+    QLabel* exportLink = AddActionLink(QStringLiteral("Export transactions"));
+    QLabel* propertyList = AddActionLink(QStringLiteral("View property list"));
+    QLabel* propertyTree = AddActionLink(QStringLiteral("View property tree"));
+    QLabel* receipt = AddActionLink(QStringLiteral("Print receipt for income"));
+    QLabel* unused = AddViewLink(QString());
+    unused->hide();
+    QLabel* byDate = AddViewLink(QStringLiteral("Arrange by date"));
+    QLabel* byCategory = AddViewLink(QStringLiteral("Arrange by category"));
+    QFont bold = add->font();
+    bold.setBold(true);
+    add->setFont(bold);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    layout->addWidget(byDate);
+    layout->addWidget(byCategory);
+    heading(this, QStringLiteral("Basic Entry "), layout);
+    layout->addWidget(add);
+    layout->addWidget(del);
+    heading(this, QStringLiteral("Common tasks "), layout);
+    layout->addWidget(exportLink);
+    layout->addWidget(receipt);
+    heading(this, QStringLiteral("Related links "), layout);
+    layout->addWidget(propertyList);
+    layout->addWidget(propertyTree);
+    layout->addStretch();
+    qm::shell::SetLinkEnabled(del, 0);
+
+    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
+    MouseOutTimer->setInterval(100);
+    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
+}
+
+void frmNavbarTransactions::lblSideBarActions_Click(int Index)
+{
+    auto* main = qm::shell::frmMain::instance();
+    switch (Index) {
+    case 0: {
+        auto* page = main ? main->UserForm(kKey) : nullptr;
+        if (page && page->metaObject()->indexOfMethod("PrepForAdd()") >= 0)
+            QMetaObject::invokeMethod(page, "PrepForAdd", Qt::DirectConnection);
+        else
+            notAvailable("PrepForAdd");
+        break;
+    }
+    case 1: {
+        auto* page = main ? main->UserForm(kKey) : nullptr;
+        int result = -1;
+        if (page)
+            QMetaObject::invokeMethod(page, "DeleteTransaction", Qt::DirectConnection, Q_RETURN_ARG(int, result));
+        if (result == 0)
+            qm::shell::SetLinkEnabled(lblSideBarActions()[1], 0);
+        break;
+    }
+    case 2:
+    case 5: {
+        const char* member = Index == 2 ? "Export" : "PrintReceipt";
+        auto* page = main ? main->UserForm(kKey) : nullptr;
+        const QByteArray signature = QByteArray(member) + "()";
+        if (page && page->metaObject()->indexOfMethod(signature.constData()) >= 0)
+            QMetaObject::invokeMethod(page, member, Qt::DirectConnection);
+        else
+            notAvailable(member);
+        break;
+    }
+    case 3:
+        if (main) {
+            main->SetUserForm(QStringLiteral("Properties and Assets"), false);
+            main->SetNavBarForm(QStringLiteral("Properties and Assets"));
+        }
+        break;
+    case 4:
+        if (main) {
+            main->SetUserForm(QStringLiteral("Property Overview"), false);
+            main->SetNavBarForm(QStringLiteral("Property Overview"));
+            if (auto* overview = main->UserForm(QStringLiteral("Property Overview")))
+                QMetaObject::invokeMethod(overview, "ChangeView", Qt::DirectConnection, Q_ARG(int, 0));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNavbarTransactions::lblSideBarViewActions_Click(int Index)
+{
+    auto* main = qm::shell::frmMain::instance();
+    auto* page = main ? main->UserForm(kKey) : nullptr;
+    if (!page)
+        return;
+    if (Index == 1)
+        QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("TRANSACTIONDATE")));
+    else if (Index == 2)
+        QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("CATEGORY")));
+}
+
+void frmNavbarTransactions::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Insert) {
+        lblSideBarActions_Click(0);
+        return;
+    }
+    NavBarForm::keyPressEvent(event);
+}
+
+void frmNavbarTransactions::showEvent(QShowEvent* event)
+{
+    NavBarForm::showEvent(event);
+    MouseOutTimer->start();
+}
+
+void frmNavbarTransactions::hideEvent(QHideEvent* event)
+{
+    MouseOutTimer->stop();
+    NavBarForm::hideEvent(event);
+}
+
+} // namespace qm::transactions

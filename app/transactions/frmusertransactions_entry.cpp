@@ -1,0 +1,651 @@
+// The entry frame of the transaction register: its fields and lists, a new entry (empty or preset), loading
+// a clicked row, the VAT calculator, the keys, and storing the frame (Enter and Update).
+#include "frmusertransactions.h"
+
+#include "accounts.h"
+#include "categoryboxes.h"
+#include "clock.h"
+#include "clsadoaccess.h"
+#include "convert/conversions.h"
+#include "dialogseam.h"
+#include "qmglobal.h"
+#include "errorlog.h"
+#include "lists/listroutines.h"
+#include "lookups.h"
+#include "mainwindow/frmmain.h"
+#include "dialogs/messagedialogs.h"
+#include "oledate.h"
+#include "settings/appstate.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+#include "support/modqmspecific.h"
+#include "support/sidebarlinks.h"
+#include "transactionguard.h"
+#include "validation/validateform.h"
+#include "controls/vbuflattextbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTableView>
+#include <QValidator>
+
+#include <cstdio>
+
+namespace qm::transactions {
+
+namespace {
+const QString kFormName = QStringLiteral("frmUserTransactions");
+const QString kNotCompleted = QStringLiteral("The request could not be completed");
+const QString kSplitMessage = QStringLiteral("You have indicated that you want to split this transaction, but you have not entered")
+    + QStringLiteral(" any details. Either change the category or click on the Split button to enter the information.");
+
+void showMessage(const QString& title, const QString& text)
+{
+    frmMessageOK box;
+    box.Display(title, text);
+}
+
+// The number's general text: at most 15 significant digits, no grouping, the regional decimal separator.
+QString numberText(double v)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    return QString::fromLatin1(buffer).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// Limits what is typed into a box; a value the program puts there is never cut.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+
+private:
+    int m_limit;
+};
+
+// Resets the busy flag of the writer whatever way it ends.
+struct InhibitScope {
+    qm::shell::SectionPage* page;
+    explicit InhibitScope(qm::shell::SectionPage* p)
+        : page(p)
+    {
+        page->SetRefreshInhibit(true);
+    }
+    ~InhibitScope() { page->SetRefreshInhibit(false); }
+};
+} // namespace
+
+int EntryTypeFor(bool categorySelected, int categoryId, const QString& categoryText, bool received, bool paidOut)
+{
+    if (categorySelected && categoryId == kCategoryAcquisitionCost)
+        return kTypeCapitalCost;
+    if (categorySelected && categoryText == QLatin1String("Cost base adjustment"))
+        return kTypePaid;
+    if (received)
+        return kTypeReceived;
+    if (paidOut)
+        return kTypePaid;
+    return -1;
+}
+
+double VatOfGross(double amount, double rate)
+{
+    return amount - amount / (1 + rate);
+}
+
+void frmUserTransactions::buildEntryFrame()
+{
+    auto* grid = new QGridLayout(fraInputHolder);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, fraInputHolder);
+        l->setObjectName(name);
+        return l;
+    };
+    auto line = [this](const QString& name, const QString& tag, int maxLength) {
+        auto* e = new QLineEdit(fraInputHolder);
+        e->setObjectName(name);
+        e->setProperty("Tag", tag);
+        e->setValidator(new TypingLimit(maxLength, e));
+        return e;
+    };
+    auto combo = [this](const QString& name, const QString& tag) {
+        auto* c = new QComboBox(fraInputHolder);
+        c->setObjectName(name);
+        if (!tag.isEmpty())
+            c->setProperty("Tag", tag);
+        c->setMinimumWidth(150);
+        return c;
+    };
+
+    cmbInputCounterparty = combo(QStringLiteral("cmbInputCounterparty"), QStringLiteral("TEXTINPUT"));
+    cmbInputCategory = combo(QStringLiteral("cmbInputCategory"), QStringLiteral("TEXTINPUT"));
+    cmbInputSubcategory = combo(QStringLiteral("cmbInputSubcategory"), QStringLiteral("TEXTINPUT"));
+    txtInputAmount = line(QStringLiteral("txtInputAmount"), QStringLiteral("#CURRENCYINPUT"), 15);
+    txtInputTax = line(QStringLiteral("txtInputTax"), QStringLiteral("CURRENCYINPUT"), 15);
+    txtInputDate = new QDateEdit(fraInputHolder);
+    txtInputDate->setObjectName(QStringLiteral("txtInputDate"));
+    txtInputDate->setCalendarPopup(true);
+    txtInputDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    txtNotes = line(QStringLiteral("txtNotes"), QStringLiteral("TEXTINPUT"), 50);
+    txtInputInvoice = line(QStringLiteral("txtInputInvoice"), QStringLiteral("TEXTINPUT"), 10);
+    cmbInputPaymentType = combo(QStringLiteral("cmbInputPaymentType"), QStringLiteral("TEXTINPUT"));
+    cmbInputPaymentType->setEditable(true);
+    for (const char* way : {"Bank cheque", "Cash", "Cheque", "Credit card", "Debit card", "Direct deposit"})
+        cmbInputPaymentType->addItem(QString::fromLatin1(way));
+    cmbInputPaymentType->setCurrentIndex(-1);
+    cmbInputProject = combo(QStringLiteral("cmbInputProject"), QString());
+    cmbInputProject->setEditable(true);
+
+    AttachCategoryBoxes(cmbInputCounterparty, cmbInputCategory, cmbInputSubcategory, [] { return gDBAccess; },
+                        [this] { return NewCategoryType(); }, kFormName);
+    cmbInputCategory->lineEdit()->setMaxLength(25);
+    cmbInputSubcategory->lineEdit()->setMaxLength(25);
+
+    QLabel* lblPayee = label(QStringLiteral("lblPayee"), QStringLiteral("Payee: *"));
+    QLabel* lblCategory = label(QStringLiteral("lblCategory"), QStringLiteral("Category:"));
+    QLabel* lblSubcategory = label(QStringLiteral("lblSubcategory"), QStringLiteral("Subcategory:"));
+    QLabel* lblAmount = label(QStringLiteral("lblAmount"), QStringLiteral("Total Amount: *"));
+    lblTax = label(QStringLiteral("lblTax"), QStringLiteral("VAT:"));
+    cmdDropCalc = label(QStringLiteral("cmdDropCalc"), QStringLiteral("\u2211"));
+    cmdDropCalc->setCursor(Qt::PointingHandCursor);
+    cmdDropCalc->installEventFilter(this);
+    QLabel* lblDate = label(QStringLiteral("lblDate"), QStringLiteral("Date: *"));
+    QLabel* lblNotes = label(QStringLiteral("lblNotes"), QStringLiteral("Notes:"));
+    lblInvoice = label(QStringLiteral("lblInvoice"), QStringLiteral("My Ref#:"));
+    QLabel* lblPaidBy = label(QStringLiteral("lblPaidBy"), QStringLiteral("Paid by:"));
+    QLabel* lblProject = label(QStringLiteral("lblProject"), QStringLiteral("Project:"));
+    QLabel* lblDirection = label(QStringLiteral("lblDirection"), QStringLiteral("Direction:"));
+
+    const QStringList directions = {QStringLiteral("Received"), QStringLiteral("Paid out"), QStringLiteral("Revaluation")};
+    const QStringList directionTips = {
+        QStringLiteral("This transaction represents money coming into this account - for example, rent received"),
+        QStringLiteral("This transaction represents money spent - for example, repair costs"),
+        QStringLiteral("This transaction is a revaluation")};
+    auto* directionRow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(directions[i], fraInputHolder);
+        option->setObjectName(QStringLiteral("optDirection"));
+        option->setProperty("Index", i);
+        option->setToolTip(directionTips[i]);
+        optDirection << option;
+        directionRow->addWidget(option);
+    }
+    optDirection[2]->setEnabled(false);
+    chkMonitoringOnly = new QCheckBox(QStringLiteral("Info"), fraInputHolder);
+    chkMonitoringOnly->setObjectName(QStringLiteral("chkMonitoringOnly"));
+    chkToBeConfirmed = new QCheckBox(QStringLiteral("Unconfirmed"), fraInputHolder);
+    chkToBeConfirmed->setObjectName(QStringLiteral("chkToBeConfirmed"));
+    chkFlagged = new QCheckBox(QStringLiteral("Flagged"), fraInputHolder);
+    chkFlagged->setObjectName(QStringLiteral("chkFlagged"));
+
+    auto button = [this](const QString& name, const QString& caption) {
+        auto* b = new vbuFlatTextButton(fraInputHolder);
+        b->setObjectName(name);
+        b->setButtonText(caption);
+        b->setMinimumWidth(70);
+        return b;
+    };
+    cmdEnter = button(QStringLiteral("cmdEnter"), QStringLiteral("Enter"));
+    cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdSplit = button(QStringLiteral("cmdSplit"), QStringLiteral("Split..."));
+    QLabel* required = label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required"));
+
+    // Tool tips.
+    cmbInputPaymentType->setToolTip(QStringLiteral("The payment method"));
+    cmbInputProject->setToolTip(QStringLiteral("The project that this spending is assigned to"));
+    lblProject->setToolTip(cmbInputProject->toolTip());
+    chkMonitoringOnly->setToolTip(QStringLiteral("If you only want to make a note of a transaction, check this box. This transaction will "
+                                                 "not count towards any account totals. Example - deposits received"));
+    chkToBeConfirmed->setToolTip(QStringLiteral("This payment is expected to occur on the specified date, but is not confirmed. It will "
+                                                "still, however, be included in account totals."));
+    chkFlagged->setToolTip(QStringLiteral("Put a flag on this payment as a reminder"));
+    txtNotes->setToolTip(QStringLiteral("Free text field to put notes in about this transaction. They are for your information only."));
+    txtInputInvoice->setToolTip(QStringLiteral("Create an invoice number to reference received paperwork"));
+    txtInputAmount->setToolTip(QStringLiteral("The total gross value of the transaction, including any tax"));
+    lblAmount->setToolTip(txtInputAmount->toolTip());
+    cmdSplit->setToolTipText(QStringLiteral("Make this transaction contain other transactions"));
+
+    // Placement: payee, category and sub-category on the left, amounts and date in the middle, the rest right.
+    grid->addWidget(lblPayee, 0, 0);
+    grid->addWidget(cmbInputCounterparty, 0, 1);
+    grid->addWidget(lblCategory, 1, 0);
+    grid->addWidget(cmbInputCategory, 1, 1);
+    grid->addWidget(lblSubcategory, 2, 0);
+    grid->addWidget(cmbInputSubcategory, 2, 1);
+    grid->addWidget(lblNotes, 3, 0);
+    grid->addWidget(txtNotes, 3, 1);
+    grid->addWidget(lblAmount, 0, 2);
+    grid->addWidget(txtInputAmount, 0, 3);
+    grid->addWidget(lblTax, 1, 2);
+    auto* taxRow = new QHBoxLayout;
+    taxRow->addWidget(txtInputTax, 1);
+    taxRow->addWidget(cmdDropCalc);
+    grid->addLayout(taxRow, 1, 3);
+    grid->addWidget(lblDate, 2, 2);
+    grid->addWidget(txtInputDate, 2, 3);
+    grid->addWidget(lblInvoice, 3, 2);
+    grid->addWidget(txtInputInvoice, 3, 3);
+    grid->addWidget(lblPaidBy, 0, 4);
+    grid->addWidget(cmbInputPaymentType, 0, 5);
+    grid->addWidget(lblProject, 1, 4);
+    grid->addWidget(cmbInputProject, 1, 5);
+    grid->addWidget(lblDirection, 2, 4);
+    grid->addLayout(directionRow, 2, 5);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(chkMonitoringOnly);
+    checks->addWidget(chkToBeConfirmed);
+    checks->addWidget(chkFlagged);
+    grid->addLayout(checks, 3, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(required);
+    buttons->addStretch();
+    buttons->addWidget(cmdSplit);
+    buttons->addWidget(cmdEnter);
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 4, 0, 1, 6);
+    // "[Not applicable]" marks where a valuation row hides a control.
+    const std::pair<QWidget*, std::pair<int, int>> places[] = {{cmbInputCounterparty, {0, 1}},
+                                                              {cmbInputCategory, {1, 1}},
+                                                              {cmbInputSubcategory, {2, 1}},
+                                                              {txtInputInvoice, {3, 3}},
+                                                              {txtNotes, {3, 1}}};
+    for (const auto& place : places) {
+        QLabel* na = label(QStringLiteral("lblNotApplicable"), QStringLiteral("[Not applicable]"));
+        na->setProperty("Index", int(lblNotApplicable.size()));
+        grid->addWidget(na, place.second.first, place.second.second);
+        na->lower();
+        na->hide();
+        lblNotApplicable << na;
+    }
+    applyTaxWording();
+
+    connect(cmdEnter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
+    connect(cmdUpdate, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
+    connect(cmdCancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
+    connect(cmdSplit, &vbuFlatTextButton::Click, this, [] {
+        LogError(0, QStringLiteral("The command 'Split' is not available in this version"));
+        qm::DialogSeam::message(qm::shell::frmMain::instance(), qm::kProductTitle,
+                                QStringLiteral("This command is not available in this version."), {QStringLiteral("OK")}, 0, 1);
+    });
+    // "[None]" chosen in the project box means no project.
+    connect(cmbInputProject, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index == 0)
+            cmbInputProject->setCurrentIndex(-1);
+    });
+    // The frame previews its keys.
+    for (QWidget* w : fraInputHolder->findChildren<QWidget*>())
+        w->installEventFilter(this);
+    fraInputHolder->installEventFilter(this);
+}
+
+void frmUserTransactions::applyTaxWording()
+{
+    if (gDefaultLocalisation == QLatin1String("UK")) {
+        lblTax->setText(QStringLiteral("VAT:"));
+        lblTax->setToolTip(QStringLiteral("The amount of VAT on this transaction"));
+        cmdDropCalc->setToolTip(QStringLiteral("Click to apply VAT at your default rate"));
+    } else {
+        lblTax->setText(QStringLiteral("Tax:"));
+        lblTax->setToolTip(QStringLiteral("The amount of sales tax you were charged"));
+        cmdDropCalc->setToolTip(QStringLiteral("Click to apply sales tax at your default rate"));
+    }
+}
+
+int frmUserTransactions::NewCategoryType() const
+{
+    return optDirection[0]->isChecked() ? 2 : 3;
+}
+
+bool frmUserTransactions::categoryShowsSplit() const
+{
+    return cmbInputCategory->currentText() == kMultipleCategories;
+}
+
+void frmUserTransactions::setValuationLook(bool valuation)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{optDirection[0], optDirection[1], txtInputInvoice, cmbInputCategory,
+                                                      cmbInputCounterparty, cmbInputSubcategory, chkMonitoringOnly,
+                                                      chkToBeConfirmed, chkFlagged})
+        w->setVisible(!valuation);
+    for (QLabel* na : lblNotApplicable)
+        na->setVisible(valuation);
+    // Notes stay editable on a valuation; their mark stays hidden.
+    lblNotApplicable[4]->hide();
+    txtInputDate->setEnabled(!valuation);
+    cmdSplit->setVisible(!valuation);
+}
+
+void frmUserTransactions::setReceiptLinkEnabled(bool enabled)
+{
+    auto* main = qm::shell::frmMain::instance();
+    auto* bar = main ? main->NavBar(QStringLiteral("Transactions")) : nullptr;
+    if (!bar)
+        return;
+    if (bar->lblSideBarActions().size() > 5)
+        qm::shell::SetLinkEnabled(bar->lblSideBarActions()[5], enabled ? 1 : 0);
+    if (auto* picture = bar->findChild<QWidget*>(QStringLiteral("imgPrint")))
+        picture->setVisible(enabled);
+}
+
+void frmUserTransactions::InputFrameClear()
+{
+    for (QLineEdit* e : {txtInputAmount, txtInputTax, txtNotes, txtInputInvoice})
+        e->clear();
+    for (QComboBox* c : {cmbInputCounterparty, cmbInputCategory, cmbInputSubcategory, cmbInputPaymentType}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    for (QCheckBox* c : {chkMonitoringOnly, chkToBeConfirmed, chkFlagged})
+        c->setChecked(false);
+    m_selectedTransactionID = 0;
+    fraInputHolder->setEnabled(false);
+    fraInputObscurer->setEnabled(true);
+    fraInputObscurer->show();
+    fraInputObscurer->raise();
+    setDeleteLinkEnabled(false);
+    setReceiptLinkEnabled(false);
+    setValuationLook(false);
+    optDirection[1]->setChecked(true);
+}
+
+void frmUserTransactions::PrepForAdd()
+{
+    InputFrameClear();
+    fraInputObscurer->hide();
+    fraInputHolder->setEnabled(true);
+    fraInputHolder->show();
+    fraInputHolder->raise();
+    txtInputDate->setDate(qm::Clock::today());
+    txtInputDate->setEnabled(true);
+    // The number the save will make the counter.
+    txtInputInvoice->setText(QString::number(gDefaultLastInvoiceNumber + 1));
+    cmdSplit->show();
+    cmbInputCounterparty->setFocus();
+}
+
+void frmUserTransactions::AddNewWithPreset(int Payee, int Category, int SubCategory, double Amount, double VAT, const QString& Notes,
+                                           int Direction)
+{
+    PrepForAdd();
+    if (Payee > 0)
+        cmbInputCounterparty->setCurrentIndex(FindComboItemData(cmbInputCounterparty, Payee));
+    if (Category > 0)
+        cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, Category));
+    if (SubCategory > 0)
+        cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, SubCategory));
+    if (Amount != 0 && VAT != 0) {
+        txtInputAmount->setText(numberText(Amount));
+        txtInputTax->setText(numberText(VAT));
+    }
+    if (!Notes.isEmpty())
+        txtNotes->setText(Notes);
+    if (Direction == 2)
+        optDirection[0]->setChecked(true);
+    else
+        optDirection[1]->setChecked(true);
+}
+
+int frmUserTransactions::FindItem(const QString& SearchStr, bool SelectIt)
+{
+    TransactionListModel* model = m_register.model();
+    for (int r = 0; r < model->transactionCount(); ++r) {
+        const QString category = model->data(model->index(r, TransactionListModel::ColCategory)).toString();
+        if (!category.contains(SearchStr, Qt::CaseInsensitive))
+            continue;
+        if (!SelectIt)
+            return r + 1;
+        flxTransactionGrid->setCurrentIndex(model->index(r, 1));
+        flxTransactionGrid_Click(r);
+        return 0;
+    }
+    return 0;
+}
+
+void frmUserTransactions::SelectGridRow(int row)
+{
+    flxTransactionGrid_Click(row);
+}
+
+void frmUserTransactions::flxTransactionGrid_Click(int row)
+{
+    const int id = m_register.model()->transactionId(row);
+    if (id < 1)
+        return;
+    flxTransactionGrid->selectRow(row);
+    fraInputHolder->setEnabled(true);
+    fraInputObscurer->hide();
+    m_selectedTransactionID = id;
+    cmdUpdate->setFocus();
+    clsADOAccess* db = gDBAccess;
+    if (!db || db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=?"), {id}) != 0
+        || db->RecordSet()->Eof()) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in grid item select in form ") + kFormName, -1, true);
+        return;
+    }
+    clsRecordset* rs = db->RecordSet();
+    auto field = [rs](const char* name) {
+        try {
+            return rs->Fields(QLatin1String(name));
+        } catch (const qm::QmError&) {
+            return QVariant();
+        }
+    };
+    txtInputAmount->setText(numberText(field("Amount").toDouble()));
+    const double vat = field("VAT").toDouble();
+    txtInputTax->setText(vat == 0 ? QString() : numberText(vat));
+    txtNotes->setText(field("Notes").toString());
+    // Stored references end with a blank; the frame shows them without, so an Update adds no further one.
+    QString invoice = field("Invoice").toString();
+    while (invoice.endsWith(QLatin1Char(' ')))
+        invoice.chop(1);
+    txtInputInvoice->setText(invoice);
+    cmbInputPaymentType->setEditText(field("PaymentType").toString());
+    const QDate date = qm::oleDateToDate(field("TransactionDate").toDouble());
+    txtInputDate->setDate(date.isValid() ? date : qm::Clock::today());
+    chkMonitoringOnly->setChecked(field("InformationOnly").toInt() != 0);
+    chkToBeConfirmed->setChecked(field("UnConfirmed").toInt() != 0);
+    chkFlagged->setChecked(field("Flagged").toInt() != 0);
+    const int project = field("ProjectID").toInt();
+    cmbInputProject->setCurrentIndex(project > 0 ? FindComboItemData(cmbInputProject, project) : -1);
+
+    const int type = field("Type").toInt();
+    const int counterparty = field("CounterpartyID").toInt();
+    const int category = field("CategoryID").toInt();
+    const int subcategory = field("SubcategoryID").toInt();
+    if (type == kTypeReceived)
+        optDirection[0]->setChecked(true);
+    else if (type == kTypeValuation)
+        optDirection[2]->setChecked(true);
+    else
+        optDirection[1]->setChecked(true); // paid out, and a capital cost
+    setValuationLook(type == kTypeValuation);
+
+    cmbInputCounterparty->setCurrentIndex(FindComboItemData(cmbInputCounterparty, counterparty));
+    if (category == -2) {
+        cmbInputCategory->setCurrentIndex(-1);
+        cmbInputCategory->setEditText(kMultipleCategories);
+    } else {
+        cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
+    }
+    cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
+    setDeleteLinkEnabled(true);
+    setReceiptLinkEnabled(type == kTypeReceived);
+}
+
+void frmUserTransactions::cmdDropCalc_Click()
+{
+    const double rate = gDefaultVATRate;
+    if (rate > 0) {
+        txtInputTax->setText(numberText(VatOfGross(StrToDbl(txtInputAmount->text()), rate)));
+    } else if (rate == 0) {
+        showMessage(QStringLiteral("Tax rate not set!"), QStringLiteral("You need to configure the default tax rate before you can use "
+                                                                        "this function. Set tax rates from the View->Options window."));
+    }
+}
+
+void frmUserTransactions::cmdCancel_Click()
+{
+    m_selectedTransactionID = 0;
+    InputFrameClear();
+}
+
+int frmUserTransactions::WriteTransactionFields(int id)
+{
+    syncDb();
+    clsADOAccess* db = gDBAccess;
+    InhibitScope inhibit(this);
+    qm::TransactionGuard transaction(db, kFormName);
+
+    // A typed payee that is in no list becomes a contact first.
+    clsError payeeError;
+    const bool typedPayee = !cmbInputCounterparty->currentText().trimmed().isEmpty();
+    qm::shell::AddContactFromCombo(*db, cmbInputCounterparty, QString(), &payeeError);
+    if (payeeError.Number() != 0 || (typedPayee && cmbInputCounterparty->currentIndex() < 0))
+        qm::RaiseError(payeeError.Number() ? payeeError.Number() : 3021,
+                       QStringLiteral("The payee could not be added as a contact."), kFormName);
+
+    int accountId = m_displayedAccountID;
+    if (id == 0) {
+        if (db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=0")) != 0)
+            qm::RaiseError(102, QStringLiteral("The transactions could not be opened."), kFormName);
+        db->RecordSet()->AddNew();
+    } else {
+        if (db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=?"), {id}) != 0 || db->RecordSet()->Eof())
+            qm::RaiseError(3021, QStringLiteral("The transaction could not be read."), kFormName);
+        // With every account listed the row keeps its own account.
+        if (accountId <= 0)
+            accountId = db->RecordSet()->Fields(QStringLiteral("AccountID")).toInt();
+    }
+    const bool split = categoryShowsSplit();
+    auto set = [db](const char* name, const QVariant& value) {
+        if (db->SetField(QLatin1String(name), value) != 0)
+            qm::RaiseError(102, QStringLiteral("The field %1 could not be stored.").arg(QLatin1String(name)), kFormName);
+    };
+    set("Amount", StrToDbl(txtInputAmount->text()));
+    set("VAT", StrToDbl(txtInputTax->text()));
+    set("TransactionDate", QDateTime(txtInputDate->date(), QTime(0, 0)));
+    set("Notes", txtNotes->text());
+    set("Invoice", txtInputInvoice->text() + QLatin1Char(' '));
+    set("CounterpartyID", GetComboItemData(cmbInputCounterparty));
+    set("CategoryID", split && cmbInputCategory->currentIndex() < 0 ? -2 : GetComboItemData(cmbInputCategory));
+    set("SubcategoryID", GetComboItemData(cmbInputSubcategory));
+    set("InformationOnly", chkMonitoringOnly->isChecked() ? 1 : 0);
+    set("UnConfirmed", chkToBeConfirmed->isChecked() ? 1 : 0);
+    set("Flagged", chkFlagged->isChecked() ? 1 : 0);
+    const int type = EntryTypeFor(cmbInputCategory->currentIndex() >= 0, GetComboItemData(cmbInputCategory), cmbInputCategory->currentText(),
+                                  optDirection[0]->isChecked(), optDirection[1]->isChecked());
+    if (type > 0)
+        set("Type", type);
+    set("AccountID", accountId);
+    set("PaymentType", cmbInputPaymentType->currentText());
+    // No project is stored as 0.
+    set("ProjectID", std::max(0, GetComboItemData(cmbInputProject)));
+    set("SpID", split ? -1 : 0);
+    db->RecordSet()->Update();
+    const int stored = db->RecordSet()->Fields(QStringLiteral("TransactionID")).toInt();
+
+    m_services.UpdateHostCurrentValue(accountId);
+    transaction.commit(QStringLiteral("The transaction could not be stored."));
+    return stored;
+}
+
+void frmUserTransactions::afterWrite(int)
+{
+    if (IsStale()) {
+        Form_Activate();
+    } else {
+        RefreshData(QStringLiteral("TransactionDate"), true);
+    }
+    notify(QStringLiteral("TRAN"));
+    setStale(false);
+}
+
+void frmUserTransactions::cmdEnter_Click()
+{
+    if (!fraInputHolder->isEnabled())
+        return;
+    QString failed;
+    if (ValidateForm(this, false, failed, fraInputHolder) != 0)
+        return;
+    if (categoryShowsSplit()) {
+        showMessage(kNotCompleted, kSplitMessage);
+        return;
+    }
+    if (m_displayedAccountID <= 0) {
+        showMessage(kNotCompleted, QStringLiteral("Please choose the account for this transaction first."));
+        return;
+    }
+    try {
+        WriteTransactionFields(0);
+    } catch (const qm::QmError&) {
+        qm::shell::ReportError(QStringLiteral("Failed in enter function in form ") + kFormName, -1, true);
+        return;
+    }
+    afterWrite(m_displayedAccountID);
+    syncDb();
+    m_services.AllocateNextInvoiceNumber(false);
+    // The frame stays open for a further entry, proposing the next reference.
+    fraInputHolder->setEnabled(true);
+    fraInputObscurer->hide();
+    txtInputInvoice->setText(QString::number(gDefaultLastInvoiceNumber + 1));
+}
+
+void frmUserTransactions::cmdUpdate_Click()
+{
+    if (m_selectedTransactionID == 0) {
+        showMessage(kNotCompleted, QStringLiteral("Select the transaction to update."));
+        return;
+    }
+    if (categoryShowsSplit()) {
+        showMessage(kNotCompleted, kSplitMessage);
+        return;
+    }
+    QString failed;
+    if (ValidateForm(this, false, failed, fraInputHolder) != 0)
+        return;
+    try {
+        WriteTransactionFields(m_selectedTransactionID);
+    } catch (const qm::QmError&) {
+        qm::shell::ReportError(QStringLiteral("Failed in update function in form ") + kFormName, -1, true);
+        return;
+    }
+    afterWrite(m_displayedAccountID);
+    m_selectedTransactionID = 0;
+    setDeleteLinkEnabled(false);
+}
+
+void frmUserTransactions::EnterKey()
+{
+    if (!fraInputHolder->isEnabled())
+        return;
+    // The focused box is validated first, so a typed new category is asked about before the save.
+    QWidget* focus = fraInputHolder->focusWidget();
+    if (focus == cmbInputCategory || focus == cmbInputCategory->lineEdit())
+        ValidateCategoryBox(gDBAccess, cmbInputCategory, NewCategoryType(), kFormName);
+    else if (focus == cmbInputSubcategory || focus == cmbInputSubcategory->lineEdit())
+        ValidateSubcategoryBox(gDBAccess, cmbInputCategory, cmbInputSubcategory, kFormName);
+    if (m_selectedTransactionID != 0)
+        cmdUpdate_Click();
+    else
+        cmdEnter_Click();
+}
+
+} // namespace qm::transactions
