@@ -8,7 +8,7 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "clsrecordset.h"
-#include "conversions.h"
+#include "convert/conversions.h"
 #include "errorlog.h"
 #include "modmaths.h"
 #include "oledate.h"

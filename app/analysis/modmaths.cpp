@@ -57,8 +57,11 @@ double periodPayment(double principal, int term, double rate, bool interestOnly)
 QString InvalidParameterText(const QString& ParameterName, const QVariant& Value)
 {
     QString value;
-    if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float)
-        value = QLocale().toString(Value.toDouble(), 'g', 15);
+    if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        value = locale.toString(Value.toDouble(), 'g', 15);
+    }
     else
         value = Value.toString();
     return QStringLiteral("Value: ") + value + QStringLiteral(" for parameter: ") + ParameterName +

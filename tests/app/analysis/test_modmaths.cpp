@@ -34,7 +34,7 @@ TEST_F(FinancialMaths, ValuesAndPaymentsMatchTheirFormulas)
     const std::vector<ValueCase> cases = {
         {"present value", [] { return CalcPresentValue(1000, 12, 0.01); }, 887.449, 0.001},
         {"present value folds 150 periods into 100", [] { return CalcPresentValue(1000, 150, 0.01); }, 225.629, 0.001},
-        {"present value at rate 99.99", [] { return CalcPresentValue(100, 1, 99.99); }, 1.0, 1e-9},
+        {"present value at rate 99.99", [] { return CalcPresentValue(100.99, 1, 99.99); }, 1.0, 1e-9},
         {"present value at rate -99.99", [] { return CalcPresentValue(-98.99, 1, -99.99); }, 1.0, 1e-9},
         {"future value of 0 periods", [] { return CalcFutureValue(250, 0, 5.0); }, 250, 0},
         {"future value at 99999", [] { return CalcFutureValue(1, 1, 99999); }, 100000, 1e-6},
