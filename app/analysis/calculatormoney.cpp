@@ -1,0 +1,33 @@
+// Money texts of the calculator pages (see calculatormoney.h).
+#include "calculatormoney.h"
+
+#include "clsexchangerates.h"
+#include "errorlog.h"
+#include "convert/moneyformat.h"
+#include "settings/appstate.h"
+#include "settings/settings.h"
+
+#include <QLocale>
+
+namespace qm::analysis {
+
+QString HomeMoney(double amount, int decimals)
+{
+    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
+        try {
+            return rates->FormatInCurrency(amount, gDefaultHomeCurrency, decimals);
+        } catch (const qm::QmError&) {
+            // An unknown home currency: the regional format below.
+        }
+    }
+    return FormatRegionalCurrency(amount, decimals);
+}
+
+QString PlainNumber(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace qm::analysis

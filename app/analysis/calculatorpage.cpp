@@ -1,0 +1,178 @@
+// The shared frame of the calculator and planner pages (see calculatorpage.h).
+#include "calculatorpage.h"
+
+#include "controls/vbuflattextbutton.h"
+#include "visual.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace qm::analysis {
+
+namespace {
+// The bar's range is 16-bit.
+constexpr int kMaxRange = 32767;
+constexpr int kBarWidthTwips = 255;
+} // namespace
+
+CalculatorPage::CalculatorPage(const QString& formName, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(formName);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
+    setPalette(pal);
+
+    m_container = new QFrame(this);
+    m_container->setObjectName(QStringLiteral("fraFormContainer"));
+    m_container->setFrameShape(QFrame::NoFrame);
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    m_scroll->setObjectName(QStringLiteral("scrFormContainer"));
+    m_scroll->setRange(0, 0);
+    // Both the position change and the drag move the content.
+    auto move = [this](int value) { m_container->move(m_container->x(), -qm::twipsToPixelsY(value)); };
+    connect(m_scroll, &QScrollBar::valueChanged, this, move);
+    connect(m_scroll, &QScrollBar::sliderMoved, this, move);
+}
+
+void CalculatorPage::setContainerHeightTwips(int twips)
+{
+    m_containerTwips = twips;
+    m_container->resize(m_container->width(), qm::twipsToPixelsY(twips));
+}
+
+void CalculatorPage::ResizeStep()
+{
+    const int bar = qm::twipsToPixelsX(kBarWidthTwips);
+    m_scroll->setGeometry(width() - bar, 0, bar, height());
+    const int pageTwips = int(std::lround(qm::pixelsToTwipsY(height())));
+    const int range = m_containerTwips >= pageTwips ? std::min(m_containerTwips - pageTwips, kMaxRange) : 0;
+    m_scroll->setMaximum(range);
+    m_scroll->raise();
+}
+
+bool CalculatorPage::ToggleNotesButton(vbuFlatTextButton* button)
+{
+    const bool show = button->ButtonText() == kShowHelpNotes;
+    button->setButtonText(show ? kHideHelpNotes : kShowHelpNotes);
+    return show;
+}
+
+void CalculatorPage::place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(qm::twipsToPixelsX(left), qm::twipsToPixelsY(top), qm::twipsToPixelsX(width), qm::twipsToPixelsY(height));
+}
+
+int CalculatorPage::topOf(const QWidget* w)
+{
+    return int(std::lround(qm::pixelsToTwipsY(w->y())));
+}
+
+int CalculatorPage::heightOf(const QWidget* w)
+{
+    return int(std::lround(qm::pixelsToTwipsY(w->height())));
+}
+
+int CalculatorPage::bottomOf(const QWidget* w)
+{
+    return topOf(w) + heightOf(w);
+}
+
+void CalculatorPage::setTop(QWidget* w, int top)
+{
+    w->move(w->x(), qm::twipsToPixelsY(top));
+}
+
+QLabel* CalculatorPage::label(QWidget* parent, const QString& text, int left, int top, int width, int height, const QString& name)
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* CalculatorPage::input(QWidget* parent, const QString& name, const QString& tag, int maxLength, int left, int top,
+                                 int width, int height)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (!tag.isEmpty())
+        e->setProperty("Tag", tag);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    place(e, left, top, width, height);
+    return e;
+}
+
+QLineEdit* CalculatorPage::result(QWidget* parent, const QString& name, int left, int top, int width, int height, bool bold)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFocusPolicy(Qt::NoFocus);
+    if (bold) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+    place(e, left, top, width, height);
+    return e;
+}
+
+vbuFlatTextButton* CalculatorPage::flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                                              int width, int height)
+{
+    auto* b = new vbuFlatTextButton(parent);
+    b->setObjectName(name);
+    b->setButtonText(caption);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QFrame* CalculatorPage::frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                              int height)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    place(f, left, top, width, height);
+    if (!caption.isEmpty()) {
+        auto* title = label(f, caption, 120, 60, width - 240, 255, name + QStringLiteral("Caption"));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    return f;
+}
+
+void CalculatorPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EnterPressed();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CalculatorPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ResizeStep();
+}
+
+void CalculatorPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Activated();
+}
+
+} // namespace qm::analysis

@@ -1,0 +1,69 @@
+// The frame shared by the calculator and planner pages: the content sits in one borderless frame
+// (fraFormContainer) that a flat vertical scroll bar (scrFormContainer) at the page's right edge moves; Enter
+// anywhere on the page runs the page's calculation while its button is enabled; "Show help notes" /
+// "Hide help notes" buttons show or hide their notes and re-arrange the page. Positions are in twips.
+#pragma once
+
+#include <QFrame>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class vbuFlatTextButton;
+
+namespace qm::analysis {
+
+inline const QString kShowHelpNotes = QStringLiteral("Show help notes");
+inline const QString kHideHelpNotes = QStringLiteral("Hide help notes");
+
+class CalculatorPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalculatorPage(const QString& formName, QWidget* parent = nullptr);
+
+    QFrame* fraFormContainer() const { return m_container; }
+    QScrollBar* scrFormContainer() const { return m_scroll; }
+
+    // Places the scroll bar at the right edge and sets its range from the container's height (twips).
+    void ResizeStep();
+    // The container's height in twips.
+    void setContainerHeightTwips(int twips);
+    int containerHeightTwips() const { return m_containerTwips; }
+
+    // Flips a notes button between "Show help notes" and "Hide help notes"; true when the notes now show.
+    static bool ToggleNotesButton(vbuFlatTextButton* button);
+
+protected:
+    // Runs when Enter is pressed anywhere on the page.
+    virtual void EnterPressed() {}
+    // Runs each time the page is shown (the page's activation).
+    virtual void Activated() {}
+
+    // Control makers: a child of `parent` placed at (left, top) with the size, all in twips.
+    static void place(QWidget* w, int left, int top, int width, int height);
+    static int topOf(const QWidget* w);
+    static int bottomOf(const QWidget* w);
+    static int heightOf(const QWidget* w);
+    static void setTop(QWidget* w, int top);
+    QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height = 255,
+                  const QString& name = QString());
+    QLineEdit* input(QWidget* parent, const QString& name, const QString& tag, int maxLength, int left, int top,
+                     int width, int height = 285);
+    QLineEdit* result(QWidget* parent, const QString& name, int left, int top, int width, int height = 285,
+                      bool bold = true);
+    vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                                  int width, int height = 375);
+    QFrame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QFrame* m_container;
+    QScrollBar* m_scroll;
+    int m_containerTwips = 0;
+};
+
+} // namespace qm::analysis
