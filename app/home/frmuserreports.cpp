@@ -198,38 +198,39 @@ void frmUserReports::ShowReport()
 
 void frmUserReports::UnloadReport()
 {
-    if (m_ctl) {
-        QWidget* ctl = m_ctl.data();
-        m_ctl.clear();
+    // By name: after ShutDownReportSystem the reference is gone but the control is still there.
+    for (QWidget* ctl : findChildren<QWidget*>(QStringLiteral("REPORT"), Qt::FindDirectChildrenOnly)) {
         ctl->hide();
         ctl->setObjectName(QString());
         disconnect(ctl, nullptr, this, nullptr);
         // Later: the plug-in may be the one asking to be unloaded.
         ctl->deleteLater();
     }
+    m_ctl.clear();
     m_scroll->hide();
     m_scroll->setMaximum(0);
     setStale(true);
 }
 
-int frmUserReports::UnloadInternalReport()
+void frmUserReports::closeReportWindow()
 {
     if (m_report) {
         m_report->close();
-        m_report->deleteLater();
+        delete m_report.data();
     }
     m_report.clear();
+}
+
+int frmUserReports::UnloadInternalReport()
+{
+    closeReportWindow();
     setStale(true);
     return 0;
 }
 
 void frmUserReports::ShutDownReportSystem()
 {
-    if (m_report) {
-        m_report->close();
-        m_report->deleteLater();
-        m_report.clear();
-    }
+    closeReportWindow();
     m_ctl.clear();
 }
 

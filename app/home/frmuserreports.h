@@ -57,6 +57,7 @@ private slots:
 private:
     void connectEvents(QWidget* ctl);
     void placeReportWindow();
+    void closeReportWindow();
     double innerHeightTwips() const;
 
     QLabel* m_status = nullptr;

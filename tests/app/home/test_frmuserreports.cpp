@@ -15,6 +15,8 @@
 #include "visual.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -149,7 +151,6 @@ TEST_F(ReportPageTest, ClickingAStaticReportClosesTheOpenOneAndOpensIt)
     EXPECT_EQ(page()->InternalReport()->windowTitle(), "Quillmoor Report Generator");
     EXPECT_EQ(dialogs->last().kind, "print-preview");
     EXPECT_EQ(dialogs->last().extra.value("report").toString(), "DR_KeysByProperty");
-    qm::test::waitFor([&] { return previous.isNull(); }, 2000);
     EXPECT_TRUE(previous.isNull());
 }
 
@@ -229,14 +230,14 @@ TEST_F(ReportPageTest, PluginEventsScrollPointerAndErrors)
     QMetaObject::invokeMethod(ctl, "PluginBusy");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     QMetaObject::invokeMethod(ctl, "TaskComplete");
-    EXPECT_FALSE(window->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 
     QMetaObject::invokeMethod(ctl, "PluginBusy");
     QMetaObject::invokeMethod(ctl, "PluginError", Q_ARG(int, 5), Q_ARG(QString, "x"), Q_ARG(QString, "Sub: Display"),
                               Q_ARG(bool, true));
     EXPECT_EQ(dialogs->last().title, "The request could not be completed");
     EXPECT_EQ(dialogs->last().text, "An error has occurred. The details are: Num 5 Desc: x\nOtherdata: Sub: Display");
-    EXPECT_FALSE(window->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(ReportPageTest, LeavingReportsClosesTheReportWindowAndRemovesThePlugin)
@@ -245,14 +246,16 @@ TEST_F(ReportPageTest, LeavingReportsClosesTheReportWindowAndRemovesThePlugin)
     show("Reports");
     browser()->LoadReport("TestFull");
     ASSERT_EQ(reportControls().size(), 1);
+    QPointer<QWidget> plugin = reportControls().first();
     page()->ShowInternalReport("DR_WhoOwnsWhichProperty");
     QPointer<DataReport> report = page()->InternalReport();
     ASSERT_TRUE(report);
     show("Contacts");
     EXPECT_EQ(page()->InternalReport(), nullptr);
     EXPECT_TRUE(reportControls().isEmpty());
-    qm::test::waitFor([&] { return report.isNull(); }, 2000);
     EXPECT_TRUE(report.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(plugin.isNull());
 }
 
 TEST_F(ReportPageTest, OutstandingReferencesPrintLandscape)

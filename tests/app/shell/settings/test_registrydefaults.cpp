@@ -1,4 +1,5 @@
 // The installation's settings in the store and the plug-in entries.
+#include "errorlog.h"
 #include "qmtest.h"
 
 #include "settings/appstate.h"
