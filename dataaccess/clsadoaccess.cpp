@@ -277,7 +277,8 @@ bool clsADOAccess::isConnected() const
 
 bool clsADOAccess::ensureConnected()
 {
-    return isConnected() || Connect() == Done;
+    // A connection opened on demand keeps the mode the object was given.
+    return isConnected() || Connect(QString(), QString(), m_readOnly) == Done;
 }
 
 int clsADOAccess::Connect(const QString& FileName, const QString& FilePath, bool ReadOnly, const QString& UserID,
@@ -297,7 +298,7 @@ int clsADOAccess::Connect(const QString& FileName, const QString& FilePath, bool
     m_readOnly = ReadOnly;
     auto connection = std::make_shared<qm::dcu::Connection>();
     DbError error;
-    if (!connection->open(fullFileName(), m_password, &error)) {
+    if (!connection->open(fullFileName(), m_password, &error, m_readOnly)) {
         cleanUp();
         return NoConnection;
     }

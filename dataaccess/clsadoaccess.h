@@ -106,7 +106,7 @@ public:
     // ---- Connection and statements ----
 
     // Opens the connection (closing an open one first). Given, non-empty texts replace the stored file name,
-    // folder, user and password; ReadOnly is stored always. 0, or 100 when the file is missing, the password
+    // folder, user and password; ReadOnly is stored always and a read-only connection refuses every write. 0, or 100 when the file is missing, the password
     // is wrong or the file is locked for compaction. Nothing is logged.
     Q_INVOKABLE int Connect(const QString& FileName = QString(), const QString& FilePath = QString(),
                             bool ReadOnly = false, const QString& UserID = QString(),

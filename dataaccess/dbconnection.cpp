@@ -124,7 +124,7 @@ Connection::~Connection()
     close();
 }
 
-bool Connection::open(const QString& fullName, const QString& password, DbError* error)
+bool Connection::open(const QString& fullName, const QString& password, DbError* error, bool readOnly)
 {
     close();
     const QByteArray path = QFile::encodeName(fullName);
@@ -144,7 +144,8 @@ bool Connection::open(const QString& fullName, const QString& password, DbError*
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(path.constData(), &db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         rc = sqlite3_key(db, key.constData(), key.size());

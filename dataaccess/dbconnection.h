@@ -80,7 +80,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens `fullName` (which must exist) with `password`, takes the shared lock and checks the key.
-    bool open(const QString& fullName, const QString& password, DbError* error);
+    // `readOnly` opens the file for reading only: every write then fails in the engine itself.
+    bool open(const QString& fullName, const QString& password, DbError* error, bool readOnly = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }

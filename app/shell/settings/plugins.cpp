@@ -7,23 +7,28 @@
 
 clsPluginCollection gPlugins;
 
-void clsPlugin::AddProperty(const QString& name, const QVariant& data)
+int clsPlugin::AddProperty(const QString& PropertyName, const QString& PropertyValue)
 {
-    m_properties.append({name, data});
+    for (const auto& p : m_properties)
+        if (p.first.compare(PropertyName, Qt::CaseInsensitive) == 0)
+            return 2;
+    m_properties.append({PropertyName, PropertyValue});
+    return 0;
 }
 
-QString clsPlugin::GetPropertyName(int index) const
+QString clsPlugin::GetPropertyName(int PropertyIndex) const
 {
-    if (index < 1 || index > m_properties.size())
+    if (PropertyIndex < 1 || PropertyIndex > m_properties.size())
         return QString();
-    return m_properties.at(index - 1).first;
+    return m_properties.at(PropertyIndex - 1).first;
 }
 
-QVariant clsPlugin::GetPropertyData(int index) const
+QVariant clsPlugin::GetPropertyData(const QString& PropertyName) const
 {
-    if (index < 1 || index > m_properties.size())
-        return QVariant();
-    return m_properties.at(index - 1).second;
+    for (const auto& p : m_properties)
+        if (p.first.compare(PropertyName, Qt::CaseInsensitive) == 0)
+            return p.second;
+    qm::RaiseError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("clsPlugin.GetPropertyData"));
 }
 
 bool clsPluginCollection::Add(std::shared_ptr<clsPlugin> plugin, const QString& key)

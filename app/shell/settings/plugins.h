@@ -16,12 +16,15 @@ public:
     int PluginType = 0;
     QString Description;
 
-    // A free list of named values; the plug-in scan leaves it empty.
-    void AddProperty(const QString& name, const QVariant& data);
+    // A free list of named values, in the order they were added; the plug-in scan leaves it empty. Names
+    // compare without regard to case, as the record's keys do.
+    // 0 when added; 2 when the name is already there (nothing is added then).
+    int AddProperty(const QString& PropertyName, const QString& PropertyValue);
     int PropertyCount() const { return static_cast<int>(m_properties.size()); }
-    // Index from 1, as the list is counted; an index outside the list gives an empty name / Empty value.
-    QString GetPropertyName(int index) const;
-    QVariant GetPropertyData(int index) const;
+    // Index from 1, as the list is counted; an index outside the list gives an empty name.
+    QString GetPropertyName(int PropertyIndex) const;
+    // The value stored under the name; a name that is not there raises error 5.
+    QVariant GetPropertyData(const QString& PropertyName) const;
 
 private:
     QList<QPair<QString, QVariant>> m_properties;

@@ -1,4 +1,5 @@
 // The installation's settings in the store and the plug-in entries.
+#include "errorlog.h"
 #include "qmtest.h"
 
 #include "settings/appstate.h"
@@ -157,3 +158,16 @@ TEST_F(RegistryDefaultsTest, PluginEntriesInTheUserStoreAreNotLoaded)
 }
 
 } // namespace
+
+TEST(PluginRecordTest, ExtraPropertiesKeepOrderRefuseRepeatsAndRaiseForUnknownNames)
+{
+    clsPlugin p;
+    EXPECT_EQ(p.AddProperty(QStringLiteral("Width"), QStringLiteral("800")), 0);
+    EXPECT_EQ(p.AddProperty(QStringLiteral("Colour"), QStringLiteral("blue")), 0);
+    EXPECT_EQ(p.AddProperty(QStringLiteral("width"), QStringLiteral("900")), 2);
+    EXPECT_EQ(p.PropertyCount(), 2);
+    EXPECT_EQ(p.GetPropertyName(1), QStringLiteral("Width"));
+    EXPECT_EQ(p.GetPropertyName(2), QStringLiteral("Colour"));
+    EXPECT_EQ(p.GetPropertyData(QStringLiteral("WIDTH")).toString(), QStringLiteral("800"));
+    EXPECT_THROW(p.GetPropertyData(QStringLiteral("Height")), qm::QmError);
+}

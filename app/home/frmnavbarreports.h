@@ -1,0 +1,42 @@
+// The report browser, the side bar of "Reports": one tree of the report plug-ins by group and the built-in
+// "Static Reports"; a click on a report asks the report page to open it.
+#pragma once
+#include "sections/sectionpage.h"
+
+class QLabel;
+class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+
+class frmNavbarReports : public qm::shell::NavBarForm {
+    Q_OBJECT
+public:
+    explicit frmNavbarReports(QWidget* parent = nullptr);
+
+    // Loads and shows a plug-in by its name on the report page.
+    Q_INVOKABLE void LoadReport(const QString& ReportKey);
+    // The side bar's activation: fills the tree the first time.
+    Q_INVOKABLE void Form_Activate();
+    // A click on the node with that key (what the tree's click runs).
+    Q_INVOKABLE void ClickNode(const QString& key);
+
+    QTreeView* tvwReportBrowser() const { return m_tree; }
+    QStandardItemModel* Model() const { return m_model; }
+    // The item of a key, or nullptr.
+    QStandardItem* Node(const QString& key) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fill();
+    void nodeClicked(const QModelIndex& index);
+
+    QTreeView* m_tree = nullptr;
+    QStandardItemModel* m_model = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_backdrop = nullptr;
+    bool m_fillNeeded = true;
+};

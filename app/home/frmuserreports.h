@@ -1,0 +1,68 @@
+// The report page ("Reports"): hosts one report plug-in at a time inside itself, beside a scroll bar, and
+// opens the built-in data reports by name in windows of their own.
+#pragma once
+#include "sections/sectionpage.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <memory>
+
+class QLabel;
+class QScrollBar;
+class clsADOAccess;
+
+namespace qm::home {
+class DataReport;
+}
+
+class frmUserReports : public qm::shell::SectionPage {
+    Q_OBJECT
+public:
+    explicit frmUserReports(QWidget* parent = nullptr);
+    ~frmUserReports() override;
+
+    // Creates the plug-in's report control as "REPORT" and hands it the program's context. 0, or the error
+    // number after a failure (the user has been told).
+    Q_INVOKABLE QVariant LoadReport(const QString& ObjectName);
+    // Displays the loaded plug-in; nothing when none is loaded.
+    Q_INVOKABLE void ShowReport();
+    // Opens one of the browser's built-in reports by name; another name opens nothing (logged).
+    Q_INVOKABLE void ShowInternalReport(const QString& ReportName);
+    // The one entry point of every built-in report, also for other sections: makes sure the report
+    // connection reads the open data file, runs the report's command with the parameters by name
+    // (ContactID, DirectionID, TransAccountID, ...), sets the title when one is given and shows the report
+    // in its own window. False when the report name is unknown.
+    Q_INVOKABLE bool OpenInternalReport(const QString& report, const QVariantMap& parameters, const QString& title);
+    Q_INVOKABLE void UnloadReport() override;
+    Q_INVOKABLE int UnloadInternalReport();
+    Q_INVOKABLE void ShutDownReportSystem() override;
+    Q_INVOKABLE void SignalRefreshRequired(bool ForceImmediate = false) override;
+    Q_INVOKABLE void Form_Activate() override;
+
+    QWidget* ctlDynamic() const { return m_ctl.data(); }
+    qm::home::DataReport* InternalReport() const { return m_report.data(); }
+    QScrollBar* scrFormContainer() const { return m_scroll; }
+    QLabel* lblCurrentStatus() const { return m_status; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void PluginError(int errNumber, const QString& errDescription, const QString& OtherInfo, bool IsCritical);
+    void PluginResize(int x, const QString& Y);
+    void PluginBusy();
+    void TaskComplete();
+    void PrintMe();
+
+private:
+    void connectEvents(QWidget* ctl);
+    void placeReportWindow();
+    void closeReportWindow();
+    double innerHeightTwips() const;
+
+    QLabel* m_status = nullptr;
+    QScrollBar* m_scroll = nullptr;
+    QPointer<QWidget> m_ctl;
+    QPointer<qm::home::DataReport> m_report;
+    std::unique_ptr<clsADOAccess> m_pluginDb;
+};

@@ -1,0 +1,131 @@
+// The built-in reports on the standard large data file: every report command through the report data
+// environment, as a ratio to stepping the same SQL with the same bound values on a bare SQLCipher connection
+// (reference: each under 200 ms), and the property-ownership report laid out (reference: under 1 s).
+#include <benchmark/benchmark.h>
+
+#include "benchdata.h"
+#include "home/dataenvironment.h"
+#include "home/datareports.h"
+#include "oledate.h"
+#include "qmglobal.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+
+namespace {
+
+using qm::home::DataEnvironment1;
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+QVariantList parametersOf(const QString& command)
+{
+    const QDate today = QDate::currentDate();
+    if (command == QLatin1String("SQL_PropAvailSoon"))
+        return {today.addMonths(1)};
+    if (command == QLatin1String("SQL_AgreeExpire10Wk"))
+        return {today.addDays(70)};
+    if (command == QLatin1String("SQL_TenStat_Income"))
+        return {1, 3};
+    if (command == QLatin1String("SQL_Maint_Trans") || command == QLatin1String("SQL_CommsWithContact"))
+        return {1};
+    return {};
+}
+
+// Steps every row and reads every column of the command's SQL on a bare connection.
+double plainRead(const QString& file, const QString& command)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = qm::dataFilePassword().toUtf8();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, DataEnvironment1::CommandText(command).toUtf8().constData(), -1, &st, nullptr);
+    const QVariantList params = parametersOf(command);
+    for (int i = 0; i < params.size(); ++i) {
+        if (params[i].typeId() == QMetaType::QDate)
+            sqlite3_bind_double(st, i + 1, qm::toOleDate(params[i].toDate()));
+        else
+            sqlite3_bind_int(st, i + 1, params[i].toInt());
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+    sqlite3_finalize(st);
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    return ms;
+}
+
+void BM_ReportCommands(benchmark::State& state)
+{
+    const QString file = qm::bench::largeDataFile();
+    const QFileInfo info(file);
+    auto& env = DataEnvironment1::instance();
+    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    double worst = 0;
+    double ours = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        for (const QString& command : DataEnvironment1::CommandNames()) {
+            const auto start = std::chrono::steady_clock::now();
+            env.Run(command, parametersOf(command));
+            const double ms = msSince(start);
+            worst = std::max(worst, ms);
+            ours += ms;
+            bare += plainRead(file, command);
+        }
+    }
+    env.Close();
+    state.counters["slowest_command_ms"] = worst;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+BENCHMARK(BM_ReportCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PropertyOwnershipLaidOut(benchmark::State& state)
+{
+    const QString file = qm::bench::largeDataFile();
+    const QFileInfo info(file);
+    auto& env = DataEnvironment1::instance();
+    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    double ours = 0;
+    double bare = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        env.CloseRowset(QStringLiteral("SQL_WhoOwnsWhichProperty_Grouping"));
+        std::unique_ptr<qm::home::DataReport> report(qm::home::DataReport::Create(QStringLiteral("DR_WhoOwnsWhichProperty")));
+        report->Load();
+        pages = report->PageCount();
+        ours += msSince(start);
+        bare += plainRead(file, QStringLiteral("SQL_WhoOwnsWhichProperty_Grouping"));
+    }
+    env.Close();
+    state.counters["pages"] = pages;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+BENCHMARK(BM_PropertyOwnershipLaidOut)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QM_UNATTENDED", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
