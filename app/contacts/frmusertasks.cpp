@@ -283,8 +283,8 @@ void frmUserTasks::buildPage()
         QObject* o = qm::ComponentFactory::create(classId);
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) {
+            // Logged when the user asks for its view.
             delete o;
-            LogError(0, QStringLiteral("The control %1 is not available in this version").arg(classId));
             return nullptr;
         }
         w->setParent(this);
@@ -754,6 +754,9 @@ void frmUserTasks::SetView(const QString& ViewKey)
     const int index = ViewKey == QLatin1String("TASK") ? 0 : ViewKey == QLatin1String("CALENDAR") ? 1 : ViewKey == QLatin1String("PROJECTS") ? 2 : -1;
     if (index < 0)
         return;
+    if ((index == 1 && !m_calendar) || (index == 2 && !m_overview))
+        LogError(0, QStringLiteral("The control %1 is not available in this version")
+                        .arg(index == 1 ? QStringLiteral("TaskCalGrid.usrTaskCalGrid") : QStringLiteral("TaskLineViewer.ctlProjectOverview")));
     for (int i = 0; i < m_viewButtons.size(); ++i)
         m_viewButtons[i]->setChecked(i == index);
     if (m_calendar)
