@@ -187,7 +187,8 @@ void FlattenListViewHeader(QAbstractItemView* listView)
     QHeaderView* header = headerOf(listView);
     if (!header)
         return;
-    header->setSectionsClickable(false);
+    // The look is flat, but a click on a caption still reaches the page, which sorts by that column.
+    header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setStyleSheet(QStringLiteral("QHeaderView::section { border: none; border-right: 1px solid palette(mid); "
                                          "border-bottom: 1px solid palette(mid); padding: 2px 4px; background: palette(window); }"));

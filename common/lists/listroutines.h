@@ -32,5 +32,5 @@ void AttachAutoComplete(QComboBox* combo);
 
 // Column i gets fractions[i] of the view's width; with flatHeader the header is first drawn flat.
 void SetColumnWidths(QAbstractItemView* listView, const QList<double>& fractions, bool flatHeader);
-// Draws the column headers flat instead of as buttons (they no longer act as buttons either).
+// Draws the column headers flat instead of as buttons; they stay clickable, so a list sorts by header click.
 void FlattenListViewHeader(QAbstractItemView* listView);

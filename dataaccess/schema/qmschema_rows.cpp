@@ -232,10 +232,17 @@ const std::vector<CategoryRow>& categoryRows()
         {30, "Accountant", 7, false, false, false},
         {31, "Contractor", 7, false, false, false},
         {32, "Insurer", 7, false, false, false},
-        {33, "Letting agent", 7, false, false, false},
+        {33, "Letting Agent", 7, false, false, false},
         {34, "Solicitor", 7, false, false, false},
         {35, "Supplier", 7, false, false, false},
         {36, "Other contact", 7, false, false, false},
+        // the trades the contact page's quick-type and view menus name
+        {48, "Builder", 7, false, false, false},
+        {49, "Surveyor", 7, false, false, false},
+        {50, "Plumber", 7, false, false, false},
+        {51, "Electrician", 7, false, false, false},
+        {52, "Gardener", 7, false, false, false},
+        {53, "Handyman", 7, false, false, false},
         // reserved rows the program relies on
         {414, "Acquisition cost[special]", 3, true, false, true},
         {430, "Loan payment[special]", 3, true, false, false},

@@ -190,6 +190,14 @@ frmMain* frmMain::instance()
     return g_instance;
 }
 
+qm::PrintListHost& MainPrintHost()
+{
+    if (g_instance)
+        return g_instance->PrintHost();
+    static qm::StandardPrintHost standalone;
+    return standalone;
+}
+
 bool frmMain::Form_Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -522,6 +530,10 @@ void frmMain::CreateToolbars()
         images.insert(name.toUpper(), loadToolbarPicture(name.toUpper()));
     images.insert(kPaymentsBlinkKey, loadToolbarPicture(QStringLiteral("payments2")));
     m_toolbarImages = images;
+    for (const QString& name : toolbarButtonNames())
+        m_toolbarImageList.add(name.toUpper(), images.value(name.toUpper()).pixmap(32, 32));
+    m_toolbarImageList.add(kPaymentsBlinkKey, images.value(kPaymentsBlinkKey).pixmap(32, 32));
+    m_printHost.setToolbarImageList(&m_toolbarImageList);
 
     // The cool bar at the top with its one band; the band is white and at least 600 twips high.
     auto* band = new QToolBar(this);

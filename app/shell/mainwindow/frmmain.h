@@ -6,6 +6,8 @@
 // NotifyOfUpdate with its change code.
 #pragma once
 #include "keyedcollection.h"
+#include "printing/cprintlistview.h"
+#include "printing/printablelist.h"
 #include "sections/sectionpage.h"
 
 #include <QHash>
@@ -76,6 +78,10 @@ public:
     // The image key of a toolbar button (0-based), "PAYMENTS" or "Payments_blink" for the fifth.
     QString ToolbarImageKey(int index) const;
     QTimer* FlashTimer() const { return m_flashTimer; }
+    // The toolbar's pictures by their image keys (HOME, BACK, ..., Payments_blink), for printed lists.
+    const qm::ImageList& ToolbarImageList() const { return m_toolbarImageList; }
+    // The printer dialog and the toolbar pictures that every page's PrintListView uses.
+    qm::StandardPrintHost& PrintHost() { return m_printHost; }
 
     // Status bar panels and timer.
     void sbStatusBar_PanelClick(const QString& key);
@@ -137,6 +143,8 @@ private:
     QWidget* m_client = nullptr;
     QToolBar* m_toolbar = nullptr;
     QHash<QString, QIcon> m_toolbarImages; // ToolbarImageList
+    qm::ImageList m_toolbarImageList{QSize(32, 32)};
+    qm::StandardPrintHost m_printHost{this};
     QList<QAction*> m_toolbarButtons;
     QStringList m_toolbarImageKeys;
     QTimer* m_flashTimer = nullptr;
@@ -153,5 +161,9 @@ namespace qm::shell {
 // Creates the main window for the open data file and loads it (the start-up's "load the main window").
 // nullptr when the load failed; the user has then seen why, and the program ends.
 frmMain* LoadMainWindow(const QString& dataFileName);
+
+// The print host of the loaded main window; without one (a page shown on its own), a host with the
+// printer dialog and no pictures.
+qm::PrintListHost& MainPrintHost();
 
 } // namespace qm::shell

@@ -7,6 +7,8 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowhooks.h"
 #include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
+#include "qmglobal.h"
 
 #include <QComboBox>
 
@@ -32,6 +34,13 @@ void ReportError(const QString& Msg, long Flag, bool ShowBox)
         box.Display(QStringLiteral("A problem has occurred"), Msg);
     } catch (...) {
     }
+}
+
+void CommandNotAvailable(const QString& what, QWidget* parent)
+{
+    LogError(0, QStringLiteral("The command '%1' is not available in this version").arg(what));
+    qm::DialogSeam::message(parent ? parent : frmMain::instance(), qm::kProductTitle,
+                            QStringLiteral("This command is not available in this version."), {QStringLiteral("OK")}, 0, 1);
 }
 
 namespace {

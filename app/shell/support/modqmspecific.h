@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
 class clsADOAccess;
 class clsError;
 
@@ -13,6 +14,10 @@ namespace qm::shell {
 // information message titled "A problem has occurred". Never fails towards its caller. Flag is handed to the
 // log and has no effect.
 void ReportError(const QString& Msg, long Flag = -1, bool ShowBox = false);
+
+// Tells the user that a command's component is missing from this build ("This command is not available in
+// this version.") and logs which one.
+void CommandNotAvailable(const QString& what, QWidget* parent = nullptr);
 
 // The contact named by an editable combo box's text. Blank text, or text that is (or exactly equals) an
 // entry, adds nothing and returns 0: the caller reads the id from the selected entry's item data. Other text

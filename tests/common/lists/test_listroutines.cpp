@@ -148,7 +148,25 @@ TEST_F(ListRoutines, ColumnWidthsAreFractionsOfTheViewAndTheHeaderCanBeFlat)
     SetColumnWidths(&view, {0.5, 0.25, 0.25}, true);
     EXPECT_EQ(view.header()->sectionSize(0), qRound(0.5 * width));
     EXPECT_EQ(view.header()->sectionSize(1), qRound(0.25 * width));
-    EXPECT_FALSE(view.header()->sectionsClickable());
+    EXPECT_TRUE(view.header()->sectionsClickable());
+}
+
+TEST_F(ListRoutines, AFlatHeaderStillSortsTheListOnClick)
+{
+    QTreeWidget view;
+    view.setColumnCount(1);
+    for (const char* text : {"b", "c", "a"})
+        view.addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromLatin1(text)}));
+    view.setSortingEnabled(true);
+    view.sortByColumn(0, Qt::DescendingOrder);
+    FlattenListViewHeader(&view);
+    view.resize(300, 200);
+    view.show();
+    QHeaderView* header = view.header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("a"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("c"));
 }
 
 } // namespace

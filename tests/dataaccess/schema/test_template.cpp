@@ -133,6 +133,9 @@ TEST_F(TemplateTest, ReservedAndPresetCategories)
         {12, nullptr, 2, false},  // rent
         {315, nullptr, 2, false}, // refundable deposit
         {29, "Tenant", 7, false},
+        {33, "Letting Agent", 7, false},
+        {48, "Builder", 7, false},
+        {53, "Handyman", 7, false},
     };
     for (const Case& c : cases) {
         const auto r = db->rows(QStringLiteral("SELECT Display, CategoryType, Reserved FROM tblCategory WHERE CategoryID=?"), {c.id});

@@ -186,6 +186,14 @@ TEST_F(MainWindowTest, ToolbarHasThirteenButtonsInOrder)
     EXPECT_EQ(names, expected);
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(window->ToolbarImageKey(i), expected[i].toUpper());
+
+    // Printed lists take their pictures from the same toolbar images through the window's print host.
+    qm::PrintListHost& host = MainPrintHost();
+    EXPECT_EQ(&host, &window->PrintHost());
+    ASSERT_EQ(host.ToolbarImageList(), &window->ToolbarImageList());
+    EXPECT_EQ(host.ToolbarImageList()->count(), expected.size() + 1);
+    EXPECT_FALSE(host.ToolbarImageList()->picture(QStringLiteral("CONTACTS")).isNull());
+    EXPECT_FALSE(host.ToolbarImageList()->picture(QStringLiteral("Payments_blink")).isNull());
 }
 
 // Every menu command and toolbar button reaches its target: a section, a window or a command.

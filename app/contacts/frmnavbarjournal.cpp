@@ -1,0 +1,137 @@
+// The "Journal" side bar (see frmnavbarjournal.h).
+#include "frmnavbarjournal.h"
+
+#include "frmuserjournal.h"
+#include "mainwindow/frmmain.h"
+#include "sections/sectionfactory.h"
+#include "support/modqmspecific.h"
+#include "support/sidebarlinks.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qm::journal {
+
+frmNavbarJournal::frmNavbarJournal(QWidget* parent)
+    : NavBarForm(QStringLiteral("Journal"), parent)
+{
+    setObjectName(QStringLiteral("frmNavbarJournal"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    AddViewLink(QStringLiteral("Print"))->hide();
+    for (const char* c : {"Arrange by timestamp", "Arrange by property", "Arrange by priority"})
+        layout->addWidget(AddViewLink(QString::fromLatin1(c)));
+
+    auto* print = new QLabel(this);
+    print->setObjectName(QStringLiteral("imgPrint"));
+    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setToolTip(QStringLiteral("Print"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->installEventFilter(this);
+    layout->addWidget(print);
+
+    QLabel* add = AddActionLink(QStringLiteral("Add new item"));
+    QLabel* remove = AddActionLink(QStringLiteral("Delete selected item"));
+    QLabel* refresh = AddActionLink(QStringLiteral("Refresh grid"));
+    QLabel* sms = AddActionLink(QStringLiteral("Check status of last text"));
+    layout->addWidget(refresh);
+    auto heading = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    layout->addSpacing(8);
+    layout->addWidget(heading(QStringLiteral("Basic Entry ")));
+    layout->addWidget(add);
+    layout->addWidget(remove);
+    layout->addSpacing(8);
+    layout->addWidget(heading(QStringLiteral("Text Messages ")));
+    layout->addWidget(sms);
+    layout->addStretch(1);
+    qm::shell::SetLinkEnabled(remove, 0);
+}
+
+frmUserJournal* frmNavbarJournal::page() const
+{
+    qm::shell::frmMain* main = qm::shell::frmMain::instance();
+    return main ? qobject_cast<frmUserJournal*>(main->UserForm(QStringLiteral("Journal"))) : nullptr;
+}
+
+void frmNavbarJournal::lblSideBarActions_Click(int Index)
+{
+    frmUserJournal* journal = page();
+    if (!journal)
+        return;
+    switch (Index) {
+    case 0:
+        journal->StartNewEntry();
+        break;
+    case 1:
+        if (journal->DeleteEntry() == 0)
+            qm::shell::SetLinkEnabled(lblSideBarActions().at(1), 0);
+        break;
+    case 2:
+        journal->RefreshData();
+        break;
+    case 3:
+        // The status check comes with the text-message forms.
+        if (!QMetaObject::invokeMethod(journal, "CheckActiveSMSStatus", Qt::DirectConnection))
+            qm::shell::CommandNotAvailable(QStringLiteral("CheckActiveSMSStatus"), this);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNavbarJournal::lblSideBarViewActions_Click(int Index)
+{
+    frmUserJournal* journal = page();
+    if (!journal)
+        return;
+    switch (Index) {
+    case 1:
+        journal->RefreshData(QStringLiteral("Timestamp"), true);
+        break;
+    case 2:
+        journal->SortEntries(QStringLiteral("PROPERTY"));
+        break;
+    case 3:
+        journal->SortEntries(QStringLiteral("PRIORITY"));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNavbarJournal::imgPrint_Click()
+{
+    if (frmUserJournal* journal = page())
+        journal->PrintUserForm();
+}
+
+void frmNavbarJournal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Insert) {
+        lblSideBarActions_Click(0);
+        return;
+    }
+    NavBarForm::keyPressEvent(event);
+}
+
+bool frmNavbarJournal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
+        imgPrint_Click();
+        return true;
+    }
+    return NavBarForm::eventFilter(watched, event);
+}
+
+} // namespace qm::journal
+
+QM_REGISTER_NAVBAR("Journal", qm::journal::frmNavbarJournal)

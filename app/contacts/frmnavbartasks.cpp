@@ -1,0 +1,170 @@
+// The "Tasks" side bar (see frmnavbartasks.h).
+#include "frmnavbartasks.h"
+
+#include "convert/conversions.h"
+#include "frmusertasks.h"
+#include "mainwindow/frmmain.h"
+#include "sections/sectionfactory.h"
+#include "support/sidebarlinks.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qm::tasks {
+
+frmNavbarTasks::frmNavbarTasks(QWidget* parent)
+    : NavBarForm(QStringLiteral("Tasks"), parent)
+{
+    setObjectName(QStringLiteral("frmNavbarTasks"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    AddViewLink(QStringLiteral("Print"))->hide();
+    layout->addWidget(AddViewLink(QStringLiteral("Arrange by due date")));
+    layout->addWidget(AddViewLink(QStringLiteral("Arrange by property")));
+    auto* print = new QLabel(this);
+    print->setObjectName(QStringLiteral("imgPrint"));
+    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setToolTip(QStringLiteral("Print"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->installEventFilter(this);
+    layout->addWidget(print);
+
+    QList<QLabel*> links;
+    for (const char* c : {"Add new task", "Delete selected task", "Refresh grid", "[Clear]", "Find !", "Find !", "[Clear]"})
+        links << AddActionLink(QString::fromLatin1(c));
+    layout->addWidget(links[2]);
+    auto* heading = new QLabel(QStringLiteral("Basic Entry "), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    layout->addSpacing(8);
+    layout->addWidget(heading);
+    layout->addWidget(links[0]);
+    layout->addWidget(links[1]);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Search for a job ref #"), this));
+    m_searchRef = new QLineEdit(this);
+    m_searchRef->setObjectName(QStringLiteral("txtSearchRef"));
+    m_searchRef->setMaxLength(20);
+    m_searchRef->installEventFilter(this);
+    auto* refRow = new QHBoxLayout;
+    refRow->addWidget(m_searchRef, 1);
+    refRow->addWidget(links[4]);
+    layout->addLayout(refRow);
+    layout->addWidget(links[3]);
+    layout->addWidget(new QLabel(QStringLiteral("Search task descriptions"), this));
+    m_searchText = new QLineEdit(this);
+    m_searchText->setObjectName(QStringLiteral("txtSearchText"));
+    m_searchText->setMaxLength(20);
+    m_searchText->installEventFilter(this);
+    layout->addWidget(m_searchText);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(links[6]);
+    textRow->addStretch(1);
+    textRow->addWidget(links[5]);
+    layout->addLayout(textRow);
+    layout->addStretch(1);
+    qm::shell::SetLinkEnabled(links[1], 0);
+}
+
+frmUserTasks* frmNavbarTasks::page() const
+{
+    qm::shell::frmMain* main = qm::shell::frmMain::instance();
+    return main ? qobject_cast<frmUserTasks*>(main->UserForm(QStringLiteral("Tasks"))) : nullptr;
+}
+
+void frmNavbarTasks::lblSideBarActions_Click(int Index)
+{
+    frmUserTasks* tasks = page();
+    if (!tasks)
+        return;
+    switch (Index) {
+    case 0:
+        tasks->StartNewTask();
+        break;
+    case 1:
+        if (tasks->DeleteTask() == 0)
+            qm::shell::SetLinkEnabled(lblSideBarActions().at(1), 0);
+        break;
+    case 2:
+        tasks->RefreshData();
+        break;
+    case 3:
+        tasks->Search(QString());
+        m_searchRef->clear();
+        break;
+    case 4:
+        tasks->Search(QString(), StrToLng(m_searchRef->text()));
+        break;
+    case 5:
+        tasks->Search(m_searchText->text());
+        break;
+    case 6:
+        tasks->Search(QString());
+        m_searchText->clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNavbarTasks::lblSideBarViewActions_Click(int Index)
+{
+    frmUserTasks* tasks = page();
+    if (!tasks)
+        return;
+    if (Index == 1)
+        tasks->SortTasks(QStringLiteral("DUE"));
+    else if (Index == 2)
+        tasks->SortTasks(QStringLiteral("PROPERTY"));
+}
+
+void frmNavbarTasks::imgPrint_Click()
+{
+    if (frmUserTasks* tasks = page())
+        tasks->PrintUserForm();
+}
+
+void frmNavbarTasks::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        lblSideBarActions_Click(3);
+        lblSideBarActions_Click(6);
+        return;
+    case Qt::Key_Insert:
+        lblSideBarActions_Click(0);
+        return;
+    default:
+        NavBarForm::keyPressEvent(event);
+    }
+}
+
+bool frmNavbarTasks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
+        imgPrint_Click();
+        return true;
+    }
+    if ((watched == m_searchRef || watched == m_searchText) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lblSideBarActions_Click(watched == m_searchText ? 5 : 4);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Insert) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return NavBarForm::eventFilter(watched, event);
+}
+
+} // namespace qm::tasks
+
+QM_REGISTER_NAVBAR("Tasks", qm::tasks::frmNavbarTasks)

@@ -1,0 +1,1336 @@
+// The "Contacts" section page (see frmusercontacts.h).
+#include "frmusercontacts.h"
+
+#include "clsadoaccess.h"
+#include "clsrecordset.h"
+#include "clock.h"
+#include "controls/vbuflattextbutton.h"
+#include "controls/vbutranstextbox.h"
+#include "db/lookups.h"
+#include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
+#include "documentservices.h"
+#include "errorlog.h"
+#include "factory.h"
+#include "lists/controlroutines.h"
+#include "lists/listroutines.h"
+#include "mainwindow/frmmain.h"
+#include "printing/cprintlistview.h"
+#include "printing/printablelist.h"
+#include "sections/sectionfactory.h"
+#include "settings/appstate.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+#include "support/modqmspecific.h"
+#include "support/sidebarlinks.h"
+#include "support/frmpopups.h"
+#include "validation/validateform.h"
+#include "web/shellcommands.h"
+#include "web/webpages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qm::contacts {
+
+using qm::shell::frmMain;
+
+namespace {
+
+const QString kPageName = QStringLiteral("frmUserContacts");
+const QString kShowAll = QStringLiteral("[Show all]");
+constexpr int kTenantTypeId = 29;
+constexpr int kInputTabs = 5;
+const double kColumnFractions[] = {0, 0.2, 0.1, 0.14, 0.14, 0.13, 0.13, 0.13};
+
+clsADOAccess* db()
+{
+    return gDBAccess;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, const QString& tag = QStringLiteral("TEXTINPUT"))
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    e->setProperty("Tag", tag);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, bool editable)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, const QString& name = QString())
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& text, int index)
+{
+    auto* b = new vbuFlatTextButton(parent);
+    b->setObjectName(name);
+    b->setProperty("Index", index);
+    b->setButtonText(text);
+    return b;
+}
+
+// Item data of the selected entry, 0 when none: ids of records the user leaves empty are stored as 0.
+int recordId(const QComboBox* c)
+{
+    const int id = GetComboItemData(c);
+    return id < 0 ? 0 : id;
+}
+
+// The page's "Contacts" side bar, or nullptr.
+qm::shell::NavBarForm* sideBar()
+{
+    frmMain* main = frmMain::instance();
+    return main ? main->NavBar(QStringLiteral("Contacts")) : nullptr;
+}
+
+// A web address the program may open: http or https, "http://" put before an address without a scheme.
+QString webAddress(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (!m.hasMatch())
+        return QStringLiteral("http://") + text;
+    const QString s = m.captured(1).toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https") ? text : QString();
+}
+
+} // namespace
+
+frmUserContacts::frmUserContacts(QWidget* parent)
+    : SectionPage(QStringLiteral("Contacts"), parent)
+{
+    setObjectName(kPageName);
+    m_letters.clear(); // "all"
+    buildPage();
+
+    // Page set-up.
+    if (gDefaultLocalisation != QLatin1String("UK"))
+        if (auto* l = findChild<QLabel*>(QStringLiteral("lblPostcode")))
+            l->setText(QStringLiteral("ZIP code"));
+    m_tabs->setCurrentIndex(0);
+    FillDropdowns();
+    setStale(true);
+    setCovered(true);
+    m_tabs->setEnabled(false);
+    m_actionPanel->hide();
+    showUpdateButtons(false);
+
+    // The page sees keys before its controls; leaving two boxes runs their rules.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Building the page
+
+void frmUserContacts::buildPage()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    auto* title = caption(this, QStringLiteral("Contacts"), QStringLiteral("lblPageTitle"));
+    QFont tf = title->font();
+    tf.setPointSizeF(14);
+    tf.setBold(true);
+    title->setFont(tf);
+    titles->addWidget(title);
+    auto* subtitle = caption(this, QStringLiteral("Enter and update contact information for people, groups and companies. "
+                                                  "Contacts you enter here will be available throughout."),
+                             QStringLiteral("lblPageSubTitle"));
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    top->addLayout(titles, 1);
+    buildToolbars(this);
+    top->addWidget(m_viewSelector);
+    buildFilterFrame(this);
+    top->addWidget(m_filterFrame);
+    root->addLayout(top);
+
+    m_model = new ContactListModel(this);
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("lstContacts"));
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->header()->setStretchLastSection(false);
+    FlattenListViewHeader(m_list);
+    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
+    connect(m_list->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { SortContacts(ContactListModel::ColumnKeys().value(section)); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuContactGrid"), m_list->viewport()->mapToGlobal(pos));
+    });
+    root->addWidget(m_list, 1);
+
+    m_letterTabs = new QTabBar(this);
+    m_letterTabs->setObjectName(QStringLiteral("tabLetterFilter"));
+    m_letterTabs->setToolTip(QStringLiteral("Click to show only the items starting with the selected letters"));
+    for (const char* t : {"all", "123", "abc", "def", "ghi", "jkl", "mno", "pqr", "stu", "vwx", "yz"})
+        m_letterTabs->addTab(QString::fromLatin1(t));
+    connect(m_letterTabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0)
+            tabLetterFilter_Click(index);
+    });
+    root->addWidget(m_letterTabs);
+
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setSpacing(0);
+    buildActionPanel(bottom);
+    auto* actionRow = new QHBoxLayout;
+    actionRow->addStretch(1);
+    actionRow->addWidget(m_actionPanel);
+    bottomLayout->addLayout(actionRow);
+
+    m_tabs = new QTabWidget(bottom);
+    m_tabs->setObjectName(QStringLiteral("tabInputSelection"));
+    m_tabs->addTab(makeInputTab(0, buildDetailsTab()), QStringLiteral("Details *"));
+    m_tabs->addTab(makeInputTab(1, buildAdditionalTab()), QStringLiteral("Additional"));
+    m_tabs->addTab(makeInputTab(2, buildTenancyTab()), QStringLiteral("Tenancy"));
+    m_tabs->addTab(makeInputTab(3, buildFinancialTab()), QStringLiteral("Financial"));
+    m_tabs->addTab(makeInputTab(4, buildNotesTab()), QStringLiteral("Notes"));
+    bottomLayout->addWidget(m_tabs);
+    root->addWidget(bottom);
+}
+
+QWidget* frmUserContacts::makeInputTab(int index, QWidget* inputs)
+{
+    auto* page = new QWidget;
+    auto* holder = new QFrame(page);
+    holder->setObjectName(QStringLiteral("fraInputHolder"));
+    holder->setProperty("Index", index);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(4, 4, 4, 4);
+    inputs->setParent(holder);
+    layout->addWidget(inputs, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* enter = flatButton(holder, QStringLiteral("cmdEnter"), QStringLiteral("Enter"), index);
+    auto* update = flatButton(holder, QStringLiteral("cmdUpdate"), QStringLiteral("Update"), index);
+    auto* cancel = flatButton(holder, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), index);
+    for (auto* b : {enter, update, cancel}) {
+        b->setFixedSize(80, 24);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
+    connect(update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
+    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
+    m_enter << enter;
+    m_update << update;
+    m_cancel << cancel;
+
+    auto* cover = new QFrame(page);
+    cover->setObjectName(QStringLiteral("fraInputObscurer"));
+    cover->setProperty("Index", index);
+    cover->setAutoFillBackground(true);
+    cover->raise();
+    m_holders << holder;
+    m_obscurers << cover;
+    page->installEventFilter(this);
+    page->setProperty("qmInputPage", true);
+    return page;
+}
+
+QWidget* frmUserContacts::buildDetailsTab()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    m_title = combo(w, QStringLiteral("txtInputTitle"), true);
+    for (const char* t : {"Mr", "Ms", "Miss", "Mrs", "Sir", "Dr", "Prof", "Sir", "Lady"})
+        m_title->addItem(QString::fromLatin1(t), 0);
+    m_title->setCurrentIndex(-1);
+    m_firstName = lineEdit(w, QStringLiteral("txtInputFirstName"), 30);
+    m_lastName = lineEdit(w, QStringLiteral("txtInputLastName"), 30);
+    m_lastName->setToolTip(QStringLiteral("Last name"));
+    m_displayName = lineEdit(w, QStringLiteral("txtInputName"), 50, QStringLiteral("#TEXTINPUT"));
+    auto* address1 = lineEdit(w, QStringLiteral("txtInputAddress1"), 25);
+    auto* address2 = lineEdit(w, QStringLiteral("txtInputAddress2"), 25);
+    auto* city = lineEdit(w, QStringLiteral("txtInputCity"), 15);
+    auto* county = lineEdit(w, QStringLiteral("txtInputCounty"), 15);
+    auto* postcode = lineEdit(w, QStringLiteral("txtInputPostcode"), 10);
+    m_country = combo(w, QStringLiteral("cmbInputCountry"), false);
+    auto* business = lineEdit(w, QStringLiteral("txtInputBusinessPhone"), 20);
+    auto* mobile = lineEdit(w, QStringLiteral("txtInputMobilePhone"), 20);
+    auto* fax = lineEdit(w, QStringLiteral("txtInputFaxNumber"), 20);
+    auto* home = lineEdit(w, QStringLiteral("txtInputHomePhone"), 20);
+    m_email = lineEdit(w, QStringLiteral("txtInputEmail"), 100, QStringLiteral("EMAILINPUT"));
+
+    g->addWidget(caption(w, QStringLiteral("Title")), 0, 0);
+    g->addWidget(m_title, 0, 1);
+    g->addWidget(caption(w, QStringLiteral("First Name:")), 1, 0);
+    g->addWidget(m_firstName, 1, 1);
+    g->addWidget(m_lastName, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("Display: *")), 2, 0);
+    g->addWidget(m_displayName, 2, 1, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("Address1:")), 3, 0);
+    g->addWidget(address1, 3, 1, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("Address2:")), 4, 0);
+    g->addWidget(address2, 4, 1, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("City:")), 5, 0);
+    g->addWidget(city, 5, 1);
+    g->addWidget(caption(w, QStringLiteral("Region:"), QStringLiteral("lblCounty")), 6, 0);
+    g->addWidget(county, 6, 1);
+    g->addWidget(caption(w, QStringLiteral("Postcode"), QStringLiteral("lblPostcode")), 7, 0);
+    g->addWidget(postcode, 7, 1);
+    g->addWidget(caption(w, QStringLiteral("Country:")), 0, 3);
+    g->addWidget(m_country, 0, 4);
+    g->addWidget(caption(w, QStringLiteral("Business")), 1, 3);
+    g->addWidget(business, 1, 4);
+    g->addWidget(caption(w, QStringLiteral("Mobile:")), 2, 3);
+    g->addWidget(mobile, 2, 4);
+    g->addWidget(caption(w, QStringLiteral("Fax")), 3, 3);
+    g->addWidget(fax, 3, 4);
+    g->addWidget(caption(w, QStringLiteral("Home:")), 4, 3);
+    g->addWidget(home, 4, 4);
+    g->addWidget(caption(w, QStringLiteral("Email:")), 5, 3);
+    g->addWidget(m_email, 5, 4);
+    g->addWidget(caption(w, QStringLiteral("Contact type selector:")), 6, 3);
+    m_quickType->setParent(w);
+    g->addWidget(m_quickType, 6, 4, 2, 1);
+    return w;
+}
+
+QWidget* frmUserContacts::buildAdditionalTab()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* company = lineEdit(w, QStringLiteral("txtInputCompanyName"), 50);
+    m_webSite = lineEdit(w, QStringLiteral("txtInputWebSite"), 100);
+    auto* goWeb = new QToolButton(w);
+    goWeb->setObjectName(QStringLiteral("cmdGoWeb"));
+    goWeb->setText(QStringLiteral("..."));
+    goWeb->setToolTip(QStringLiteral("Jump to this website"));
+    connect(goWeb, &QToolButton::clicked, this, [this] { GoWeb(); });
+    auto* vatNumber = lineEdit(w, QStringLiteral("txtInputVATNumber"), 50);
+    auto* email2 = lineEdit(w, QStringLiteral("txtInputEmail2"), 100, QStringLiteral("EMAILINPUT"));
+    m_salutation = lineEdit(w, QStringLiteral("txtInputSalutation"), 50);
+    m_contactType = combo(w, QStringLiteral("cmbContactType"), true);
+    m_contactType->lineEdit()->setMaxLength(25);
+    m_quality = combo(w, QStringLiteral("cmbInputQuality"), false);
+    for (int q = 0; q <= 10; ++q)
+        m_quality->addItem(QString::number(q), q);
+    m_quality->setCurrentIndex(-1);
+    m_contractor = tick(w, QStringLiteral("chkInputContractor"), QStringLiteral("Contractor"));
+    m_contractor->setToolTip(QStringLiteral("Tick if you use this contact as a contractor"));
+    auto* vatRegistered = tick(w, QStringLiteral("chkInputVATRegistered"), QStringLiteral("VAT registered"));
+    m_tenancyTicks << vatRegistered;
+
+    g->addWidget(caption(w, QStringLiteral("Company:")), 0, 0);
+    g->addWidget(company, 0, 1);
+    g->addWidget(caption(w, QStringLiteral("Website:")), 1, 0);
+    g->addWidget(m_webSite, 1, 1);
+    g->addWidget(goWeb, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("VAT #:")), 2, 0);
+    g->addWidget(vatNumber, 2, 1);
+    g->addWidget(caption(w, QStringLiteral("Email 2:")), 3, 0);
+    g->addWidget(email2, 3, 1);
+    g->addWidget(caption(w, QStringLiteral("Salutation:")), 4, 0);
+    g->addWidget(m_salutation, 4, 1);
+    g->addWidget(caption(w, QStringLiteral("Contact Type:")), 0, 3);
+    g->addWidget(m_contactType, 0, 4);
+    g->addWidget(caption(w, QStringLiteral("Quality 10=best,0=unrated")), 1, 3);
+    g->addWidget(m_quality, 1, 4);
+    g->addWidget(m_contractor, 2, 4);
+    g->addWidget(vatRegistered, 3, 4);
+    return w;
+}
+
+QWidget* frmUserContacts::buildTenancyTab()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    m_tenantStatus = combo(w, QStringLiteral("cmbInputTenantStatus"), false);
+    m_propertyAssociation = tick(w, QStringLiteral("chkPropertyAssociation"), QStringLiteral("Associate with property?"));
+    m_property = combo(w, QStringLiteral("cmbAssetAssociation"), true);
+    m_property->setEnabled(false);
+    connect(m_propertyAssociation, &QCheckBox::clicked, this, [this] { chkPropertyAssociation_Click(); });
+    auto* children = tick(w, QStringLiteral("chkInputChildren"), QStringLiteral("Children"));
+    auto* pets = tick(w, QStringLiteral("chkInputPets"), QStringLiteral("Pets"));
+    auto* smoker = tick(w, QStringLiteral("chkInputSmoker"), QStringLiteral("Smoker"));
+    m_tenancyTicks << children << pets << smoker << m_propertyAssociation;
+    g->addWidget(caption(w, QStringLiteral("Tenancy status:")), 0, 0);
+    g->addWidget(m_tenantStatus, 0, 1);
+    g->addWidget(m_propertyAssociation, 1, 0);
+    g->addWidget(m_property, 1, 1);
+    g->addWidget(children, 2, 0);
+    g->addWidget(pets, 3, 0);
+    g->addWidget(smoker, 4, 0);
+    return w;
+}
+
+QWidget* frmUserContacts::buildFinancialTab()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* heading = caption(w, QStringLiteral("Bank Details"));
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    g->addWidget(heading, 0, 0, 1, 2);
+    g->addWidget(caption(w, QStringLiteral("Bank Name:")), 1, 0);
+    g->addWidget(lineEdit(w, QStringLiteral("txtInputBankName"), 20), 1, 1);
+    g->addWidget(caption(w, QStringLiteral("Branch address:")), 2, 0);
+    auto* branch = new QTextEdit(w);
+    branch->setObjectName(QStringLiteral("txtInputBankBranch"));
+    branch->setProperty("Tag", QStringLiteral("TEXTINPUT"));
+    branch->setAcceptRichText(false);
+    branch->setTabChangesFocus(true);
+    g->addWidget(branch, 2, 1);
+    g->addWidget(caption(w, QStringLiteral("Account number:")), 3, 0);
+    g->addWidget(lineEdit(w, QStringLiteral("txtInputAccountNumber"), 15), 3, 1);
+    g->addWidget(caption(w, QStringLiteral("Sort code:")), 4, 0);
+    g->addWidget(lineEdit(w, QStringLiteral("txtInputSortCode"), 12), 4, 1);
+    return w;
+}
+
+QWidget* frmUserContacts::buildNotesTab()
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(caption(w, QStringLiteral("Notes")));
+    auto* notes = new QTextEdit(w);
+    notes->setObjectName(QStringLiteral("txtInputNotes"));
+    notes->setProperty("Tag", QStringLiteral("TEXTINPUT"));
+    notes->setAcceptRichText(false);
+    notes->setTabChangesFocus(true);
+    notes->setToolTip(QStringLiteral("Free text field to put notes in about this contact"));
+    l->addWidget(notes);
+    return w;
+}
+
+void frmUserContacts::buildFilterFrame(QWidget* parent)
+{
+    m_filterFrame = new QFrame(parent);
+    m_filterFrame->setObjectName(QStringLiteral("fraFilter"));
+    auto* g = new QGridLayout(m_filterFrame);
+    g->setContentsMargins(2, 2, 2, 2);
+    m_filterType = combo(m_filterFrame, QStringLiteral("cmbFilterType"), false);
+    m_contractorFilter = tick(m_filterFrame, QStringLiteral("chkContractorFilter"), QStringLiteral("Contractors only"));
+    m_autoUpdate = tick(m_filterFrame, QStringLiteral("chkAutoUpdate"), QStringLiteral("(Auto)"));
+    m_autoUpdate->setChecked(true);
+    auto* refresh = new vbuTransTextBox(m_filterFrame);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    refresh->setCaption(QStringLiteral("Refresh"));
+    g->addWidget(caption(m_filterFrame, QStringLiteral("Type:")), 0, 0);
+    g->addWidget(m_filterType, 0, 1);
+    g->addWidget(m_contractorFilter, 1, 1);
+    g->addWidget(m_autoUpdate, 0, 2);
+    g->addWidget(refresh, 1, 2);
+    connect(m_filterType, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFilterType_Click(); });
+    connect(m_contractorFilter, &QCheckBox::clicked, this, [this] { chkContractorFilter_Click(); });
+    connect(refresh, &vbuTransTextBox::Click, this, [this] { RefreshData(QString(), false, QString()); });
+}
+
+void frmUserContacts::buildToolbars(QWidget* parent)
+{
+    auto makeBar = [this, parent](const QString& name, const QStringList& texts, const QStringList& tips,
+                                  const QStringList& trades, const QString& menuName, QList<QAbstractButton*>& buttons,
+                                  std::function<void(int)> click, std::function<void(const QString&)> menuClick) {
+        auto* bar = new QToolBar(parent);
+        bar->setObjectName(name);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new QToolButton(bar);
+            b->setObjectName(name + QStringLiteral("_Button"));
+            b->setProperty("Index", i + 1);
+            b->setText(texts.value(i));
+            b->setToolTip(tips.value(i));
+            b->setCheckable(true);
+            connect(b, &QToolButton::clicked, this, [click, i] { click(i + 1); });
+            bar->addWidget(b);
+            buttons << b;
+        }
+        auto* menu = new QMenu(bar);
+        menu->setObjectName(menuName);
+        for (const QString& trade : trades) {
+            QAction* a = menu->addAction(trade);
+            a->setObjectName(menuName + QLatin1Char('_') + trade);
+            connect(a, &QAction::triggered, this, [menuClick, trade] { menuClick(trade); });
+        }
+        auto* third = static_cast<QToolButton*>(buttons.last());
+        third->setMenu(menu);
+        third->setPopupMode(QToolButton::MenuButtonPopup);
+        return bar;
+    };
+    m_quickType = makeBar(QStringLiteral("toolQuickTypeSel"), {QStringLiteral("General"), QStringLiteral("Tenant"), QStringLiteral("Contractor")},
+                          {QStringLiteral("This is a general contact"), QStringLiteral("This contact is a tenant"),
+                           QStringLiteral("This contact is a contractor")},
+                          {QStringLiteral("Builder"), QStringLiteral("Letting Agent"), QStringLiteral("Surveyor"), QStringLiteral("Plumber"),
+                           QStringLiteral("Electrician"), QStringLiteral("Gardener"), QStringLiteral("Other")},
+                          QStringLiteral("mnuQuickTypeTrades"), m_quickButtons,
+                          [this](int b) { toolQuickTypeSel_ButtonClick(b); },
+                          [this](const QString& t) { toolQuickTypeSel_ButtonMenuClick(t); });
+    m_viewSelector = makeBar(QStringLiteral("toolViewSelector"),
+                             {QStringLiteral("General Contacts  "), QStringLiteral("Tenant Contacts "), QStringLiteral("My Contractors ")},
+                             {}, 
+                             {QStringLiteral("Builder"), QStringLiteral("Letting Agent"), QStringLiteral("Surveyor"), QStringLiteral("Plumber"),
+                              QStringLiteral("Electrician"), QStringLiteral("Gardener"), QStringLiteral("Handyman")},
+                             QStringLiteral("mnuViewTrades"), m_viewButtons,
+                             [this](int b) { toolViewSelector_ButtonClick(b); },
+                             [this](const QString& t) { toolViewSelector_ButtonMenuClick(t); });
+}
+
+void frmUserContacts::buildActionPanel(QWidget* parent)
+{
+    m_actionPanel = new QFrame(parent);
+    m_actionPanel->setObjectName(QStringLiteral("fraActionContainer"));
+    auto* l = new QHBoxLayout(m_actionPanel);
+    l->setContentsMargins(0, 0, 0, 0);
+    const QStringList captions = {QStringLiteral("Email"), QStringLiteral("SMS text"), QStringLiteral("Letter"),
+                                  QStringLiteral("Invoice"), QStringLiteral("Website")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = flatButton(m_actionPanel, QStringLiteral("cmdContactAction"), captions.at(i), i);
+        b->setFixedSize(70, 22);
+        connect(b, &vbuFlatTextButton::Click, this, [this, i] { cmdContactAction_Click(i); });
+        l->addWidget(b);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Looks of the input tabs
+
+void frmUserContacts::showUpdateButtons(bool update)
+{
+    for (int i = 0; i < m_enter.size(); ++i) {
+        m_enter[i]->setVisible(!update);
+        m_update[i]->setVisible(update);
+    }
+}
+
+void frmUserContacts::setCovered(bool covered)
+{
+    for (int i = 0; i < m_obscurers.size(); ++i) {
+        m_obscurers[i]->setVisible(covered);
+        if (covered)
+            m_obscurers[i]->raise();
+        m_holders[i]->setEnabled(!covered);
+    }
+}
+
+bool frmUserContacts::InputCovered() const
+{
+    return !m_obscurers.isEmpty() && !m_obscurers.first()->isHidden();
+}
+
+void frmUserContacts::setDeleteLinkEnabled(bool enabled)
+{
+    if (qm::shell::NavBarForm* bar = sideBar())
+        if (bar->lblSideBarActions().size() > 1)
+            qm::shell::SetLinkEnabled(bar->lblSideBarActions().at(1), enabled ? 1 : 0);
+}
+
+void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)
+{
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setChecked(i + 1 == button);
+}
+
+int frmUserContacts::PressedViewButton() const
+{
+    for (int i = 0; i < m_viewButtons.size(); ++i)
+        if (m_viewButtons[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+int frmUserContacts::PressedQuickTypeButton() const
+{
+    for (int i = 0; i < m_quickButtons.size(); ++i)
+        if (m_quickButtons[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Activation, lookups, list
+
+void frmUserContacts::Form_Activate()
+{
+    if (!IsStale())
+        return;
+    FillDropdowns();
+    RefreshData(QString(), false, QString());
+    setStale(false);
+}
+
+void frmUserContacts::FillDropdowns()
+{
+    clsADOAccess* d = db();
+    if (!d)
+        return;
+    // Each list on its own: one that fails leaves the others filled.
+    FillComboFromLUT(d, m_contactType, QStringLiteral("SELECT * from tblCategory WHERE CategoryType=7 ORDER BY Display"),
+                     QStringLiteral("Display"), QStringLiteral("CategoryID"));
+    m_contactType->setCurrentIndex(m_contactType->count() > 1 ? 1 : -1);
+    FillComboFromLUT(d, m_tenantStatus, QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=2 ORDER BY Value"),
+                     QStringLiteral("Display"), QStringLiteral("Value"));
+    m_tenantStatus->setCurrentIndex(m_tenantStatus->count() > 1 ? 1 : -1);
+    CopyComboItems(m_contactType, m_filterType);
+    m_filterType->addItem(kShowAll, -1);
+    m_filterType->setCurrentIndex(m_filterType->count() - 1);
+    FillComboFromLUT(d, m_country, QStringLiteral("SELECT * from lutISOCountry ORDER BY Display"), QStringLiteral("Display"),
+                     QStringLiteral("Value"));
+    m_country->setCurrentIndex(FindComboItemData(m_country, gDefaultCountry));
+    FillComboFromLUT(d, m_property, QStringLiteral("SELECT * from tblProperties ORDER BY PropertyName"),
+                     QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
+    m_property->setCurrentIndex(m_property->count() > 1 ? 1 : -1);
+    m_model->setTypeNames(typeNames());
+}
+
+QHash<int, QString> frmUserContacts::typeNames() const
+{
+    QHash<int, QString> names;
+    for (int i = 0; i < m_contactType->count(); ++i)
+        names.insert(m_contactType->itemData(i).toInt(), m_contactType->itemText(i));
+    return names;
+}
+
+int frmUserContacts::selectedTypeFilter() const
+{
+    const int i = m_filterType->currentIndex();
+    if (i < 0 || m_filterType->itemText(i) == kShowAll)
+        return -1;
+    return m_filterType->itemData(i).toInt();
+}
+
+void frmUserContacts::RefreshData()
+{
+    RefreshData(QString(), false, QString());
+}
+
+void frmUserContacts::RefreshData(const QString& OrderBy, bool Ascending, const QString& srchString)
+{
+    m_list->setUpdatesEnabled(false);
+    ContactFilter filter;
+    filter.search = srchString;
+    filter.typeId = selectedTypeFilter();
+    filter.contractorsOnly = m_contractorFilter->isChecked();
+    filter.letters = m_letters;
+    std::vector<ContactRow> rows;
+    if (clsADOAccess* d = db())
+        if (!LoadContacts(*d, filter, rows))
+            LogCurrentError(QStringLiteral("The contact list could not be read in form ") + kPageName);
+    m_model->setTypeNames(typeNames());
+    m_model->setRows(std::move(rows));
+    // OrderBy only ever names a list column: the list orders by its text.
+    const int orderColumn = OrderBy.isEmpty() ? -1 : ContactListModel::ColumnOfKey(OrderBy);
+    if (orderColumn > 0)
+        m_model->setOwnSort(orderColumn, Ascending);
+    m_list->clearSelection();
+    m_list->setCurrentIndex(QModelIndex());
+    m_currentId = 0;
+    setCovered(true);
+    m_tabs->setEnabled(false);
+    // The panel of actions belongs to a loaded contact, which a reload drops.
+    m_actionPanel->hide();
+    m_list->setUpdatesEnabled(true);
+    setStale(false);
+}
+
+void frmUserContacts::SortContacts(const QString& ColumnKey)
+{
+    if (ColumnKey.isEmpty()) {
+        m_model->setOwnSort(-1, true);
+        m_list->header()->setSortIndicatorShown(false);
+        RefreshData(QString(), false, QString());
+        return;
+    }
+    const int column = ContactListModel::ColumnOfKey(ColumnKey);
+    if (column < 0)
+        return;
+    m_sortAscending = !m_sortAscending;
+    m_model->setOwnSort(column, m_sortAscending);
+    m_list->header()->setSortIndicatorShown(true);
+    m_list->header()->setSortIndicator(column, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int frmUserContacts::Search(const QString& strSearchText)
+{
+    RefreshData(QString(), true, strSearchText);
+    return 0;
+}
+
+void frmUserContacts::tabLetterFilter_Click(int index)
+{
+    m_letterTabs->setCurrentIndex(index);
+    m_letters = LettersForTab(m_letterTabs->tabText(index));
+    RefreshData(QString(), false, QString());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Loading, clearing and writing a contact
+
+void frmUserContacts::lstContacts_ItemClick(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    clsADOAccess* d = db();
+    if (!d)
+        return;
+    m_tabs->setEnabled(true);
+    m_currentId = m_model->row(row).id;
+    showUpdateButtons(true);
+    setCovered(false);
+    if (d->RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {m_currentId}) != 0 || !d->RecordSet() ||
+        d->RecordSet()->Eof()) {
+        // Deleted since the list was read: the list shows what the data file holds now.
+        RefreshData(QString(), false, QString());
+        return;
+    }
+    ClearNonFilterControls(this);
+    auto show = [&](const char* field, const char* control, int kind) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(control));
+        try {
+            SetControlFromField(d, QLatin1String(field), w, kind, true);
+        } catch (const qm::QmError&) {
+        }
+    };
+    const char* texts[][2] = {{"Address1", "txtInputAddress1"},   {"Address2", "txtInputAddress2"},
+                              {"BusinessPhone", "txtInputBusinessPhone"}, {"City", "txtInputCity"},
+                              {"County", "txtInputCounty"},       {"Email1", "txtInputEmail"},
+                              {"Fax", "txtInputFaxNumber"},       {"HomePhone", "txtInputHomePhone"},
+                              {"MobilePhone", "txtInputMobilePhone"}, {"DisplayName", "txtInputName"},
+                              {"Notes", "txtInputNotes"},         {"Postcode", "txtInputPostcode"},
+                              {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
+                              {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
+                              {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"},
+                              {"BankName", "txtInputBankName"},   {"BankBranch", "txtInputBankBranch"},
+                              {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
+    for (const auto& t : texts)
+        show(t[0], t[1], CtlText);
+    const char* ticks[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
+                              {"ContractorFlag", "chkInputContractor"}, {"VATRegistered", "chkInputVATRegistered"}};
+    for (const auto& t : ticks)
+        show(t[0], t[1], CtlCheck);
+    const char* lists[][2] = {{"Quality", "cmbInputQuality"}, {"TenantStatus", "cmbInputTenantStatus"},
+                              {"ContactType", "cmbContactType"}, {"Country", "cmbInputCountry"}, {"PropertyID", "cmbAssetAssociation"}};
+    for (const auto& t : lists)
+        show(t[0], t[1], CtlCombo);
+    show("Email2", "txtInputEmail2", CtlText);
+    show("Salutation", "txtInputSalutation", CtlText);
+    m_propertyAssociation->setChecked(m_property->currentIndex() >= 0);
+    m_property->setEnabled(m_propertyAssociation->isChecked());
+    setDeleteLinkEnabled(true);
+    m_actionPanel->show();
+    m_actionPanel->raise();
+}
+
+void frmUserContacts::InputFrameClear()
+{
+    ClearNonFilterControls(this);
+    // A new contact starts without the last one's ticks, quality and status.
+    for (QCheckBox* c : m_tenancyTicks)
+        c->setChecked(false);
+    m_property->setEnabled(false);
+    m_quality->setCurrentIndex(-1);
+    m_tenantStatus->setCurrentIndex(m_tenantStatus->count() > 1 ? 1 : -1);
+    m_country->setCurrentIndex(FindComboItemData(m_country, gDefaultCountry));
+    m_contractor->setChecked(false);
+    m_currentId = 0;
+    setCovered(true);
+    setDeleteLinkEnabled(false);
+    m_actionPanel->hide();
+    if (frmMain* main = frmMain::instance())
+        if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
+            bar->setFocus();
+}
+
+void frmUserContacts::StartNewContact()
+{
+    InputFrameClear();
+    m_tabs->setEnabled(true);
+    setCovered(false);
+    showUpdateButtons(false);
+    m_tabs->setCurrentIndex(0);
+    m_firstName->setFocus();
+}
+
+bool frmUserContacts::WriteContactRecord(clsADOAccess& d)
+{
+    auto text = [this](const char* control) {
+        QString t;
+        ControlText(findChild<QWidget*>(QLatin1String(control)), t);
+        return t;
+    };
+    auto flag = [this](const char* control) {
+        auto* c = findChild<QCheckBox*>(QLatin1String(control));
+        return c && c->isChecked() ? 1 : 0;
+    };
+    // A column that cannot be written is passed over; the others are still written.
+    const char* texts[][2] = {{"Address1", "txtInputAddress1"},   {"Address2", "txtInputAddress2"},
+                              {"BusinessPhone", "txtInputBusinessPhone"}, {"City", "txtInputCity"},
+                              {"County", "txtInputCounty"},       {"Email1", "txtInputEmail"},
+                              {"Fax", "txtInputFaxNumber"},       {"HomePhone", "txtInputHomePhone"},
+                              {"MobilePhone", "txtInputMobilePhone"}, {"DisplayName", "txtInputName"},
+                              {"Notes", "txtInputNotes"},         {"Postcode", "txtInputPostcode"},
+                              {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
+                              {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
+                              {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"},
+                              {"Email2", "txtInputEmail2"},       {"Salutation", "txtInputSalutation"}};
+    for (const auto& t : texts)
+        d.SetField(QLatin1String(t[0]), text(t[1]));
+    d.SetField(QStringLiteral("TenantStatus"), GetComboItemData(m_tenantStatus));
+    d.SetField(QStringLiteral("ContactType"), recordId(m_contactType));
+    d.SetField(QStringLiteral("Country"), GetComboItemData(m_country));
+    d.SetField(QStringLiteral("PropertyID"), recordId(m_property));
+    d.SetField(QStringLiteral("Quality"), GetComboItemData(m_quality));
+    const char* bank[][2] = {{"BankName", "txtInputBankName"}, {"BankBranch", "txtInputBankBranch"},
+                             {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
+    for (const auto& t : bank)
+        d.SetField(QLatin1String(t[0]), text(t[1]));
+    const char* ticks[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
+                              {"ContractorFlag", "chkInputContractor"}, {"VATRegistered", "chkInputVATRegistered"}};
+    for (const auto& t : ticks)
+        d.SetField(QLatin1String(t[0]), flag(t[1]));
+    return true;
+}
+
+void frmUserContacts::notifyContactsChanged()
+{
+    if (frmMain* main = frmMain::instance())
+        main->NotifyOfUpdate(QStringLiteral("CONT"));
+}
+
+void frmUserContacts::cmdEnter_Click()
+{
+    QString failed;
+    if (ValidateForm(this, false, failed) != 0)
+        return;
+    try {
+        clsADOAccess* d = db();
+        if (!d)
+            qm::RaiseError(91, QStringLiteral("No data file is open"));
+        if (d->RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {0}) != 0 || !d->RecordSet())
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102, CurrentError().description);
+        d->RecordSet()->AddNew();
+        WriteContactRecord(*d);
+        d->RecordSet()->Update();
+    } catch (const qm::QmError&) {
+        if (clsADOAccess* d = db())
+            if (d->RecordSet())
+                d->RecordSet()->CancelUpdate();
+        qm::shell::ReportError(QStringLiteral("Failed enter function in form ") + kPageName, -1, true);
+        return;
+    }
+    toolViewSelector_ButtonClick(1);
+    RefreshData(QString(), false, QString());
+    notifyContactsChanged();
+    setStale(false);
+    InputFrameClear();
+}
+
+void frmUserContacts::cmdUpdate_Click()
+{
+    if (m_currentId == 0) {
+        qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Select the contact to update."));
+        return;
+    }
+    QString failed;
+    if (ValidateForm(this, false, failed) != 0)
+        return;
+    try {
+        clsADOAccess* d = db();
+        if (!d)
+            qm::RaiseError(91, QStringLiteral("No data file is open"));
+        if (d->RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {m_currentId}) != 0 || !d->RecordSet())
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 102, CurrentError().description);
+        if (d->RecordSet()->Eof())
+            qm::RaiseError(3021, QStringLiteral("The contact is no longer in the data file"));
+        WriteContactRecord(*d);
+        d->RecordSet()->Update();
+    } catch (const qm::QmError&) {
+        if (clsADOAccess* d = db())
+            if (d->RecordSet())
+                d->RecordSet()->CancelUpdate();
+        qm::shell::ReportError(QStringLiteral("Failed in update function in form ") + kPageName, -1, true);
+        return;
+    }
+    RefreshData(QString(), false, QString());
+    notifyContactsChanged();
+    setStale(false);
+    InputFrameClear();
+    m_currentId = 0;
+    setDeleteLinkEnabled(false);
+}
+
+void frmUserContacts::cmdCancel_Click()
+{
+    m_currentId = 0;
+    InputFrameClear();
+}
+
+void frmUserContacts::txtInputLastName_Validate()
+{
+    if (m_displayName->text().isEmpty())
+        m_displayName->setText(m_firstName->text() + QLatin1Char(' ') + m_lastName->text());
+    if (m_salutation->text().isEmpty() && !m_title->currentText().isEmpty() && !m_lastName->text().isEmpty())
+        m_salutation->setText(QStringLiteral("Dear ") + m_title->currentText() + QLatin1Char(' ') + m_lastName->text());
+}
+
+void frmUserContacts::cmbContactType_Validate()
+{
+    const QString typed = m_contactType->currentText();
+    if (typed.isEmpty())
+        return;
+    const int index = m_contactType->currentIndex();
+    if (index >= 0 && m_contactType->itemText(index) == typed)
+        return;
+    // Typed to the letter of an entry: that entry.
+    const int exact = m_contactType->findText(typed, Qt::MatchExactly);
+    if (exact >= 0) {
+        m_contactType->setCurrentIndex(exact);
+        return;
+    }
+    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown contact type.\r\n\r\n"
+                                                       "Add this contact type to the database for future use (it will be "
+                                                       "available in dropdown list)?"),
+                                        QStringLiteral("New contact type?"), 7, 0);
+    if (answer != 6) {
+        m_contactType->setCurrentIndex(-1);
+        m_contactType->setEditText(QString());
+        return;
+    }
+    const int id = db() ? AddContactType(*db(), typed) : 0;
+    if (id == 0) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in contact type validate in form ") + kPageName, -1, true);
+        return;
+    }
+    m_contactType->addItem(typed, id);
+    m_contactType->setCurrentIndex(m_contactType->count() - 1);
+}
+
+void frmUserContacts::chkPropertyAssociation_Click()
+{
+    if (m_propertyAssociation->isChecked()) {
+        m_property->setEnabled(true);
+    } else {
+        m_property->setCurrentIndex(-1);
+        m_property->setEditText(QString());
+        m_property->setEnabled(false);
+    }
+}
+
+void frmUserContacts::cmbFilterType_Click()
+{
+    if (m_filterType->currentIndex() < 0)
+        m_filterType->setCurrentIndex(m_filterType->findText(kShowAll));
+    m_viewSyncGuard = true;
+    if (m_filterType->currentText() == kShowAll)
+        toolViewSelector_ButtonClick(1);
+    pressButton(m_viewButtons, 0);
+    m_viewSyncGuard = false;
+    if (m_autoUpdate->isChecked())
+        RefreshData(QString(), false, QString());
+}
+
+void frmUserContacts::chkContractorFilter_Click()
+{
+    if (m_autoUpdate->isChecked())
+        RefreshData(QString(), false, QString());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Toolbars
+
+void frmUserContacts::toolQuickTypeSel_ButtonClick(int button)
+{
+    pressButton(m_quickButtons, button);
+    switch (button) {
+    case 1:
+        m_contactType->setCurrentIndex(-1);
+        m_contractor->setChecked(false);
+        break;
+    case 2: {
+        QString tenant = QStringLiteral("Tenant");
+        m_contactType->setCurrentIndex(FindComboText(m_contactType, tenant));
+        m_contractor->setChecked(false);
+        break;
+    }
+    case 3:
+        m_contractor->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmUserContacts::toolQuickTypeSel_ButtonMenuClick(const QString& trade)
+{
+    QString text = trade;
+    const int index = FindComboText(m_contactType, text);
+    m_contactType->setCurrentIndex(index);
+    m_contractor->setChecked(true);
+    if (index >= 0)
+        pressButton(m_quickButtons, 3);
+}
+
+void frmUserContacts::toolViewSelector_ButtonClick(int button)
+{
+    pressButton(m_viewButtons, button);
+    if (m_viewSyncGuard)
+        return;
+    const bool contractorsBefore = m_contractorFilter->isChecked();
+    switch (button) {
+    case 1:
+    case 3:
+        m_filterType->setCurrentIndex(m_filterType->findText(kShowAll));
+        cmbFilterType_Click();
+        m_contractorFilter->setChecked(button == 3);
+        break;
+    case 2: {
+        const int before = m_filterType->currentIndex();
+        m_filterType->setCurrentIndex(FindComboItemData(m_filterType, kTenantTypeId));
+        if (m_filterType->currentIndex() != before)
+            cmbFilterType_Click();
+        m_contractorFilter->setChecked(false);
+        break;
+    }
+    default:
+        return;
+    }
+    if (m_contractorFilter->isChecked() != contractorsBefore)
+        chkContractorFilter_Click();
+}
+
+void frmUserContacts::toolViewSelector_ButtonMenuClick(const QString& trade)
+{
+    toolViewSelector_ButtonClick(3);
+    QString text = trade;
+    const int before = m_filterType->currentIndex();
+    m_filterType->setCurrentIndex(FindComboText(m_filterType, text));
+    if (m_filterType->currentIndex() != before)
+        cmbFilterType_Click();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Operations other sections call
+
+int frmUserContacts::DeleteContact(int ContactID)
+{
+    if (ContactID == 0 && m_currentId == 0) {
+        qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Please select the contact to delete first!"));
+        return 2;
+    }
+    if (ContactID == 0 && qm::MessageYesNo(QStringLiteral("Are you sure you want to delete this contact?"), QString(), 7, 0) != 6)
+        return 4;
+    const int id = ContactID != 0 ? ContactID : m_currentId;
+    clsADOAccess* d = db();
+    if (!d || !DeleteContactRow(*d, id)) {
+        // Nothing was deleted: the owner and the other pages stay as they were.
+        qm::shell::ReportError(QStringLiteral("A problem occurred in delete function in form ") + kPageName, -1, true);
+        return 2;
+    }
+    if (gDefaultOwnerID > 0 && gDefaultOwnerID == id) {
+        gDefaultOwnerID = 0;
+        gDefaultOwnerName.clear();
+        if (frmMain* main = frmMain::instance())
+            if (qm::shell::SectionPage* home = main->UserForm(QStringLiteral("Home")))
+                home->SignalRefreshRequired(false);
+    }
+    notifyContactsChanged();
+    InputFrameClear();
+    m_currentId = 0;
+    setDeleteLinkEnabled(false);
+    RefreshData(QString(), false, QString());
+    return 0;
+}
+
+int frmUserContacts::AddContactRecord(const QString& strContactName, clsError* ErrorObj, const QString& ContactType)
+{
+    clsADOAccess* d = db();
+    if (!d) {
+        if (ErrorObj) {
+            ErrorObj->setNumber(91);
+            ErrorObj->setSource(QStringLiteral("AddContactRecord"));
+            ErrorObj->setDescription(QStringLiteral("No data file is open"));
+        }
+        return 0;
+    }
+    const int id = qm::contacts::AddContactRecord(*d, strContactName, ErrorObj, ContactType);
+    if (id <= 0)
+        return 0;
+    SignalRefreshRequired(false);
+    notifyContactsChanged();
+    InputFrameClear();
+    m_currentId = 0;
+    setDeleteLinkEnabled(false);
+    return id;
+}
+
+int frmUserContacts::AddCheckContact(const QString& Name, bool FuzzyMatching)
+{
+    clsADOAccess* d = db();
+    if (!d)
+        qm::RaiseError(91, QStringLiteral("No data file is open"), QStringLiteral("AddCheckContact"));
+    return qm::contacts::AddCheckContact(*d, Name, FuzzyMatching);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Contact actions
+
+void frmUserContacts::cmdContactAction_Click(int Index)
+{
+    switch (Index) {
+    case 0: SendEmail(); break;
+    case 1: callSendSms(); break;
+    case 2: SendLetter(); break;
+    case 3: SendInvoice(m_currentId, 0, QString(), 0); break;
+    case 4: GoWeb(); break;
+    default: break;
+    }
+}
+
+void frmUserContacts::callSendSms()
+{
+    // The text-message form comes with its own part of the program.
+    if (!QMetaObject::invokeMethod(this, "SendSMS", Qt::DirectConnection))
+        qm::shell::CommandNotAvailable(QStringLiteral("SendSMS"), this);
+}
+
+void frmUserContacts::SendEmail()
+{
+    // The address is the path of the mailto address: a "?" or "&" typed in it cannot add headers or
+    // attachments to the new message.
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(m_email->text(), QUrl::DecodedMode);
+    qm::shell::OpenUrl(url.toString(QUrl::FullyEncoded));
+}
+
+void frmUserContacts::GoWeb()
+{
+    if (m_webSite->text().trimmed().isEmpty())
+        return;
+    const QString address = webAddress(m_webSite->text());
+    if (address.isEmpty()) {
+        LogError(0, QStringLiteral("Only web addresses (http, https) are opened: ") + m_webSite->text());
+        return;
+    }
+    if (frmMain* main = frmMain::instance())
+        qm::shell::ShowHomeWebPage(*main, QString(), address);
+    else
+        qm::shell::OpenUrl(address);
+}
+
+void frmUserContacts::SendLetter()
+{
+    if (GetActiveSelection() <= 0)
+        return;
+    std::unique_ptr<QObject> service(qm::ComponentFactory::create(QStringLiteral("QMWordMerge.clsQMWordMerge")));
+    auto* merge = qobject_cast<qm::LetterMergeService*>(service.get());
+    if (!merge) {
+        qm::shell::CommandNotAvailable(QStringLiteral("QMWordMerge.clsQMWordMerge"), this);
+        return;
+    }
+    QString errDescription;
+    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, gDefaultDBPath + QStringLiteral("Templates/"), errDescription);
+}
+
+void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& InvType, int InvCurrency)
+{
+    std::unique_ptr<QObject> service(qm::ComponentFactory::create(QStringLiteral("invoice.clsInvoice")));
+    auto* invoice = qobject_cast<qm::InvoiceService*>(service.get());
+    if (!invoice) {
+        qm::shell::CommandNotAvailable(QStringLiteral("invoice.clsInvoice"), this);
+        return;
+    }
+    service->setProperty("DBAccess", QVariant::fromValue<QObject*>(db()));
+    service->setProperty("ExRate", QVariant::fromValue<QObject*>(gExRate));
+    int errRetVal = 0;
+    QString errRetSrc;
+    QString errRetDesc;
+    invoice->Display(gDefaultHomeCurrency, ContactID, gDefaultInvoiceTemplate, gDefaultCopyLettersToDatastore,
+                     gDefaultDBPath + QStringLiteral("Templates/"), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
+                     errRetDesc, Amount, InvType, InvCurrency, true);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Selection, printing, layout, keys
+
+QString frmUserContacts::GetActiveContactIDs() const
+{
+    QStringList ids;
+    const QItemSelectionModel* sel = m_list->selectionModel();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (sel->isRowSelected(r, QModelIndex()))
+            ids << QString::number(m_model->row(r).id);
+    return ids.join(QLatin1Char(';'));
+}
+
+QString frmUserContacts::GetActiveContactName(bool AllowMultiSelect) const
+{
+    QStringList names;
+    const QItemSelectionModel* sel = m_list->selectionModel();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (sel->isRowSelected(r, QModelIndex())) {
+            names << m_model->row(r).displayName;
+            if (!AllowMultiSelect)
+                break;
+        }
+    if (!AllowMultiSelect) {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && sel->isRowSelected(current.row(), QModelIndex()))
+            return m_model->row(current.row()).displayName;
+    }
+    return names.join(QLatin1Char(';'));
+}
+
+void frmUserContacts::SetSelectedItem(int ItemID, const QString&)
+{
+    m_currentId = ItemID;
+    const int row = m_model->RowOfContact(ItemID);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, 1);
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+    lstContacts_ItemClick(row);
+}
+
+int frmUserContacts::PrintUserForm()
+{
+    CPrintListView printer;
+    qm::ItemViewList list(m_list);
+    auto* title = findChild<QLabel*>(QStringLiteral("lblPageTitle"));
+    modFormUtility::PrintListView(qm::shell::MainPrintHost(), title ? title->text() : QStringLiteral("Contacts"), list, nullptr,
+                                  printer, true, true, true, false, false);
+    return 0;
+}
+
+void frmUserContacts::Form_Resize()
+{
+    if (!isVisible() || size() == m_lastSize)
+        return;
+    m_lastSize = size();
+    QList<double> fractions(std::begin(kColumnFractions), std::end(kColumnFractions));
+    SetColumnWidths(m_list, fractions, true);
+}
+
+void frmUserContacts::resizeEvent(QResizeEvent* event)
+{
+    SectionPage::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmUserContacts::keyPressEvent(QKeyEvent* event)
+{
+    SectionPage::keyPressEvent(event);
+}
+
+bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->property("qmInputPage").toBool()) {
+        auto* page = static_cast<QWidget*>(watched);
+        for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setGeometry(page->rect());
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_lastName)
+            txtInputLastName_Validate();
+        else if (watched == m_contactType || watched == m_contactType->lineEdit())
+            if (!m_contactType->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != m_contactType)
+                cmbContactType_Validate();
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease && watched == m_contactType->lineEdit()) {
+        pressButton(m_quickButtons, 0);
+        AutoCompleteCombo(m_contactType, static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_list && key->key() == Qt::Key_Delete) {
+            if (m_currentId > 0)
+                DeleteContact(0);
+            return true;
+        }
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_tabs->isEnabled() && !InputCovered()) {
+                if (qobject_cast<QTextEdit*>(watched))
+                    return false;
+                if (m_currentId != 0)
+                    cmdUpdate_Click();
+                else
+                    cmdEnter_Click();
+                return true;
+            }
+            break;
+        case Qt::Key_Escape:
+            cmdCancel_Click();
+            return true;
+        case Qt::Key_Insert:
+            if (qm::shell::NavBarForm* bar = sideBar())
+                bar->lblSideBarActions_Click(0);
+            else
+                StartNewContact();
+            return true;
+        default:
+            break;
+        }
+    }
+    return SectionPage::eventFilter(watched, event);
+}
+
+} // namespace qm::contacts
+
+QM_REGISTER_SECTION_PAGE("Contacts", qm::contacts::frmUserContacts)

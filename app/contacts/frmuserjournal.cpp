@@ -1,0 +1,729 @@
+// The "Journal" section page (see frmuserjournal.h).
+#include "frmuserjournal.h"
+
+#include "clock.h"
+#include "clsadoaccess.h"
+#include "clsrecordset.h"
+#include "controls/vbuflattextbutton.h"
+#include "controls/vbutranstextbox.h"
+#include "convert/conversions.h"
+#include "db/lookups.h"
+#include "dialogs/messagedialogs.h"
+#include "errorlog.h"
+#include "lists/controlroutines.h"
+#include "lists/listroutines.h"
+#include "mainwindow/frmmain.h"
+#include "printing/cprintlistview.h"
+#include "sections/sectionfactory.h"
+#include "settings/appstate.h"
+#include "support/frmpopups.h"
+#include "support/modqmspecific.h"
+#include "support/sidebarlinks.h"
+#include "validation/validateform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qm::journal {
+
+using qm::shell::frmMain;
+
+namespace {
+
+const QString kPageName = QStringLiteral("frmUserJournal");
+const QString kShowAll = QStringLiteral("[Show all items]");
+constexpr int kNotesLimit = 200;
+const QList<double> kColumnFractions = {0.05, 0, 0.12, 0.12, 0.12, 0.59};
+
+clsADOAccess* db()
+{
+    return gDBAccess;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, bool editable)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+// Item data of the chosen entry, 0 when none: ids the user leaves empty are stored as 0.
+int recordId(const QComboBox* c)
+{
+    const int id = GetComboItemData(c);
+    return id < 0 ? 0 : id;
+}
+
+void sortEntries(QComboBox* c)
+{
+    c->model()->sort(0);
+}
+
+QIcon priorityIcon(bool high)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(high ? QColor(200, 30, 30) : QColor(40, 90, 200));
+    painter.setPen(Qt::NoPen);
+    const QPolygon arrow = high ? QPolygon({QPoint(8, 2), QPoint(14, 12), QPoint(2, 12)})
+                                : QPolygon({QPoint(2, 4), QPoint(14, 4), QPoint(8, 14)});
+    painter.drawPolygon(arrow);
+    return QIcon(p);
+}
+
+qm::shell::NavBarForm* sideBar()
+{
+    frmMain* main = frmMain::instance();
+    return main ? main->NavBar(QStringLiteral("Journal")) : nullptr;
+}
+
+} // namespace
+
+frmUserJournal::frmUserJournal(QWidget* parent)
+    : SectionPage(QStringLiteral("Journal"), parent)
+{
+    setObjectName(kPageName);
+    const QIcon low = priorityIcon(false);
+    const QIcon high = priorityIcon(true);
+    m_imlTasks.add(QStringLiteral("LOW"), low.pixmap(16, 16));
+    m_imlTasks.add(QStringLiteral("HIGH"), high.pixmap(16, 16));
+    buildPage();
+    m_model->setIcons(low, high);
+    try {
+        FillDropdowns();
+    } catch (const qm::QmError&) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred during startup in form ") + kPageName, -1, true);
+    }
+    setStale(true);
+    setEditing(false, false);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void frmUserJournal::buildPage()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Event Journal"), this);
+    title->setObjectName(QStringLiteral("lblPageTitle"));
+    QFont tf(QStringLiteral("Tahoma"));
+    tf.setPointSizeF(14.25);
+    tf.setBold(true);
+    title->setFont(tf);
+    titles->addWidget(title);
+    auto* intro = new QLabel(QStringLiteral("This is your property journal. Use it to record anything that you might need a note of in "
+                                            "the future. Use the filters to the right to narrow down the displayed items."),
+                             this);
+    intro->setWordWrap(true);
+    titles->addWidget(intro);
+    top->addLayout(titles, 1);
+
+    auto* filters = new QFrame(this);
+    filters->setObjectName(QStringLiteral("fraDateFilter"));
+    auto* fg = new QGridLayout(filters);
+    fg->setContentsMargins(2, 2, 2, 2);
+    m_filterCategory = combo(filters, QStringLiteral("cmbFilterCategory"), true);
+    m_filterProperty = combo(filters, QStringLiteral("cmbFilterProperty"), true);
+    m_autoUpdate = new QCheckBox(QStringLiteral("(Auto)"), filters);
+    m_autoUpdate->setObjectName(QStringLiteral("chkAutoUpdate"));
+    m_autoUpdate->setChecked(true);
+    m_autoUpdate->setToolTip(QStringLiteral("Check to automatically refresh the grid when you make filter changes"));
+    auto* refresh = new vbuTransTextBox(filters);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    refresh->setCaption(QStringLiteral("Refresh"));
+    fg->addWidget(new QLabel(QStringLiteral("Filters"), filters), 0, 0);
+    fg->addWidget(new QLabel(QStringLiteral("Category"), filters), 1, 0);
+    fg->addWidget(m_filterCategory, 1, 1);
+    fg->addWidget(new QLabel(QStringLiteral("Property"), filters), 2, 0);
+    fg->addWidget(m_filterProperty, 2, 1);
+    fg->addWidget(m_autoUpdate, 1, 2);
+    fg->addWidget(refresh, 2, 2);
+    top->addWidget(filters);
+    root->addLayout(top);
+
+    connect(m_filterCategory, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { cmbFilterCategory_Click(); });
+    connect(m_filterCategory->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { cmbFilterCategory_Click(); });
+    connect(m_filterProperty, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { cmbFilterProperty_Click(); });
+    connect(m_filterProperty->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { cmbFilterProperty_Click(); });
+    connect(m_autoUpdate, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            RefreshData(QString(), false);
+    });
+    connect(refresh, &vbuTransTextBox::Click, this, [this] { RefreshData(QString(), false); });
+
+    m_model = new JournalListModel(this);
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("lstJournal"));
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    FlattenListViewHeader(m_list);
+    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstJournal_ItemClick(index.row()); });
+    connect(m_list->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { SortEntries(JournalListModel::ColumnKeys().value(section)); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuJournalGrid"), m_list->viewport()->mapToGlobal(pos));
+    });
+    root->addWidget(m_list, 1);
+
+    m_panelArea = new QWidget(this);
+    m_panelArea->setMinimumHeight(150);
+    m_panelArea->setProperty("qmContainer", true);
+    m_holder = new QFrame(m_panelArea);
+    m_holder->setObjectName(QStringLiteral("fraInputHolder"));
+    auto* g = new QGridLayout(m_holder);
+    m_notes = new QTextEdit(m_holder);
+    m_notes->setObjectName(QStringLiteral("txtInputDescription"));
+    m_notes->setProperty("Tag", QStringLiteral("#TEXTINPUT"));
+    m_notes->setAcceptRichText(false);
+    m_notes->setTabChangesFocus(true);
+    connect(m_notes, &QTextEdit::textChanged, this, [this] {
+        // The notes take at most 200 typed characters.
+        const QString text = m_notes->toPlainText();
+        if (text.size() > kNotesLimit) {
+            m_notes->setPlainText(text.left(kNotesLimit));
+            m_notes->moveCursor(QTextCursor::End);
+        }
+    });
+    m_property = combo(m_holder, QStringLiteral("cmbInputProperty"), true);
+    m_property->setToolTip(QStringLiteral("If this task is associated with a property, select it here"));
+    m_category = combo(m_holder, QStringLiteral("cmbInputCategory"), true);
+    m_priority = combo(m_holder, QStringLiteral("cmbInputPriority"), false);
+    m_timestamp = new QDateTimeEdit(m_holder);
+    m_timestamp->setObjectName(QStringLiteral("txtTimestamp"));
+    m_timestamp->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+    m_timestamp->setCalendarPopup(true);
+    m_contact = combo(m_holder, QStringLiteral("cmbInputContactID"), true);
+    m_contact->setToolTip(QStringLiteral("Normally yourself, but can be any other contact"));
+    for (QComboBox* c : {m_property, m_category, m_contact})
+        AttachAutoComplete(c);
+    connect(m_property, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0)
+            m_rememberedProperty = m_property->itemData(index).toInt();
+    });
+    m_enter = new vbuFlatTextButton(m_holder);
+    m_enter->setObjectName(QStringLiteral("cmdEnter"));
+    m_enter->setButtonText(QStringLiteral("Enter"));
+    m_update = new vbuFlatTextButton(m_holder);
+    m_update->setObjectName(QStringLiteral("cmdUpdate"));
+    m_update->setButtonText(QStringLiteral("Update"));
+    auto* cancel = new vbuFlatTextButton(m_holder);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setButtonText(QStringLiteral("Cancel"));
+    auto* required = new QLabel(QStringLiteral("*Required"), m_holder);
+    required->setObjectName(QStringLiteral("lblRequiredField"));
+    connect(m_enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
+    connect(m_update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
+    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
+
+    g->addWidget(new QLabel(QStringLiteral("Notes: *"), m_holder), 0, 0);
+    g->addWidget(m_notes, 0, 1, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("Property:"), m_holder), 0, 2);
+    g->addWidget(m_property, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Category:"), m_holder), 1, 2);
+    g->addWidget(m_category, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Priority:"), m_holder), 2, 2);
+    g->addWidget(m_priority, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("Timestamp:"), m_holder), 0, 4);
+    g->addWidget(m_timestamp, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("Contact:"), m_holder), 1, 4);
+    g->addWidget(m_contact, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(required);
+    buttons->addStretch(1);
+    for (auto* b : {m_enter, m_update, cancel}) {
+        b->setFixedSize(80, 24);
+        buttons->addWidget(b);
+    }
+    g->addLayout(buttons, 4, 0, 1, 6);
+    m_cover = new QFrame(m_panelArea);
+    m_cover->setObjectName(QStringLiteral("fraInputObscurer"));
+    m_cover->setAutoFillBackground(true);
+    m_panelArea->installEventFilter(this);
+    root->addWidget(m_panelArea);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void frmUserJournal::setEditing(bool enabled, bool update)
+{
+    m_holder->setEnabled(enabled);
+    m_cover->setVisible(!enabled);
+    if (!enabled)
+        m_cover->raise();
+    m_enter->setVisible(!update);
+    m_update->setVisible(update);
+}
+
+bool frmUserJournal::InputCovered() const
+{
+    return !m_cover->isHidden();
+}
+
+void frmUserJournal::setDeleteLinkEnabled(bool enabled)
+{
+    if (qm::shell::NavBarForm* bar = sideBar())
+        if (bar->lblSideBarActions().size() > 1)
+            qm::shell::SetLinkEnabled(bar->lblSideBarActions().at(1), enabled ? 1 : 0);
+}
+
+void frmUserJournal::notifyChanged()
+{
+    if (frmMain* main = frmMain::instance())
+        main->NotifyOfUpdate(QStringLiteral("JOUR"));
+}
+
+void frmUserJournal::Form_Activate()
+{
+    if (!IsStale())
+        return;
+    FillDropdowns();
+    RefreshData(QString(), false);
+    setStale(false);
+}
+
+void frmUserJournal::FillDropdowns()
+{
+    clsADOAccess* d = db();
+    if (!d)
+        return;
+    m_inFilter = true;
+    FillComboFromLUT(d, m_property, QStringLiteral("SELECT PropertyID,PropertyName FROM tblProperties"), QStringLiteral("PropertyName"),
+                     QStringLiteral("PropertyID"));
+    sortEntries(m_property);
+    m_property->setCurrentIndex(-1);
+    FillComboFromLUT(d, m_category, QStringLiteral("SELECT * FROM tblCategory WHERE CategoryType=1 ORDER BY Display"),
+                     QStringLiteral("Display"), QStringLiteral("CategoryID"));
+    sortEntries(m_category);
+    m_category->setCurrentIndex(m_category->count() > 1 ? 1 : -1);
+    FillComboFromLUT(d, m_filterCategory, QStringLiteral("SELECT * FROM tblCategory WHERE CategoryType=1 ORDER BY Display"),
+                     QStringLiteral("Display"), QStringLiteral("CategoryID"));
+    m_filterCategory->addItem(kShowAll, 0);
+    sortEntries(m_filterCategory);
+    m_filterCategory->setCurrentIndex(-1);
+    m_filterCategory->setEditText(kShowAll);
+    FillComboFromLUT(d, m_filterProperty, QStringLiteral("SELECT PropertyID,PropertyName FROM tblProperties"),
+                     QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
+    m_filterProperty->addItem(kShowAll, 0);
+    sortEntries(m_filterProperty);
+    m_filterProperty->setCurrentIndex(-1);
+    m_filterProperty->setEditText(kShowAll);
+    FillComboFromLUT(d, m_priority, QStringLiteral("SELECT * FROM lutSelectionLookup WHERE Type=7 ORDER BY Value"),
+                     QStringLiteral("Display"), QStringLiteral("Value"));
+    m_priority->setCurrentIndex(m_priority->count() > 1 ? 1 : -1);
+    FillComboFromLUT(d, m_contact, QStringLiteral("SELECT * from tblContacts ORDER BY DisplayName"), QStringLiteral("DisplayName"),
+                     QStringLiteral("ContactID"));
+    m_contact->setCurrentIndex(-1);
+    m_inFilter = false;
+    m_model->setNames(namesOf(m_property), namesOf(m_category));
+}
+
+QHash<int, QString> frmUserJournal::namesOf(const QComboBox* c) const
+{
+    QHash<int, QString> names;
+    for (int i = 0; i < c->count(); ++i)
+        names.insert(c->itemData(i).toInt(), c->itemText(i));
+    return names;
+}
+
+int frmUserJournal::chosenFilter(const QComboBox* c) const
+{
+    const int i = c->currentIndex();
+    // A text typed by hand without a chosen entry filters nothing.
+    if (i < 0 || c->currentText() != c->itemText(i) || c->currentText() == kShowAll)
+        return -1;
+    return c->itemData(i).toInt();
+}
+
+void frmUserJournal::RefreshData()
+{
+    RefreshData(QString(), false);
+}
+
+void frmUserJournal::RefreshData(const QString& OrderBy, bool Ascending)
+{
+    m_list->setUpdatesEnabled(false);
+    JournalFilter filter;
+    filter.categoryId = chosenFilter(m_filterCategory);
+    filter.propertyId = chosenFilter(m_filterProperty);
+    filter.orderBy = OrderBy;
+    filter.ascending = Ascending;
+    std::vector<JournalRow> rows;
+    bool ok = true;
+    if (clsADOAccess* d = db())
+        ok = LoadJournal(*d, filter, rows);
+    m_model->setNames(namesOf(m_property), namesOf(m_category));
+    m_model->setRows(std::move(rows));
+    m_list->setUpdatesEnabled(true);
+    if (!ok) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in item refresh in form ") + kPageName, -1, true);
+        return;
+    }
+    m_currentId = 0;
+    m_list->clearSelection();
+    m_list->setCurrentIndex(QModelIndex());
+    setEditing(false, false);
+    setDeleteLinkEnabled(false);
+}
+
+void frmUserJournal::SortEntries(const QString& ColumnKey)
+{
+    if (ColumnKey.isEmpty()) {
+        m_model->setOwnSort(-1, true);
+        RefreshData(QString(), false);
+        return;
+    }
+    int column = JournalListModel::ColumnOfKey(ColumnKey);
+    if (column == 0)
+        column = 1; // the priority icon sorts by the hidden priority value
+    if (column < 0)
+        return;
+    m_sortAscending = !m_sortAscending;
+    m_model->setOwnSort(column, m_sortAscending);
+}
+
+void frmUserJournal::normaliseFilterText(QComboBox* c, bool dropChoice)
+{
+    if (c->currentText().isEmpty()) {
+        c->setCurrentIndex(-1);
+        c->setEditText(kShowAll);
+    } else if (dropChoice && c->currentText() == kShowAll && c->currentIndex() >= 0) {
+        c->setCurrentIndex(-1);
+        c->setEditText(kShowAll);
+    }
+}
+
+void frmUserJournal::cmbFilterCategory_Click()
+{
+    if (m_inFilter)
+        return;
+    m_inFilter = true;
+    normaliseFilterText(m_filterCategory, true);
+    m_inFilter = false;
+    if (m_autoUpdate->isChecked())
+        RefreshData(QString(), false);
+}
+
+void frmUserJournal::cmbFilterProperty_Click()
+{
+    if (m_inFilter)
+        return;
+    m_inFilter = true;
+    normaliseFilterText(m_filterProperty, false);
+    m_inFilter = false;
+    if (m_autoUpdate->isChecked())
+        RefreshData(QString(), false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void frmUserJournal::lstJournal_ItemClick(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    clsADOAccess* d = db();
+    if (!d)
+        return;
+    m_currentId = m_model->row(row).id;
+    setEditing(true, true);
+    const QString sql = QStringLiteral(
+        "SELECT tblJournal.*, tblProperties.PropertyID AS KnownPropertyID, tblCategory.CategoryID AS KnownCategoryID "
+        "FROM tblJournal LEFT JOIN tblProperties ON tblProperties.PropertyID = tblJournal.PropertyID "
+        "LEFT JOIN tblCategory ON tblCategory.CategoryID = tblJournal.CategoryID WHERE tblJournal.JournalID=?");
+    if (d->RunCommand(sql, {m_currentId}) != 0 || !d->RecordSet() || d->RecordSet()->Eof()) {
+        RefreshData(QString(), false);
+        return;
+    }
+    clsRecordset& rs = *d->RecordSet();
+    auto number = [&rs](const char* field) {
+        try {
+            return rs.Fields(QLatin1String(field)).toInt();
+        } catch (const qm::QmError&) {
+            return 0;
+        }
+    };
+    m_property->setCurrentIndex(FindComboItemData(m_property, number("KnownPropertyID")));
+    m_priority->setCurrentIndex(FindComboItemData(m_priority, number("Importance")));
+    m_category->setCurrentIndex(FindComboItemData(m_category, number("KnownCategoryID")));
+    m_contact->setCurrentIndex(FindComboItemData(m_contact, number("ContactID")));
+    try {
+        const QVariant notes = rs.Fields(QStringLiteral("Notes"));
+        m_notes->setPlainText(notes.isNull() ? QString() : notes.toString());
+        const QDateTime when = StrToDate(DateToStr(m_model->row(row).timestamp), true);
+        m_timestamp->setDateTime(when.isValid() ? when : m_model->row(row).timestamp);
+    } catch (const qm::QmError&) {
+    }
+    setDeleteLinkEnabled(true);
+}
+
+void frmUserJournal::InputFrameClear()
+{
+    ClearNonFilterControls(this);
+    m_property->setCurrentIndex(FindComboItemData(m_property, m_rememberedProperty));
+    m_currentId = 0;
+    setEditing(false, false);
+    setDeleteLinkEnabled(false);
+    m_timestamp->setDateTime(QDateTime(qm::Clock::today(), QTime(0, 0)));
+    if (frmMain* main = frmMain::instance())
+        if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
+            bar->setFocus();
+}
+
+void frmUserJournal::StartNewEntry()
+{
+    InputFrameClear();
+    setEditing(true, false);
+    const int property = chosenFilter(m_filterProperty);
+    if (property >= 0)
+        m_property->setCurrentIndex(FindComboItemData(m_property, property));
+    m_notes->setFocus();
+}
+
+void frmUserJournal::writeFields(clsADOAccess& d)
+{
+    d.SetField(QStringLiteral("Notes"), m_notes->toPlainText());
+    d.SetField(QStringLiteral("Importance"), GetComboItemData(m_priority));
+    d.SetField(QStringLiteral("PropertyID"), recordId(m_property));
+    d.SetField(QStringLiteral("CategoryID"), recordId(m_category));
+    d.SetField(QStringLiteral("Timestamp"), m_timestamp->dateTime());
+    d.SetField(QStringLiteral("ContactID"), recordId(m_contact));
+}
+
+void frmUserJournal::cmdEnter_Click()
+{
+    QString failed;
+    if (ValidateForm(this, false, failed) != 0)
+        return;
+    clsADOAccess* d = db();
+    try {
+        if (!d)
+            qm::RaiseError(91, QStringLiteral("No data file is open"));
+        clsError err;
+        qm::shell::AddContactFromCombo(*d, m_contact, QString(), &err);
+        if (err.Number() != 0)
+            return; // the contact could not be added: already reported, nothing saved
+        d->AddRecord({QStringLiteral("Notes"), QStringLiteral("Importance"), QStringLiteral("PropertyID"), QStringLiteral("CategoryID"),
+                      QStringLiteral("Timestamp"), QStringLiteral("ContactID")},
+                     {m_notes->toPlainText(), GetComboItemData(m_priority), recordId(m_property), recordId(m_category),
+                      qm::Clock::now(), recordId(m_contact)},
+                     QStringLiteral("tblJournal"), QStringLiteral("JournalID"));
+    } catch (const qm::QmError&) {
+        qm::shell::ReportError(QStringLiteral("Failed in enter function in form ") + kPageName, -1, true);
+        return;
+    }
+    RefreshData(QString(), false);
+    notifyChanged();
+    setStale(false);
+    InputFrameClear();
+}
+
+void frmUserJournal::cmdUpdate_Click()
+{
+    if (m_currentId == 0) {
+        qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Select the journal entry to update."));
+        return;
+    }
+    QString failed;
+    if (ValidateForm(this, false, failed) != 0)
+        return;
+    clsADOAccess* d = db();
+    try {
+        if (!d)
+            qm::RaiseError(91, QStringLiteral("No data file is open"));
+        clsError err;
+        qm::shell::AddContactFromCombo(*d, m_contact, QString(), &err);
+        if (err.Number() != 0)
+            return;
+        if (d->RunCommand(QStringLiteral("SELECT * FROM tblJournal WHERE JournalID=?"), {m_currentId}) != 0 || !d->RecordSet() ||
+            d->RecordSet()->Eof())
+            qm::RaiseError(CurrentError().number ? CurrentError().number : 3021, CurrentError().description);
+        writeFields(*d);
+        d->RecordSet()->Update();
+    } catch (const qm::QmError&) {
+        if (d && d->RecordSet())
+            d->RecordSet()->CancelUpdate();
+        qm::shell::ReportError(QStringLiteral("Failed to update in form ") + kPageName, -1, true);
+        return;
+    }
+    RefreshData(QString(), false);
+    notifyChanged();
+    setStale(false);
+    InputFrameClear();
+    m_currentId = 0;
+    setDeleteLinkEnabled(false);
+}
+
+void frmUserJournal::cmbInputCategory_Validate()
+{
+    const QString typed = m_category->currentText();
+    if (typed.isEmpty())
+        return;
+    const int listed = m_category->findText(typed, Qt::MatchExactly);
+    if (listed >= 0) {
+        m_category->setCurrentIndex(listed);
+        return;
+    }
+    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+                                                       "Add this category to the database for future use (it will be available "
+                                                       "in dropdown list)?"),
+                                        QStringLiteral("New category?"), 7, 0);
+    if (answer != 6) {
+        m_category->setCurrentIndex(-1);
+        m_category->setEditText(QString());
+        return;
+    }
+    const int id = db() ? AddJournalCategory(*db(), typed) : 0;
+    if (id == 0) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in category_validate in form ") + kPageName, -1, true);
+        return;
+    }
+    m_category->addItem(typed, id);
+    m_category->setCurrentIndex(m_category->count() - 1);
+}
+
+int frmUserJournal::DeleteEntry()
+{
+    if (m_currentId == 0) {
+        qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Please select the entry to delete first!"));
+        return 2;
+    }
+    if (qm::MessageYesNo(QStringLiteral("Are you sure you want to delete this journal entry?"), QString(), 7, 0) != 6)
+        return 4;
+    clsADOAccess* d = db();
+    if (!d || !DeleteJournalRow(*d, m_currentId)) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in delete function in form ") + kPageName, -1, true);
+        return 2;
+    }
+    notifyChanged();
+    InputFrameClear();
+    m_currentId = 0;
+    m_list->clearSelection();
+    RefreshData(QString(), false);
+    return 0;
+}
+
+int frmUserJournal::AddJournalEntry(const QString& EntryText, int PropertyID, int CategoryID, int SubcategoryID,
+                                    const QDateTime& Timestamp, int Importance, int ContactID, const QString& Reference,
+                                    const QString& FindCatCode)
+{
+    clsADOAccess* d = db();
+    if (!d)
+        qm::RaiseError(91, QStringLiteral("No data file is open"), QStringLiteral("AddJournalEntry"));
+    const int id = qm::journal::AddJournalEntry(*d, EntryText, PropertyID, CategoryID, SubcategoryID, Timestamp, Importance,
+                                                ContactID, Reference, FindCatCode);
+    notifyChanged();
+    setStale(true);
+    return id;
+}
+
+void frmUserJournal::SetSelectedItem(int ItemID, const QString&)
+{
+    const int row = m_model->RowOfEntry(ItemID);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row, 2);
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+    lstJournal_ItemClick(row);
+}
+
+int frmUserJournal::PrintUserForm()
+{
+    CPrintListView printer;
+    qm::ItemViewList list(m_list);
+    auto* title = findChild<QLabel*>(QStringLiteral("lblPageTitle"));
+    const int result = modFormUtility::PrintListView(qm::shell::MainPrintHost(), title ? title->text() : QStringLiteral("Event Journal"),
+                                                     list, &m_imlTasks, printer, true, true, true, false, false);
+    if (result != 0 && result != 4)
+        qm::MessageOK(QStringLiteral("A problem has occurred"),
+                      QStringLiteral("A problem occurred in whilst try to print ") + kPageName + QStringLiteral(". Error code was: ") +
+                          QString::number(result));
+    return 0;
+}
+
+void frmUserJournal::resizeEvent(QResizeEvent* event)
+{
+    SectionPage::resizeEvent(event);
+    if (!isVisible() || size() == m_lastSize)
+        return;
+    m_lastSize = size();
+    SetColumnWidths(m_list, kColumnFractions, true);
+}
+
+bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panelArea && event->type() == QEvent::Resize) {
+        m_holder->setGeometry(m_panelArea->rect());
+        m_cover->setGeometry(m_panelArea->rect());
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == m_category || watched == m_category->lineEdit())) {
+        QWidget* next = QApplication::focusWidget();
+        if (next != m_category && !m_category->isAncestorOf(next))
+            cmbInputCategory_Validate();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_list && key->key() == Qt::Key_Delete) {
+            if (m_currentId > 0)
+                DeleteEntry();
+            return true;
+        }
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The notes box too: Enter saves the panel.
+            if (m_holder->isEnabled() && !InputCovered()) {
+                if (m_currentId != 0)
+                    cmdUpdate_Click();
+                else
+                    cmdEnter_Click();
+                return true;
+            }
+            break;
+        case Qt::Key_Escape:
+            cmdCancel_Click();
+            return true;
+        case Qt::Key_Insert:
+            if (qm::shell::NavBarForm* bar = sideBar())
+                bar->lblSideBarActions_Click(0);
+            else
+                StartNewEntry();
+            return true;
+        default:
+            break;
+        }
+    }
+    return SectionPage::eventFilter(watched, event);
+}
+
+} // namespace qm::journal
+
+QM_REGISTER_SECTION_PAGE("Journal", qm::journal::frmUserJournal)

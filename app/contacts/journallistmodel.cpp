@@ -1,0 +1,137 @@
+// The journal list's rows (see journallistmodel.h).
+#include "journallistmodel.h"
+
+#include "convert/conversions.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace qm::journal {
+
+JournalListModel::JournalListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+const QStringList& JournalListModel::ColumnKeys()
+{
+    static const QStringList keys = {QStringLiteral("PRIORITY"), QStringLiteral("PRIORITY_VALUE"), QStringLiteral("TIMESTAMP"),
+                                     QStringLiteral("PROPERTY"), QStringLiteral("CATEGORY"),       QStringLiteral("NOTES")};
+    return keys;
+}
+
+int JournalListModel::ColumnOfKey(const QString& key)
+{
+    return ColumnKeys().indexOf(key.toUpper());
+}
+
+int JournalListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int JournalListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(ColumnKeys().size());
+}
+
+QString JournalListModel::CellText(int r, int column) const
+{
+    const JournalRow& e = row(r);
+    switch (column) {
+    case 1: return QString::number(e.importance);
+    case 2: return e.timestamp.isValid() ? DateToStr(QDateTime(e.timestamp.date(), QTime())) : QString();
+    case 3: return m_properties.value(e.propertyId);
+    case 4: return m_categories.value(e.categoryId);
+    case 5: return e.notes;
+    default: return QString();
+    }
+}
+
+QVariant JournalListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return CellText(index.row(), index.column());
+    if (role == Qt::DecorationRole && index.column() == 0) {
+        const int importance = row(index.row()).importance;
+        if (importance == 1)
+            return m_low;
+        if (importance == 3)
+            return m_high;
+    }
+    return {};
+}
+
+QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList captions = {QStringLiteral("!"), QString(), QStringLiteral("Timestamp"), QStringLiteral("Property"),
+                                         QStringLiteral("Category"), QStringLiteral("Notes")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions.size())
+        return captions.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void JournalListModel::setRows(std::vector<JournalRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    applySort();
+    endResetModel();
+}
+
+void JournalListModel::setNames(QHash<int, QString> properties, QHash<int, QString> categories)
+{
+    beginResetModel();
+    m_properties = std::move(properties);
+    m_categories = std::move(categories);
+    applySort();
+    endResetModel();
+}
+
+void JournalListModel::setIcons(const QIcon& low, const QIcon& high)
+{
+    m_low = low;
+    m_high = high;
+}
+
+int JournalListModel::RowOfEntry(int journalId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == journalId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void JournalListModel::setOwnSort(int column, bool ascending)
+{
+    beginResetModel();
+    m_sortColumn = column;
+    m_ascending = ascending;
+    applySort();
+    endResetModel();
+}
+
+void JournalListModel::applySort()
+{
+    if (m_sortColumn < 0)
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int c = collator.compare(a.first, b.first);
+        return m_ascending ? c < 0 : c > 0;
+    });
+    std::vector<JournalRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+}
+
+} // namespace qm::journal

@@ -1,0 +1,181 @@
+// The task list's rows (see tasklistmodel.h).
+#include "tasklistmodel.h"
+
+#include "clock.h"
+#include "convert/conversions.h"
+#include "visual.h"
+
+#include <QCollator>
+#include <QColor>
+#include <algorithm>
+
+namespace qm::tasks {
+
+TaskListModel::TaskListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+const QStringList& TaskListModel::ColumnKeys()
+{
+    static const QStringList keys = {QStringLiteral("PRIORITY"), QStringLiteral("PRIORITY_VALUE"), QStringLiteral("DESCRIPTION"),
+                                     QStringLiteral("PROPERTY"), QStringLiteral("DUE"),            QStringLiteral("COMPLETED"),
+                                     QStringLiteral("REMINDER")};
+    return keys;
+}
+
+int TaskListModel::ColumnOfKey(const QString& key)
+{
+    return ColumnKeys().indexOf(key.toUpper());
+}
+
+int TaskListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TaskListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(ColumnKeys().size());
+}
+
+QString TaskListModel::CellText(int r, int column) const
+{
+    const TaskRow& t = row(r);
+    switch (column) {
+    case 1: return QString::number(t.priority);
+    case 2: return t.description;
+    case 3: return t.propertyName;
+    case 4: return t.due.isValid() ? DateToStr(t.due) : QString();
+    case 5: return QString::number(t.completed);
+    case 6: return t.reminder.isValid() ? DateToStr(t.reminder) : QString();
+    default: return QString();
+    }
+}
+
+bool TaskListModel::Ticked(int r) const
+{
+    return row(r).status == kStatusCancelled || row(r).status == kStatusCompleted;
+}
+
+QColor TaskListModel::CellColour(int r, int column) const
+{
+    const TaskRow& t = row(r);
+    if (Ticked(r))
+        return QColor(224, 224, 224);
+    if (column == 4 && t.due.isValid() && t.due.date() <= qm::Clock::today())
+        return QColor(255, 0, 0);
+    if (t.colour != 0)
+        return QColor(t.colour & 0xFF, (t.colour >> 8) & 0xFF, (t.colour >> 16) & 0xFF);
+    return {};
+}
+
+QVariant TaskListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int r = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(r, index.column());
+    case Qt::CheckStateRole:
+        if (index.column() == 0)
+            return Ticked(r) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (index.column() == 0) {
+            if (row(r).priority == 1)
+                return m_low;
+            if (row(r).priority == 3)
+                return m_high;
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        const QColor c = CellColour(r, index.column());
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool TaskListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+        return false;
+    emit rowChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags TaskListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList captions = {QString(), QString(), QStringLiteral("Task"), QStringLiteral("Property"),
+                                         QStringLiteral("Due"), QStringLiteral("% Complete"), QStringLiteral("Reminder")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions.size())
+        return captions.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TaskListModel::setRows(std::vector<TaskRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    applySort();
+    endResetModel();
+}
+
+void TaskListModel::setIcons(const QIcon& low, const QIcon& high)
+{
+    m_low = low;
+    m_high = high;
+}
+
+int TaskListModel::RowOfTask(int taskId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == taskId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TaskListModel::setOwnSort(int column, bool ascending)
+{
+    beginResetModel();
+    m_sortColumn = column;
+    m_ascending = ascending;
+    applySort();
+    endResetModel();
+}
+
+void TaskListModel::applySort()
+{
+    if (m_sortColumn < 0)
+        return;
+    // Cell texts compare as texts: "100" comes before "25".
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int c = collator.compare(a.first, b.first);
+        return m_ascending ? c < 0 : c > 0;
+    });
+    std::vector<TaskRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+}
+
+} // namespace qm::tasks

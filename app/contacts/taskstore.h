@@ -1,0 +1,59 @@
+// The tasks, works and quotes of the data file (tblTasks) as the task page and other sections use them: the
+// list's query under the page's filters, the rows it shows, completing a task from its tick box, moving a
+// task's dates for another section and deleting a task.
+//
+// Search text, task numbers and dates are bound parameters; the order comes from a fixed set of names.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+class clsADOAccess;
+
+namespace qm::tasks {
+
+// Status codes the page relies on.
+inline constexpr int kStatusNotStarted = 1;
+inline constexpr int kStatusDeferred = 3;
+inline constexpr int kStatusCancelled = 5;
+inline constexpr int kStatusCompleted = 6;
+
+struct TaskFilter {
+    int refNum = 0;                 // a TaskID; 1 or more replaces the search
+    QString search;                 // a part of the description
+    bool includeCompleted = false;
+    bool includeDeferred = true;
+    int projectId = -1;             // -1: every project
+    QDateTime from;                 // invalid: no lower bound
+    QDate to;                       // invalid: no upper bound; the whole day counts
+    QString orderBy;                // a tblTasks column (DueDateTime, Description, ...); empty: by due date
+    bool ascending = true;
+};
+
+struct TaskRow {
+    int id = 0;
+    int priority = 0;
+    int status = 0;
+    int completed = 0;
+    int colour = 0;
+    QString description;
+    QString propertyName;
+    QDateTime due;
+    QDateTime reminder;
+};
+
+// The task query of the filters that every view shares (search, completed, deferred, project).
+QString TaskBaseQuery(const TaskFilter& filter, QVariantList& params);
+// The list's query: the base query, the due-date window and the order.
+QString TaskListQuery(const TaskFilter& filter, QVariantList& params);
+bool LoadTasks(clsADOAccess& db, const TaskFilter& filter, std::vector<TaskRow>& rows);
+
+// Ticked: Completed 100, Status 6 and no reminder; cleared: Completed 0, Status 1. 0 written, 1 not.
+int CompleteTask(clsADOAccess& db, int taskId, bool done);
+// The reminder and due dates of a task (and, with resetCompleted, Completed 0 and Status 1). 0 written, 1
+// not written (no such task).
+int UpdateDueAndReminder(clsADOAccess& db, int taskId, const QDateTime& reminder, const QDateTime& due, bool resetCompleted);
+bool DeleteTaskRow(clsADOAccess& db, int taskId);
+
+} // namespace qm::tasks

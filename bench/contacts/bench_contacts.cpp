@@ -1,0 +1,208 @@
+// Plain reloads of the contact list, the journal and the task list, and new tasks as another section adds them.
+//
+// A plain reload of the contact list (2,000 contacts on the standard large data file; 200 with
+// QM_BENCH_SMALL=1), reported as a ratio to reading the same rows with plain SQL in the same run.
+#include <benchmark/benchmark.h>
+
+#include "benchdata.h"
+#include "clsadoaccess.h"
+#include "clsrecordset.h"
+#include "contacts/frmusercontacts.h"
+#include "contacts/frmuserjournal.h"
+#include "contacts/frmusertasks.h"
+#include "errorlog.h"
+#include "qmglobal.h"
+#include "settings/appstate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void BM_ContactListReload(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qm::SetErrorLogFolderOverride(dir.path());
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    if (file.isEmpty()) {
+        state.SkipWithError("the large data file could not be made");
+        return;
+    }
+    clsADOAccess db;
+    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    db.setFileName(QFileInfo(file).fileName());
+    db.setPassword(qm::dataFilePassword());
+    const int wanted = qm::bench::smallRun() ? 200 : 2000;
+    db.RunCommand(QStringLiteral("SELECT COUNT(*) AS n FROM tblContacts"));
+    int have = db.RecordSet()->Fields(QStringLiteral("n")).toInt();
+    db.BeginTrans();
+    for (; have < wanted; ++have)
+        db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName, ContactType, Address1, MobilePhone, Email1) VALUES (?, 29, ?, ?, ?)"),
+                      {QStringLiteral("Contact %1").arg(have), QStringLiteral("%1 High Street").arg(have), QStringLiteral("07700 900%1").arg(have % 1000),
+                       QStringLiteral("c%1@example.org").arg(have)});
+    db.CommitTrans();
+
+    gDBAccess = &db;
+    qm::contacts::frmUserContacts page;
+    double reloadMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        page.RefreshData();
+        reloadMs += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        t.restart();
+        long long rows = 0;
+        db.RunCommand(QStringLiteral("SELECT ContactID, DisplayName, ContactType, Address1, MobilePhone, Email1, BusinessPhone, HomePhone "
+                                     "FROM tblContacts ORDER BY DisplayName"));
+        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(1));
+            ++rows;
+        }
+        plainMs += t.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(rows);
+        state.ResumeTiming();
+    }
+    if (page.Model()->rowCount() < wanted)
+        state.SkipWithError("the list did not show every contact");
+    gDBAccess = nullptr;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reload_ms"] = reloadMs / n;
+    state.counters["plain_read_ms"] = plainMs / n;
+    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+}
+BENCHMARK(BM_ContactListReload)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A plain reload of the journal with 20,000 more entries (2,000 with QM_BENCH_SMALL=1).
+void BM_JournalReload(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qm::SetErrorLogFolderOverride(dir.path());
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    if (file.isEmpty()) {
+        state.SkipWithError("the large data file could not be made");
+        return;
+    }
+    clsADOAccess db;
+    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    db.setFileName(QFileInfo(file).fileName());
+    db.setPassword(qm::dataFilePassword());
+    const int added = qm::bench::smallRun() ? 2000 : 20000;
+    db.BeginTrans();
+    for (int i = 0; i < added; ++i)
+        db.RunCommand(QStringLiteral("INSERT INTO tblJournal (Timestamp, Importance, PropertyID, CategoryID, Notes) VALUES (?, ?, ?, ?, ?)"),
+                      {40000.0 + i / 10.0, 1 + i % 3, 1 + i % 20, 40 + i % 8, QStringLiteral("Journal note number %1").arg(i)});
+    db.CommitTrans();
+    db.RunCommand(QStringLiteral("SELECT COUNT(*) AS n FROM tblJournal"));
+    const int total = db.RecordSet()->Fields(QStringLiteral("n")).toInt();
+
+    gDBAccess = &db;
+    qm::journal::frmUserJournal page;
+    double reloadMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        page.RefreshData();
+        reloadMs += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        t.restart();
+        long long rows = 0;
+        db.RunCommand(QStringLiteral("SELECT JournalID, Importance, PropertyID, CategoryID, Timestamp, Notes FROM tblJournal"));
+        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(5));
+            ++rows;
+        }
+        plainMs += t.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(rows);
+        state.ResumeTiming();
+    }
+    if (page.Model()->rowCount() != total)
+        state.SkipWithError("the list did not show every entry");
+    gDBAccess = nullptr;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reload_ms"] = reloadMs / n;
+    state.counters["plain_read_ms"] = plainMs / n;
+    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+}
+BENCHMARK(BM_JournalReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The task list with 10,000 more tasks and 2,000 contacts (1,000 and 200 with QM_BENCH_SMALL=1): a plain
+// reload, and five new tasks as the asset register adds one property's dated reminders.
+void BM_TaskReloadAndAdd(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qm::SetErrorLogFolderOverride(dir.path());
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    if (file.isEmpty()) {
+        state.SkipWithError("the large data file could not be made");
+        return;
+    }
+    clsADOAccess db;
+    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    db.setFileName(QFileInfo(file).fileName());
+    db.setPassword(qm::dataFilePassword());
+    const bool small = qm::bench::smallRun();
+    db.BeginTrans();
+    for (int i = 0; i < (small ? 1000 : 10000); ++i)
+        db.RunCommand(QStringLiteral("INSERT INTO tblTasks (Description, Priority, Status, Completed, DueDateTime, PropertyID) VALUES (?, 2, ?, 0, ?, ?)"),
+                      {QStringLiteral("Task number %1").arg(i), 1 + i % 4, 46000.0 + i % 700, 1 + i % 20});
+    for (int i = 0; i < (small ? 200 : 2000); ++i)
+        db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES (?)"), {QStringLiteral("Task contact %1").arg(i)});
+    db.CommitTrans();
+
+    gDBAccess = &db;
+    qm::tasks::frmUserTasks page;
+    page.RefreshDropdowns();
+    double reloadMs = 0;
+    double addMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        page.RefreshData();
+        reloadMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        for (int i = 0; i < 5; ++i)
+            page.AddNewTask(QStringLiteral("Mill House: check %1").arg(i), 0, QDateTime(QDate(2031, 1, 1 + i), QTime(0, 0)), 1,
+                            QDateTime(QDate(2030, 12, 1 + i), QTime(9, 0)));
+        addMs += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        t.restart();
+        long long rows = 0;
+        db.RunCommand(QStringLiteral("SELECT tblProperties.PropertyName, tblTasks.* FROM tblTasks LEFT JOIN tblProperties ON "
+                                     "tblProperties.PropertyID = tblTasks.PropertyID WHERE tblTasks.Status<>5 AND tblTasks.Status<>6 "
+                                     "ORDER BY tblTasks.DueDateTime"));
+        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(1));
+            ++rows;
+        }
+        plainMs += t.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(rows);
+        state.ResumeTiming();
+    }
+    gDBAccess = nullptr;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reload_ms"] = reloadMs / n;
+    state.counters["five_adds_ms"] = addMs / n;
+    state.counters["plain_read_ms"] = plainMs / n;
+    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+}
+BENCHMARK(BM_TaskReloadAndAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QM_UNATTENDED", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
