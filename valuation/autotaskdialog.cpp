@@ -198,7 +198,9 @@ void FlatButtonDialog::applyAnswer(const QVariantMap& values)
             edit->setText(it.value().toString());
         else if (auto* tick = qobject_cast<QCheckBox*>(w))
             tick->setChecked(it.value().toBool());
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() && it.value().typeId() == QMetaType::QString)
+            combo->setEditText(it.value().toString());
+        else if (combo)
             combo->setCurrentIndex(FindComboItemData(combo, it.value().toInt()));
         else if (auto* picker = qobject_cast<QDateTimeEdit*>(w))
             picker->setDateTime(it.value().toDateTime());

@@ -8,7 +8,8 @@
 // press marks Cancel); a dialog may mark the default button instead (markDefault).
 //
 // Seam (kind: the form's object name): a cancelled answer cancels; otherwise an answer that is a map sets the
-// named controls (a text box its text, a tick box its tick, a list the entry with that item data, a date
+// named controls (a text box its text, a tick box its tick, a list the entry with that item data (an editable
+// list its text when the value is a text), a date
 // picker its date and time, an option of a control array by "name/index"), then OK is pressed, unless the
 // answerer already closed the form itself. When OK refuses the input, the seam is asked again.
 #pragma once

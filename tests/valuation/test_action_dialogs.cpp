@@ -161,6 +161,7 @@ TEST_F(ActionDialogTest, DepreciationSettingsReopenAsStoredAndKeepTheDueTime)
     EXPECT_DOUBLE_EQ(stored.value("Param1").toDouble(), 0.125);
 
     // The yearly amount of rule 3.
+    dialogs->setHandler({});
     dialogs->push(QVariantMap{{"chkOverrideDefaults", true}, {"cmbInputDepreciationType", 3}, {"txtInputUsefulLife", "120"}});
     ASSERT_EQ(display(1, id), 0);
     EXPECT_DOUBLE_EQ(row(id).value("Param2").toDouble(), 120);

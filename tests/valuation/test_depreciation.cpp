@@ -131,7 +131,7 @@ TEST_F(ValuationTest, DepreciationCancelKeepsTheItemsDoneAndRefusesASecondRun)
     EXPECT_EQ(dep.Start(-1, false, 0, 0, false), 4);
     EXPECT_EQ(dep.ItemToBeRefreshed(), QString());
     EXPECT_EQ(dep.ItemsDepreciated(), 3);
-    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(qm::test::progressWindow(), nullptr);
     const QList<double> expected = {90, 90, 90, 100, 100};
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(itemValue(ids[i]), expected[i]) << i;
@@ -201,4 +201,16 @@ TEST_F(ValuationTest, ValuationClassesAnswerByName)
         EXPECT_EQ(status, 0);
     }
     EXPECT_EQ(rowCount(QStringLiteral("tblAutoTasks")), 0);
+
+    // The regional revaluation, its dialog cancelled.
+    std::unique_ptr<QObject> region(qm::ComponentFactory::create(QStringLiteral("qm_invdep.clsRevalByRegion")));
+    ASSERT_TRUE(region);
+    region->setProperty("DBAccess", QVariant::fromValue<QObject*>(&db));
+    QString user, password;
+    dialogs->pushCancel();
+    ASSERT_TRUE(QMetaObject::invokeMethod(region.get(), "Start", Q_RETURN_ARG(int, status), Q_ARG(QString&, user),
+                                          Q_ARG(QString&, password), Q_ARG(int, 36), Q_ARG(bool, false), Q_ARG(int&, number),
+                                          Q_ARG(QString&, source), Q_ARG(QString&, description)));
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmRevalueByRegion"));
 }
