@@ -211,6 +211,7 @@ std::vector<Index> buildIndexes()
         {"ixPropertiesAccount", "tblProperties", {"TransactionAccountID"}, false},
         {"ixPropertiesAgreement", "tblProperties", {"AgreementID"}, false},
         {"ixPropertiesOwner", "tblProperties", {"OwnerID"}, false},
+        {"ixPropertiesRegion", "tblProperties", {"County", "Country"}, false},
         {"ixAssetsAccount", "tblAssets", {"TransactionAccountID"}, false},
         {"ixAssetsName", "tblAssets", {"AssetName"}, false},
         {"ixAgreementsProperty", "tblAgreements", {"PropertyID", "Filed"}, false},

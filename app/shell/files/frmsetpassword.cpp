@@ -2,7 +2,7 @@
 #include "files/frmsetpassword.h"
 
 #include "files/filepassword.h"
-#include "files/passwordhash.h"
+#include "passwordhash.h"
 #include "settings/appstate.h"
 #include "splash/productinfo.h"
 
@@ -95,7 +95,7 @@ frmSetPassword::frmSetPassword(QWidget* parent, clsADOAccess* db)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setAutoDefault(false);
-    m_keys = new qm::shell::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
+    m_keys = new qm::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
     for (QLineEdit* box : {m_current, m_new1, m_new2})
         m_keys->watch(box);
 

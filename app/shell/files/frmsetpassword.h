@@ -1,7 +1,7 @@
 // File > Set File Password: sets, changes or removes the file password of the open data file. The current
 // password must be given when one is set; two equal new entries store it (two empty ones remove it).
 #pragma once
-#include "files/okcancelkeys.h"
+#include "okcancelkeys.h"
 
 #include <QDialog>
 #include <functional>
@@ -56,7 +56,7 @@ protected:
 
 private:
     std::unique_ptr<qm::shell::SetPasswordLogic> m_logic;
-    qm::shell::OkCancelKeys* m_keys = nullptr;
+    qm::OkCancelKeys* m_keys = nullptr;
     QLineEdit* m_current;
     QLineEdit* m_new1;
     QLineEdit* m_new2;

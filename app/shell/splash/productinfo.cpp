@@ -2,6 +2,7 @@
 #include "splash/productinfo.h"
 
 #include "qmglobal.h"
+#include "dialogs/formlook.h"
 #include "visual.h"
 
 #include <QFont>
@@ -22,13 +23,7 @@ QPixmap productPicture()
 
 void applyShellLook(QWidget* window)
 {
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    window->setFont(font);
+    qm::applyFormLook(window);
 }
 
 } // namespace qm::shell

@@ -5,16 +5,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "network/ratereply.h"
+
 namespace qm::shell {
 
-// One line of the reply split into its five fields (missing fields are empty).
-struct RateReplyLine {
-    QStringList fields; // always five
-    QString field(int n) const { return fields.value(n - 1); }
-};
-
-// Splits a reply into lines at CR LF only, and each line at `","` with every quote removed.
-QList<RateReplyLine> SplitRateReply(const QString& reply);
+using qm::RateReplyLine;
+using qm::SplitRateReply;
 
 // A rate text from the service, read in the C locale ("0.79", "1.5K" = 1500). False when it is not a
 // positive number.

@@ -3,7 +3,7 @@
 #include "shellcommands.h"
 
 #include "web/frmdownload.h"
-#include "web/httpget.h"
+#include "network/httpget.h"
 #include "web/ratedownload.h"
 #include "web/webpages.h"
 
@@ -14,7 +14,7 @@
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "factory.h"
-#include "files/frmlogin.h"
+#include "frmlogin.h"
 #include "clsimpinv.h"
 #include "lists/controlroutines.h"
 #include "mainwindow/frmmain.h"

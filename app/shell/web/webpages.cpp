@@ -11,38 +11,11 @@
 
 namespace qm::shell {
 
-namespace {
-// Reserved example host until an installation names the maker's service in its store file.
-const char* const kDefaultBaseAddress = "https://services.brackenfold.example";
-
-QString storeValue(const QString& name)
-{
-    return GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, name).trimmed();
-}
-
-QString withoutTrailingSlash(QString s)
-{
-    while (s.endsWith(QLatin1Char('/')))
-        s.chop(1);
-    return s;
-}
-} // namespace
-
-QString WebServiceBaseAddress()
-{
-    const QString configured = storeValue(QStringLiteral("WebServiceBaseAddress"));
-    return withoutTrailingSlash(configured.isEmpty() ? QString::fromLatin1(kDefaultBaseAddress) : configured);
-}
-
 QString MemberAreaBaseAddress()
 {
-    const QString configured = storeValue(QStringLiteral("MemberAreaBaseAddress"));
+    const QString configured =
+        GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MemberAreaBaseAddress")).trimmed();
     return configured.isEmpty() ? WebServiceBaseAddress() + QStringLiteral("/red_members.php") : configured;
-}
-
-QString EncodeQueryValue(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString MemberAreaAddress(const QString& target, const QString& username, const QString& password)
@@ -54,11 +27,6 @@ QString MemberAreaAddress(const QString& target, const QString& username, const 
 QString MemberAreaUrl(const QString& target)
 {
     return MemberAreaAddress(target, QString(), QString());
-}
-
-QString RedactedAddress(const QUrl& url)
-{
-    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
 }
 
 bool OpenUrl(const QString& url)

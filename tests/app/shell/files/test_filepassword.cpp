@@ -2,9 +2,9 @@
 #include "qmdatatest.h"
 
 #include "files/filepassword.h"
-#include "files/frmlogin.h"
+#include "frmlogin.h"
 #include "files/frmsetpassword.h"
-#include "files/passwordhash.h"
+#include "passwordhash.h"
 
 #include "clsadoaccess.h"
 #include "qmglobal.h"
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         QmTest::SetUp();
-        qm::shell::setFilePasswordIterations(2000);
+        qm::setFilePasswordIterations(2000);
         ASSERT_FALSE(freshDataFile().isEmpty());
         db = std::make_unique<clsADOAccess>();
         qm::test::attachDataFile(*db, folder());
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        qm::shell::setFilePasswordIterations(0);
+        qm::setFilePasswordIterations(0);
         QmTest::TearDown();
     }
     void answer(const QVariant& v)
@@ -97,7 +97,7 @@ TEST_F(FilePasswordTest, SettingAPasswordStoresItsHashAndTheNextOpeningAsksForIt
     }
     setPassword(QString(), QStringLiteral("Tulip7"), QStringLiteral("Tulip7"));
     const QString stored = storedUip();
-    EXPECT_TRUE(qm::shell::isHashedFilePassword(stored));
+    EXPECT_TRUE(qm::isHashedFilePassword(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("Tulip7")));
 
     // Wrong three times, then right: accepted on the fourth attempt, with a message after each wrong one.
@@ -148,7 +148,7 @@ TEST_F(FilePasswordTest, APlainPasswordOfAnOlderFileIsAcceptedExactlyAndThenStor
     EXPECT_TRUE(PromptForFilePassword(*db));
     EXPECT_EQ(messages.size(), 1);
     const QString stored = storedUip();
-    EXPECT_TRUE(qm::shell::isHashedFilePassword(stored));
+    EXPECT_TRUE(qm::isHashedFilePassword(stored));
     EXPECT_TRUE(CheckFilePassword(QStringLiteral("OldPlain"), stored));
 }
 

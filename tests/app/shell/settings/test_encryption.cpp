@@ -1,7 +1,7 @@
 // The protected forms of passwords: service passwords (reversible, per-user key) and the file password hash.
 #include "qmtest.h"
 
-#include "files/passwordhash.h"
+#include "passwordhash.h"
 #include "settings/encryption.h"
 
 #include <QFile>
@@ -52,16 +52,16 @@ TEST_F(EncryptionTest, AnotherKeyOrADamagedTextGivesTheEmptyText)
 
 TEST_F(EncryptionTest, FilePasswordHashIsSaltedAndChecksExactly)
 {
-    const QString h1 = qm::shell::hashFilePassword(QStringLiteral("Secret1"));
-    const QString h2 = qm::shell::hashFilePassword(QStringLiteral("Secret1"));
-    EXPECT_TRUE(qm::shell::isHashedFilePassword(h1));
+    const QString h1 = qm::hashFilePassword(QStringLiteral("Secret1"));
+    const QString h2 = qm::hashFilePassword(QStringLiteral("Secret1"));
+    EXPECT_TRUE(qm::isHashedFilePassword(h1));
     EXPECT_NE(h1, h2);
     EXPECT_FALSE(h1.contains(QStringLiteral("Secret1")));
     EXPECT_TRUE(CheckFilePassword(QStringLiteral("Secret1"), h1));
     EXPECT_TRUE(CheckFilePassword(QStringLiteral("Secret1"), h2));
     EXPECT_FALSE(CheckFilePassword(QStringLiteral("secret1"), h1));
     EXPECT_FALSE(CheckFilePassword(QString(), h1));
-    EXPECT_TRUE(qm::shell::hashFilePassword(QString()).isEmpty());
+    EXPECT_TRUE(qm::hashFilePassword(QString()).isEmpty());
     EXPECT_LE(h1.size(), 120) << "fits the UIP column";
 }
 

@@ -6,7 +6,7 @@
 #include "settings/appstate.h"
 #include "settings/commandline.h"
 #include "settings/encryption.h"
-#include "files/passwordhash.h"
+#include "passwordhash.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "startup.h"
@@ -132,13 +132,13 @@ protected:
         copyPictures(folder());
         qm::shell::setCommandLineArguments({});
         qm::shell::setSplashMinimumMs(0);
-        qm::shell::setFilePasswordIterations(2000);
+        qm::setFilePasswordIterations(2000);
     }
     void TearDown() override
     {
         qm::shell::EndApplication();
         qm::shell::setSplashMinimumMs(4000);
-        qm::shell::setFilePasswordIterations(0);
+        qm::setFilePasswordIterations(0);
         qm::shell::setCommandLineArguments({});
         QmTest::TearDown();
     }
@@ -281,7 +281,7 @@ TEST_F(StartupTest, AFilePasswordIsAskedForAndCancelEndsTheStart)
 {
     {
         auto d = open(dataFile);
-        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::shell::hashFilePassword(QStringLiteral("Secret9"))});
+        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::hashFilePassword(QStringLiteral("Secret9"))});
     }
     dialogs->setHandler([](const qm::DialogRequest& r) {
         qm::DialogAnswer a;
@@ -373,7 +373,7 @@ TEST_F(OpenFileTest, CancellingThePasswordOfAnotherFileKeepsTheOpenOne)
 {
     {
         auto d = open(other);
-        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::shell::hashFilePassword(QStringLiteral("pw"))});
+        run(*d, QStringLiteral("UPDATE System SET UIP=?"), {qm::hashFilePassword(QStringLiteral("pw"))});
     }
     clsADOAccess* before = gDBAccess;
     const QString caption = main->windowTitle();

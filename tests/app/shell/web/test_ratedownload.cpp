@@ -1,7 +1,7 @@
 // The exchange-rate download against a local server: reply grammar, error lines, the account and failures.
 #include "qmtest.h"
 
-#include "web/httpget.h"
+#include "network/httpget.h"
 #include "web/ratedownload.h"
 
 #include <QUrlQuery>
@@ -23,7 +23,7 @@ public:
     bool httpGet(const QString& url, QString& reply, QString& errorText) override
     {
         urls.append(url);
-        return HttpGetText(url, reply, errorText, 3000);
+        return qm::HttpGetText(url, reply, errorText, 3000);
     }
     int updateCurrency(const QString& iso, const QString& d, double rate, const QString& symbol, int id) override
     {

@@ -4,7 +4,7 @@
 #pragma once
 #include <QString>
 
-namespace qm::shell {
+namespace qm {
 
 // The protected form of `password` with a new random salt of 16 bytes; the empty text for an empty password.
 // An empty result for a non-empty password means the hash could not be made (no random bytes).
@@ -15,7 +15,7 @@ bool isHashedFilePassword(const QString& stored);
 int filePasswordIterations();
 void setFilePasswordIterations(int iterations);
 
-} // namespace qm::shell
+} // namespace qm
 
 // True when the typed text matches the stored value: a protected form whose hash the text derives to with its
 // salt, or a plain value equal to the text, case included. Compares in constant time.

@@ -1,8 +1,8 @@
 // The small login dialog (see frmlogin.h).
-#include "files/frmlogin.h"
+#include "frmlogin.h"
 
-#include "files/passwordhash.h"
-#include "splash/productinfo.h"
+#include "passwordhash.h"
+#include "dialogs/formlook.h"
 
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qm::shell {
+namespace qm {
 
 LoginLogic::Outcome LoginLogic::pressOK(const QString& typed)
 {
@@ -27,7 +27,7 @@ LoginLogic::Outcome LoginLogic::pressOK(const QString& typed)
     return Outcome::Accepted;
 }
 
-} // namespace qm::shell
+} // namespace qm
 
 namespace {
 const QString kWrongPassword = QStringLiteral(
@@ -38,7 +38,7 @@ frmLogin::frmLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin"));
-    qm::shell::applyShellLook(this);
+    qm::applyFormLook(this);
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -82,7 +82,7 @@ frmLogin::frmLogin(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
     // The form sees keys before its controls do.
-    m_keys = new qm::shell::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
+    m_keys = new qm::OkCancelKeys(m_ok, m_cancel, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }, this);
     m_keys->watch(m_username);
     m_keys->watch(m_password);
 }
@@ -104,7 +104,7 @@ void frmLogin::SetMode(int mode)
 
 void frmLogin::cmdOK_Click()
 {
-    if (m_logic.pressOK(m_password->text()) == qm::shell::LoginLogic::Outcome::WrongPassword) {
+    if (m_logic.pressOK(m_password->text()) == qm::LoginLogic::Outcome::WrongPassword) {
         qm::MessageOK(QStringLiteral("Login"), kWrongPassword);
         SelectAllText(m_password);
         return;

@@ -1,7 +1,7 @@
 // The small login dialog: the file password of a data file being opened (mode 1) or the user's online account
 // (mode 2). Callers set Pwd (mode 1) or the user name (mode 2), show it with Display, then read OK and the texts.
 #pragma once
-#include "files/okcancelkeys.h"
+#include "okcancelkeys.h"
 
 #include <QDialog>
 
@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qm::shell {
+namespace qm {
 
 // The rules of the dialog without its window.
 class LoginLogic {
@@ -23,7 +23,7 @@ public:
     void pressCancel() { OK = false; }
 };
 
-} // namespace qm::shell
+} // namespace qm
 
 class frmLogin : public QDialog {
     Q_OBJECT
@@ -54,8 +54,8 @@ protected:
     void reject() override;
 
 private:
-    qm::shell::LoginLogic m_logic;
-    qm::shell::OkCancelKeys* m_keys = nullptr;
+    qm::LoginLogic m_logic;
+    qm::OkCancelKeys* m_keys = nullptr;
     QLabel* m_dialogText;
     QLabel* m_usernameLabel;
     QLineEdit* m_username;

@@ -1,8 +1,9 @@
-// One HTTP GET that waits for its reply (with a time-out) while the window keeps painting.
+// One HTTP GET that waits for its reply (with a time-out) while the window keeps painting; every download of
+// the program and its components goes through it.
 #pragma once
 #include <QString>
 
-namespace qm::shell {
+namespace qm {
 
 // Time-out of the program's web requests, in milliseconds (store value "WebRequestTimeout", default 30 s).
 int WebRequestTimeoutMs();
@@ -11,4 +12,4 @@ int WebRequestTimeoutMs();
 // time-out passes. The error text never contains the address's query (where the account travels).
 bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs = -1);
 
-} // namespace qm::shell
+} // namespace qm

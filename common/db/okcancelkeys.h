@@ -1,4 +1,4 @@
-// The keyboard of the shell's two password dialogs: Enter presses Cancel when Cancel has the focus, else OK;
+// The keyboard of the two password dialogs (the login and the new password): Enter presses Cancel when Cancel has the focus, else OK;
 // Escape presses Cancel. Tab and the arrow keys keep their usual work (moving between the boxes, moving the
 // caret). The dialog sees Enter and Escape before its controls do: it installs this filter on each control.
 #pragma once
@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace qm::shell {
+namespace qm {
 
 class OkCancelKeys : public QObject {
 public:
@@ -26,4 +26,4 @@ private:
     std::function<void()> m_pressCancel;
 };
 
-} // namespace qm::shell
+} // namespace qm

@@ -1,10 +1,10 @@
-// Blocking HTTP GET over QtNetwork for the shell's downloads.
-#include "httpget.h"
+// Blocking HTTP GET over QtNetwork for the program's downloads.
+#include "network/httpget.h"
 
 #include "qmglobal.h"
 #include "registry.h"
 #include "textfile.h"
-#include "webpages.h"
+#include "network/webservice.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace qm::shell {
+namespace qm {
 
 int WebRequestTimeoutMs()
 {
@@ -70,4 +70,4 @@ bool HttpGetText(const QString& url, QString& reply, QString& errorText, int tim
     return ok;
 }
 
-} // namespace qm::shell
+} // namespace qm

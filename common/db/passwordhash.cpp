@@ -1,5 +1,5 @@
 // The one-way form of the file password (see passwordhash.h).
-#include "files/passwordhash.h"
+#include "passwordhash.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -38,7 +38,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-namespace qm::shell {
+namespace qm {
 
 int filePasswordIterations()
 {
@@ -69,11 +69,11 @@ QString hashFilePassword(const QString& password)
            QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
 }
 
-} // namespace qm::shell
+} // namespace qm
 
 bool CheckFilePassword(const QString& typed, const QString& stored)
 {
-    if (!qm::shell::isHashedFilePassword(stored)) {
+    if (!qm::isHashedFilePassword(stored)) {
         // A plain value from an older file. Hashing both sides with one fixed salt gives equal-length inputs
         // to the constant-time comparison, so its time does not tell where the texts differ.
         const QByteArray salt("plain-compare");

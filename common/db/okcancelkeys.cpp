@@ -1,10 +1,10 @@
-// The keyboard of the shell's two password dialogs (see okcancelkeys.h).
-#include "files/okcancelkeys.h"
+// The keyboard of the two password dialogs (the login and the new password) (see okcancelkeys.h).
+#include "okcancelkeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace qm::shell {
+namespace qm {
 
 OkCancelKeys::OkCancelKeys(QPushButton* ok, QPushButton* cancel, std::function<void()> pressOK,
                            std::function<void()> pressCancel, QObject* parent)
@@ -38,4 +38,4 @@ bool OkCancelKeys::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-} // namespace qm::shell
+} // namespace qm

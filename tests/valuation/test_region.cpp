@@ -1,0 +1,312 @@
+// Revaluation by region against a local server: the reply, the guard against applying figures twice, the
+// service's error lines and new login, a silent server, the typed figure with its checks, cancel and failure,
+// and the dialog's controls.
+#include "valuationtest.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUrlQuery>
+
+#include "clsrevalbyregion.h"
+#include "controls/vbuflattextbutton.h"
+#include "frmrevaluebyregion.h"
+#include "qmglobal.h"
+#include "registry.h"
+
+using qm::test::LocalHttpServer;
+using qm::test::ValuationTest;
+
+namespace {
+
+const QByteArray kReply = "\"#FILEDATE\",\"\",\"01/03/2024\"\r\n\"' comment\"\r\n\r\n\"R\",\"36\",\"West Yorkshire\",\"0.05\"\r\n";
+
+class RegionTest : public ValuationTest {
+protected:
+    void SetUp() override
+    {
+        ValuationTest::SetUp();
+        ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
+        addProperty(1, QStringLiteral("One"), 100000, 11, QStringLiteral("West Yorkshire"), 36);
+        addProperty(2, QStringLiteral("Two"), 200000, 12, QStringLiteral("West Yorkshire"), 36);
+        addProperty(3, QStringLiteral("Three"), 150000, 13, QStringLiteral("West Yorkshire"), 36);
+        addProperty(4, QStringLiteral("Elsewhere"), 100000, 14, QStringLiteral("West Yorkshire"), 12);
+        // Every dialog is answered from its own queue; unqueued ones get their default.
+        dialogs->setHandler([this](const qm::DialogRequest& r) {
+            asked << r;
+            if (onAsk)
+                onAsk(r);
+            qm::DialogAnswer a;
+            if (!answers[r.kind].isEmpty()) {
+                a = answers[r.kind].takeFirst();
+            } else {
+                a.value = r.defaultAnswer;
+                a.cancelled = !r.defaultAnswer.isValid();
+            }
+            return a;
+        });
+    }
+    void useServer(const LocalHttpServer& server, int timeoutSeconds = 5)
+    {
+        SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), server.baseUrl(), REG_SZ);
+        SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebRequestTimeout"), QString::number(timeoutSeconds), REG_SZ);
+    }
+    void answer(const QString& kind, const QVariant& value)
+    {
+        qm::DialogAnswer a;
+        a.value = value;
+        answers[kind].append(a);
+    }
+    int start(QString& user, QString& password, int* number = nullptr, QString* description = nullptr)
+    {
+        clsRevalByRegion run;
+        run.setDBAccess(&db);
+        int n = number ? *number : 0;
+        QString source, text;
+        const int status = run.Start(user, password, 36, true, n, source, text);
+        revalued = run.ItemsRevalued();
+        EXPECT_EQ(run.DBAccess(), nullptr);
+        EXPECT_EQ(db.CurrentRecordset(), 0);
+        if (number)
+            *number = n;
+        if (description)
+            *description = text;
+        return status;
+    }
+    QDate storedDate()
+    {
+        const QVariant v = scalar(QStringLiteral("SELECT LastRegionValuationDate FROM tblSettings"));
+        return v.isNull() || v.toDouble() == 0 ? QDate() : qm::fromOleDate(v.toDouble()).date();
+    }
+
+    QMap<QString, QList<qm::DialogAnswer>> answers;
+    std::function<void(const qm::DialogRequest&)> onAsk;
+    QList<qm::DialogRequest> asked;
+    int revalued = 0;
+};
+
+} // namespace
+
+TEST_F(RegionTest, DownloadedFiguresApplyOnceAndTheDateGuardsThem)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply}; });
+    useServer(server);
+    QString user = QStringLiteral("ann"), password = QStringLiteral("secret");
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    ASSERT_EQ(start(user, password), 0);
+    EXPECT_EQ(revalued, 3);
+    EXPECT_DOUBLE_EQ(propertyValue(1), 105000);
+    EXPECT_DOUBLE_EQ(propertyValue(2), 210000);
+    EXPECT_DOUBLE_EQ(propertyValue(3), 157500);
+    EXPECT_DOUBLE_EQ(propertyValue(4), 100000);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE Type=6 AND CategoryID=435 AND "
+                                    "CounterpartyID=-1 AND SubcategoryID=-1")).toInt(), 3);
+    EXPECT_EQ(storedDate(), QDate(2024, 3, 1));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QUrlQuery query(QUrl(server.requests().first().target).query());
+    EXPECT_TRUE(server.requests().first().target.startsWith(QStringLiteral("/download/regions.php?")));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("username")), QStringLiteral("ann"));
+
+    // The same figures again: the question, and No changes nothing.
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    answer(QStringLiteral("frmMessageYesNo"), 7);
+    ASSERT_EQ(start(user, password), 0);
+    const qm::DialogRequest question = asked.last();
+    EXPECT_EQ(question.title, QStringLiteral("Update already applied?"));
+    EXPECT_EQ(question.text, QStringLiteral("The data you are about to apply appears to have been applied before.\n\nProceed anyway?"));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 105000);
+    EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 3);
+    EXPECT_EQ(storedDate(), QDate(2024, 3, 1));
+}
+
+TEST_F(RegionTest, ServiceErrorsFailTheDownload)
+{
+    const struct {
+        QByteArray reply;
+        QString title, text;
+    } cases[] = {
+        {"\"Error\",\"3\"", QStringLiteral("Service temporarily unavailable"),
+         QStringLiteral("This service is temporarily unavailable. It could be that the serveris too busy to service the "
+                        "request at the moment. Please try again later.")},
+        {"\"Error\",\"4\"", QStringLiteral("Service no longer available."), QStringLiteral("This service is no longer available.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, c.reply}; });
+        useServer(server);
+        asked.clear();
+        answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+        QString user, password;
+        int number = -5;
+        EXPECT_EQ(start(user, password, &number), 1);
+        EXPECT_EQ(number, -5); // a failed download leaves the trio alone
+        ASSERT_GE(asked.size(), 3);
+        EXPECT_EQ(asked[asked.size() - 2].title, c.title);
+        EXPECT_EQ(asked[asked.size() - 2].text, c.text);
+        EXPECT_EQ(asked.last().title, QStringLiteral("Error"));
+        EXPECT_EQ(asked.last().text, QStringLiteral("There was a problem downloading the information."));
+        EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+        EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 0);
+        EXPECT_FALSE(storedDate().isValid());
+    }
+}
+
+TEST_F(RegionTest, ANewLoginIsSentAndHandedBack)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request& r) {
+        const QUrlQuery q(QUrl(r.target).query());
+        return LocalHttpServer::Reply{200, q.queryItemValue(QStringLiteral("username")) == QStringLiteral("bob")
+                                               ? kReply
+                                               : QByteArray("\"R\",\"36\",\"West Yorkshire\",\"0.5\"\r\n\"Error\",\"2\"")};
+    });
+    useServer(server);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    answer(QStringLiteral("frmLogin"), QVariantMap{{"username", "bob"}, {"password", "pw&1 #"}});
+    QString user = QStringLiteral("ann"), password = QStringLiteral("old");
+    ASSERT_EQ(start(user, password), 0);
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_TRUE(server.requests()[1].target.endsWith(QStringLiteral("?username=bob&password=pw%261%20%23")))
+        << server.requests()[1].target.toStdString();
+    EXPECT_EQ(user, QStringLiteral("bob"));
+    EXPECT_EQ(password, QStringLiteral("pw&1 #"));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 105000); // applied once, the first reply's region dropped
+    EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 3);
+}
+
+TEST_F(RegionTest, ASilentServerFailsWithoutShowingTheQuery)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply, "text/plain", 3000}; });
+    useServer(server, 1);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    QString user = QStringLiteral("ann"), password = QStringLiteral("topsecret");
+    EXPECT_EQ(start(user, password), 1);
+    ASSERT_GE(asked.size(), 3);
+    const qm::DialogRequest failed = asked[asked.size() - 2];
+    EXPECT_EQ(failed.title, QStringLiteral("Failed to complete task"));
+    EXPECT_FALSE(failed.text.contains(QStringLiteral("topsecret")));
+    EXPECT_FALSE(failed.text.contains(QStringLiteral("username")));
+    EXPECT_EQ(asked.last().text, QStringLiteral("There was a problem downloading the information."));
+    EXPECT_FALSE(errorLogLines().join('\n').contains(QStringLiteral("topsecret")));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+}
+
+TEST_F(RegionTest, ATypedFigureIsCheckedThenAppliedWithoutMovingTheDate)
+{
+    addProperty(5, QStringLiteral("Irish"), 1000, 15, QStringLiteral("O'Brien"), 36);
+    addProperty(6, QStringLiteral("Irish too"), 2000, 16, QStringLiteral("O'Brien"), 36);
+    exec(QStringLiteral("UPDATE tblSettings SET LastRegionValuationDate=?"), {QDateTime(QDate(2024, 3, 1), QTime(0, 0))});
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap{{"optSource/1", true}, {"txtInputDepreciator", "abc"}});
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap{{"txtInputDepreciator", "5"}, {"cmbInputRegion", ""}});
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap{{"txtInputDepreciator", "10"}, {"cmbInputRegion", "O'Brien"}, {"cmbCountry", 36}});
+    // What the form shows each time it is asked again after a refused OK.
+    QStringList selected, focused;
+    onAsk = [&](const qm::DialogRequest& r) {
+        if (r.kind != QStringLiteral("frmRevalueByRegion"))
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != r.kind)
+                continue;
+            selected << w->findChild<QLineEdit*>(QStringLiteral("txtInputDepreciator"))->selectedText();
+            QWidget* f = w->focusWidget();
+            while (f && f->objectName().isEmpty())
+                f = f->parentWidget();
+            focused << (f ? f->objectName() : QString());
+        }
+    };
+    QString user, password;
+    ASSERT_EQ(start(user, password), 0);
+    ASSERT_GE(asked.size(), 5);
+    EXPECT_EQ(asked[1].text, QStringLiteral("The inflation figure specified is invalid."));
+    EXPECT_EQ(asked[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(asked[3].text, QStringLiteral("You must enter a region to revalue."));
+    EXPECT_EQ(asked[3].title, QStringLiteral("Error"));
+    ASSERT_EQ(selected.size(), 3);
+    EXPECT_EQ(selected[1], QStringLiteral("abc"));
+    EXPECT_EQ(focused[2], QStringLiteral("cmbInputRegion"));
+    EXPECT_EQ(revalued, 2);
+    EXPECT_DOUBLE_EQ(propertyValue(5), 1100);
+    EXPECT_DOUBLE_EQ(propertyValue(6), 2200);
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+    EXPECT_EQ(storedDate(), QDate(2024, 3, 1));
+}
+
+TEST_F(RegionTest, CancelKeepsThePropertiesDoneAndAFailureKeepsNothing)
+{
+    addProperty(5, QStringLiteral("North"), 1000, 15, QStringLiteral("Cumbria"), 36);
+    const QByteArray twoRegions = "\"#FILEDATE\",\"\",\"2024-06-01\"\r\n\"R\",\"36\",\"Cumbria\",\"0.1\"\r\n"
+                                  "\"R\",\"36\",\"West Yorkshire\",\"0.1\"\r\n";
+    LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, twoRegions}; });
+    useServer(server);
+    QString user, password;
+    {
+        // Cancel pressed while the first region's progress shows: the next property is not touched.
+        qm::test::ProgressWatcher watcher([](frmProcessing* window) {
+            if (window->complete() == 50)
+                window->setCancel(true);
+        });
+        answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+        clsRevalByRegion run;
+        run.setDBAccess(&db);
+        EXPECT_EQ(run.Start(user, password, 36, false), 4);
+    }
+    EXPECT_DOUBLE_EQ(propertyValue(5), 1100);
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+    EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 1);
+    EXPECT_FALSE(storedDate().isValid());
+
+    exec(QStringLiteral("CREATE TRIGGER failSecond BEFORE INSERT ON tblTransactions WHEN NEW.AccountID=12 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    int number = 0;
+    QString description;
+    EXPECT_EQ(start(user, password, &number, &description), 1);
+    EXPECT_NE(number, 0);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_DOUBLE_EQ(propertyValue(5), 1100);
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+    EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 1);
+    EXPECT_FALSE(storedDate().isValid());
+}
+
+TEST_F(RegionTest, DialogControlsAndHandlers)
+{
+    addProperty(5, QStringLiteral("Same county"), 1000, 15, QStringLiteral("west yorkshire"), 36);
+    frmRevalueByRegion form;
+    form.setMvarDBAccess(&db);
+    form.RefreshDropdowns();
+    for (const char* name : {"lblPageTitle", "imgDownload", "Label2", "lblLastDataDate", "fraUserSettings", "cmbInputRegion",
+                             "cmbCountry", "txtInputDepreciator", "cmdOK", "cmdCancel"})
+        EXPECT_NE(form.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Revalue by Region"));
+    const auto options = form.findChildren<QRadioButton*>(QStringLiteral("optSource"));
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_EQ(options[0]->property("Index").toInt(), 0);
+    EXPECT_EQ(options[1]->property("Index").toInt(), 1);
+    EXPECT_TRUE(options[0]->isChecked());
+    EXPECT_TRUE(options[0]->font().bold());
+    auto* frame = form.findChild<QGroupBox*>(QStringLiteral("fraUserSettings"));
+    EXPECT_FALSE(frame->isEnabled());
+    options[1]->click();
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(options[1]->font().bold());
+    EXPECT_FALSE(options[0]->font().bold());
+    options[0]->click();
+    EXPECT_FALSE(frame->isEnabled());
+
+    auto* regions = form.findChild<QComboBox*>(QStringLiteral("cmbInputRegion"));
+    EXPECT_EQ(regions->count(), 1); // one county, whatever its letter case
+    EXPECT_EQ(regions->currentText(), QString());
+    EXPECT_EQ(form.findChild<QComboBox*>(QStringLiteral("cmbCountry"))->currentIndex(), 1);
+
+    auto* label = form.findChild<QLabel*>(QStringLiteral("lblLastDataDate"));
+    form.setLastDataDate(QDate());
+    EXPECT_EQ(label->text(), QStringLiteral("No downloads have ever been used before"));
+    form.setLastDataDate(QDate(2024, 3, 1));
+    EXPECT_EQ(label->text(), QStringLiteral("Last downloaded data was dated 01 Mar 2024"));
+
+    emit form.cmdCancel()->Click();
+    EXPECT_TRUE(form.UserCancel());
+}

@@ -1,0 +1,269 @@
+// The shared frame of the valuation action dialogs (see autotaskdialog.h).
+#include "autotaskdialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "clock.h"
+#include "clsadoaccess.h"
+#include "controls/vbuflattextbutton.h"
+#include "convert/conversions.h"
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "lists/listroutines.h"
+#include "valuationrun.h"
+
+namespace qm::valuation {
+
+FlatButtonDialog::FlatButtonDialog(const QString& name, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_marks(qm::FocusMarks::Keys{qm::FocusMarks::RightButton, qm::FocusMarks::LeftButton, 0, 0})
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(true);
+}
+
+QWidget* FlatButtonDialog::makeButtons(bool markDefault)
+{
+    m_markDefault = markDefault;
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    m_ok = new vbuFlatTextButton(row);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setButtonText(QStringLiteral("OK"));
+    m_ok->setIsDefault(true);
+    m_cancel = new vbuFlatTextButton(row);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setButtonText(QStringLiteral("Cancel"));
+    for (vbuFlatTextButton* b : {m_ok, m_cancel}) {
+        b->setFixedSize(90, 24);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+    }
+    if (m_markDefault)
+        m_marks.setMarked(qm::FocusMarks::LeftButton);
+    connect(m_ok, &vbuFlatTextButton::Click, this, &FlatButtonDialog::cmdOK_Click);
+    connect(m_cancel, &vbuFlatTextButton::Click, this, &FlatButtonDialog::cmdCancel_Click);
+    return row;
+}
+
+void FlatButtonDialog::routeKeys()
+{
+    installEventFilter(this);
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* w : children)
+        w->installEventFilter(this);
+    setFixedSize(sizeHint());
+}
+
+clsADOAccess* FlatButtonDialog::db() const
+{
+    return requireDataAccess(m_db, objectName());
+}
+
+qm::FocusMarks::Button FlatButtonDialog::markedButton() const
+{
+    if (m_markDefault)
+        return m_cancel->IsDefault() ? qm::FocusMarks::RightButton : qm::FocusMarks::LeftButton;
+    return m_cancel->GetFocus() ? qm::FocusMarks::RightButton
+                                : (m_ok->GetFocus() ? qm::FocusMarks::LeftButton : qm::FocusMarks::NoButton);
+}
+
+void FlatButtonDialog::showMarks()
+{
+    if (m_markDefault) {
+        m_ok->setIsDefault(m_marks.hasMark(qm::FocusMarks::LeftButton));
+        m_cancel->setIsDefault(m_marks.hasMark(qm::FocusMarks::RightButton));
+        return;
+    }
+    m_ok->SetFocus(m_marks.hasMark(qm::FocusMarks::LeftButton));
+    m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
+}
+
+bool FlatButtonDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Enter and Esc belong to the dialog, also while a text box or a list has the focus.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() != QEvent::KeyPress || !m_ok)
+        return QDialog::eventFilter(watched, event);
+    // The buttons' own marks are what the keys go by.
+    m_marks.setMarked(markedButton());
+    switch (m_marks.key(static_cast<QKeyEvent*>(event)->key())) {
+    case qm::FocusMarks::MoveMark:
+        showMarks();
+        return false; // the control still sees Tab, Left and Right
+    case qm::FocusMarks::PressLeft:
+        cmdOK_Click();
+        return true;
+    case qm::FocusMarks::PressRight:
+        cmdCancel_Click();
+        return true;
+    case qm::FocusMarks::Ignore:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FlatButtonDialog::cmdOK_Click()
+{
+    if (!inputAccepted())
+        return;
+    m_closed = true;
+    done(QDialog::Accepted);
+}
+
+void FlatButtonDialog::cmdCancel_Click()
+{
+    m_userCancel = true;
+    m_closed = true;
+    done(QDialog::Rejected);
+}
+
+void FlatButtonDialog::reject()
+{
+    cmdCancel_Click();
+}
+
+void FlatButtonDialog::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_userCancel = true;
+        m_closed = true;
+    }
+    QDialog::closeEvent(event);
+}
+
+void FlatButtonDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void FlatButtonDialog::Display()
+{
+    m_closed = false;
+    qm::DialogRequest request;
+    request.kind = objectName();
+    request.title = windowTitle();
+    request.buttons = {m_ok->ButtonText(), QStringLiteral("Cancel")};
+    qm::DialogSeam::askUntilDone(
+        this, request,
+        [this](const qm::DialogAnswer& answer) {
+            if (!m_closed) {
+                if (answer.value.typeId() == QMetaType::QVariantMap)
+                    applyAnswer(answer.value.toMap());
+                cmdOK_Click();
+            }
+            return m_closed;
+        },
+        [this] {
+            if (!m_closed)
+                cmdCancel_Click();
+        });
+}
+
+void FlatButtonDialog::applyAnswer(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        QWidget* w = nullptr;
+        const QStringList nameAndIndex = it.key().split(QLatin1Char('/'));
+        for (QWidget* candidate : findChildren<QWidget*>(nameAndIndex.first()))
+            if (nameAndIndex.size() == 1 || candidate->property("Index").toString() == nameAndIndex.value(1))
+                w = candidate;
+        if (auto* option = qobject_cast<QRadioButton*>(w)) {
+            option->setChecked(it.value().toBool());
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(it.value().toString());
+        else if (auto* tick = qobject_cast<QCheckBox*>(w))
+            tick->setChecked(it.value().toBool());
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() && it.value().typeId() == QMetaType::QString)
+            combo->setEditText(it.value().toString());
+        else if (combo)
+            combo->setCurrentIndex(FindComboItemData(combo, it.value().toInt()));
+        else if (auto* picker = qobject_cast<QDateTimeEdit*>(w))
+            picker->setDateTime(it.value().toDateTime());
+    }
+}
+
+void AutoTaskDialog::reportLoadFailure(int AutoTaskID, const QString& description)
+{
+    qm::DialogSeam::message(this, QStringLiteral("Problem"),
+                            QStringLiteral("There was a problem retrieving the information for automated task id ") +
+                                QString::number(AutoTaskID) + QStringLiteral(". The error reported was: ") + description,
+                            {QStringLiteral("OK")}, 0, 3);
+}
+
+void AutoTaskDialog::reportSaveFailure(int AutoTaskID, const QString& description)
+{
+    qm::DialogSeam::message(this, QStringLiteral("Problem"),
+                            QStringLiteral("There was a problem saving automated task id ") + QString::number(AutoTaskID) +
+                                QStringLiteral(". The error reported was: ") + description,
+                            {QStringLiteral("OK")}, 0, 3);
+}
+
+int runAutoTaskDialog(AutoTaskDialog& form, QObject* dbAccess, int AutoTaskID)
+{
+    form.setMvarDBAccess(dbAccess);
+    form.RefreshDropdowns();
+    int result = 0;
+    if (AutoTaskID < 1) {
+        form.cmdOK()->setButtonText(QStringLiteral("OK"));
+    } else {
+        form.cmdOK()->setButtonText(QStringLiteral("Update"));
+        result = form.PrepopulateForm(AutoTaskID);
+    }
+    form.Display();
+    if (!form.UserCancel())
+        return form.CommitChanges(AutoTaskID);
+    return result;
+}
+
+QString numberText(double value)
+{
+    // Up to ten decimals, without the noise of binary fractions (0.07 * 100 shows as 7).
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(qm::roundHalfEven(value, 10), 'f', 10);
+    const QChar point = locale.decimalPoint().at(0);
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString percentText(double fraction)
+{
+    return numberText(fraction * 100);
+}
+
+QDateTime tomorrowMidnight()
+{
+    return QDateTime(qm::Clock::today().addDays(1), QTime(0, 0));
+}
+
+} // namespace qm::valuation
