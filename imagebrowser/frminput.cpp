@@ -332,9 +332,11 @@ void frmInput::RebuildTree()
         model->appendRow(category);
     }
     QStandardItemModel* old = m_model;
+    QItemSelectionModel* oldSelection = tvwItemBrowser->selectionModel();
     m_model = model;
     m_nodes = std::move(nodes);
     tvwItemBrowser->setModel(m_model);
+    delete oldSelection;
     delete old;
     tvwItemBrowser->setEnabled(true);
 }
