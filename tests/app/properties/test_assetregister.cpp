@@ -314,7 +314,7 @@ TEST_F(AssetRegister, TheAssetTypeSwitchesTheCashLayoutAndClearingKeepsTheCovers
         ControlText(FindControl(QString::fromLatin1(name), p, index), t);
         return t;
     };
-    auto shown = [p](const char* name) { return FindControl(QString::fromLatin1(name), p)->isVisibleTo(p); };
+    auto shown = [p](const char* name) { return !FindControl(QString::fromLatin1(name), p)->isHidden(); };
     SetControlText(FindControl(QStringLiteral("txtInputPurchaseCost"), p), QStringLiteral("900"));
     type->setCurrentIndex(type->findText(QStringLiteral("Cash or Bank Account")));
     p->cmbInputAssetType_Click();
@@ -368,8 +368,8 @@ TEST_F(AssetRegister, TheLocalisationChoosesTheRegionBox)
         gDefaultLocalisation = QString::fromLatin1(setting);
         frmUserAssets p;
         const bool uk = QLatin1String(setting) == QLatin1String("UK");
-        EXPECT_EQ(FindControl(QStringLiteral("txtInputCountyUK"), &p)->isVisibleTo(&p), uk) << setting;
-        EXPECT_EQ(FindControl(QStringLiteral("txtInputCountyUS"), &p)->isVisibleTo(&p), !uk) << setting;
+        EXPECT_EQ(!FindControl(QStringLiteral("txtInputCountyUK"), &p)->isHidden(), uk) << setting;
+        EXPECT_EQ(!FindControl(QStringLiteral("txtInputCountyUS"), &p)->isHidden(), !uk) << setting;
         EXPECT_EQ(qobject_cast<QLabel*>(FindControl(QStringLiteral("lblPostcode"), &p))->text(),
                   uk ? QStringLiteral("Postcode:") : QStringLiteral("ZIP code"));
         if (uk) {
