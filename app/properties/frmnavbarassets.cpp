@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <vector>
 
 QM_REGISTER_NAVBAR("Properties and Assets", frmNavbarAssets)
 
@@ -69,7 +70,7 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
     views[0]->hide();
     for (int v : {1, 0, 2})
         layout->addWidget(views[v]);
-    const std::pair<const char*, std::initializer_list<int>> groups[] = {
+    const std::pair<const char*, std::vector<int>> groups[] = {
         {"Basic Entry ", {0, 1}}, {"Common tasks ", {2, 10, 9, 12}}, {"Valuation ", {3, 13, 8, 4}}, {"Related links ", {5, 6, 11}}};
     for (const auto& [caption, links] : groups) {
         layout->addSpacing(8);
