@@ -591,8 +591,8 @@ void frmInput::ChooseFile()
                                                       QStringLiteral("Image Files (*.*)"));
     if (file.isEmpty())
         return;
-    cmdEnter->setEnabledState(true);
     cmdEnter->SetDisabledColor(false);
+    cmdEnter->setEnabledState(true);
     QPixmap picture;
     if (!LoadPicture(file, &picture)) {
         qm::MessageOK(QStringLiteral("Unable to load picture"),
@@ -631,8 +631,9 @@ void frmInput::ResetInputArea(bool hide)
 
 void frmInput::SetAvailable(vbuFlatTextButton* button, bool available)
 {
-    button->setEnabledState(available);
+    // The drawing first: drawing a button grey leaves it clickable, so the state is set after it.
     button->SetDisabledColor(!available);
+    button->setEnabledState(available);
 }
 
 QComboBox* frmInput::List(int index) const
