@@ -308,6 +308,7 @@ int clsADOAccess::Connect(const QString& FileName, const QString& FilePath, bool
 
 int clsADOAccess::Disconnect()
 {
+    dropAfterCommit(); // closing rolls an open transaction back
     for (Slot& s : m_slots)
         if (s.recordset)
             s.recordset->Close();
@@ -612,32 +613,46 @@ int clsADOAccess::BeginTrans()
     auto& depth = m_connection->transactionDepth;
     if (depth > 0 && sqlite3_get_autocommit(m_connection->handle()))
         depth = 0; // the data file ended the transaction itself (a failed statement rolled it back)
+    if (depth == 0)
+        dropAfterCommit();
     const QString sql = depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qm_level_%1").arg(depth);
     DbError error;
     if (!m_connection->exec(sql, {}, &error))
         return connectorFailure(error);
     ++depth;
+    m_afterCommitMarks.push_back(m_afterCommit.size());
     return Done;
 }
 
 int clsADOAccess::CommitTrans()
 {
-    if (!levelOpen(m_connection.get()))
+    if (!levelOpen(m_connection.get())) {
+        dropAfterCommit();
         return StatementFailed;
+    }
     auto& depth = m_connection->transactionDepth;
     const QString sql = depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qm_level_%1").arg(depth - 1);
     DbError error;
-    if (!m_connection->exec(sql, {}, &error))
+    if (!m_connection->exec(sql, {}, &error)) {
+        if (!levelOpen(m_connection.get()))
+            dropAfterCommit(); // the failed commit rolled everything back
         return connectorFailure(error);
+    }
     --depth;
+    if (!m_afterCommitMarks.empty())
+        m_afterCommitMarks.pop_back();
+    if (depth == 0)
+        runAfterCommit();
     return Done;
 }
 
 int clsADOAccess::RollbackTrans()
 {
     const bool hadLevel = isConnected() && m_connection->transactionDepth > 0;
-    if (!levelOpen(m_connection.get()))
+    if (!levelOpen(m_connection.get())) {
+        dropAfterCommit();
         return hadLevel ? Done : StatementFailed; // the data file already rolled it back
+    }
     auto& depth = m_connection->transactionDepth;
     DbError error;
     bool ok;
@@ -652,7 +667,50 @@ int clsADOAccess::RollbackTrans()
         return connectorFailure(error);
     }
     --depth;
+    if (!m_afterCommitMarks.empty()) {
+        if (m_afterCommitMarks.back() < m_afterCommit.size())
+            m_afterCommit.resize(m_afterCommitMarks.back());
+        m_afterCommitMarks.pop_back();
+    }
+    if (depth == 0)
+        dropAfterCommit();
     return Done;
+}
+
+void clsADOAccess::RunAfterCommit(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (!levelOpen(m_connection.get())) {
+        dropAfterCommit(); // whatever waited belonged to a transaction the data file has ended
+        m_afterCommit.push_back(std::move(work));
+        runAfterCommit();
+        return;
+    }
+    m_afterCommit.push_back(std::move(work));
+}
+
+// Drops every queued work and every level's mark (no transaction is left to wait for).
+void clsADOAccess::dropAfterCommit()
+{
+    m_afterCommit.clear();
+    m_afterCommitMarks.clear();
+}
+
+void clsADOAccess::runAfterCommit()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(m_afterCommit);
+    m_afterCommitMarks.clear();
+    for (auto& w : work) {
+        try {
+            w();
+        } catch (const qm::QmError& e) {
+            LogError(e.number(), QStringLiteral("Work after commit failed: ") + e.description());
+        } catch (const std::exception& e) {
+            LogError(0, QStringLiteral("Work after commit failed: ") + QString::fromLocal8Bit(e.what()));
+        }
+    }
 }
 
 // ---- Schema statements ----

@@ -182,6 +182,11 @@ public:
     int RollbackTrans();
     // The number of open levels (0 when no transaction is open).
     int TransactionLevel() const;
+    // Work that must wait until the data file holds the writes around it (deleting picture files): run at
+    // once when no transaction is open, else after the outermost commit, in the order queued. A rollback
+    // drops the work queued inside the levels it undoes, so a file is never gone while its row stays.
+    // Work that throws is logged and the rest still runs.
+    void RunAfterCommit(std::function<void()> work);
 
     // ---- Compaction, temporary names and schema statements ----
 
@@ -237,6 +242,8 @@ private:
     int schemaStatement(const QString& sql, const QString& DName, const QString& dPath);
     int addRecordRow(const QStringList& names, const QVariantList& values, const QString& table,
                      const QString& key);
+    void dropAfterCommit();
+    void runAfterCommit();
 
     QString m_fileName;
     QString m_filePath;
@@ -249,4 +256,7 @@ private:
     std::vector<Slot> m_slots;
     std::shared_ptr<qm::dcu::Connection> m_connection;
     CurrentErrorRecord m_lastError;
+    // The after-commit queue, and for each open transaction level the queue's length when it began.
+    std::vector<std::function<void()>> m_afterCommit;
+    std::vector<size_t> m_afterCommitMarks;
 };

@@ -423,7 +423,11 @@ void ShutDownApplication(frmMain& main)
 
     // From here on nothing may stop the ending.
     if (gImageBrowser) {
-        QMetaObject::invokeMethod(gImageBrowser, "Shutdown");
+        try {
+            QMetaObject::invokeMethod(gImageBrowser, "Shutdown");
+        } catch (const qm::QmError&) {
+            // A browser that never showed its window has nothing to shut down.
+        }
         delete gImageBrowser;
         gImageBrowser = nullptr;
     }

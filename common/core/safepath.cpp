@@ -32,4 +32,31 @@ QString pathInsideFolder(const QString& folder, const QString& name)
     return full;
 }
 
+QString imagesFolderOf(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return QString();
+    QString folder = dataFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Images");
+}
+
+QString picturePath(const QString& imagesFolder, const QString& storedPath)
+{
+    // Blanks are part of a name (as pathInsideFolder keeps them).
+    if (storedPath.trimmed().isEmpty())
+        return QString();
+    QString stored = storedPath;
+    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (stored.startsWith(QLatin1Char('/')) || drive.match(stored).hasMatch()) {
+        const QString name = stored.section(QLatin1Char('/'), -1);
+        if (name == QStringLiteral("..") || name == QStringLiteral("."))
+            return QString();
+        return pathInsideFolder(imagesFolder, name);
+    }
+    return pathInsideFolder(imagesFolder, stored);
+}
+
 } // namespace qm

@@ -10,4 +10,13 @@ namespace qm {
 // count as separators, as older data files wrote them.
 QString pathInsideFolder(const QString& folder, const QString& name);
 
+// The pictures' folder "Images" of the data file in `dataFolder` (the data-access object's FilePath).
+QString imagesFolderOf(const QString& dataFolder);
+
+// The one reading of a picture row's `ImageItemPath` (every reader and every deletion of picture files
+// uses it): a name is taken inside `imagesFolder` as pathInsideFolder takes it; a full path that older
+// files stored ("C:\...\images\~QM1A.TMP", "/home/x/images/~QM1A.TMP") is read by its file name
+// inside `imagesFolder`, so pictures follow a data file that moved. Empty when nothing safe is named.
+QString picturePath(const QString& imagesFolder, const QString& storedPath);
+
 } // namespace qm

@@ -143,15 +143,16 @@ int DeleteImages(clsADOAccess& DB, int AssociationType, int AssociationID)
     } catch (const qm::QmError&) {
         return 0;
     }
-    QString dataFolder = DB.FilePath();
-    if (!dataFolder.isEmpty() && !dataFolder.endsWith(QLatin1Char('/')))
-        dataFolder += QLatin1Char('/');
-    const QString imagesFolder = dataFolder + QStringLiteral("Images");
-    for (const QString& name : names) {
-        const QString file = qm::pathInsideFolder(imagesFolder, name);
-        if (!file.isEmpty())
-            QFile::remove(file);
-    }
-    DB.RunCommand(QStringLiteral("DELETE FROM tblImages WHERE AssociationType=? AND AssociationID=?"), key);
+    if (DB.RunCommand(QStringLiteral("DELETE FROM tblImages WHERE AssociationType=? AND AssociationID=?"), key) != 0)
+        return 0;
+    // The files go once the rows' deletion is committed (at once outside a transaction).
+    const QString imagesFolder = qm::imagesFolderOf(DB.FilePath());
+    DB.RunAfterCommit([imagesFolder, names]() {
+        for (const QString& name : names) {
+            const QString file = qm::picturePath(imagesFolder, name);
+            if (!file.isEmpty())
+                QFile::remove(file);
+        }
+    });
     return 0;
 }

@@ -40,8 +40,9 @@ int GetCategoryID(clsADOAccess& DB, const QString& Display);
 // As GetCategoryID, but a missing category throws qm::QmError 3021.
 int FindCategoryID(clsADOAccess& DB, const QString& Display);
 
-// Deletes the pictures of a record: the files named by its tblImages rows (AssociationType 1 property,
-// 2 asset, 3 inventory item), then the rows. Only files inside the data file's "Images" folder are
-// deleted (no absolute paths, no ".."); a file that is missing or cannot be deleted is skipped. When the
-// rows cannot be read nothing is deleted. Always 0.
+// Deletes the pictures of a record: its tblImages rows (AssociationType 1 property, 2 asset, 3 inventory
+// item), then, once that deletion is committed (clsADOAccess::RunAfterCommit: at once outside a
+// transaction, never after a rollback), the files they name. Files are read through qm::picturePath, so
+// only files inside the data file's "Images" folder go; a file that is missing or cannot be deleted is
+// skipped. When the rows cannot be read or deleted nothing is deleted. Always 0.
 int DeleteImages(clsADOAccess& DB, int AssociationType, int AssociationID);

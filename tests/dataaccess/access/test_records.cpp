@@ -282,3 +282,45 @@ TEST_F(DcuRecords, TemplateFileTakesContactsAndProjects)
                          QStringLiteral("SELECT DisplayName FROM tblContacts WHERE ContactID=?"), {id}),
               1);
 }
+
+TEST_F(DcuRecords, WorkAfterCommitWaitsForTheOutermostCommitAndGoesWithARollback)
+{
+    QStringList ran;
+    auto note = [&ran](const char* what) { return [&ran, what]() { ran << QString::fromUtf8(what); }; };
+
+    db.RunAfterCommit(note("no transaction"));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("no transaction")}) << "runs at once outside a transaction";
+    ran.clear();
+
+    // Inner levels: a committed inner level's work waits for the outer commit; a rolled-back one's is dropped.
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit(note("outer"));
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit(note("inner kept"));
+    ASSERT_EQ(db.CommitTrans(), 0);
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit(note("inner undone"));
+    ASSERT_EQ(db.RollbackTrans(), 0);
+    EXPECT_TRUE(ran.isEmpty()) << "nothing runs before the outermost commit";
+    ASSERT_EQ(db.CommitTrans(), 0);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("outer"), QStringLiteral("inner kept")}));
+    ran.clear();
+
+    // An outer rollback, and a disconnect with a transaction open, drop everything queued.
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit(note("rolled back"));
+    ASSERT_EQ(db.RollbackTrans(), 0);
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit(note("disconnected"));
+    EXPECT_EQ(db.Disconnect(), 0);
+    ASSERT_EQ(db.BeginTrans(), 0);
+    ASSERT_EQ(db.CommitTrans(), 0);
+    EXPECT_TRUE(ran.isEmpty()) << qPrintable(ran.join(QLatin1Char(',')));
+
+    // Work that throws is logged; the work after it still runs.
+    ASSERT_EQ(db.BeginTrans(), 0);
+    db.RunAfterCommit([]() { qm::RaiseError(53, QStringLiteral("File not found"), QStringLiteral("test")); });
+    db.RunAfterCommit(note("after the failure"));
+    ASSERT_EQ(db.CommitTrans(), 0);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("after the failure")});
+}

@@ -155,6 +155,60 @@ TEST_F(Accounts, DeleteImagesKeepsTheBlanksOfANameAndSparesItsNeighbour)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images")))) << "a blank name never means the folder";
 }
 
+TEST_F(Accounts, DeleteImagesReadsOldFullPathsByNameAndWaitsForTheCommit)
+{
+    QDir(folder()).mkpath(QStringLiteral("Images"));
+    for (const char* name : {"Images/~QM1A.TMP", "Images/~QM2B.TMP"}) {
+        QFile f(path(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    run("INSERT INTO tblImages (AssociationType, AssociationID, ImageItemPath) VALUES (1, 1, ?)",
+        {QStringLiteral("C:\\Program Files\\QM\\images\\~QM1A.TMP")});
+    run("INSERT INTO tblImages (AssociationType, AssociationID, ImageItemPath) VALUES (2, 5, '~QM2B.TMP')");
+
+    // Inside a transaction that is rolled back, the rows come back and the files stay.
+    ASSERT_EQ(db.BeginTrans(), 0);
+    DeleteImages(db, 1, 1);
+    DeleteImages(db, 2, 5);
+    ASSERT_EQ(db.RollbackTrans(), 0);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images/~QM1A.TMP"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images/~QM2B.TMP"))));
+
+    // Committed: the old full path is read by its name inside "Images".
+    ASSERT_EQ(db.BeginTrans(), 0);
+    DeleteImages(db, 1, 1);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images/~QM1A.TMP")))) << "not before the commit";
+    ASSERT_EQ(db.CommitTrans(), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Images/~QM1A.TMP"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Images/~QM2B.TMP"))));
+}
+
+TEST(SafePath, PicturePathsAreReadInsideTheImagesFolder)
+{
+    QTemporaryDir dir;
+    const QString images = qm::imagesFolderOf(dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(images, dir.path() + QStringLiteral("/Images"));
+    EXPECT_EQ(qm::imagesFolderOf(dir.path()), images);
+    struct Case {
+        const char* stored;
+        const char* expected; // inside the images folder; "" = refused
+    } cases[] = {
+        {"~QM1A.TMP", "~QM1A.TMP"},
+        {"C:\\Data\\images\\~QM1A.TMP", "~QM1A.TMP"},
+        {"/home/old/images/~QM1A.TMP", "~QM1A.TMP"},
+        {"\\\\server\\share\\images\\p.jpg", "p.jpg"},
+        {"/etc/passwd", "passwd"},
+        {"../x", ""},
+        {"sub/../../x", ""},
+        {"C:\\Data\\..", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const QString expected = *c.expected ? images + QLatin1Char('/') + QString::fromUtf8(c.expected) : QString();
+        EXPECT_EQ(qm::picturePath(images, QString::fromUtf8(c.stored)), expected) << c.stored;
+    }
+}
+
 TEST(SafePath, NamesStayInsideTheirFolder)
 {
     QTemporaryDir dir;

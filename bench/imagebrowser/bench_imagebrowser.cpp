@@ -1,0 +1,105 @@
+// Opening the image browser until its tree is shown, on a copy of the standard large data file with 25,000
+// inventory items and 2,000 pictures added (500 items and 100 pictures with QM_BENCH_SMALL=1). Reference:
+// under 1 s. Reported with the plain reads of the same rows (the three item lists, the tree's items and the
+// pictures) through the data-access object in the same run, and the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "benchdata.h"
+#include "clsadoaccess.h"
+#include "clsibr.h"
+#include "frminput.h"
+#include "qmglobal.h"
+
+namespace {
+
+struct Sizes {
+    int items;
+    int pictures;
+};
+Sizes sizes()
+{
+    return qm::bench::smallRun() ? Sizes{500, 100} : Sizes{25000, 2000};
+}
+
+bool addItemsAndPictures(clsADOAccess& db, const Sizes& s)
+{
+    if (db.BeginTrans() != 0)
+        return false;
+    for (int i = 0; i < s.items; ++i)
+        if (db.RunCommand(QStringLiteral("INSERT INTO tblInventory (PropertyID, Description) VALUES (?, ?)"),
+                          {1 + i % 20, QStringLiteral("Item %1").arg(i)}) != 0)
+            return false;
+    for (int i = 0; i < s.pictures; ++i)
+        if (db.RunCommand(QStringLiteral("INSERT INTO tblImages (ImageName, AssociationType, AssociationID, ImageItemPath) "
+                                         "SELECT ?, 3, InventoryID, ? FROM tblInventory ORDER BY InventoryID LIMIT 1 OFFSET ?"),
+                          {QStringLiteral("Picture %1").arg(i), QStringLiteral("~QM%1.TMP").arg(i, 0, 16), i * 7 % s.items}) != 0)
+            return false;
+    return db.CommitTrans() == 0;
+}
+
+double plainReadMs(clsADOAccess& db)
+{
+    QElapsedTimer t;
+    t.start();
+    long long rows = 0;
+    for (const char* sql : {"SELECT AssetName,AssetID FROM tblAssets", "SELECT PropertyName,PropertyID FROM tblProperties",
+                            "SELECT Description,InventoryID FROM tblInventory", "SELECT PropertyID, PropertyName FROM tblProperties",
+                            "SELECT AssetID, AssetName FROM tblAssets", "SELECT InventoryID, Description FROM tblInventory",
+                            "SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages"}) {
+        if (db.RunCommand(QString::fromLatin1(sql)) == 0)
+            rows += db.RecordSet()->RecordCount();
+    }
+    benchmark::DoNotOptimize(rows);
+    return t.nsecsElapsed() / 1e6;
+}
+
+void BM_OpenImageBrowser(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    clsADOAccess db;
+    db.setFilePath(dir.path() + QLatin1Char('/'));
+    db.setFileName(QStringLiteral("qm.mdb"));
+    db.setPassword(qm::dataFilePassword());
+    if (file.isEmpty() || !addItemsAndPictures(db, sizes())) {
+        state.SkipWithError("the data file could not be made");
+        return;
+    }
+    double openMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        clsibr browser;
+        browser.setDBAccess(&db);
+        browser.Display(0, QString());
+        QApplication::processEvents();
+        openMs += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        plainMs += plainReadMs(db);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = openMs / n;
+    state.counters["plain_read_ms"] = plainMs / n;
+    state.counters["ratio"] = plainMs > 0 ? openMs / plainMs : 0;
+}
+BENCHMARK(BM_OpenImageBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QM_UNATTENDED", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

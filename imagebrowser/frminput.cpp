@@ -1,0 +1,769 @@
+// The image browser's window (see frminput.h).
+#include "frminput.h"
+
+#include "clock.h"
+#include "clsadoaccess.h"
+#include "controls/vbuflattextbutton.h"
+#include "convert/conversions.h"
+#include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
+#include "errorlog.h"
+#include "lists/listroutines.h"
+#include "lookups.h"
+#include "visual.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+using namespace qm::ibr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quillmoor Image Browser");
+const QString kOpenFailed = QStringLiteral("There was a problem opening the file. The error returned was: ");
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+// Sizes in twips that the resizing rules use.
+constexpr int kTreeTop = 840;
+constexpr int kButtonRowHeight = 495;
+constexpr int kInputHeight = 1335;
+// The smallest client area at which every computed size stays positive and the input area's controls fit.
+constexpr int kMinClientWidth = 8400;
+constexpr int kMinClientHeight = 4800;
+
+int tx(double twips)
+{
+    return qm::twipsToPixelsX(twips);
+}
+int ty(double twips)
+{
+    return qm::twipsToPixelsY(twips);
+}
+QRect twipsRect(double left, double top, double width, double height)
+{
+    return QRect(tx(left), ty(top), tx(width), ty(height));
+}
+
+void setBackColour(QWidget* w, long colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, qm::colorFromVb(colour));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+vbuFlatTextButton* flatButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new vbuFlatTextButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setButtonText(caption);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& geometry, bool bold = false)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QStandardItem* newNode(const QString& key, const QString& text, bool bold)
+{
+    auto* node = new QStandardItem(text);
+    node->setData(key, kKeyRole);
+    node->setEditable(false);
+    if (bold) {
+        QFont f = node->font();
+        f.setBold(true);
+        node->setFont(f);
+    }
+    return node;
+}
+
+} // namespace
+
+frmInput::frmInput(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmInput"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setBackColour(this, qm::kFormBackColour);
+    buildControls();
+    setMinimumSize(tx(kMinClientWidth), ty(kMinClientHeight));
+    resize(tx(10230), ty(8775));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    applySizes();
+}
+
+frmInput::~frmInput() = default;
+
+void frmInput::buildControls()
+{
+    // Heading.
+    imgLogo = label(this, "imgLogo", QString(), twipsRect(120, 60, 600, 600));
+    imgLogo->setPixmap(QIcon::fromTheme(QStringLiteral("image-x-generic")).pixmap(tx(600), ty(600)));
+    lblTitle = label(this, "lblTitle", QStringLiteral("Image Browser"), twipsRect(840, 60, 5000, 300), true);
+    lblSubtitle = label(this, "lblSubtitle",
+                        QStringLiteral("View, manage and build your your image library. Add multiple images to any "
+                                       "property, asset or inventory item."),
+                        twipsRect(840, 360, 6600, 450));
+    lblSubtitle->setWordWrap(true);
+    cmdClose = flatButton(this, "cmdClose", QStringLiteral("Close window"), twipsRect(0, 60, 1300, 330));
+    cmdFit = flatButton(this, "cmdFit", QStringLiteral("Fit to window"), twipsRect(0, 420, 1300, 330));
+
+    // Tree and picture area.
+    fraTree = new QFrame(this);
+    fraTree->setObjectName(QStringLiteral("fraTree"));
+    tvwItemBrowser = new QTreeView(fraTree);
+    tvwItemBrowser->setObjectName(QStringLiteral("tvwItemBrowser"));
+    tvwItemBrowser->setHeaderHidden(true);
+    tvwItemBrowser->setUniformRowHeights(true);
+    tvwItemBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new QStandardItemModel(this);
+    tvwItemBrowser->setModel(m_model);
+
+    fraImages = new QFrame(this);
+    fraImages->setObjectName(QStringLiteral("fraImages"));
+    fraImages->setFrameShape(QFrame::StyledPanel);
+    imgPicture = new QLabel(fraImages);
+    imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    imgPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Button row.
+    fraButtons = new QFrame(this);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    cmdAdd = flatButton(fraButtons, "cmdAdd", QStringLiteral("Add new image"), twipsRect(60, 60, 1500, 375));
+    cmdDelete = flatButton(fraButtons, "cmdDelete", QStringLiteral("Delete selected"), twipsRect(1680, 60, 1500, 375));
+
+    // Input area.
+    fraInputFrame = new QFrame(this);
+    fraInputFrame->setObjectName(QStringLiteral("fraInputFrame"));
+    setBackColour(fraInputFrame, 0xCDD9DD);
+    label(fraInputFrame, "lblName", QStringLiteral("Image Name:"), twipsRect(120, 120, 1300, 285));
+    txtName = new QLineEdit(QStringLiteral("<Untitled image>"), fraInputFrame);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setMaxLength(20);
+    txtName->setGeometry(twipsRect(1440, 90, 2600, 315));
+    label(fraInputFrame, "lblNotes", QStringLiteral("Notes:"), twipsRect(120, 500, 1300, 285));
+    txtNotes = new QLineEdit(fraInputFrame);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setMaxLength(50);
+    txtNotes->setGeometry(twipsRect(1440, 470, 2600, 315));
+    label(fraInputFrame, "lblAssociated", QStringLiteral("Associated with:"), twipsRect(120, 900, 1300, 285));
+    const QString options[3] = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Inventory item")};
+    const int optionLeft[3] = {1440, 2460, 3300};
+    const int optionWidth[3] = {1000, 820, 1500};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(options[i], fraInputFrame);
+        o->setObjectName(QStringLiteral("optAssocType"));
+        o->setProperty("Index", i);
+        o->setGeometry(twipsRect(optionLeft[i], 880, optionWidth[i], 315));
+        optAssocType[i] = o;
+        connect(o, &QRadioButton::clicked, this, [this, i]() { optAssocType_Click(i); });
+    }
+    label(fraInputFrame, "lblItem", QStringLiteral("Item:"), twipsRect(4320, 120, 900, 285));
+    const char* lists[3] = {"cmbProperty", "cmbAsset", "cmbInventory"};
+    QComboBox** boxes[3] = {&cmbProperty, &cmbAsset, &cmbInventory};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new QComboBox(fraInputFrame);
+        c->setObjectName(QString::fromLatin1(lists[i]));
+        c->setGeometry(twipsRect(4320, 420, 2600, 315));
+        *boxes[i] = c;
+    }
+    m_frontList = cmbProperty;
+    imgThumbnail = label(fraInputFrame, "imgThumbnail", QString(), twipsRect(7080, 90, 975, 735));
+    imgThumbnail->setScaledContents(true);
+    imgThumbnail->setFrameShape(QFrame::Box);
+    imgThumbnail->setCursor(Qt::PointingHandCursor);
+    imgThumbnail->installEventFilter(this);
+    lblImageAttach = label(fraInputFrame, "lblImageAttach", QStringLiteral("Click to select the image to attach: *"),
+                           twipsRect(4320, 900, 2700, 285), true);
+    lblImageAttach->setCursor(Qt::PointingHandCursor);
+    lblImageAttach->installEventFilter(this);
+    cmdEnter = flatButton(fraInputFrame, "cmdEnter", QStringLiteral("Enter"), twipsRect(0, 880, 900, 375));
+    cmdCancel = flatButton(fraInputFrame, "cmdCancel", QStringLiteral("Cancel"), twipsRect(0, 880, 900, 375));
+    cmdUpdate = flatButton(fraInputFrame, "cmdUpdate", QStringLiteral("Update"), twipsRect(0, 880, 900, 375));
+    cmdUpdate->hide();
+    fraInputFrame->hide();
+
+    connect(cmdClose, &vbuFlatTextButton::Click, this, &frmInput::cmdClose_Click);
+    connect(cmdFit, &vbuFlatTextButton::Click, this, &frmInput::cmdFit_Click);
+    connect(cmdAdd, &vbuFlatTextButton::Click, this, &frmInput::cmdAdd_Click);
+    connect(cmdDelete, &vbuFlatTextButton::Click, this, &frmInput::cmdDelete_Click);
+    connect(cmdEnter, &vbuFlatTextButton::Click, this, &frmInput::cmdEnter_Click);
+    connect(cmdCancel, &vbuFlatTextButton::Click, this, &frmInput::cmdCancel_Click);
+    connect(cmdUpdate, &vbuFlatTextButton::Click, this, &frmInput::cmdUpdate_Click);
+    connect(tvwItemBrowser, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        tvwItemBrowser_NodeClick(index.data(kKeyRole).toString());
+    });
+}
+
+// ---- Loading and sizes ----
+
+void frmInput::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_library = ImageLibrary(mvarDBAccess);
+    cmdEnter->SetDisabledColor(true);
+    cmdEnter->setEnabledState(false);
+    if (RefreshDropdowns())
+        ResetInputArea(true);
+}
+
+void frmInput::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applySizes();
+}
+
+void frmInput::applySizes()
+{
+    const double w = qm::pixelsToTwipsX(width());
+    const double h = qm::pixelsToTwipsY(height());
+    const double treeWidth = w / 3;
+    const double treeHeight = h - kButtonRowHeight - kInputHeight - kTreeTop;
+    fraTree->setGeometry(twipsRect(0, kTreeTop, treeWidth, treeHeight));
+    tvwItemBrowser->setGeometry(fraTree->rect());
+    fraImages->setGeometry(twipsRect(treeWidth, kTreeTop, w * 2 / 3, treeHeight));
+    if (m_fit)
+        imgPicture->setGeometry(fraImages->rect());
+    fraButtons->setGeometry(twipsRect(0, kTreeTop + treeHeight, w, kButtonRowHeight));
+    const double closeLeft = w - qm::pixelsToTwipsX(cmdClose->width()) - 100;
+    cmdClose->move(tx(closeLeft), cmdClose->y());
+    cmdFit->move(tx(closeLeft), cmdFit->y());
+    fraInputFrame->setGeometry(twipsRect(0, h - kInputHeight, w, kInputHeight));
+    const double cancelLeft = w - qm::pixelsToTwipsX(cmdCancel->width()) - 40;
+    const double enterLeft = cancelLeft - qm::pixelsToTwipsX(cmdEnter->width()) - 100;
+    cmdCancel->move(tx(cancelLeft), cmdCancel->y());
+    cmdEnter->move(tx(enterLeft), cmdEnter->y());
+    cmdUpdate->move(cmdEnter->pos());
+}
+
+// ---- Public members ----
+
+bool frmInput::RefreshDropdowns()
+{
+    FillComboFromLUT(mvarDBAccess, cmbAsset, QStringLiteral("SELECT AssetName,AssetID FROM tblAssets"), QStringLiteral("AssetName"),
+                     QStringLiteral("AssetID"));
+    FillComboFromLUT(mvarDBAccess, cmbProperty, QStringLiteral("SELECT PropertyName,PropertyID FROM tblProperties"),
+                     QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
+    FillComboFromLUT(mvarDBAccess, cmbInventory, QStringLiteral("SELECT Description,InventoryID FROM tblInventory"),
+                     QStringLiteral("Description"), QStringLiteral("InventoryID"));
+    if (cmbAsset->count() == 0 && cmbProperty->count() == 0 && cmbInventory->count() == 0) {
+        qm::MessageOK(QStringLiteral("Cannot start Image Browser"),
+                      QStringLiteral("You must have at least one item to associate images with!\r\n"
+                                     "Add an asset or property first, then return to the image browser."));
+        return false;
+    }
+    if (cmbProperty->count() == 0) {
+        optAssocType[0]->setEnabled(false);
+        optAssocType[1]->setChecked(true);
+    }
+    if (cmbAsset->count() == 0) {
+        optAssocType[1]->setEnabled(false);
+        if (optAssocType[1]->isChecked())
+            optAssocType[2]->setChecked(true);
+    }
+    if (cmbInventory->count() == 0)
+        optAssocType[2]->setEnabled(false);
+    return true;
+}
+
+void frmInput::RebuildTree()
+{
+    ensureLoaded();
+    ClearPictures();
+    ResetInputArea(true);
+
+    // The new tree is built aside in one pass and swapped in whole, so nothing acts on a half-built tree.
+    const TreeContent content = m_library.readTree();
+    auto* model = new QStandardItemModel(this);
+    QHash<QString, QStandardItem*> nodes;
+    nodes.reserve(content.pictures.size() * 2 + content.items[0].size() + content.items[1].size() + content.items[2].size() + 3);
+    const QString categories[3] = {QStringLiteral("Property Images"), QStringLiteral("Asset Images"), QStringLiteral("Inventory Images")};
+    for (int k = 0; k < 3; ++k) {
+        const QString code = typeCodeOf(k + 1);
+        QStandardItem* category = newNode(code, categories[k], true);
+        category->setForeground(qm::colorFromVb(0xFF0000));
+        nodes.insert(code, category);
+        QList<QStandardItem*> itemRows;
+        itemRows.reserve(content.items[k].size());
+        for (const TreeNode& item : content.items[k]) {
+            QStandardItem* itemNode = newNode(item.key, item.text, true);
+            nodes.insert(item.key, itemNode);
+            const auto pictures = content.pictures.constFind(item.key);
+            if (pictures != content.pictures.cend()) {
+                QList<QStandardItem*> pictureRows;
+                pictureRows.reserve(pictures->size());
+                for (const TreeNode& picture : *pictures) {
+                    QStandardItem* p = newNode(picture.key, picture.text, false);
+                    nodes.insert(picture.key, p);
+                    pictureRows.push_back(p);
+                }
+                itemNode->appendRows(pictureRows);
+            }
+            itemRows.push_back(itemNode);
+        }
+        category->appendRows(itemRows);
+        model->appendRow(category);
+    }
+    QStandardItemModel* old = m_model;
+    QItemSelectionModel* oldSelection = tvwItemBrowser->selectionModel();
+    m_model = model;
+    m_nodes = std::move(nodes);
+    tvwItemBrowser->setModel(m_model);
+    delete oldSelection;
+    delete old;
+    tvwItemBrowser->setEnabled(true);
+}
+
+void frmInput::tvwItemBrowser_NodeClick(const QString& key)
+{
+    if (!m_nodes.contains(key))
+        return;
+    const bool onItem = keyItemId(key) >= 1;
+    SetAvailable(cmdAdd, onItem);
+    SetAvailable(cmdDelete, onItem);
+    if (keyColons(key) < 2) {
+        fraInputFrame->hide();
+        return;
+    }
+    fraInputFrame->show();
+    cmdUpdate->show();
+    cmdUpdate->setEnabledState(true);
+    cmdEnter->hide();
+    m_fileChosen = false;
+
+    const std::optional<ImageRow> row = m_library.readImage(keyImageId(key));
+    if (!row) {
+        m_currentPath.clear();
+        imgThumbnail->clear();
+        return;
+    }
+    txtName->setText(row->name);
+    txtNotes->setText(row->comments);
+    m_currentPath = row->storedPath;
+    if (row->associationType >= 1 && row->associationType <= 3)
+        SetAssociation(row->associationType, row->associationId);
+
+    if (m_currentPath.isEmpty()) {
+        imgThumbnail->clear();
+        return;
+    }
+    QPixmap picture;
+    if (!LoadPicture(m_library.resolve(m_currentPath), &picture)) {
+        qm::MessageOK(QStringLiteral("Unable to load image"),
+                      QStringLiteral("The image with filename ") + m_currentPath
+                          + QStringLiteral(" could not be found - ensure that it exists in the images folder."));
+        return;
+    }
+    ShowLargePicture(picture);
+    imgThumbnail->setPixmap(picture);
+}
+
+void frmInput::SelectContainer(int itemId, const QString& itemType, bool autoSelectFirstImage)
+{
+    ensureLoaded();
+    const QString key = itemType + QLatin1Char(':') + QString::number(itemId);
+    ClearPictures();
+    imgThumbnail->clear();
+    QStandardItem* node = m_nodes.value(key);
+    if (!node) {
+        // An item added since the tree was built gets its node (and its pictures) now.
+        QList<TreeNode> pictures;
+        const std::optional<TreeNode> item = m_library.readItem(itemType, itemId, &pictures);
+        if (!item)
+            qm::RaiseError(35601, QStringLiteral("Element not found"), QStringLiteral("SelectContainer"));
+        node = AddItemNode(*item, pictures);
+    }
+    QStandardItem* target = node->rowCount() > 0 && autoSelectFirstImage ? node->child(0) : node;
+    SelectNode(target);
+    tvwItemBrowser->expand(node->index());
+    tvwItemBrowser_NodeClick(target->data(kKeyRole).toString());
+}
+
+void frmInput::RestoreAndRaise()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+frmInput::Mode frmInput::InputMode() const
+{
+    if (fraInputFrame->isHidden())
+        return Mode::Browsing;
+    return cmdUpdate->isHidden() ? Mode::Adding : Mode::Updating;
+}
+
+QString frmInput::SelectedKey() const
+{
+    return tvwItemBrowser->currentIndex().data(kKeyRole).toString();
+}
+
+bool frmInput::HasPicture() const
+{
+    return !m_picture.isNull();
+}
+
+bool frmInput::HasThumbnail() const
+{
+    return !imgThumbnail->pixmap().isNull();
+}
+
+// ---- Commands ----
+
+void frmInput::cmdAdd_Click()
+{
+    QStandardItem* node = m_nodes.value(SelectedKey());
+    if (node && keyColons(SelectedKey()) == 2) {
+        node = node->parent();
+        SelectNode(node);
+    }
+    tvwItemBrowser->setEnabled(false);
+    ResetInputArea(true);
+    m_currentPath.clear();
+    m_fileChosen = false;
+    cmdEnter->show();
+    cmdEnter->setEnabledState(true);
+    cmdUpdate->hide();
+    fraInputFrame->show();
+    const QString key = SelectedKey();
+    const int type = associationTypeOf(keyTypeCode(key));
+    if (type > 0)
+        SetAssociation(type, keyItemId(key));
+    ChooseFile();
+    txtNotes->setText(QStringLiteral("Added ") + DateToStr(qm::Clock::today().startOfDay())
+                      + QLatin1Char(' ') + qm::Clock::now().toString(QStringLiteral("hh:mm")));
+    txtName->selectAll();
+    txtName->setFocus();
+    tvwItemBrowser->setEnabled(true);
+}
+
+void frmInput::cmdEnter_Click()
+{
+    const QString itemKey = SelectedKey();
+    const QString typeCode = keyTypeCode(itemKey);
+    const int itemId = keyItemId(itemKey);
+    if (txtName->text().trimmed().isEmpty()) {
+        qm::MessageOK(QStringLiteral("Invalid value entered"), QStringLiteral("You need to give this image a name."));
+        txtName->setFocus();
+        return;
+    }
+    if (m_currentPath.isEmpty()) {
+        ChooseFile();
+        if (m_currentPath.isEmpty())
+            return;
+    }
+    const QString copy = CopyCurrentPicture();
+    if (copy.isEmpty())
+        return;
+    m_currentPath = copy;
+    int imageId = 0;
+    try {
+        imageId = m_library.addImage(FieldsFromInput());
+    } catch (const qm::QmError& e) {
+        // Nothing names the copy: it goes with the failed row.
+        QFile::remove(copy);
+        qm::MessageOK(QStringLiteral("Error"), kOpenFailed + e.description());
+        m_currentPath.clear();
+        return;
+    }
+    fraInputFrame->hide();
+    const QString parentKey = typeCode + QLatin1Char(':') + QString::number(itemId);
+    QStandardItem* item = m_nodes.value(parentKey);
+    if (item) {
+        const QString key = parentKey + QLatin1Char(':') + QString::number(imageId);
+        QStandardItem* node = AddPictureNode(item, key, txtName->text());
+        SelectNode(node);
+        tvwItemBrowser_NodeClick(key);
+    }
+    cmdCancel_Click();
+}
+
+void frmInput::cmdUpdate_Click()
+{
+    const int imageId = keyImageId(SelectedKey());
+    if (imageId == 0) {
+        qm::MessageOK(QStringLiteral("No item"), QStringLiteral("Select an image from the tree image browser to update first"));
+        cmdUpdate->setEnabledState(false);
+        return;
+    }
+    QString replaced;
+    QString copy;
+    if (m_fileChosen) {
+        copy = CopyCurrentPicture();
+        if (copy.isEmpty())
+            return;
+        if (const std::optional<ImageRow> row = m_library.readImage(imageId))
+            replaced = row->storedPath;
+        m_currentPath = copy;
+    }
+    try {
+        m_library.updateImage(imageId, FieldsFromInput(), replaced);
+    } catch (const qm::QmError& e) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        qm::MessageOK(QStringLiteral("Error"), kOpenFailed + e.description());
+        return;
+    }
+    RebuildTree();
+}
+
+void frmInput::cmdCancel_Click()
+{
+    ResetInputArea(true);
+    cmdAdd->show();
+    SetAvailable(cmdAdd, true);
+}
+
+void frmInput::cmdDelete_Click()
+{
+    const QString key = SelectedKey();
+    const int imageId = keyImageId(key);
+    if (key.isEmpty() || imageId == 0)
+        return;
+    if (qm::MessageYesNo(QStringLiteral("Are you sure you want to delete the image '") + m_nodes.value(key)->text()
+                             + QStringLiteral("'?"),
+                         QStringLiteral("Confirm delete"), 7, 0x30)
+        != 6)
+        return;
+    const std::optional<ImageRow> row = m_library.readImage(imageId);
+    const QString stored = row ? row->storedPath : QString();
+    QString error;
+    const int status = m_library.deleteImage(imageId, stored, &error);
+    if (status == 1)
+        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("could not remove image record ") + QString::number(imageId)
+                                                   + QStringLiteral(" from the database - ") + error);
+    else if (status == 2)
+        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("could not remove image file ") + stored + QStringLiteral(" - ") + error);
+    RebuildTree();
+}
+
+void frmInput::cmdFit_Click()
+{
+    m_fit = !m_fit;
+    ShowLargePicture(m_picture);
+}
+
+void frmInput::cmdClose_Click()
+{
+    m_unloaded = true;
+    emit Unloaded();
+    hide();
+    deleteLater();
+}
+
+void frmInput::optAssocType_Click(int index)
+{
+    BringListToFront(index);
+}
+
+void frmInput::ChooseFile()
+{
+    const QString file = qm::DialogSeam::openFileName(this, QStringLiteral("Where is the image to be imported?"), QString(),
+                                                      QStringLiteral("Image Files (*.*)"));
+    if (file.isEmpty())
+        return;
+    cmdEnter->SetDisabledColor(false);
+    cmdEnter->setEnabledState(true);
+    QPixmap picture;
+    if (!LoadPicture(file, &picture)) {
+        qm::MessageOK(QStringLiteral("Unable to load picture"),
+                      QStringLiteral("The image you specified could not be loaded - check that it is a valid GIF or JPEG image file."));
+        return;
+    }
+    imgThumbnail->setPixmap(picture);
+    m_currentPath = QFileInfo(file).absoluteFilePath();
+    m_fileChosen = true;
+}
+
+bool frmInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == imgThumbnail || watched == lblImageAttach) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ChooseFile();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Shared steps ----
+
+void frmInput::ResetInputArea(bool hide)
+{
+    if (hide)
+        fraInputFrame->hide();
+    txtName->setText(QStringLiteral("<unnamed image>"));
+    txtNotes->clear();
+    optAssocType[0]->setChecked(true);
+    imgThumbnail->clear();
+    BringListToFront(0);
+    SetAvailable(cmdAdd, false);
+    SetAvailable(cmdDelete, false);
+}
+
+void frmInput::SetAvailable(vbuFlatTextButton* button, bool available)
+{
+    // The drawing first: drawing a button grey leaves it clickable, so the state is set after it.
+    button->SetDisabledColor(!available);
+    button->setEnabledState(available);
+}
+
+QComboBox* frmInput::List(int index) const
+{
+    return index == 1 ? cmbAsset : index == 2 ? cmbInventory : cmbProperty;
+}
+
+void frmInput::BringListToFront(int index)
+{
+    m_frontList = List(index);
+    m_frontList->raise();
+}
+
+void frmInput::SetAssociation(int associationType, int itemId)
+{
+    const int index = associationType - 1;
+    for (int i = 0; i < 3; ++i)
+        optAssocType[i]->setChecked(i == index);
+    QComboBox* list = List(index);
+    list->setCurrentIndex(FindComboItemData(list, itemId));
+    BringListToFront(index);
+}
+
+ImageFields frmInput::FieldsFromInput() const
+{
+    ImageFields f;
+    f.comments = txtNotes->text();
+    f.name = txtName->text();
+    for (int i = 0; i < 3; ++i) {
+        if (optAssocType[i]->isChecked()) {
+            f.associationType = i + 1;
+            f.associationId = GetComboItemData(List(i));
+        }
+    }
+    // Copies live in "Images": the row names a copy by its file name there; a stored value stays as it is.
+    const QString folder = m_library.imagesFolder() + QLatin1Char('/');
+    f.storedPath = m_currentPath.startsWith(folder) ? m_currentPath.mid(folder.size()) : m_currentPath;
+    return f;
+}
+
+QString frmInput::CopyCurrentPicture()
+{
+    QString error;
+    const QString reserved = m_library.reserveCopy(&error);
+    if (reserved.isEmpty()) {
+        qm::MessageOK(QStringLiteral("Error"), kOpenFailed + error);
+        return QString();
+    }
+    if (ImageLibrary::copyFile(m_currentPath, reserved, &error) != 0) {
+        qm::DialogSeam::message(this, QStringLiteral("Error"), error, {QStringLiteral("OK")}, 0, 3);
+        qm::MessageOK(QStringLiteral("Error"), kOpenFailed + error);
+        QFile::remove(reserved); // the empty reserved file names nothing
+        m_currentPath.clear();
+        return QString();
+    }
+    return reserved;
+}
+
+void frmInput::SelectNode(QStandardItem* node)
+{
+    if (!node)
+        return;
+    const QModelIndex index = node->index();
+    tvwItemBrowser->setCurrentIndex(index);
+    tvwItemBrowser->scrollTo(index);
+}
+
+QStandardItem* frmInput::AddPictureNode(QStandardItem* item, const QString& key, const QString& text)
+{
+    QStandardItem* node = newNode(key, text, false);
+    // Children stay sorted by text: the new one goes after every child that does not sort after it.
+    int row = 0;
+    while (row < item->rowCount() && compareText(item->child(row)->text(), text) <= 0)
+        ++row;
+    item->insertRow(row, node);
+    m_nodes.insert(key, node);
+    return node;
+}
+
+QStandardItem* frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>& pictures)
+{
+    const QString code = keyTypeCode(item.key);
+    QStandardItem* category = m_nodes.value(code);
+    QStandardItem* node = newNode(item.key, item.text, true);
+    int row = 0;
+    while (category && row < category->rowCount() && compareText(category->child(row)->text(), item.text) <= 0)
+        ++row;
+    for (const TreeNode& p : pictures) {
+        QStandardItem* child = newNode(p.key, p.text, false);
+        m_nodes.insert(p.key, child);
+        node->appendRow(child);
+    }
+    if (category)
+        category->insertRow(row, node);
+    m_nodes.insert(item.key, node);
+    // The lists of the input area offer the new item too.
+    const int index = associationTypeOf(code) - 1;
+    if (index >= 0 && FindComboItemData(List(index), keyItemId(item.key)) < 0) {
+        List(index)->addItem(item.text, keyItemId(item.key));
+        optAssocType[index]->setEnabled(true);
+    }
+    return node;
+}
+
+bool frmInput::LoadPicture(const QString& file, QPixmap* picture) const
+{
+    if (file.isEmpty())
+        return false;
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    *picture = QPixmap::fromImage(image);
+    return true;
+}
+
+void frmInput::ShowLargePicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    imgPicture->setScaledContents(m_fit);
+    imgPicture->setPixmap(picture);
+    if (m_fit)
+        imgPicture->setGeometry(fraImages->rect());
+    else
+        imgPicture->setGeometry(QRect(QPoint(0, 0), picture.isNull() ? QSize(0, 0) : picture.size()));
+}
+
+void frmInput::ClearPictures()
+{
+    m_picture = QPixmap();
+    imgPicture->clear();
+}

@@ -1,0 +1,95 @@
+// The image browser's work on the data file and the "Images" folder, without widgets: the tree's rows, one
+// picture's row, reserving and copying a picture file, and the writes of a new, changed or deleted picture.
+// Picture files are removed only after the row change that releases them is committed.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class clsADOAccess;
+
+namespace qm::ibr {
+
+// Item type codes ("PROP", "ASSE", "INVE") and the AssociationType numbers (1, 2, 3) they stand for.
+int associationTypeOf(const QString& typeCode); // 0 for any other code
+QString typeCodeOf(int associationType);        // empty for any other number
+
+// Tree keys: "PROP" (category), "PROP:12" (item), "PROP:12:7" (picture 7 of property 12).
+QString keyTypeCode(const QString& key);
+int keyItemId(const QString& key);  // between the first and second colon; 0 without a colon
+int keyImageId(const QString& key); // after the last colon when the key has two; else 0
+int keyColons(const QString& key);
+
+struct TreeNode {
+    QString key;
+    QString text;
+};
+
+// Everything the tree lists: the items of each kind (index 0 PROP, 1 ASSE, 2 INVE) and the pictures of each
+// item, keyed by the item's key. Each list is sorted by text.
+struct TreeContent {
+    QList<TreeNode> items[3];
+    QHash<QString, QList<TreeNode>> pictures;
+};
+
+struct ImageRow {
+    int imageId = 0;
+    QString name;
+    QString comments;
+    int associationType = 0;
+    int associationId = 0;
+    QString storedPath; // ImageItemPath as stored (a name inside "Images", or an old full path)
+};
+
+// What "Enter" and "Update" write.
+struct ImageFields {
+    QString name;
+    QString comments;
+    int associationType = 0;
+    int associationId = 0;
+    QString storedPath;
+};
+
+// Orders texts as the user reads them (letter case ignored, numbers by value); sorts nodes by their text.
+int compareText(const QString& a, const QString& b);
+void sortByText(QList<TreeNode>& nodes);
+
+class ImageLibrary {
+public:
+    explicit ImageLibrary(clsADOAccess* db) : m_db(db) {}
+    clsADOAccess* db() const { return m_db; }
+
+    // Every item and every picture whose item exists, in one query per kind. A failed query leaves its part
+    // empty.
+    TreeContent readTree() const;
+    // The item node of one item ("PROP", 12), when the data file has it; with its pictures.
+    std::optional<TreeNode> readItem(const QString& typeCode, int id, QList<TreeNode>* pictures = nullptr) const;
+    std::optional<ImageRow> readImage(int imageId) const;
+
+    // The data file's "Images" folder, and a stored ImageItemPath read inside it (empty when unsafe).
+    QString imagesFolder() const;
+    QString resolve(const QString& storedPath) const;
+
+    // Reserves a new empty "~QM<hex>.TMP" file in "Images" (the folder is made when missing). The full path,
+    // or empty with `error` set.
+    QString reserveCopy(QString* error) const;
+    // Copies `source` into `target` in blocks of 4096 bytes. 0, or an error number with `error` set.
+    static int copyFile(const QString& source, const QString& target, QString* error);
+
+    // Stores a new picture row (one bound INSERT) and returns its ImageID; throws qm::QmError.
+    int addImage(const ImageFields& fields) const;
+    // Rewrites picture `imageId`; when `replacedPath` is not empty (a new copy replaced that stored file) the
+    // old file goes once the change is committed. Throws qm::QmError; nothing is changed then.
+    void updateImage(int imageId, const ImageFields& fields, const QString& replacedPath = QString()) const;
+
+    // Deletes picture `imageId`: the row, then (after the commit) its file. Status 0; 1 when the row could
+    // not be removed (the file stays), 2 when the row went but the file could not be removed; `error`
+    // holds the description.
+    int deleteImage(int imageId, const QString& storedPath, QString* error) const;
+
+private:
+    clsADOAccess* m_db;
+};
+
+} // namespace qm::ibr
