@@ -1,0 +1,181 @@
+// One grouped query per figure for all the projects of a reload.
+#include "projectreaders.h"
+
+#include <cmath>
+
+#include "accounts.h"
+#include "clsadoaccess.h"
+#include "clsexchangerates.h"
+#include "convert/conversions.h"
+#include "errorlog.h"
+#include "oledate.h"
+#include "projectline.h"
+
+namespace qm::planning {
+
+namespace {
+
+int wholeNumber(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? 0 : int(qm::roundHalfEven(v.toDouble(), 0));
+}
+
+int idOf(const QVariant& v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+// Runs `sql` on slot 3 and hands each row to `row`; the slot selected before is selected again.
+template <typename RowFn>
+void readRows(clsADOAccess& db, const QString& sql, RowFn row)
+{
+    const int previous = db.CurrentRecordset();
+    db.setCurrentRecordset(3);
+    const int status = db.RunCommand(sql);
+    if (status != 0) {
+        db.setCurrentRecordset(previous);
+        const QString why = CurrentError().description;
+        qm::RaiseError(status, why.isEmpty() ? QStringLiteral("The projects could not be read.") : why,
+                       QStringLiteral("TaskLineViewer"));
+    }
+    clsRecordset* rs = db.RecordSet();
+    try {
+        while (!rs->Eof()) {
+            row(*rs);
+            rs->MoveNext();
+        }
+    } catch (...) {
+        db.setCurrentRecordset(previous);
+        throw;
+    }
+    db.setCurrentRecordset(previous);
+}
+
+QHash<int, int> groupedWhole(clsADOAccess& db, const QString& sql, const QString& column)
+{
+    QHash<int, int> values;
+    readRows(db, sql, [&](clsRecordset& rs) {
+        values.insert(idOf(rs.Fields(QStringLiteral("ProjectID"))), wholeNumber(rs.Fields(column)));
+    });
+    return values;
+}
+
+} // namespace
+
+double taskLengthDays(const QVariant& duration, const QVariant& qualifier)
+{
+    if (duration.isNull() || !duration.isValid())
+        return 1;
+    const double amount = duration.toDouble();
+    switch (qualifier.isNull() ? 0 : qualifier.toInt()) {
+    case 1: return amount;
+    case 2: return amount * 7;
+    case 3: return amount / 24;
+    case 4: return amount * 0.000694;
+    case 5: return amount * 30.4166;
+    case 6: return amount * 365;
+    default: return 1;
+    }
+}
+
+void ProjectReaders::Load(clsADOAccess& db, QObject* exRate, const QHash<int, int>& projectCurrency)
+{
+    m_completion = groupedWhole(db,
+        QStringLiteral("SELECT ProjectID, Avg(Completed) AS AvgOfCompleted FROM tblTasks GROUP BY ProjectID"),
+        QStringLiteral("AvgOfCompleted"));
+    m_budget = groupedWhole(db,
+        QStringLiteral("SELECT ProjectID, Sum(EstimatedCost) AS SumOfEstimatedCost FROM tblTasks GROUP BY ProjectID"),
+        QStringLiteral("SumOfEstimatedCost"));
+    m_taskCount = groupedWhole(db,
+        QStringLiteral("SELECT ProjectID, Count(TaskID) AS CountOfTaskID FROM tblTasks GROUP BY ProjectID"),
+        QStringLiteral("CountOfTaskID"));
+    m_tasksComplete = groupedWhole(db,
+        QStringLiteral("SELECT ProjectID, Count(TaskID) AS CountOfTaskID FROM tblTasks WHERE Status=6 "
+                       "GROUP BY ProjectID"),
+        QStringLiteral("CountOfTaskID"));
+
+    // Spend: paid-out amounts per project and account, each account's sum converted from the account's
+    // currency into the project's before they are added up.
+    struct AccountSum {
+        int project;
+        int account;
+        double amount;
+    };
+    QList<AccountSum> sums;
+    readRows(db,
+             QStringLiteral("SELECT ProjectID, AccountID, Sum(Amount) AS SumOfAmount FROM tblTransactions "
+                            "WHERE Type=3 AND ProjectID>0 GROUP BY ProjectID, AccountID"),
+             [&](clsRecordset& rs) {
+                 const QVariant amount = rs.Fields(QStringLiteral("SumOfAmount"));
+                 sums.append({idOf(rs.Fields(QStringLiteral("ProjectID"))), idOf(rs.Fields(QStringLiteral("AccountID"))),
+                              amount.isNull() ? 0.0 : amount.toDouble()});
+             });
+    auto* rates = qobject_cast<clsExchangeRates*>(exRate);
+    QHash<int, int> accountCurrency;
+    QHash<int, double> spend;
+    for (const AccountSum& s : sums) {
+        double amount = s.amount;
+        const int target = projectCurrency.value(s.project);
+        if (rates && target > 0 && s.account > 0) {
+            try {
+                if (!accountCurrency.contains(s.account)) {
+                    const int previous = db.CurrentRecordset();
+                    db.setCurrentRecordset(3);
+                    int currency = 0;
+                    try {
+                        currency = GetAccountCurrency(db, s.account);
+                    } catch (const qm::QmError&) {
+                        currency = 0; // an account without an owner: its amounts count as they stand
+                    }
+                    db.setCurrentRecordset(previous);
+                    accountCurrency.insert(s.account, currency);
+                }
+                const int from = accountCurrency.value(s.account);
+                if (from > 0)
+                    amount = rates->ConvertToCurrency(amount, from, target);
+            } catch (const qm::QmError& e) {
+                LogError(e.number(), QStringLiteral("Project spend not converted: ") + e.description());
+            }
+        }
+        spend[s.project] += amount;
+    }
+    m_spend.clear();
+    for (auto it = spend.cbegin(); it != spend.cend(); ++it)
+        m_spend.insert(it.key(), int(qm::roundHalfEven(it.value(), 0)));
+
+    // Dates: the earliest start above zero, and the latest end of start plus length.
+    m_start.clear();
+    readRows(db,
+             QStringLiteral("SELECT ProjectID, Min(StartDateTime) AS FirstStart FROM tblTasks WHERE StartDateTime>0 "
+                            "GROUP BY ProjectID"),
+             [&](clsRecordset& rs) {
+                 const QVariant v = rs.Fields(QStringLiteral("FirstStart"));
+                 m_start.insert(idOf(rs.Fields(QStringLiteral("ProjectID"))), v.isNull() ? 0.0 : v.toDouble());
+             });
+    m_end.clear();
+    readRows(db, QStringLiteral("SELECT ProjectID, StartDateTime, Duration, DurationQualifier FROM tblTasks"),
+             [&](clsRecordset& rs) {
+                 const int project = idOf(rs.Fields(QStringLiteral("ProjectID")));
+                 const QVariant start = rs.Fields(QStringLiteral("StartDateTime"));
+                 double end = 0;
+                 if (!start.isNull() && start.toDouble() != 0) {
+                     const double days = qm::roundHalfEven(
+                         taskLengthDays(rs.Fields(QStringLiteral("Duration")), rs.Fields(QStringLiteral("DurationQualifier"))), 0);
+                     end = start.toDouble() + days;
+                 }
+                 if (!m_end.contains(project) || end > m_end.value(project))
+                     m_end.insert(project, end);
+             });
+}
+
+void ProjectReaders::GetProjectDates(int projectId, QDate& start, QDate& end) const
+{
+    auto toDay = [](double ole) {
+        const QDate day = ole == 0 ? QDate() : qm::oleDateToDate(ole);
+        return day.isValid() ? day : kZeroDate;
+    };
+    start = toDay(m_start.value(projectId));
+    end = toDay(m_end.value(projectId));
+}
+
+} // namespace qm::planning
