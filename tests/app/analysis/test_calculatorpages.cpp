@@ -353,7 +353,7 @@ TEST_F(InvestmentYieldPage, TotalCostBorrowingAndResults)
     click("cmdCalculate");
     EXPECT_EQ(text("txtRstGrossYield"), "");
 
-    click("cmdClearForm");
+    emit ctl<vbuTransTextBox>(QStringLiteral("cmdClearForm"))->Click();
     EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
     EXPECT_EQ(text("txtTotalCost"), "£0");
 }
