@@ -2,6 +2,7 @@
 #include "transactionservices.h"
 
 #include "accounts.h"
+#include "analysis/modanalysis.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "errorlog.h"
@@ -125,9 +126,11 @@ void TransactionServices::UpdateHostCurrentValue(int AccountID)
                           QStringLiteral("SELECT CurrentValue,CurrentValueDate FROM tblProperties WHERE PropertyID=?"), {hostId});
     } else if (hostType == kHostAsset) {
         if (assetType == 4) {
-            // A cash or bank account is worth its balance; the balance routine of the analysis is not in this
-            // version yet, so its stored value is left as it is.
-            LogError(0, QStringLiteral("The balance of a cash or bank account cannot be worked out in this version"));
+            // A cash or bank account is worth its balance, dated now, as the asset register shows it.
+            const double balance = CalcAccountBalance(*m_db, AccountID, hostId, 0);
+            m_db->UpdateField({QStringLiteral("CurrentValue"), QStringLiteral("CurrentValueDate")},
+                              {balance, QVariant(qm::Clock::now())}, QStringLiteral("tblAssets"),
+                              QStringLiteral("SELECT CurrentValue,CurrentValueDate FROM tblAssets WHERE AssetID=?"), {hostId});
         } else {
             m_db->UpdateField({QStringLiteral("CurrentValue"), QStringLiteral("CurrentValueDate")}, {value, dateValue},
                               QStringLiteral("tblAssets"),

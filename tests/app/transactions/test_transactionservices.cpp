@@ -139,6 +139,13 @@ TEST_F(ServicesTest, HoldingsTakeTheirCurrentValue)
     EXPECT_DOUBLE_EQ(scalar("SELECT AmountOutstanding FROM tblLoans").toDouble(), 99855.70);
     EXPECT_EQ(scalar("SELECT CurrentValue FROM tblAssets WHERE AssetID=1").toDouble(), 3200);
 
+    // A cash or bank account is worth its opening balance plus its income less its expenses, dated now.
+    row(kCashAccount, 2, 500, QDate(2025, 4, 1), 436);
+    row(kCashAccount, 3, 120.40, QDate(2025, 4, 2), 436);
+    services->UpdateHostCurrentValue(kCashAccount);
+    EXPECT_DOUBLE_EQ(scalar("SELECT CurrentValue FROM tblAssets WHERE AssetID=2").toDouble(), 579.60);
+    EXPECT_EQ(qm::oleDateToDate(scalar("SELECT CurrentValueDate FROM tblAssets WHERE AssetID=2").toDouble()), today());
+
     // An account nobody owns changes nothing.
     row(kOrphanAccount, 6, 1, QDate(2025, 5, 3), 435);
     services->UpdateHostCurrentValue(kOrphanAccount);
