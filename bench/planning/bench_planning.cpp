@@ -169,15 +169,3 @@ BENCHMARK(BM_CalendarMonthStepSchedule)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_ProjectOverviewRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QM_UNATTENDED", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
