@@ -570,9 +570,7 @@ bool frmUserContacts::InputCovered() const
 
 void frmUserContacts::setDeleteLinkEnabled(bool enabled)
 {
-    if (qm::shell::NavBarForm* bar = sideBar())
-        if (bar->lblSideBarActions().size() > 1)
-            qm::shell::SetLinkEnabled(bar->lblSideBarActions().at(1), enabled ? 1 : 0);
+    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
 }
 
 void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)

@@ -287,9 +287,7 @@ bool frmUserJournal::InputCovered() const
 
 void frmUserJournal::setDeleteLinkEnabled(bool enabled)
 {
-    if (qm::shell::NavBarForm* bar = sideBar())
-        if (bar->lblSideBarActions().size() > 1)
-            qm::shell::SetLinkEnabled(bar->lblSideBarActions().at(1), enabled ? 1 : 0);
+    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
 }
 
 void frmUserJournal::notifyChanged()

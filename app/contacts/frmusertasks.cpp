@@ -593,9 +593,7 @@ bool frmUserTasks::InputCovered() const
 
 void frmUserTasks::setDeleteLinkEnabled(bool enabled)
 {
-    if (qm::shell::NavBarForm* bar = sideBar())
-        if (bar->lblSideBarActions().size() > 1)
-            qm::shell::SetLinkEnabled(bar->lblSideBarActions().at(1), enabled ? 1 : 0);
+    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
 }
 
 void frmUserTasks::notifyChanged()

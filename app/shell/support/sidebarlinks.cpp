@@ -50,6 +50,12 @@ long LinkColour(const QLabel* Label)
     return Label ? qm::colorToVb(Label->palette().color(QPalette::WindowText)) : 0;
 }
 
+void SetActionLinkEnabled(NavBarForm* Bar, int Index, bool Enabled)
+{
+    if (Bar && Index >= 0 && Index < Bar->lblSideBarActions().size())
+        SetLinkEnabled(Bar->lblSideBarActions().at(Index), Enabled ? 1 : 0);
+}
+
 void SetLinkEnabled(QLabel* Label, long Enabled)
 {
     if (!Label)

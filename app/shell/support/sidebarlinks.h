@@ -17,6 +17,9 @@ inline constexpr long kLinkDisabledColour = 14737632; // &HE0E0E0
 // Turns a link on (any non-zero Enabled, -1 included) or off, with its colour.
 void SetLinkEnabled(QLabel* Label, long Enabled);
 
+// Turns action link Index of a side bar on or off; nothing happens without a side bar or such a link.
+void SetActionLinkEnabled(NavBarForm* Bar, int Index, bool Enabled);
+
 // Highlights the links of Form under the pointer and restores the others. The pointer is given in the side
 // bar's own coordinates; the overload without it reads the pointer's position.
 void HoverSideBarLinks(NavBarForm* Form, const QPoint& pointer);
