@@ -268,7 +268,10 @@ TEST_F(HoldingCommands, TheRevaluationDialogsKeysCancelWithoutWriting)
 
 TEST_F(HoldingCommands, DeleteAsksFirstAndNeedsAHolding)
 {
-    EXPECT_EQ(page()->DeleteProperty(), 2);
+    // The popup menu and the side bar call it by name without arguments.
+    int result = -1;
+    ASSERT_TRUE(QMetaObject::invokeMethod(page(), "DeleteProperty", Q_RETURN_ARG(int, result)));
+    EXPECT_EQ(result, 2);
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Select the asset to delete first."));
     EXPECT_EQ(dialogs->last().title, QStringLiteral("The request could not be completed"));
     addTenancy();
