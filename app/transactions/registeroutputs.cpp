@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cmath>
+
 namespace qm::transactions {
 
 namespace {
@@ -53,6 +55,19 @@ QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& toda
         months << m;
     }
     return months;
+}
+
+QString ChartPointTip(const QList<ChartMonth>& months, int series, int row, const QDate& today,
+                      const std::function<QString(double)>& money)
+{
+    if (row < 0 || row >= months.size() || series < 0 || series > 1)
+        return QString();
+    const ChartMonth& m = months[row];
+    const double v1 = series == 0 ? m.income : m.outgoings;
+    const double v2 = series == 0 ? m.outgoings : m.income;
+    const QDate month = today.addMonths(row - int(months.size()) + 1);
+    return QLocale().toString(month, QStringLiteral("MMM yyyy")) + QStringLiteral(": ") + money(v1) + QStringLiteral(" (")
+        + money(std::abs(v1 - v2)) + QStringLiteral(" difference)");
 }
 
 RegisterQuery ExportQuery(int accountId)

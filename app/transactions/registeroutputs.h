@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class clsADOAccess;
 
@@ -29,6 +30,12 @@ struct ChartMonth {
 // that are not information-only, received (type 2) and paid out (type 3), each month from its first day to
 // the end of its last day. Runs on recordset slot 2 of `db`, which stays selected.
 QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today);
+
+// The hover text of a chart point: the month (`today` moved by the row's distance from the last row) as
+// "MMM yyyy", then ": ", the point's value and, in brackets, its difference from the other series' value in
+// that month followed by " difference", both formatted by `money` (whole amounts).
+QString ChartPointTip(const QList<ChartMonth>& months, int series, int row, const QDate& today,
+                      const std::function<QString(double)>& money);
 
 // The export's statement: one row per top-level row of the account, the twelve columns in the export's
 // order, the type named from the coded list 18 (empty when the list has no name for it).

@@ -119,6 +119,43 @@ TEST_F(OutputsTest, ExportThatCannotWriteItsFileSaysSo)
     EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "));
 }
 
+TEST_F(OutputsTest, ChartMonthsCountReceiptsAndPaymentsOfTopLevelRows)
+{
+    row(2, 500, 12, QDate(2026, 1, 5));
+    row(3, 120.40, 2, QDate(2026, 1, 31), kAccount, 0.75);
+    const int info = row(2, 1000, 12, QDate(2026, 1, 6));
+    exec("UPDATE tblTransactions SET InformationOnly=-1 WHERE TransactionID=?", {info});
+    row(6, 5000, 435, QDate(2026, 1, 7));
+    row(4, 700, 1, QDate(2026, 1, 8));
+    row(2, 10, 12, QDate(2025, 12, 31), kAccount, 0.9); // late on the last day of last month
+    const int parent = row(2, 300, -2, QDate(2025, 11, 15));
+    exec("UPDATE tblTransactions SET SpID=-1 WHERE TransactionID=?", {parent});
+    for (double part : {200.0, 100.0}) {
+        const int child = row(2, part, 12, QDate(2025, 11, 15));
+        exec("UPDATE tblTransactions SET SpID=? WHERE TransactionID=?", {parent, child});
+    }
+    row(2, 77, 12, QDate(2024, 12, 31)); // before the first month
+    row(2, 88, 12, QDate(2026, 1, 10), 22); // another account
+
+    const QList<ChartMonth> months = ChartMonths(db, kAccount, QDate(2026, 1, 31));
+    ASSERT_EQ(months.size(), 13);
+    EXPECT_EQ(months[0].label, "Jan 25");
+    EXPECT_EQ(months[12].label, "Jan 26");
+    EXPECT_EQ(months[12].income, 500);
+    EXPECT_EQ(months[12].outgoings, 120);
+    EXPECT_EQ(months[11].income, 10);
+    EXPECT_EQ(months[10].income, 300);
+    double rest = 0;
+    for (int i = 0; i < 10; ++i)
+        rest += months[i].income + months[i].outgoings;
+    EXPECT_EQ(rest, 0);
+    EXPECT_EQ(db.CurrentRecordset(), 2);
+
+    auto money = [this](double v) { return rates.FormatInCurrency(v, 24, 0); };
+    EXPECT_EQ(ChartPointTip(months, 1, 12, QDate(2026, 1, 31), money), "Jan 2026: £120 (£380 difference)");
+    EXPECT_EQ(ChartPointTip(months, 0, 10, QDate(2026, 1, 31), money), "Nov 2025: £300 (£300 difference)");
+}
+
 class ReceiptTest : public OutputsTest {
 protected:
     void SetUp() override
