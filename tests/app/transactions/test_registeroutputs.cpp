@@ -109,6 +109,19 @@ TEST_F(OutputsTest, ExportCancelledOrWithoutAnAccount)
     EXPECT_EQ(dialogs->count(), asked);
 }
 
+TEST_F(OutputsTest, TheSideBarLinksRunExportAndReceipt)
+{
+    const int id = row(2, 500, 12, QDate(2026, 1, 5));
+    page->RefreshData();
+    page->SelectGridRow(gridRowOf(id));
+    dialogs->pushCancel();
+    window->NavBar("Transactions")->lblSideBarActions_Click(2); // "Export transactions"
+    EXPECT_EQ(dialogs->last().title, "Select Path and Enter Filename");
+    dialogs->pushCancel();
+    window->NavBar("Transactions")->lblSideBarActions_Click(5); // "Print receipt for income"
+    EXPECT_EQ(dialogs->last().kind, "printer-dialog");
+}
+
 TEST_F(OutputsTest, ExportThatCannotWriteItsFileSaysSo)
 {
     row(2, 500, 12, QDate(2026, 1, 5));
