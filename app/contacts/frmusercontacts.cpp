@@ -917,34 +917,12 @@ void frmUserContacts::txtInputLastName_Validate()
 
 void frmUserContacts::cmbContactType_Validate()
 {
-    const QString typed = m_contactType->currentText();
-    if (typed.isEmpty())
-        return;
-    const int index = m_contactType->currentIndex();
-    if (index >= 0 && m_contactType->itemText(index) == typed)
-        return;
-    // Typed to the letter of an entry: that entry.
-    const int exact = m_contactType->findText(typed, Qt::MatchExactly);
-    if (exact >= 0) {
-        m_contactType->setCurrentIndex(exact);
-        return;
-    }
-    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown contact type.\r\n\r\n"
-                                                       "Add this contact type to the database for future use (it will be "
-                                                       "available in dropdown list)?"),
-                                        QStringLiteral("New contact type?"), 7, 0);
-    if (answer != 6) {
-        m_contactType->setCurrentIndex(-1);
-        m_contactType->setEditText(QString());
-        return;
-    }
-    const int id = db() ? AddContactType(*db(), typed) : 0;
-    if (id == 0) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in contact type validate in form ") + kPageName, -1, true);
-        return;
-    }
-    m_contactType->addItem(typed, id);
-    m_contactType->setCurrentIndex(m_contactType->count() - 1);
+    qm::shell::AcceptTypedListEntry(
+        m_contactType,
+        QStringLiteral("You have used a previously unknown contact type.\r\n\r\n"
+                       "Add this contact type to the database for future use (it will be available in dropdown list)?"),
+        QStringLiteral("New contact type?"), [this](const QString& typed) { return db() ? AddContactType(*db(), typed) : 0; },
+        QStringLiteral("A problem occurred in contact type validate in form ") + kPageName);
 }
 
 void frmUserContacts::chkPropertyAssociation_Click()

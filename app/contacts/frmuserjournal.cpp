@@ -572,30 +572,12 @@ void frmUserJournal::cmdUpdate_Click()
 
 void frmUserJournal::cmbInputCategory_Validate()
 {
-    const QString typed = m_category->currentText();
-    if (typed.isEmpty())
-        return;
-    const int listed = m_category->findText(typed, Qt::MatchExactly);
-    if (listed >= 0) {
-        m_category->setCurrentIndex(listed);
-        return;
-    }
-    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
-                                                       "Add this category to the database for future use (it will be available "
-                                                       "in dropdown list)?"),
-                                        QStringLiteral("New category?"), 7, 0);
-    if (answer != 6) {
-        m_category->setCurrentIndex(-1);
-        m_category->setEditText(QString());
-        return;
-    }
-    const int id = db() ? AddJournalCategory(*db(), typed) : 0;
-    if (id == 0) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in category_validate in form ") + kPageName, -1, true);
-        return;
-    }
-    m_category->addItem(typed, id);
-    m_category->setCurrentIndex(m_category->count() - 1);
+    qm::shell::AcceptTypedListEntry(
+        m_category,
+        QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+                       "Add this category to the database for future use (it will be available in dropdown list)?"),
+        QStringLiteral("New category?"), [this](const QString& typed) { return db() ? AddJournalCategory(*db(), typed) : 0; },
+        QStringLiteral("A problem occurred in category_validate in form ") + kPageName);
 }
 
 int frmUserJournal::DeleteEntry()
