@@ -8,6 +8,7 @@
 #include "transactions/registeroutputs.h"
 
 #include <QTest>
+#include <QValueAxis>
 
 #include <QFile>
 #include <QProcess>
@@ -186,6 +187,8 @@ TEST_F(OutputsTest, TheRegisterChartShowsTheMonthsHoversAndHides)
     EXPECT_EQ(chart->Value(12, 0).value_or(-1), 500);
     EXPECT_EQ(chart->Value(12, 1).value_or(-1), 120);
     EXPECT_TRUE(chart->isVisibleTo(page));
+    EXPECT_TRUE(chart->ValueAxis()->labelFormat().startsWith("£")) << chart->ValueAxis()->labelFormat().toStdString();
+    EXPECT_TRUE(chart->ValueAxis()->labelFormat().contains(".0f")) << chart->ValueAxis()->labelFormat().toStdString();
 
     chart->resize(600, 200);
     chart->PointerMovedTo(chart->PointPosition(1, 12));
