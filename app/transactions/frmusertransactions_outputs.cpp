@@ -90,8 +90,8 @@ void frmUserTransactions::buildChart()
     box->setContentsMargins(0, 0, 0, 0);
     chtDetail = new qm::QmChart(fraChartContainer);
     chtDetail->setObjectName(QStringLiteral("chtDetail"));
-    chtDetail->setMinimumHeight(150);
-    chtDetail->setMaximumHeight(200);
+    chtDetail->setMinimumHeight(190);
+    chtDetail->setMaximumHeight(230);
     chtDetail->SetSwitchTypeOnDoubleClick(true);
     chtDetail->SetPointTip([this](int series, int row, double) {
         // The pointer is ignored while the split editor is open.
