@@ -363,56 +363,48 @@ void frmUserHome::fillList(const QString& name, const QList<qm::home::HomeRow>& 
         m_noItems[noItemsIndex]->setVisible(rows.isEmpty());
 }
 
-void frmUserHome::reload(const QString& failure, const std::function<void(int& erl)>& body)
+void frmUserHome::reload(const QString& list, int noItemsIndex, const QString& failure,
+                         const std::function<QList<qm::home::HomeRow>(qm::home::ReloadProgress&)>& body)
 {
-    int erl = 0;
+    // The list is cleared first; when a step fails, the rows made before it stay.
+    qm::home::ReloadProgress progress;
+    progress.step = 30;
+    fillList(list, {}, -1);
     try {
-        body(erl);
-    } catch (const qm::QmError&) {
-        report(failure + kFormName + QStringLiteral("ERL ") + QString::number(erl));
+        const QList<qm::home::HomeRow> rows = body(progress);
+        fillList(list, rows, noItemsIndex);
+        if (list == kTasksList)
+            m_taskRows = rows;
     } catch (const std::exception&) {
-        report(failure + kFormName + QStringLiteral("ERL ") + QString::number(erl));
+        fillList(list, progress.rows, -1);
+        if (list == kTasksList)
+            m_taskRows = progress.rows;
+        report(failure + kFormName + QStringLiteral("ERL ") + QString::number(progress.step));
     }
 }
 
 void frmUserHome::ReloadPortfolioTotals()
 {
-    reload(QStringLiteral("A problem in reload portfolio totals occurred in form "), [this](int& erl) {
-        erl = 50;
-        QList<qm::home::HomeRow> rows = qm::home::PortfolioTotals(database(), rates(), gDefaultHomeCurrency);
-        erl = 160;
-        fillList(QStringLiteral("lvwPortfolioTotals"), rows, 0);
-    });
+    reload(QStringLiteral("lvwPortfolioTotals"), 0, QStringLiteral("A problem in reload portfolio totals occurred in form "),
+           [](qm::home::ReloadProgress& p) { return qm::home::PortfolioTotals(database(), rates(), gDefaultHomeCurrency, &p); });
 }
 
 void frmUserHome::ReloadPropertyTotals()
 {
-    reload(QStringLiteral("A problem occurred in reloadpropertytotals form "), [this](int& erl) {
-        erl = 50;
-        QList<qm::home::HomeRow> rows = qm::home::PropertyTotals(database(), rates(), gDefaultHomeCurrency);
-        erl = 160;
-        fillList(QStringLiteral("lvwPropertyTotals"), rows, 1);
-    });
+    reload(QStringLiteral("lvwPropertyTotals"), 1, QStringLiteral("A problem occurred in reloadpropertytotals form "),
+           [](qm::home::ReloadProgress& p) { return qm::home::PropertyTotals(database(), rates(), gDefaultHomeCurrency, &p); });
 }
 
 void frmUserHome::ReloadAssetTotals()
 {
-    reload(QStringLiteral("A problem occurred in reloadassettotals in form "), [this](int& erl) {
-        erl = 50;
-        QList<qm::home::HomeRow> rows = qm::home::AssetTotals(database(), rates(), gDefaultHomeCurrency);
-        erl = 160;
-        fillList(QStringLiteral("lvwAssetTotals"), rows, 2);
-    });
+    reload(QStringLiteral("lvwAssetTotals"), 2, QStringLiteral("A problem occurred in reloadassettotals in form "),
+           [](qm::home::ReloadProgress& p) { return qm::home::AssetTotals(database(), rates(), gDefaultHomeCurrency, &p); });
 }
 
 void frmUserHome::ReloadForthcomingTasks()
 {
-    reload(QStringLiteral("A problem occurred in reloadforthcomingtasks in form "), [this](int& erl) {
-        erl = 50;
-        m_taskRows = qm::home::ForthcomingTasks(database(), qm::Clock::today());
-        erl = 170;
-        fillList(kTasksList, m_taskRows, 3);
-    });
+    reload(kTasksList, 3, QStringLiteral("A problem occurred in reloadforthcomingtasks in form "),
+           [](qm::home::ReloadProgress& p) { return qm::home::ForthcomingTasks(database(), qm::Clock::today(), &p); });
 }
 
 void frmUserHome::ReloadStatisticSummary()

@@ -78,8 +78,9 @@ protected:
 private:
     QTreeView* addList(int panel, const QString& name, const QStringList& headings, const QList<int>& widths);
     void fillList(const QString& name, const QList<qm::home::HomeRow>& rows, int noItemsIndex);
-    // Runs one reload; a failure is reported with the text and the number of the step it had reached.
-    void reload(const QString& failure, const std::function<void(int& erl)>& body);
+    // Reloads one list; a failure is reported with the text and the number of the step it had reached.
+    void reload(const QString& list, int noItemsIndex, const QString& failure,
+                const std::function<QList<qm::home::HomeRow>(qm::home::ReloadProgress&)>& body);
     void goToSection(const QString& key);
     void showWebPage(const QString& address);
 

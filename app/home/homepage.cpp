@@ -64,44 +64,67 @@ int RowKeyId(const QString& key)
 
 namespace {
 
+// Keeps the step and the rows in the caller's record (or in a record of its own).
+class Progress {
+public:
+    explicit Progress(ReloadProgress* given)
+        : m_p(given ? given : &m_own)
+    {
+        m_p->rows.clear();
+    }
+    void step(int n) { m_p->step = n; }
+    void add(const HomeRow& row) { m_p->rows.append(row); }
+    QList<HomeRow> rows() const { return m_p->rows; }
+
+private:
+    ReloadProgress m_own;
+    ReloadProgress* m_p;
+};
+
 QList<HomeRow> holdingTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency, const QString& sql,
-                             const QString& idField, const QString& nameField, const QString& type)
+                             const QString& idField, const QString& nameField, const QString& type, ReloadProgress* given)
 {
-    QList<HomeRow> rows;
+    Progress p(given);
+    p.step(50);
     if (db.RunCommand(sql) != 0)
         qm::RaiseError(3001, QStringLiteral("The list of ") + nameField + QStringLiteral(" could not be read"));
     clsRecordset* rs = db.RecordSet();
     for (int r = 0; r < rs->RecordCount(); ++r) {
+        p.step(120);
         const int id = rs->value(r, rs->FieldIndex(idField)).toInt();
+        p.step(140);
         const double value = rs->value(r, rs->FieldIndex(QStringLiteral("CurrentValue"))).toDouble();
         const int currency = rs->value(r, rs->FieldIndex(QStringLiteral("Currency"))).toInt();
+        p.step(150);
         const double home = currency > 0 && currency != homeCurrency ? rates.ConvertToCurrency(value, currency, homeCurrency)
                                                                       : value;
-        rows.append({type + QString::number(id), rs->value(r, rs->FieldIndex(nameField)).toString(),
-                     rates.FormatInCurrency(home, homeCurrency, 0)});
+        p.step(170);
+        p.add({type + QString::number(id), rs->value(r, rs->FieldIndex(nameField)).toString(),
+               rates.FormatInCurrency(home, homeCurrency, 0)});
     }
-    return rows;
+    return p.rows();
 }
 
 } // namespace
 
-QList<HomeRow> PropertyTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency)
+QList<HomeRow> PropertyTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency, ReloadProgress* progress)
 {
     return holdingTotals(db, rates, homeCurrency,
                          QStringLiteral("SELECT PropertyID, PropertyName, CurrentValue, Currency FROM tblProperties"),
-                         QStringLiteral("PropertyID"), QStringLiteral("PropertyName"), QStringLiteral("PROP"));
+                         QStringLiteral("PropertyID"), QStringLiteral("PropertyName"), QStringLiteral("PROP"), progress);
 }
 
-QList<HomeRow> AssetTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency)
+QList<HomeRow> AssetTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency, ReloadProgress* progress)
 {
     return holdingTotals(db, rates, homeCurrency,
                          QStringLiteral("SELECT AssetID, AssetName, CurrentValue, Currency FROM tblAssets"),
-                         QStringLiteral("AssetID"), QStringLiteral("AssetName"), QStringLiteral("ASSE"));
+                         QStringLiteral("AssetID"), QStringLiteral("AssetName"), QStringLiteral("ASSE"), progress);
 }
 
-QList<HomeRow> PortfolioTotals(clsADOAccess& db, clsExchangeRates& rates, int homeCurrency)
+QList<HomeRow> PortfolioTotals(clsADOAccess& db, clsExchangeRates& rates, int homeCurrency, ReloadProgress* progress)
 {
-    QList<HomeRow> rows;
+    Progress p(progress);
+    p.step(50);
     db.setCurrentRecordset(0);
     if (db.RunCommand(QStringLiteral("SELECT PortfolioID, PortfolioName FROM tblPortfolioList")) != 0)
         qm::RaiseError(3001, QStringLiteral("The list of portfolios could not be read"));
@@ -111,16 +134,20 @@ QList<HomeRow> PortfolioTotals(clsADOAccess& db, clsExchangeRates& rates, int ho
         portfolios.append({rs->value(r, 0).toInt(), rs->value(r, 1).toString()});
     for (const auto& [id, name] : portfolios) {
         // The sum runs in slot 1, so the portfolio list in slot 0 stays open.
+        p.step(140);
         const double value = SumPortfolioPropertyAssets(db, rates, homeCurrency, id, nullptr, 0, false, 0, 1);
+        p.step(150);
         db.setCurrentRecordset(0);
-        rows.append({QStringLiteral("PORT") + QString::number(id), name, rates.FormatInCurrency(value, homeCurrency, 0)});
+        p.step(170);
+        p.add({QStringLiteral("PORT") + QString::number(id), name, rates.FormatInCurrency(value, homeCurrency, 0)});
     }
-    return rows;
+    return p.rows();
 }
 
-QList<HomeRow> ForthcomingTasks(clsADOAccess& db, const QDate& today)
+QList<HomeRow> ForthcomingTasks(clsADOAccess& db, const QDate& today, ReloadProgress* progress)
 {
-    QList<HomeRow> rows;
+    Progress p(progress);
+    p.step(50);
     const double limit = toOleDate(today.addDays(14));
     if (db.RunCommand(QStringLiteral("SELECT TaskID, Description, DueDateTime, Priority, Status, Completed FROM tblTasks "
                                      "WHERE Status<>5 AND Status<>6 AND DueDateTime>0 AND DueDateTime<=? "
@@ -130,18 +157,22 @@ QList<HomeRow> ForthcomingTasks(clsADOAccess& db, const QDate& today)
     clsRecordset* rs = db.RecordSet();
     const QLocale loc;
     for (int r = 0; r < rs->RecordCount(); ++r) {
+        p.step(120);
         const QVariant due = rs->value(r, 2);
         const QDate day = due.typeId() == QMetaType::QDateTime ? due.toDateTime().date() : oleDateToDate(due.toDouble());
         HomeRow row;
         row.key = QStringLiteral("TASK") + QString::number(rs->value(r, 0).toInt());
+        p.step(130);
         row.text = QStringLiteral("  ") + rs->value(r, 1).toString() + QStringLiteral(" - Due: ") +
                    loc.toString(day, QLocale::ShortFormat);
+        p.step(140);
         row.high = rs->value(r, 3).toInt() == 3;
         row.status = rs->value(r, 4).toInt();
         row.completed = rs->value(r, 5).toInt();
-        rows.append(row);
+        p.step(row.high ? 150 : 170);
+        p.add(row);
     }
-    return rows;
+    return p.rows();
 }
 
 int SetTaskCompleted(clsADOAccess& db, int taskId, bool ticked, int oldStatus, int oldCompleted)

@@ -38,15 +38,25 @@ struct HomeRow {
 // The number in a row key after its four-letter type ("PROP12" -> 12; 0 when there is none).
 int RowKeyId(const QString& key);
 
+// How far a panel's reload got: the step it was at (its number in the error text) and the rows made so far,
+// which stay listed when a later step fails.
+struct ReloadProgress {
+    int step = 0;
+    QList<HomeRow> rows;
+};
+
 // Every property / asset at its stored value converted into the home currency, no decimals.
-QList<HomeRow> PropertyTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency);
-QList<HomeRow> AssetTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency);
+QList<HomeRow> PropertyTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency,
+                              ReloadProgress* progress = nullptr);
+QList<HomeRow> AssetTotals(clsADOAccess& db, const clsExchangeRates& rates, int homeCurrency,
+                           ReloadProgress* progress = nullptr);
 // Every portfolio with the value of its properties and assets today (loans not deducted).
-QList<HomeRow> PortfolioTotals(clsADOAccess& db, clsExchangeRates& rates, int homeCurrency);
+QList<HomeRow> PortfolioTotals(clsADOAccess& db, clsExchangeRates& rates, int homeCurrency,
+                               ReloadProgress* progress = nullptr);
 
 // Open tasks (status neither 5 nor 6) with a due date up to the first moment of the day two weeks after
 // `today`, earliest first: "  <Description> - Due: <short date>".
-QList<HomeRow> ForthcomingTasks(clsADOAccess& db, const QDate& today);
+QList<HomeRow> ForthcomingTasks(clsADOAccess& db, const QDate& today, ReloadProgress* progress = nullptr);
 // Ticked: Status 6 and Completed 100; unticked: the values read with the list. The data layer's status (0 when
 // written).
 int SetTaskCompleted(clsADOAccess& db, int taskId, bool ticked, int oldStatus, int oldCompleted);

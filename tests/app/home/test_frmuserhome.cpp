@@ -241,6 +241,23 @@ TEST_F(HomePageTest, ValuationsStatisticsAndRowClicks)
     EXPECT_TRUE(calls().contains("hook:showOptions"));
 }
 
+TEST_F(HomePageTest, AFailingRowIsReportedWithItsStepAndTheRowsBeforeItStay)
+{
+    addProperty("Good", 1000);
+    addProperty("Unknown currency", 500, 0, 999);
+    addProperty("After", 700);
+    show("Home");
+    EXPECT_EQ(texts("lvwPropertyTotals"), QStringList({"Good"}));
+    bool reported = false;
+    for (const auto& r : dialogs->requests())
+        if (r.title == "A problem has occurred" &&
+            r.text.contains("A problem occurred in reloadpropertytotals form frmUserHomeERL 150"))
+            reported = true;
+    EXPECT_TRUE(reported);
+    // The other panels still load.
+    EXPECT_EQ(page()->chtNetWorth()->RowCount(), 11);
+}
+
 TEST_F(HomePageTest, ForthcomingTasksAndTheirCheckBoxes)
 {
     const QDate today(2026, 3, 10);
