@@ -7,6 +7,7 @@
 #include "charts/qmchart.h"
 #include "frmuseranalysiscompareloans.h"
 #include "frmuseranalysisinvestmentyield.h"
+#include "frmuseranalysisvalueestimator.h"
 #include "frmuseranalysisloancalculator.h"
 #include "oledate.h"
 #include "qmdatatest.h"
@@ -631,6 +632,97 @@ TEST_F(CompareLoansPage, ExistingLoanFillsTheRemainingTermAndItsRefinements)
     EXPECT_EQ(int(chart->Type()), 2);
     QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(int(chart->Type()), 3);
+}
+
+// ---- Value estimator ----
+
+class ValueEstimatorPage : public CalculatorPages {
+protected:
+    void SetUp() override
+    {
+        CalculatorPages::SetUp();
+        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+    }
+    frmUserAnalysisValueEstimator* openPage()
+    {
+        open("frmUserAnalysisValueEstimator");
+        return qobject_cast<frmUserAnalysisValueEstimator*>(m_page.data());
+    }
+    void forecast() { emit ctl<vbuFlatTextButton>("cmdCalculate")->Click(); }
+    void typeIn(const QString& name, const QString& text)
+    {
+        QLineEdit* e = ctl(name);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(ValueEstimatorPage, OpensResetAndRefusesWhatCannotBeForecast)
+{
+    openPage();
+    EXPECT_EQ(text("txtYearsAhead"), "10");
+    EXPECT_EQ(text("txtInflationEstimate"), "2.5");
+    EXPECT_TRUE(ctl<QCheckBox>("chkUseDefaultInflation")->isChecked());
+    EXPECT_FALSE(ctl("txtInflationEstimate")->isEnabled());
+    EXPECT_FALSE(ctl<QCheckBox>("chkInclude", 1)->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("chkInclude", 2)->isChecked());
+    EXPECT_TRUE(ctl<QFrame>("fraComparisonItem", 1)->isHidden());
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_TRUE(ctl<QCheckBox>("chkInflationAdjusted")->isChecked());
+
+    typeIn("txtYearsAhead", "123");
+    EXPECT_EQ(text("txtYearsAhead"), "12") << "the box takes no third character";
+    ctl("txtYearsAhead")->setText("1K");
+    forecast();
+    EXPECT_EQ(dialogs->last().title, "Invalid value entered");
+    EXPECT_EQ(dialogs->last().text, "Maximum forcast range is 99 years.");
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+
+    ctl("txtYearsAhead")->setText("5");
+    ctl<QCheckBox>("chkInclude", 1)->setChecked(true);
+    EXPECT_FALSE(ctl<QFrame>("fraComparisonItem", 1)->isHidden());
+    ctl<QRadioButton>("optItem2", 2)->click();
+    ctl<QRadioButton>("optItem1", 3)->click(); // all assets needs no choice
+    forecast();
+    EXPECT_EQ(dialogs->last().title, "Incomplete input");
+    EXPECT_EQ(dialogs->last().text, "Either don't include this item, or specify which item you want to plot");
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+}
+
+TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
+{
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblProperties (PropertyName,CurrentValue,CapitalAppreciation,Currency,Active) "
+                            "VALUES ('Home Farm',100000,0.05,24,1)"),
+              0);
+    auto* page = openPage();
+    auto* list = ctl<QComboBox>("cmbProperty", 0);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentIndex(0);
+    forecast();
+    ASSERT_FALSE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_EQ(ctl("txtCurrentValue", 0)->text(), "£100,000");
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), "£128,008");
+    EXPECT_EQ(ctl<QLabel>("lblFinalDate")->text(), "Value at 06/2036");
+    EXPECT_EQ(ctl("txtCurrentValue", 1)->text(), "");
+    qm::QmChart* chart = page->chtForecast();
+    EXPECT_EQ(chart->RowCount(), 11);
+    EXPECT_EQ(chart->SeriesNames(), QStringList({"Home Farm", "Item 2 [no selection]", "Item 3 [no selection]"}));
+    EXPECT_FALSE(chart->Value(0, 1).has_value());
+
+    ctl<QCheckBox>("chkInflationAdjusted")->click();
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), "£162,889");
+
+    ctl("txtYearsAhead")->setText("0");
+    ctl<QRadioButton>("optItem1", 3)->click();
+    forecast();
+    EXPECT_EQ(chart->RowCount(), 1);
+    EXPECT_EQ(chart->SeriesNames().first(), "All assets/properties");
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), ctl("txtCurrentValue", 0)->text());
+
+    emit ctl<vbuTransTextBox>("cmdClearFields")->Click();
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_EQ(text("txtYearsAhead"), "10");
+    EXPECT_EQ(list->currentIndex(), -1);
 }
 
 } // namespace
