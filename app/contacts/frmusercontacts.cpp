@@ -116,19 +116,6 @@ int recordId(const QComboBox* c)
     return id < 0 ? 0 : id;
 }
 
-// The page's "Contacts" side bar, or nullptr.
-// A web address the program may open: http or https, "http://" put before an address without a scheme.
-QString webAddress(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
-    const QRegularExpressionMatch m = scheme.match(text);
-    if (!m.hasMatch())
-        return QStringLiteral("http://") + text;
-    const QString s = m.captured(1).toLower();
-    return s == QLatin1String("http") || s == QLatin1String("https") ? text : QString();
-}
-
 } // namespace
 
 frmUserContacts::frmUserContacts(QWidget* parent)
@@ -1127,7 +1114,7 @@ void frmUserContacts::GoWeb()
 {
     if (m_webSite->text().trimmed().isEmpty())
         return;
-    const QString address = webAddress(m_webSite->text());
+    const QString address = qm::shell::WebPageAddress(m_webSite->text());
     if (address.isEmpty()) {
         LogError(0, QStringLiteral("Only web addresses (http, https) are opened: ") + m_webSite->text());
         return;
