@@ -16,7 +16,7 @@
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
-#include "registry.h"
+#include "singleinstance.h"
 #include "printing/cprintlistview.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
@@ -44,9 +44,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QValidator>
-#include <QFileInfo>
-#include <QLocalSocket>
-#include <QLockFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -181,28 +178,6 @@ QDate periodFrom(int position, bool forwards)
     case 4: return today.addYears(1 * sign);
     default: return {};
     }
-}
-
-// The tray notifier's single-instance lock: held while it runs. A listening socket answers at once; without
-// one, the lock file names its holder, which runs while /proc knows it.
-bool NotifierLockHeld()
-{
-    const QString path = QFileInfo(qm::RegistryStore::instance().userFile()).absolutePath() + QStringLiteral("/qmnotify.lock");
-    if (!QFileInfo::exists(path))
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(path + QStringLiteral(".sock"));
-    if (socket.waitForConnected(200)) {
-        socket.abort();
-        return true;
-    }
-    QLockFile probe(path);
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0)
-        return false;
-    return QFileInfo::exists(QStringLiteral("/proc/") + QString::number(pid));
 }
 
 } // namespace
@@ -1386,7 +1361,7 @@ void frmUserTasks::TimerEnabled(bool status)
 
 bool frmUserTasks::IsNotifierRunning() const
 {
-    return NotifierLockHeld();
+    return qm::SingleInstance::isRunning(qm::kNotifierLockName);
 }
 
 void frmUserTasks::tmrReminder_Timer()

@@ -944,12 +944,14 @@ void frmUserInventory::cmdSetPicture_Click()
         if (gImageBrowser)
             QMetaObject::invokeMethod(gImageBrowser, "IsWindowOpen", Qt::DirectConnection, Q_RETURN_ARG(bool, open));
         if (open) {
-            int result = 0;
-            QMetaObject::invokeMethod(gImageBrowser, "SelectContainer", Qt::DirectConnection, Q_RETURN_ARG(int, result), Q_ARG(int, m_currentId),
-                                      Q_ARG(QString, kPictureLink));
-            if (result != 0)
-                LogError(result, QStringLiteral("The picture browser could not show inventory item %1").arg(m_currentId));
-            QMetaObject::invokeMethod(gImageBrowser, "BringToFront", Qt::DirectConnection);
+            // The browser restores and raises its own window; an item it cannot show leaves the window as it is.
+            try {
+                if (!QMetaObject::invokeMethod(gImageBrowser, "SelectContainer", Qt::DirectConnection, Q_ARG(int, m_currentId),
+                                               Q_ARG(QString, kPictureLink)))
+                    qm::RaiseError(438, QStringLiteral("The picture browser cannot select an item"));
+            } catch (const qm::QmError& e) {
+                LogError(e.number(), QStringLiteral("The picture browser could not show inventory item %1: %2").arg(m_currentId).arg(e.description()));
+            }
             return;
         }
         QObject* browser = qm::ComponentFactory::create(kBrowserClass);

@@ -496,6 +496,10 @@ TEST_F(SmsTest, TheCounterAndTheSendButtonFollowTheMessage)
     EXPECT_EQ(counter->text(), QStringLiteral("[0 characters remaining]"));
     message->clear();
     EXPECT_FALSE(sendButton->Enabled());
+    auto* recipients = form->findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"));
+    recipients->setText(QStringLiteral("07700 900123;07700 900456;;"));
+    form->txtRecipientNumber_LostFocus();
+    EXPECT_EQ(recipients->text(), QStringLiteral("+447700900123;+447700900456;;")) << "each piece on its own, empty ones stay empty";
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(message, &enter);
     EXPECT_TRUE(message->toPlainText().isEmpty()) << "Enter adds no line break";

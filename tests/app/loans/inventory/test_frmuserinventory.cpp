@@ -12,6 +12,7 @@
 #include "contacts/frmusercontacts.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "errorlog.h"
 #include "factory.h"
 #include "loans/frmnavbarinventory.h"
 #include "loans/frmuserinventory.h"
@@ -49,10 +50,12 @@ public:
         windowOpen = true;
         return 0;
     }
-    Q_INVOKABLE int SelectContainer(int LinkID, const QString& LinkType)
+    Q_INVOKABLE void SelectContainer(int ItemID, const QString& ItemType, bool AutoSelectFirstImage = true)
     {
-        log << QStringLiteral("SelectContainer(%1,%2)").arg(LinkID).arg(LinkType);
-        return 0;
+        log << QStringLiteral("SelectContainer(%1,%2)").arg(ItemID).arg(ItemType);
+        (void)AutoSelectFirstImage;
+        if (ItemID == 0)
+            qm::RaiseError(5, QStringLiteral("No such item"));
     }
     Q_INVOKABLE bool IsWindowOpen() const { return windowOpen; }
     QObject* db = nullptr;
@@ -466,6 +469,12 @@ TEST_F(InventoryTest, ThePictureBrowserOpensOnceThenSelectsTheItem)
     emit ctl<vbuFlatTextButton>(QStringLiteral("cmdLaunchImageBrowser"))->Click();
     EXPECT_EQ(FakeBrowser::made, 1);
     EXPECT_EQ(FakeBrowser::log.last(), QStringLiteral("SelectContainer(%1,INVE)").arg(id));
+    // No item loaded: the browser cannot select one; logged, nothing else happens.
+    page->cmdCancel_Click();
+    emit ctl<vbuFlatTextButton>(QStringLiteral("cmdSetPicture"))->Click();
+    EXPECT_EQ(FakeBrowser::log.last(), QStringLiteral("SelectContainer(0,INVE)"));
+    EXPECT_EQ(FakeBrowser::made, 1);
+    EXPECT_TRUE(errorLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("could not show inventory item 0")));
 }
 
 TEST_F(InventoryTest, PrintsTheListAndItsTotal)
