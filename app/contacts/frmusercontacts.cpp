@@ -1,6 +1,9 @@
 // The "Contacts" section page (see frmusercontacts.h).
 #include "frmusercontacts.h"
 
+#include "frmsendsms.h"
+#include "options/internationalnumber.h"
+
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "clock.h"
@@ -1168,6 +1171,42 @@ QString frmUserContacts::GetActiveContactIDs() const
         if (sel->isRowSelected(r, QModelIndex()))
             ids << QString::number(m_model->row(r).id);
     return ids.join(QLatin1Char(';'));
+}
+
+QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
+{
+    auto international = [](QString number) {
+        QString code;
+        return FormatInternationalNumber(number, code);
+    };
+    const QItemSelectionModel* sel = m_list->selectionModel();
+    if (!AllowMultiSelect) {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && sel->isRowSelected(current.row(), QModelIndex()))
+            return international(m_model->row(current.row()).mobilePhone);
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            if (sel->isRowSelected(r, QModelIndex()))
+                return international(m_model->row(r).mobilePhone);
+        return QString();
+    }
+    QStringList numbers;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (sel->isRowSelected(r, QModelIndex()))
+            numbers << international(m_model->row(r).mobilePhone);
+    return numbers.join(QLatin1Char(';'));
+}
+
+void frmUserContacts::SendSMS()
+{
+    frmSendSMS* form = frmSendSMS::instance();
+    form->Clear();
+    frmMain* main = frmMain::instance();
+    if (main && main->GetActiveUserForm() == QLatin1String("Contacts") && m_currentId > 0) {
+        form->SetContactIDs(GetActiveContactIDs());
+        form->SetContactName(GetActiveContactName(true));
+        form->findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"))->setText(GetActiveSMSNumber(true));
+    }
+    form->ShowModal(main);
 }
 
 QString frmUserContacts::GetActiveContactName(bool AllowMultiSelect) const
