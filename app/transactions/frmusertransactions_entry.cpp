@@ -4,6 +4,7 @@
 
 #include "accounts.h"
 #include "categoryboxes.h"
+#include "entryboxes.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
@@ -57,24 +58,8 @@ void showMessage(const QString& title, const QString& text)
 // The number's general text: at most 15 significant digits, no grouping, the regional decimal separator.
 QString numberText(double v)
 {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    return QString::fromLatin1(buffer).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return PlainNumberText(v);
 }
-
-// Limits what is typed into a box; a value the program puts there is never cut.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int limit, QObject* parent)
-        : QValidator(parent)
-        , m_limit(limit)
-    {
-    }
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
-
-private:
-    int m_limit;
-};
 
 // Resets the busy flag of the writer whatever way it ends.
 struct InhibitScope {
