@@ -6,9 +6,6 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
-
-#include <cstdio>
 
 namespace qm::transactions {
 
@@ -67,13 +64,6 @@ void FillScheduleDropdowns(clsADOAccess* db, QComboBox* category, QComboBox* pay
         account->model()->sort(0);
         account->setCurrentIndex(-1);
     }
-}
-
-QString PlainNumberText(double value)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return QString::fromLatin1(buffer).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 } // namespace qm::transactions

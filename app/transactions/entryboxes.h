@@ -36,7 +36,4 @@ QComboBox* MakeEntryCombo(QWidget* parent, const QString& name, const QString& t
 void FillScheduleDropdowns(clsADOAccess* db, QComboBox* category, QComboBox* payee, QComboBox* account, bool HideProperty,
                            bool HideAssets, bool HideLoans);
 
-// A number as the plain text of an input box (no grouping, the regional decimal separator).
-QString PlainNumberText(double value);
-
 } // namespace qm::transactions
