@@ -42,10 +42,10 @@ frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
     print->setCursor(Qt::PointingHandCursor);
     print->installEventFilter(this);
     layout->addWidget(print, 0, Qt::AlignRight);
-    AddSideBarHeading(this, QStringLiteral("Basic Entry "), layout)->setAlignment(Qt::AlignRight);
+    AddSideBarHeading(this, QStringLiteral("Basic Entry "), layout);
     layout->addWidget(income);
     layout->addWidget(expense);
-    AddSideBarHeading(this, QStringLiteral("Management "), layout)->setAlignment(Qt::AlignRight);
+    AddSideBarHeading(this, QStringLiteral("Management "), layout);
     layout->addWidget(invoice);
     layout->addStretch();
 

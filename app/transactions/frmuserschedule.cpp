@@ -128,6 +128,8 @@ frmUserSchedule::frmUserSchedule(QWidget* parent)
             QMetaObject::invokeMethod(m_calendar, "SetDBConnection", Qt::DirectConnection, Q_ARG(QObject*, newDb));
         SignalRefreshRequired(false);
     });
+    m_lstAutomated->viewport()->installEventFilter(this);
+    m_lstAutomated->header()->setStretchLastSection(false);
     setStale(true);
     if (db())
         Form_Load();
@@ -263,6 +265,8 @@ QWidget* frmUserSchedule::buildListView()
     m_scheduleModel->setMoneyFormat([this](double amount, int currency, int) { return formatMoney(amount, currency); });
     m_lstSchedule = makeList(m_fraList, QStringLiteral("lstSchedule"), m_scheduleModel);
     m_lstSchedule->installEventFilter(this);
+    m_lstSchedule->viewport()->installEventFilter(this);
+    m_lstSchedule->header()->setStretchLastSection(false);
     connect(m_lstSchedule, &QTreeView::clicked, this, [this](const QModelIndex& i) { lstSchedule_ItemClick(i.row()); });
     connect(m_lstSchedule, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { cmdEnterBill_Click(); });
     connect(m_lstSchedule->header(), &QHeaderView::sectionClicked, this,
@@ -592,7 +596,8 @@ void frmUserSchedule::SetView(const QString& TabKey)
 
 void frmUserSchedule::layoutColumns()
 {
-    const int width = std::max(m_lstSchedule->viewport()->width(), m_lstAutomated->viewport()->width());
+    // Both lists take the width of the list shown (the hidden one is not laid out).
+    const int width = (m_fraActions->isHidden() ? m_lstSchedule : m_lstAutomated)->viewport()->width();
     if (width <= 0)
         return;
     for (int i = 0; i < kScheduleShares.size(); ++i)
@@ -600,6 +605,12 @@ void frmUserSchedule::layoutColumns()
     for (int i = 0; i < kActionShares.size(); ++i)
         m_lstAutomated->header()->resizeSection(i, int(kActionShares[i] * width));
     m_lstAutomated->header()->setSectionHidden(5, true);
+}
+
+void frmUserSchedule::showEvent(QShowEvent* event)
+{
+    SectionPage::showEvent(event);
+    layoutColumns();
 }
 
 void frmUserSchedule::resizeEvent(QResizeEvent* event)
@@ -613,6 +624,8 @@ void frmUserSchedule::resizeEvent(QResizeEvent* event)
 
 bool frmUserSchedule::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && (watched == m_lstSchedule->viewport() || watched == m_lstAutomated->viewport()))
+        layoutColumns();
     if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         cmdDeleteScheduled_Click();
         return true;
