@@ -513,6 +513,24 @@ TEST_F(SchedulePageTest, PrintsBothListsAndACancelledPrinterPrintsNothing)
     EXPECT_TRUE(out.contains(QStringLiteral("Page 1"))) << out.toStdString();
 }
 
+TEST_F(SchedulePageTest, TheScheduleServiceIsReachedByNameOnThePage)
+{
+    // As the loans page calls it: the managed loan's payment item is made and the list shows it at once.
+    ASSERT_TRUE(QMetaObject::invokeMethod(page, "SetupSchedLoan", Qt::DirectConnection, Q_ARG(int, kMortgageAccount), Q_ARG(int, 1),
+                                          Q_ARG(bool, true)));
+    const int id = scalar(QStringLiteral("SELECT ScheduleID FROM tblScheduledItems WHERE Type=9 AND AccountID=?"), {kMortgageAccount}).toInt();
+    ASSERT_GT(id, 0);
+    const int row = page->ScheduleModel()->RowOfKey(QStringLiteral("L") + QString::number(id));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(row, "PAYEE"), QStringLiteral("Loan Payment: Mortgage"));
+
+    const int rent = item(2, 100, today(), 0, 0, 5, kHouseAccount, 12, 3);
+    ASSERT_TRUE(QMetaObject::invokeMethod(page, "ResetScheduledItem", Qt::DirectConnection, Q_ARG(int, rent), Q_ARG(double, 0.0),
+                                          Q_ARG(double, 100.0)));
+    EXPECT_EQ(dateColumn(rent, "TransactionDate"), today().addMonths(1));
+    EXPECT_EQ(column(rent, "RemainingInstances").toInt(), 2);
+}
+
 TEST_F(ScheduleWindowTest, AnOverdueItemAtStartUpFlashesThePaymentsButton)
 {
     item(2, 100, today().addDays(-1));
