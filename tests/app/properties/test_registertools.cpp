@@ -10,6 +10,7 @@
 #include "sections/sectionfactory.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
@@ -368,6 +369,16 @@ TEST_F(RegisterTools, ASecondPicturesCommandReusesTheOpenBrowserWindow)
     EXPECT_FALSE(first->isMinimized());
     for (const auto& r : dialogs->requests())
         EXPECT_NE(r.title, QStringLiteral("Error")) << qPrintable(r.text);
+}
+
+TEST_F(RegisterTools, AHeaderClickSortsByItsColumnAndTheNextFlipsIt)
+{
+    addHoldings();
+    QHeaderView* header = page()->HoldingsView()->header();
+    emit header->sectionClicked(1);
+    EXPECT_EQ(page()->ShownKeys(), (QStringList{QStringLiteral("P5"), QStringLiteral("A7")}));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(page()->ShownKeys(), (QStringList{QStringLiteral("A7"), QStringLiteral("P5")}));
 }
 
 // ---- Side bar ----
