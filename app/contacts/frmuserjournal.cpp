@@ -1,6 +1,10 @@
 // The "Journal" section page (see frmuserjournal.h).
 #include "frmuserjournal.h"
 
+#include "frmsendsms.h"
+#include "modsms.h"
+#include "splash/frmbusy.h"
+
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
@@ -16,6 +20,7 @@
 #include "printing/cprintlistview.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
+#include "settings/settings.h"
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
@@ -572,30 +577,12 @@ void frmUserJournal::cmdUpdate_Click()
 
 void frmUserJournal::cmbInputCategory_Validate()
 {
-    const QString typed = m_category->currentText();
-    if (typed.isEmpty())
-        return;
-    const int listed = m_category->findText(typed, Qt::MatchExactly);
-    if (listed >= 0) {
-        m_category->setCurrentIndex(listed);
-        return;
-    }
-    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
-                                                       "Add this category to the database for future use (it will be available "
-                                                       "in dropdown list)?"),
-                                        QStringLiteral("New category?"), 7, 0);
-    if (answer != 6) {
-        m_category->setCurrentIndex(-1);
-        m_category->setEditText(QString());
-        return;
-    }
-    const int id = db() ? AddJournalCategory(*db(), typed) : 0;
-    if (id == 0) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in category_validate in form ") + kPageName, -1, true);
-        return;
-    }
-    m_category->addItem(typed, id);
-    m_category->setCurrentIndex(m_category->count() - 1);
+    qm::shell::AcceptTypedListEntry(
+        m_category,
+        QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+                       "Add this category to the database for future use (it will be available in dropdown list)?"),
+        QStringLiteral("New category?"), [this](const QString& typed) { return db() ? AddJournalCategory(*db(), typed) : 0; },
+        QStringLiteral("A problem occurred in category_validate in form ") + kPageName);
 }
 
 int frmUserJournal::DeleteEntry()
@@ -700,6 +687,37 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return SectionPage::eventFilter(watched, event);
+}
+
+void frmUserJournal::CheckActiveSMSStatus()
+{
+    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+        return;
+    frmBusy busy(frmMain::instance());
+    busy.Display();
+    // A failing step is passed over: no reference reads as none, no meaning as an empty one.
+    QString ref;
+    if (clsADOAccess* d = db()) {
+        QVariant value;
+        if (d->GetField(QStringLiteral("MessageRef"), value, QStringLiteral("tblJournal"), QStringLiteral("SELECT MessageRef FROM tblJournal WHERE JournalID=?"),
+                        {m_currentId}) == 0)
+            ref = value.toString();
+    }
+    if (!ref.isEmpty()) {
+        const int code = qm::modSMS::GetMessageStatus(gSMSUsername, gSMSPassword, ref);
+        QString meaning;
+        if (clsADOAccess* d = db()) {
+            QVariant value;
+            if (d->GetField(QStringLiteral("ResponseMeaning"), value, QStringLiteral("tblSMSCodes"),
+                            QStringLiteral("SELECT ResponseMeaning FROM tblSMSCodes WHERE ResponseCode=?"), {code}) == 0)
+                meaning = value.toString();
+        }
+        qm::MessageOK(QStringLiteral("Message Status"), QStringLiteral("Current status of this message:\r\n\r\n") + meaning);
+    } else {
+        qm::MessageOK(QStringLiteral("No tracking reference"),
+                      QStringLiteral("The selected item is either not an SMS text message or does not have a tracking reference number."));
+    }
+    busy.CloseForm();
 }
 
 } // namespace qm::journal

@@ -53,6 +53,7 @@ frmUserAssets::frmUserAssets(QWidget* parent) : SectionPage(kSection, parent)
     setObjectName(QStringLiteral("frmUserAssets"));
     buildControls();
     connectCommands();
+    connectToolCommands();
     // The list itself is loaded by the first activation.
     setStale(true);
 }
@@ -425,11 +426,6 @@ void frmUserAssets::cmdCancel_Click(int)
     InputFrameClear(false);
 }
 
-int frmUserAssets::PrintUserForm()
-{
-    return 0;
-}
-
 // ---- Keys and mouse ----
 
 qm::shell::NavBarForm* frmUserAssets::navBar() const
@@ -471,6 +467,9 @@ bool frmUserAssets::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Delete && m_activeSelectionID > 0)
             DeleteProperty(0, QString());
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("picPictures")
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        cmdLaunchImageBrowser_Click();
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton)

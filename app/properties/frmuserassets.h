@@ -87,6 +87,16 @@ public:
     void cmdDeleteHistoryItem_Click();
     int cmdPrintHistory_Click();
 
+    // Register commands: the tools above the tabs and the buttons on them.
+    void cmdRemoveFilter_Click();
+    void cmdSendStandingOrder_Click();
+    void cmdTenantMatcher_Click();
+    void cmdKeys_Click(int Index);
+    // Pictures (cmdSetPicture, cmdLaunchImageBrowser and picPictures).
+    void cmdLaunchImageBrowser_Click();
+    void cmdRevalue_Click();
+    int cmdPrintCorrespondence_Click();
+
     // Where change codes go (the main window's NotifyOfUpdate unless replaced, as tests do).
     void setNotifier(std::function<void(const QString&)> notifier) { m_notifier = std::move(notifier); }
 
@@ -119,6 +129,7 @@ private:
     void openTransactions();
     qm::shell::NavBarForm* navBar() const;
     void connectCommands();
+    void connectToolCommands();
     void notify(const QString& code);
     void disableSelectionLinks();
     void addHolding();

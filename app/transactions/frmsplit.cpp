@@ -15,7 +15,6 @@
 #include "mainwindow/frmmain.h"
 #include "qmglobal.h"
 #include "settings/appstate.h"
-#include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "validation/validateform.h"
 #include "visual.h"
@@ -281,7 +280,6 @@ void frmSplit::Display()
     RebuildList();
     txtInputTax->setVisible(!gDefaultHideTaxField);
     lblTax->setVisible(!gDefaultHideTaxField);
-    lblTax->setText(gDefaultLocalisation == QLatin1String("UK") ? QStringLiteral("VAT:") : QStringLiteral("Tax:"));
     lstSplits->setColumnHidden(SplitListModel::ColTax, gDefaultHideTaxField);
     if (!gDefaultHideTaxField)
         lstSplits->setColumnWidth(SplitListModel::ColTax, twipsToPixelsX(700));

@@ -245,6 +245,7 @@ void frmUserTransactions::buildControls()
     fraChartContainer = new QFrame(this);
     fraChartContainer->setObjectName(QStringLiteral("fraChartContainer"));
     outer->addWidget(fraChartContainer);
+    buildChart();
 
     // Events.
     connect(cmbFilterAccountName, qOverload<int>(&QComboBox::activated), this, [this](int) { accountChosen(); });

@@ -7,6 +7,7 @@
 #include "transactionregister.h"
 #include "transactionservices.h"
 #include "clstransaction.h"
+#include "registeroutputs.h"
 
 #include <QDateTime>
 #include <functional>
@@ -22,6 +23,10 @@ class QRadioButton;
 class QTableView;
 class vbuFlatTextButton;
 class vbuTransTextBox;
+
+namespace qm {
+class QmChart;
+}
 
 namespace qm::transactions {
 
@@ -111,6 +116,7 @@ public:
     // Hides or shows the chart strip.
     Q_INVOKABLE void cmdShowChart_Click();
     bool ChartShown() const { return m_chartShown; }
+    qm::QmChart* Chart() const { return chtDetail; }
     // Writes the account's transactions (the shown account for 0) to a file the user chooses; 3 when there is
     // no account, else 0.
     Q_INVOKABLE int Export(int TransactionAccID = 0);
@@ -133,6 +139,7 @@ private:
     void syncDb();
     void buildControls();
     void buildEntryFrame();
+    void buildChart();
     void applyTaxWording();
     void setValuationLook(bool valuation);
     void setReceiptLinkEnabled(bool enabled);
@@ -181,6 +188,8 @@ private:
     QComboBox* cmbFilterDateWindowFuture = nullptr;
     vbuTransTextBox* cmdRefresh = nullptr;
     vbuFlatTextButton* cmdShowChart = nullptr;
+    qm::QmChart* chtDetail = nullptr;
+    QList<ChartMonth> m_chartMonths;
     QTableView* flxTransactionGrid = nullptr;
     QFrame* shpGridBorder = nullptr;
     QFrame* fraTotals = nullptr;

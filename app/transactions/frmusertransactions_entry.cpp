@@ -4,6 +4,7 @@
 
 #include "accounts.h"
 #include "categoryboxes.h"
+#include "entryboxes.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
@@ -56,20 +57,6 @@ void showMessage(const QString& title, const QString& text)
     box.Display(title, text);
 }
 
-
-// Limits what is typed into a box; a value the program puts there is never cut.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int limit, QObject* parent)
-        : QValidator(parent)
-        , m_limit(limit)
-    {
-    }
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
-
-private:
-    int m_limit;
-};
 
 // Resets the busy flag of the writer whatever way it ends.
 struct InhibitScope {

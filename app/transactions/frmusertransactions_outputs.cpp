@@ -2,6 +2,9 @@
 // a comma-separated file and the printed receipt for money received.
 #include "frmusertransactions.h"
 
+#include "charts/qmchart.h"
+#include "chartformat.h"
+#include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "controls/vbuflattextbutton.h"
@@ -13,8 +16,11 @@
 #include "registeroutputs.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
+#include "support/modqmspecific.h"
 
+#include <QChart>
 #include <QFileInfo>
+#include <QVBoxLayout>
 #include <QLocale>
 
 namespace qm::transactions {
@@ -78,9 +84,52 @@ void frmUserTransactions::cmdShowChart_Click()
         UpdateChart();
 }
 
+void frmUserTransactions::buildChart()
+{
+    auto* box = new QVBoxLayout(fraChartContainer);
+    box->setContentsMargins(0, 0, 0, 0);
+    chtDetail = new qm::QmChart(fraChartContainer);
+    chtDetail->setObjectName(QStringLiteral("chtDetail"));
+    chtDetail->setMinimumHeight(190);
+    chtDetail->setMaximumHeight(230);
+    chtDetail->SetSwitchTypeOnDoubleClick(true);
+    chtDetail->SetPointTip([this](int series, int row, double) {
+        // The pointer is ignored while the split editor is open.
+        if (SplitEditorOpen)
+            return QString();
+        auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+        const int currency = DisplayedCurrency();
+        return ChartPointTip(m_chartMonths, series, row, qm::Clock::today(), [rates, currency](double v) {
+            return rates ? rates->FormatInCurrency(v, currency, 0) : QLocale().toCurrencyString(v, QString(), 0);
+        });
+    });
+    box->addWidget(chtDetail);
+}
+
 void frmUserTransactions::UpdateChart()
 {
-    // The chart arrives with the shared chart class.
+    if (!m_chartShown || !chtDetail || !gDBAccess)
+        return;
+    chtDetail->SetRepaint(false);
+    chtDetail->hide();
+    try {
+        syncDb();
+        m_chartMonths = ChartMonths(*gDBAccess, m_displayedAccountID, qm::Clock::today());
+        QStringList labels;
+        QList<QList<qm::QmChart::Cell>> rows;
+        for (const ChartMonth& m : m_chartMonths) {
+            labels << m.label;
+            rows << QList<qm::QmChart::Cell>{m.income, m.outgoings};
+        }
+        chtDetail->SetData(labels, rows, {QStringLiteral("Income"), QStringLiteral("Outgoings")});
+        if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate))
+            SetChartCurrencyFormat(*rates, chtDetail->chart(), 0, DisplayedCurrency());
+    } catch (const qm::QmError&) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in updatechart in form frmUserTransactions"), -1, true);
+        return;
+    }
+    chtDetail->show();
+    chtDetail->SetRepaint(true);
 }
 
 } // namespace qm::transactions

@@ -143,6 +143,45 @@ void BM_RegisterEnter(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterEnter)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_RegisterChart(benchmark::State& state)
+{
+    BenchFile f;
+    if (!f.ok) {
+        state.SkipWithError("the large data file could not be made");
+        return;
+    }
+    gDBAccess = &f.db;
+    double chartMs = 0;
+    double plainMs = 0;
+    {
+        qm::transactions::frmUserTransactions page;
+        page.setNotifier([](const QString&) {});
+        page.SetDisplayedAccount(kAccount);
+        sqlite3* raw = openRaw(f.file);
+        const QDate today = qm::Clock::today();
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(-12);
+        const QVariantList window = {double(kAccount), qm::toOleDate(first),
+                                     qm::toOleDate(QDateTime(QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1), QTime(23, 59, 59, 999)))};
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            page.UpdateChart();
+            chartMs += t.nsecsElapsed() / 1e6;
+            state.PauseTiming();
+            plainMs += plainRead(raw, QStringLiteral("SELECT Type, Amount FROM tblTransactions WHERE AccountID=? AND SpID<=0 AND InformationOnly=0 "
+                                                     "AND (Type=2 OR Type=3) AND TransactionDate>=? AND TransactionDate<=?"),
+                                 window);
+            state.ResumeTiming();
+        }
+        sqlite3_close(raw);
+    }
+    gDBAccess = nullptr;
+    const double n = double(state.iterations());
+    state.counters["chart_ms"] = chartMs / n;
+    state.counters["ratio_to_plain_read"] = plainMs > 0 ? chartMs / plainMs : 0;
+}
+BENCHMARK(BM_RegisterChart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_RegisterExport(benchmark::State& state)
 {
     BenchFile f;

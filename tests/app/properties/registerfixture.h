@@ -35,6 +35,9 @@ protected:
     void SetUp() override
     {
         pageMaker = [this](const QString& key) -> SectionPage* {
+            if (extraPages)
+                if (SectionPage* page = extraPages(key))
+                    return page;
             if (key == QLatin1String("Properties and Assets"))
                 return new frmUserAssets;
             if (key == QLatin1String("Transactions"))
@@ -142,6 +145,8 @@ protected:
         return page()->LastItemIDAdded();
     }
 
+    // Pages a test puts in place of the real ones (nullptr: the fixture's page for that key).
+    std::function<SectionPage*(const QString& key)> extraPages;
     std::function<SectionPage*()> makeTasks;
     std::function<SectionPage*()> makeInventory;
     QStringList codes;

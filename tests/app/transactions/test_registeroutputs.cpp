@@ -3,7 +3,12 @@
 // cancelled dialog; the receipt read back from a PDF.
 #include "entryfixture.h"
 
+#include "charts/qmchart.h"
+#include "controls/vbuflattextbutton.h"
 #include "transactions/registeroutputs.h"
+
+#include <QTest>
+#include <QValueAxis>
 
 #include <QFile>
 #include <QProcess>
@@ -167,6 +172,52 @@ TEST_F(OutputsTest, ChartMonthsCountReceiptsAndPaymentsOfTopLevelRows)
     auto money = [this](double v) { return rates.FormatInCurrency(v, 24, 0); };
     EXPECT_EQ(ChartPointTip(months, 1, 12, QDate(2026, 1, 31), money), "Jan 2026: £120 (£380 difference)");
     EXPECT_EQ(ChartPointTip(months, 0, 10, QDate(2026, 1, 31), money), "Nov 2025: £300 (£300 difference)");
+}
+
+TEST_F(OutputsTest, TheRegisterChartShowsTheMonthsHoversAndHides)
+{
+    row(2, 500, 12, QDate(2026, 1, 5));
+    row(3, 120.40, 2, QDate(2026, 1, 20));
+    page->RefreshData();
+    auto* chart = page->findChild<qm::QmChart*>("chtDetail");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->RowCount(), 13);
+    EXPECT_EQ(chart->SeriesNames(), (QStringList{"Income", "Outgoings"}));
+    EXPECT_EQ(chart->RowLabels().last(), "Jan 26");
+    EXPECT_EQ(chart->Value(12, 0).value_or(-1), 500);
+    EXPECT_EQ(chart->Value(12, 1).value_or(-1), 120);
+    EXPECT_TRUE(chart->isVisibleTo(page));
+    EXPECT_TRUE(chart->ValueAxis()->labelFormat().startsWith("£")) << chart->ValueAxis()->labelFormat().toStdString();
+    EXPECT_TRUE(chart->ValueAxis()->labelFormat().contains(".0f")) << chart->ValueAxis()->labelFormat().toStdString();
+
+    chart->resize(600, 200);
+    chart->PointerMovedTo(chart->PointPosition(1, 12));
+    EXPECT_EQ(chart->toolTip(), "Jan 2026: £120 (£380 difference)");
+    page->SplitEditorOpen = true;
+    chart->PointerMovedTo(chart->PointPosition(1, 12) + QPoint(0, 1));
+    EXPECT_EQ(chart->toolTip(), "");
+    page->SplitEditorOpen = false;
+
+    // Double-clicks alternate the two line types.
+    const int first = chart->Type();
+    const QPoint centre = chart->viewport()->rect().center();
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, centre);
+    const int second = chart->Type();
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ((QList<int>{first, second, chart->Type()}), (QList<int>{3, 2, 3}));
+
+    // Hidden, the chart is left alone by refreshes; shown again it is refilled at once.
+    auto* button = find<vbuFlatTextButton>("cmdShowChart");
+    emit button->Click();
+    EXPECT_EQ(button->ButtonText(), "Show chart");
+    EXPECT_FALSE(find<QWidget>("fraChartContainer")->isVisibleTo(page));
+    row(2, 100, 12, QDate(2026, 1, 21));
+    page->RefreshData();
+    EXPECT_EQ(chart->Value(12, 0).value_or(-1), 500);
+    emit button->Click();
+    EXPECT_EQ(button->ButtonText(), "Hide chart");
+    EXPECT_TRUE(find<QWidget>("fraChartContainer")->isVisibleTo(page));
+    EXPECT_EQ(chart->Value(12, 0).value_or(-1), 600);
 }
 
 class ReceiptTest : public OutputsTest {
