@@ -116,13 +116,6 @@ int recordId(const QComboBox* c)
     return id < 0 ? 0 : id;
 }
 
-// The page's "Contacts" side bar, or nullptr.
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Contacts")) : nullptr;
-}
-
 } // namespace
 
 frmUserContacts::frmUserContacts(QWidget* parent)
@@ -558,7 +551,7 @@ bool frmUserContacts::InputCovered() const
 
 void frmUserContacts::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)
@@ -1288,31 +1281,15 @@ bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
                 DeleteContact(0);
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_tabs->isEnabled() && !InputCovered()) {
-                if (qobject_cast<QTextEdit*>(watched))
-                    return false;
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        PanelKeys keys;
+        keys.panelReady = m_tabs->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewContact(); };
+        if (HandlePanelKey(watched, key->key(), keys))
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewContact();
-            return true;
-        default:
-            break;
-        }
     }
     return SectionPage::eventFilter(watched, event);
 }

@@ -89,12 +89,6 @@ QIcon priorityIcon(bool high)
     return QIcon(p);
 }
 
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Journal")) : nullptr;
-}
-
 } // namespace
 
 frmUserJournal::frmUserJournal(QWidget* parent)
@@ -287,7 +281,7 @@ bool frmUserJournal::InputCovered() const
 
 void frmUserJournal::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserJournal::notifyChanged()
@@ -694,30 +688,16 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
                 DeleteEntry();
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The notes box too: Enter saves the panel.
-            if (m_holder->isEnabled() && !InputCovered()) {
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        PanelKeys keys;
+        keys.panelReady = m_holder->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enterInTextBoxes = true; // the notes box too: Enter saves the panel
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewEntry(); };
+        if (HandlePanelKey(watched, key->key(), keys))
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewEntry();
-            return true;
-        default:
-            break;
-        }
     }
     return SectionPage::eventFilter(watched, event);
 }

@@ -147,12 +147,6 @@ QIcon priorityIcon(bool high)
     return QIcon(p);
 }
 
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Tasks")) : nullptr;
-}
-
 QDate periodFrom(int position, bool forwards)
 {
     const QDate today = qm::Clock::today();
@@ -593,7 +587,7 @@ bool frmUserTasks::InputCovered() const
 
 void frmUserTasks::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserTasks::notifyChanged()
@@ -1296,37 +1290,21 @@ bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Delete:
-            // Only the list's Delete deletes a task: in a box of the panel the key edits the text.
-            if (watched == m_list) {
-                if (m_currentId > 0)
-                    DeleteTask(0, true);
-                return true;
-            }
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_holder->isEnabled() && !InputCovered() && !qobject_cast<QTextEdit*>(watched)) {
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        // Only the list's Delete deletes a task: in a box of the panel the key edits the text.
+        if (key->key() == Qt::Key_Delete && watched == m_list) {
+            if (m_currentId > 0)
+                DeleteTask(0, true);
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewTask();
-            return true;
-        default:
-            break;
         }
+        PanelKeys keys;
+        keys.panelReady = m_holder->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewTask(); };
+        if (HandlePanelKey(watched, key->key(), keys))
+            return true;
     }
     return SectionPage::eventFilter(watched, event);
 }

@@ -52,6 +52,7 @@ frmUserAssets::frmUserAssets(QWidget* parent) : SectionPage(kSection, parent)
 {
     setObjectName(QStringLiteral("frmUserAssets"));
     buildControls();
+    connectCommands();
     // The list itself is loaded by the first activation.
     setStale(true);
 }
@@ -417,21 +418,11 @@ void frmUserAssets::showCovers(bool shown)
 
 
 
-// Adding, updating, deleting and printing belong to the register's commands; until they are built the
-// buttons and keys reach these hooks, which change nothing.
-void frmUserAssets::cmdEnter_Click(int) {}
-void frmUserAssets::cmdUpdate_Click(int) {}
-
 void frmUserAssets::cmdCancel_Click(int)
 {
     m_activeSelectionID = 0;
     m_activeSelectionTransactionAccount = 0;
     InputFrameClear(false);
-}
-
-int frmUserAssets::DeleteProperty(int, const QString&)
-{
-    return 2;
 }
 
 int frmUserAssets::PrintUserForm()
