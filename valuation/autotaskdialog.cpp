@@ -5,13 +5,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -19,6 +23,8 @@
 #include "convert/conversions.h"
 #include "dialogseam.h"
 #include "errorlog.h"
+#include "lookups.h"
+#include "oledate.h"
 #include "lists/listroutines.h"
 #include "valuationrun.h"
 
@@ -204,6 +210,124 @@ void FlatButtonDialog::applyAnswer(const QVariantMap& values)
             combo->setCurrentIndex(FindComboItemData(combo, it.value().toInt()));
         else if (auto* picker = qobject_cast<QDateTimeEdit*>(w))
             picker->setDateTime(it.value().toDateTime());
+    }
+}
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The date of a stored NextRunDate, or tomorrow at 00:00 when none is stored.
+QDateTime storedOrTomorrow(const QVariant& stored)
+{
+    if (!stored.isNull() && stored.toDouble() != 0) {
+        const QDateTime when = qm::fromOleDate(stored.toDouble());
+        if (when.isValid())
+            return when;
+    }
+    return tomorrowMidnight();
+}
+
+const QString kSelectTask = QStringLiteral("SELECT * FROM tblAutoTasks WHERE AutoTaskID=?");
+
+} // namespace
+
+void AutoTaskDialog::addScheduleControls(QVBoxLayout* outer)
+{
+    auto* fraWhen = new QGroupBox(QStringLiteral("When should this task be run?"), this);
+    fraWhen->setObjectName(QStringLiteral("fraWhen"));
+    auto* when = new QGridLayout(fraWhen);
+    when->addWidget(label(fraWhen, QStringLiteral("lblFrequency"), QStringLiteral("Repeat every: *")), 0, 0);
+    m_frequency = new QComboBox(fraWhen);
+    m_frequency->setObjectName(QStringLiteral("cmbInputFrequency"));
+    when->addWidget(m_frequency, 0, 1);
+    when->addWidget(label(fraWhen, QStringLiteral("lblFirstRun"), QStringLiteral("First run: *")), 1, 0);
+    m_firstRun = new QDateTimeEdit(tomorrowMidnight(), fraWhen);
+    m_firstRun->setObjectName(QStringLiteral("dtFirstRun"));
+    m_firstRun->setCalendarPopup(true);
+    when->addWidget(m_firstRun, 1, 1);
+    outer->addWidget(fraWhen);
+
+    auto* notesRow = new QGridLayout;
+    notesRow->addWidget(label(this, QStringLiteral("lblNotes"), QStringLiteral("Notes:")), 0, 0);
+    m_notes = new QLineEdit(this);
+    m_notes->setObjectName(QStringLiteral("txtNotes"));
+    m_notes->setMaxLength(50);
+    notesRow->addWidget(m_notes, 0, 1);
+    m_active = new QCheckBox(QStringLiteral("This task is active"), this);
+    m_active->setObjectName(QStringLiteral("chkActive"));
+    m_active->setChecked(true);
+    notesRow->addWidget(m_active, 1, 1);
+    outer->addLayout(notesRow);
+    outer->addWidget(label(this, QStringLiteral("lblRequired"), QStringLiteral("* Required Field")));
+    outer->addWidget(makeButtons());
+    routeKeys();
+}
+
+void AutoTaskDialog::fillFrequencies(clsADOAccess* data)
+{
+    FillComboFromLUT(data, m_frequency, QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=3 ORDER BY Value"),
+                     QStringLiteral("Display"), QStringLiteral("Value"));
+    m_frequency->setCurrentIndex(FindComboItemData(m_frequency, 12));
+}
+
+int AutoTaskDialog::PrepopulateForm(int AutoTaskID)
+{
+    try {
+        clsADOAccess* data = db();
+        runQuery(data, kSelectTask, {AutoTaskID}, objectName());
+        clsRecordset* rs = data->RecordSet();
+        if (rs->Eof()) {
+            reportLoadFailure(AutoTaskID, QString());
+            return 6;
+        }
+        loadParams(rs);
+        // The stored due time stays, so editing the notes does not reschedule the action.
+        m_firstRun->setDateTime(storedOrTomorrow(rs->Fields(QStringLiteral("NextRunDate"))));
+        m_frequency->setCurrentIndex(FindComboItemData(m_frequency, rs->Fields(QStringLiteral("Frequency")).toInt()));
+        m_active->setChecked(rs->Fields(QStringLiteral("Active")).toInt() != 0);
+        m_notes->setText(rs->Fields(QStringLiteral("Notes")).toString());
+        return 0;
+    } catch (const qm::QmError& e) {
+        reportLoadFailure(AutoTaskID, e.description());
+        return 6;
+    }
+}
+
+int AutoTaskDialog::CommitChanges(int AutoTaskID)
+{
+    clsRecordset* rs = nullptr;
+    try {
+        clsADOAccess* data = db();
+        // A new action is added to an empty result of the same table.
+        runQuery(data, kSelectTask, {AutoTaskID < 1 ? -1 : AutoTaskID}, objectName());
+        rs = data->RecordSet();
+        if (AutoTaskID < 1)
+            rs->AddNew();
+        else if (rs->Eof())
+            qm::RaiseError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                                "Requested operation requires a current record."),
+                           objectName());
+        writeParams(rs);
+        rs->setFields(QStringLiteral("TaskType"), m_taskType);
+        rs->setFields(QStringLiteral("NextRunDate"), m_firstRun->dateTime());
+        if (m_frequency->currentIndex() < 0)
+            qm::RaiseError(94, QStringLiteral("Invalid use of Null"), objectName());
+        rs->setFields(QStringLiteral("Frequency"), GetComboItemData(m_frequency));
+        rs->setFields(QStringLiteral("Notes"), m_notes->text());
+        rs->setFields(QStringLiteral("Active"), m_active->isChecked() ? 1 : 0);
+        rs->Update();
+        return 0;
+    } catch (const qm::QmError& e) {
+        if (rs && rs->isOpen() && rs->EditMode() != clsRecordset::adEditNone)
+            rs->CancelUpdate();
+        reportSaveFailure(AutoTaskID, e.description());
+        return 6;
     }
 }
 

@@ -20,10 +20,13 @@
 #include "dialogs/focusmarks.h"
 
 class clsADOAccess;
+class clsRecordset;
 class vbuFlatTextButton;
+class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace qm::valuation {
 
@@ -79,18 +82,40 @@ private:
     qm::FocusMarks m_marks;
 };
 
-// The settings dialog of an automated action: its lists, the stored action and the save.
+// The settings dialog of an automated action: its lists, the stored action and the save. Every action has
+// the same "when" frame (repeat, first run), notes and active tick; a dialog adds the controls of what its
+// action does and reads and writes their Param columns.
 class AutoTaskDialog : public FlatButtonDialog {
     Q_OBJECT
 public:
-    Q_INVOKABLE virtual int PrepopulateForm(int AutoTaskID) = 0;
-    Q_INVOKABLE virtual int CommitChanges(int AutoTaskID) = 0;
+    // Loads the stored action into the controls; 6 (after saying why) when it cannot be read.
+    Q_INVOKABLE int PrepopulateForm(int AutoTaskID);
+    // Writes the controls to the stored action (a new one when AutoTaskID < 1); 6 after saying why on failure.
+    Q_INVOKABLE int CommitChanges(int AutoTaskID);
 
 protected:
-    AutoTaskDialog(const QString& name, const QString& caption, QWidget* parent) : FlatButtonDialog(name, caption, parent) {}
+    AutoTaskDialog(const QString& name, const QString& caption, int taskType, QWidget* parent)
+        : FlatButtonDialog(name, caption, parent), m_taskType(taskType)
+    {
+    }
+    // Adds the "when" frame, the notes row, the required-field line and the buttons below the dialog's own
+    // controls, then routes the keys (call last in the constructor).
+    void addScheduleControls(QVBoxLayout* outer);
+    // Fills the repeat list (monthly chosen).
+    void fillFrequencies(clsADOAccess* data);
+    // The dialog's own Param columns.
+    virtual void loadParams(clsRecordset* rs) = 0;
+    virtual void writeParams(clsRecordset* rs) = 0;
     // "Problem" boxes of a failed load or save.
     void reportLoadFailure(int AutoTaskID, const QString& description);
     void reportSaveFailure(int AutoTaskID, const QString& description);
+
+private:
+    int m_taskType;
+    QComboBox* m_frequency = nullptr;
+    QDateTimeEdit* m_firstRun = nullptr;
+    QLineEdit* m_notes = nullptr;
+    QCheckBox* m_active = nullptr;
 };
 
 // Runs a settings dialog as DisplayInput does: lists, the stored action (OK reads "Update" then), the modal

@@ -42,17 +42,20 @@ void AddValuationRow(clsADOAccess* db, int accountId, double value, const QDateT
 
 } // namespace qm::valuation
 
-int clsReval::AddTransaction(int TransAccID, double Amount, const QDateTime& TransDate, const QString& SubAcc, int CpartyID,
-                             int CatID, int SubcatID, int Direction, const QString& Notes, bool InfOnly,
-                             bool SuppressNotifications, const QString& InvoiceNumber, int SplitID)
+namespace qm::valuation {
+
+int RevaluationRun::AddTransaction(int TransAccID, double Amount, const QDateTime& TransDate, const QString& SubAcc, int CpartyID,
+                                   int CatID, int SubcatID, int Direction, const QString& Notes, bool InfOnly,
+                                   bool SuppressNotifications, const QString& InvoiceNumber, int SplitID)
 {
     Q_UNUSED(SuppressNotifications)
     Q_UNUSED(InvoiceNumber)
-    clsADOAccess* db = qm::valuation::requireDataAccess(m_db, kSource);
-    qm::valuation::AppendTransaction(db, TransAccID, Amount, TransDate, SubAcc, CpartyID, CatID, SubcatID, Direction, Notes,
-                                     InfOnly, SplitID);
+    clsADOAccess* db = requireDataAccess(m_db, m_source);
+    AppendTransaction(db, TransAccID, Amount, TransDate, SubAcc, CpartyID, CatID, SubcatID, Direction, Notes, InfOnly, SplitID);
     return 0;
 }
+
+} // namespace qm::valuation
 
 int clsReval::Start(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet, int& ErrRetVal, QString& ErrRetSrc,
                     QString& ErrRetDesc)

@@ -13,25 +13,22 @@
 
 class clsADOAccess;
 
-class clsReval : public QObject {
+namespace qm::valuation {
+
+// What both revaluation runs offer their callers: the counters of the last run, the data-access object and
+// the row writer.
+class RevaluationRun : public QObject {
     Q_OBJECT
     Q_PROPERTY(int ItemsRevalued READ ItemsRevalued WRITE setItemsRevalued)
     Q_PROPERTY(double TotalValueIncrease READ TotalValueIncrease)
     Q_PROPERTY(QObject* DBAccess READ DBAccess WRITE setDBAccess)
 
 public:
-    explicit clsReval(QObject* parent = nullptr) : QObject(parent) {}
-
     int ItemsRevalued() const { return m_revalued; }
     void setItemsRevalued(int v) { m_revalued = v; }
     double TotalValueIncrease() const { return m_totalIncrease; }
     QObject* DBAccess() const { return m_db; }
     void setDBAccess(QObject* db) { m_db = db; }
-
-    // PortfolioID 0 or below: the members of every portfolio. CngAmt 0.05 raises by 5 %, -0.1 lowers by 10 %.
-    Q_INVOKABLE int Start(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet, int& ErrRetVal,
-                          QString& ErrRetSrc, QString& ErrRetDesc);
-    Q_INVOKABLE int Start(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet = false);
 
     // Appends one tblTransactions row on DBAccess (its current slot). Returns 0; a failure is raised
     // (qm::QmError) to the caller. SuppressNotifications and InvoiceNumber have no effect.
@@ -39,13 +36,30 @@ public:
                                    int CatID, int SubcatID, int Direction, const QString& Notes, bool InfOnly = false,
                                    bool SuppressNotifications = false, const QString& InvoiceNumber = QString(), int SplitID = 0);
 
-    Q_INVOKABLE int DisplayInput(int AutoTaskID, int& ErrRetVal, QString& ErrRetSrc, QString& ErrRetDesc);
-    Q_INVOKABLE int DisplayInput(int AutoTaskID = 0);
+protected:
+    RevaluationRun(const QString& source, QObject* parent) : QObject(parent), m_source(source) {}
 
-private:
+    const QString m_source;
     QPointer<QObject> m_db;
     int m_revalued = 0;
     double m_totalIncrease = 0;
+};
+
+} // namespace qm::valuation
+
+class clsReval : public qm::valuation::RevaluationRun {
+    Q_OBJECT
+
+public:
+    explicit clsReval(QObject* parent = nullptr) : RevaluationRun(QStringLiteral("clsReval"), parent) {}
+
+    // PortfolioID 0 or below: the members of every portfolio. CngAmt 0.05 raises by 5 %, -0.1 lowers by 10 %.
+    Q_INVOKABLE int Start(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet, int& ErrRetVal,
+                          QString& ErrRetSrc, QString& ErrRetDesc);
+    Q_INVOKABLE int Start(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet = false);
+
+    Q_INVOKABLE int DisplayInput(int AutoTaskID, int& ErrRetVal, QString& ErrRetSrc, QString& ErrRetDesc);
+    Q_INVOKABLE int DisplayInput(int AutoTaskID = 0);
 };
 
 namespace qm::valuation {

@@ -34,18 +34,6 @@ QDate lastAppliedDate(clsADOAccess* db)
 }
 } // namespace
 
-int clsRevalByRegion::AddTransaction(int TransAccID, double Amount, const QDateTime& TransDate, const QString& SubAcc,
-                                     int CpartyID, int CatID, int SubcatID, int Direction, const QString& Notes, bool InfOnly,
-                                     bool SuppressNotifications, const QString& InvoiceNumber, int SplitID)
-{
-    Q_UNUSED(SuppressNotifications)
-    Q_UNUSED(InvoiceNumber)
-    clsADOAccess* db = qm::valuation::requireDataAccess(m_db, kSource);
-    qm::valuation::AppendTransaction(db, TransAccID, Amount, TransDate, SubAcc, CpartyID, CatID, SubcatID, Direction, Notes,
-                                     InfOnly, SplitID);
-    return 0;
-}
-
 int clsRevalByRegion::Start(QString& DefaultOnlineUsername, QString& DefaultOnlinePassword, int strCountry, bool Quiet)
 {
     int number = 0;

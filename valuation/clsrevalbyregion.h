@@ -12,34 +12,17 @@
 #include <QPointer>
 #include <QString>
 
-class clsRevalByRegion : public QObject {
+#include "clsreval.h"
+
+class clsRevalByRegion : public qm::valuation::RevaluationRun {
     Q_OBJECT
-    Q_PROPERTY(int ItemsRevalued READ ItemsRevalued WRITE setItemsRevalued)
-    Q_PROPERTY(double TotalValueIncrease READ TotalValueIncrease)
-    Q_PROPERTY(QObject* DBAccess READ DBAccess WRITE setDBAccess)
 
 public:
-    explicit clsRevalByRegion(QObject* parent = nullptr) : QObject(parent) {}
-
-    int ItemsRevalued() const { return m_revalued; }
-    void setItemsRevalued(int v) { m_revalued = v; }
-    double TotalValueIncrease() const { return m_totalIncrease; }
-    QObject* DBAccess() const { return m_db; }
-    void setDBAccess(QObject* db) { m_db = db; }
+    explicit clsRevalByRegion(QObject* parent = nullptr) : RevaluationRun(QStringLiteral("clsRevalByRegion"), parent) {}
 
     // A new login given during the download is written back into the first two arguments. strCountry has no
     // effect.
     Q_INVOKABLE int Start(QString& DefaultOnlineUsername, QString& DefaultOnlinePassword, int strCountry, bool Quiet,
                           int& ErrRetVal, QString& ErrRetSrc, QString& ErrRetDesc);
     Q_INVOKABLE int Start(QString& DefaultOnlineUsername, QString& DefaultOnlinePassword, int strCountry = 36, bool Quiet = false);
-
-    // As clsReval::AddTransaction.
-    Q_INVOKABLE int AddTransaction(int TransAccID, double Amount, const QDateTime& TransDate, const QString& SubAcc, int CpartyID,
-                                   int CatID, int SubcatID, int Direction, const QString& Notes, bool InfOnly = false,
-                                   bool SuppressNotifications = false, const QString& InvoiceNumber = QString(), int SplitID = 0);
-
-private:
-    QPointer<QObject> m_db;
-    int m_revalued = 0;
-    double m_totalIncrease = 0;
 };

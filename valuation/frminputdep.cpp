@@ -52,21 +52,10 @@ QCheckBox* tick(QWidget* parent, const QString& name, const QString& text, bool 
     return c;
 }
 
-// The date of a stored NextRunDate, or tomorrow at 00:00 when none is stored.
-QDateTime storedOrTomorrow(const QVariant& stored)
-{
-    if (!stored.isNull() && stored.toDouble() != 0) {
-        const QDateTime when = qm::fromOleDate(stored.toDouble());
-        if (when.isValid())
-            return when;
-    }
-    return qm::valuation::tomorrowMidnight();
-}
-
 } // namespace
 
 frmInputDep::frmInputDep(QWidget* parent)
-    : AutoTaskDialog(QStringLiteral("frmInputDep"), QStringLiteral("Depreciate Inventory Task"), parent)
+    : AutoTaskDialog(QStringLiteral("frmInputDep"), QStringLiteral("Depreciate Inventory Task"), 1, parent)
 {
     auto* outer = new QVBoxLayout(this);
 
@@ -106,33 +95,11 @@ frmInputDep::frmInputDep(QWidget* parent)
     items->addWidget(m_lblYears, 4, 2);
     outer->addWidget(m_fraItems);
 
-    m_fraWhen = new QGroupBox(QStringLiteral("When should this task be run?"), this);
-    m_fraWhen->setObjectName(QStringLiteral("fraWhen"));
-    auto* when = new QGridLayout(m_fraWhen);
-    when->addWidget(label(m_fraWhen, QStringLiteral("lblFrequency"), QStringLiteral("Repeat every: *")), 0, 0);
-    m_frequency = list(m_fraWhen, QStringLiteral("cmbInputFrequency"), false);
-    when->addWidget(m_frequency, 0, 1);
-    when->addWidget(label(m_fraWhen, QStringLiteral("lblFirstRun"), QStringLiteral("First run: *")), 1, 0);
-    m_firstRun = new QDateTimeEdit(qm::valuation::tomorrowMidnight(), m_fraWhen);
-    m_firstRun->setObjectName(QStringLiteral("dtFirstRun"));
-    m_firstRun->setCalendarPopup(true);
-    when->addWidget(m_firstRun, 1, 1);
-    outer->addWidget(m_fraWhen);
-
-    auto* notesRow = new QGridLayout;
-    notesRow->addWidget(label(this, QStringLiteral("lblNotes"), QStringLiteral("Notes:")), 0, 0);
-    m_notes = textBox(this, QStringLiteral("txtNotes"), 50);
-    notesRow->addWidget(m_notes, 0, 1);
-    m_active = tick(this, QStringLiteral("chkActive"), QStringLiteral("This task is active"), true);
-    notesRow->addWidget(m_active, 1, 1);
-    outer->addLayout(notesRow);
-    outer->addWidget(label(this, QStringLiteral("lblRequired"), QStringLiteral("* Required Field")));
-    outer->addWidget(makeButtons());
+    addScheduleControls(outer);
 
     connect(m_allProperties, &QCheckBox::toggled, this, &frmInputDep::chkApplyToAllProperties_Click);
     connect(m_override, &QCheckBox::toggled, this, &frmInputDep::chkOverrideDefaults_Click);
     connect(m_type, &QComboBox::currentIndexChanged, this, &frmInputDep::cmbInputDepreciationType_Click);
-    routeKeys();
 }
 
 void frmInputDep::chkApplyToAllProperties_Click()
@@ -174,77 +141,29 @@ void frmInputDep::RefreshDropdowns()
     FillComboFromLUT(data, m_property, QStringLiteral("SELECT PropertyName,PropertyID from tblProperties ORDER BY PropertyName"),
                      QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
     m_property->setCurrentIndex(m_property->count() > 1 ? 1 : -1);
-    FillComboFromLUT(data, m_frequency, QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=3 ORDER BY Value"),
-                     QStringLiteral("Display"), QStringLiteral("Value"));
-    m_frequency->setCurrentIndex(FindComboItemData(m_frequency, 12));
+    fillFrequencies(data);
 }
 
-int frmInputDep::PrepopulateForm(int AutoTaskID)
+void frmInputDep::loadParams(clsRecordset* rs)
 {
-    try {
-        clsADOAccess* data = db();
-        qm::valuation::runQuery(data, QStringLiteral("SELECT * FROM tblAutoTasks WHERE AutoTaskID=?"), {AutoTaskID}, objectName());
-        clsRecordset* rs = data->RecordSet();
-        if (rs->Eof()) {
-            reportLoadFailure(AutoTaskID, QString());
-            return 6;
-        }
-        const QVariant rate = rs->Fields(QStringLiteral("Param1"));
-        m_depreciator->setText(rate.isNull() ? QString() : qm::valuation::percentText(rate.toDouble()));
-        const QVariant amount = rs->Fields(QStringLiteral("Param2"));
-        m_usefulLife->setText(amount.isNull() || amount.toDouble() == 0 ? QString() : qm::valuation::numberText(amount.toDouble()));
-        m_type->setCurrentIndex(FindComboItemData(m_type, rs->Fields(QStringLiteral("Param3")).toInt()));
-        m_override->setChecked(rs->Fields(QStringLiteral("Param4")).toDouble() != 0);
-        const int property = rs->Fields(QStringLiteral("Param5")).toInt();
-        if (property > 0)
-            m_property->setCurrentIndex(FindComboItemData(m_property, property));
-        m_allProperties->setChecked(property <= 0);
-        // The stored due time stays, so editing the notes does not reschedule the action.
-        m_firstRun->setDateTime(storedOrTomorrow(rs->Fields(QStringLiteral("NextRunDate"))));
-        m_frequency->setCurrentIndex(FindComboItemData(m_frequency, rs->Fields(QStringLiteral("Frequency")).toInt()));
-        m_active->setChecked(rs->Fields(QStringLiteral("Active")).toInt() != 0);
-        m_notes->setText(rs->Fields(QStringLiteral("Notes")).toString());
-        return 0;
-    } catch (const qm::QmError& e) {
-        reportLoadFailure(AutoTaskID, e.description());
-        return 6;
-    }
+    const QVariant rate = rs->Fields(QStringLiteral("Param1"));
+    m_depreciator->setText(rate.isNull() ? QString() : qm::valuation::percentText(rate.toDouble()));
+    const QVariant amount = rs->Fields(QStringLiteral("Param2"));
+    m_usefulLife->setText(amount.isNull() || amount.toDouble() == 0 ? QString() : qm::valuation::numberText(amount.toDouble()));
+    m_type->setCurrentIndex(FindComboItemData(m_type, rs->Fields(QStringLiteral("Param3")).toInt()));
+    m_override->setChecked(rs->Fields(QStringLiteral("Param4")).toDouble() != 0);
+    const int property = rs->Fields(QStringLiteral("Param5")).toInt();
+    if (property > 0)
+        m_property->setCurrentIndex(FindComboItemData(m_property, property));
+    m_allProperties->setChecked(property <= 0);
 }
 
-int frmInputDep::CommitChanges(int AutoTaskID)
+void frmInputDep::writeParams(clsRecordset* rs)
 {
-    clsRecordset* rs = nullptr;
-    try {
-        clsADOAccess* data = db();
-        // A new action is added to an empty result of the same table.
-        qm::valuation::runQuery(data, QStringLiteral("SELECT * FROM tblAutoTasks WHERE AutoTaskID=?"),
-                                {AutoTaskID < 1 ? -1 : AutoTaskID}, objectName());
-        rs = data->RecordSet();
-        if (AutoTaskID < 1)
-            rs->AddNew();
-        else if (rs->Eof())
-            qm::RaiseError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                "Requested operation requires a current record."),
-                           objectName());
-        const int property = GetComboItemData(m_property);
-        rs->setFields(QStringLiteral("Param1"), StrToDbl(m_depreciator->text()) / 100);
-        rs->setFields(QStringLiteral("Param2"), StrToDbl(m_usefulLife->text()));
-        rs->setFields(QStringLiteral("Param3"), GetComboItemData(m_type));
-        rs->setFields(QStringLiteral("Param4"), m_override->isChecked() ? 1 : 0);
-        rs->setFields(QStringLiteral("Param5"), !m_allProperties->isChecked() && property > 0 ? property : -1);
-        rs->setFields(QStringLiteral("TaskType"), 1);
-        rs->setFields(QStringLiteral("NextRunDate"), m_firstRun->dateTime());
-        if (m_frequency->currentIndex() < 0)
-            qm::RaiseError(94, QStringLiteral("Invalid use of Null"), objectName());
-        rs->setFields(QStringLiteral("Frequency"), GetComboItemData(m_frequency));
-        rs->setFields(QStringLiteral("Notes"), m_notes->text());
-        rs->setFields(QStringLiteral("Active"), m_active->isChecked() ? 1 : 0);
-        rs->Update();
-        return 0;
-    } catch (const qm::QmError& e) {
-        if (rs && rs->isOpen() && rs->EditMode() != clsRecordset::adEditNone)
-            rs->CancelUpdate();
-        reportSaveFailure(AutoTaskID, e.description());
-        return 6;
-    }
+    const int property = GetComboItemData(m_property);
+    rs->setFields(QStringLiteral("Param1"), StrToDbl(m_depreciator->text()) / 100);
+    rs->setFields(QStringLiteral("Param2"), StrToDbl(m_usefulLife->text()));
+    rs->setFields(QStringLiteral("Param3"), GetComboItemData(m_type));
+    rs->setFields(QStringLiteral("Param4"), m_override->isChecked() ? 1 : 0);
+    rs->setFields(QStringLiteral("Param5"), !m_allProperties->isChecked() && property > 0 ? property : -1);
 }

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,17 +19,18 @@ public:
     explicit frmInputDep(QWidget* parent = nullptr);
 
     void RefreshDropdowns() override;
-    int PrepopulateForm(int AutoTaskID) override;
-    int CommitChanges(int AutoTaskID) override;
 
     // Field behaviour.
     void chkApplyToAllProperties_Click();
     void chkOverrideDefaults_Click();
     void cmbInputDepreciationType_Click();
 
+protected:
+    void loadParams(clsRecordset* rs) override;
+    void writeParams(clsRecordset* rs) override;
+
 private:
     QGroupBox* m_fraItems;
-    QGroupBox* m_fraWhen;
     QComboBox* m_property;
     QCheckBox* m_allProperties;
     QCheckBox* m_override;
@@ -41,8 +41,4 @@ private:
     QLabel* m_lblUsefulLife;
     QLineEdit* m_usefulLife;
     QLabel* m_lblYears;
-    QComboBox* m_frequency;
-    QDateTimeEdit* m_firstRun;
-    QLineEdit* m_notes;
-    QCheckBox* m_active;
 };

@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLineEdit;
 
 class frmInputRev : public qm::valuation::AutoTaskDialog {
@@ -17,17 +16,15 @@ public:
     explicit frmInputRev(QWidget* parent = nullptr);
 
     void RefreshDropdowns() override;
-    int PrepopulateForm(int AutoTaskID) override;
-    int CommitChanges(int AutoTaskID) override;
 
     void chkApplyToAllPortfolios_Click();
+
+protected:
+    void loadParams(clsRecordset* rs) override;
+    void writeParams(clsRecordset* rs) override;
 
 private:
     QLineEdit* m_change;
     QComboBox* m_portfolio;
     QCheckBox* m_allPortfolios;
-    QComboBox* m_frequency;
-    QDateTimeEdit* m_firstRun;
-    QLineEdit* m_notes;
-    QCheckBox* m_active;
 };

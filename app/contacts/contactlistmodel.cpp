@@ -1,8 +1,6 @@
 // The contact list's rows (see contactlistmodel.h).
 #include "contactlistmodel.h"
 
-#include <QCollator>
-#include <algorithm>
 
 namespace qm::contacts {
 
@@ -19,7 +17,7 @@ const QStringList& captions()
 } // namespace
 
 ContactListModel::ContactListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : TextSortListModel(parent)
 {
 }
 
@@ -34,11 +32,6 @@ const QStringList& ContactListModel::ColumnKeys()
 int ContactListModel::ColumnOfKey(const QString& key)
 {
     return ColumnKeys().indexOf(key.toUpper());
-}
-
-int ContactListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int ContactListModel::columnCount(const QModelIndex& parent) const
@@ -79,63 +72,16 @@ QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void ContactListModel::setRows(std::vector<ContactRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    applySort();
-    endResetModel();
-}
-
 void ContactListModel::setTypeNames(QHash<int, QString> names)
 {
-    beginResetModel();
-    m_typeNames = std::move(names);
-    applySort();
-    endResetModel();
+    resetWith([&] {
+        m_typeNames = std::move(names);
+    });
 }
 
 QString ContactListModel::RowKey(int r) const
 {
     return QStringLiteral("C%1").arg(row(r).id);
-}
-
-int ContactListModel::RowOfContact(int contactId) const
-{
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == contactId)
-            return static_cast<int>(i);
-    return -1;
-}
-
-void ContactListModel::setOwnSort(int column, bool ascending)
-{
-    beginResetModel();
-    m_sortColumn = column;
-    m_ascending = ascending;
-    applySort();
-    endResetModel();
-}
-
-void ContactListModel::applySort()
-{
-    if (m_sortColumn < 0)
-        return;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QString, size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = collator.compare(a.first, b.first);
-        return m_ascending ? c < 0 : c > 0;
-    });
-    std::vector<ContactRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
 }
 
 } // namespace qm::contacts

@@ -21,19 +21,6 @@ namespace qm::contacts {
 
 using qm::shell::frmMain;
 
-namespace {
-
-QLabel* heading(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 frmNavbarContacts::frmNavbarContacts(QWidget* parent)
     : NavBarForm(QStringLiteral("Contacts"), parent)
 {
@@ -42,12 +29,7 @@ frmNavbarContacts::frmNavbarContacts(QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(3);
 
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     layout->addWidget(print);
 
     QLabel* hiddenPrint = AddViewLink(QStringLiteral("Print"));
@@ -68,15 +50,15 @@ frmNavbarContacts::frmNavbarContacts(QWidget* parent)
         links << AddActionLink(c);
 
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Basic Entry ")));
+    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
     layout->addWidget(links[0]);
     layout->addWidget(links[1]);
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Financial ")));
+    layout->addWidget(AddHeading(QStringLiteral("Financial ")));
     for (int i : {4, 5, 11, 9})
         layout->addWidget(links[i]);
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Communication ")));
+    layout->addWidget(AddHeading(QStringLiteral("Communication ")));
     for (int i : {7, 8, 12, 6, 10})
         layout->addWidget(links[i]);
     layout->addSpacing(8);
@@ -98,8 +80,7 @@ frmNavbarContacts::frmNavbarContacts(QWidget* parent)
 
 frmUserContacts* frmNavbarContacts::page() const
 {
-    frmMain* main = frmMain::instance();
-    return main ? qobject_cast<frmUserContacts*>(main->UserForm(QStringLiteral("Contacts"))) : nullptr;
+    return qobject_cast<frmUserContacts*>(SectionUserForm());
 }
 
 void frmNavbarContacts::message(const QString& title, const QString& text)
@@ -244,10 +225,6 @@ void frmNavbarContacts::keyPressEvent(QKeyEvent* event)
 
 bool frmNavbarContacts::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
-        imgPrint_Click();
-        return true;
-    }
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         // The search box hands Enter, Esc and Insert to the side bar, so no key is lost to the box.
         const int key = static_cast<QKeyEvent*>(event)->key();

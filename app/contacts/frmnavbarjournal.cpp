@@ -25,12 +25,7 @@ frmNavbarJournal::frmNavbarJournal(QWidget* parent)
     for (const char* c : {"Arrange by timestamp", "Arrange by property", "Arrange by priority"})
         layout->addWidget(AddViewLink(QString::fromLatin1(c)));
 
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     layout->addWidget(print);
 
     QLabel* add = AddActionLink(QStringLiteral("Add new item"));
@@ -38,19 +33,12 @@ frmNavbarJournal::frmNavbarJournal(QWidget* parent)
     QLabel* refresh = AddActionLink(QStringLiteral("Refresh grid"));
     QLabel* sms = AddActionLink(QStringLiteral("Check status of last text"));
     layout->addWidget(refresh);
-    auto heading = [this](const QString& text) {
-        auto* l = new QLabel(text, this);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
     layout->addSpacing(8);
-    layout->addWidget(heading(QStringLiteral("Basic Entry ")));
+    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
     layout->addWidget(add);
     layout->addWidget(remove);
     layout->addSpacing(8);
-    layout->addWidget(heading(QStringLiteral("Text Messages ")));
+    layout->addWidget(AddHeading(QStringLiteral("Text Messages ")));
     layout->addWidget(sms);
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(remove, 0);
@@ -58,8 +46,7 @@ frmNavbarJournal::frmNavbarJournal(QWidget* parent)
 
 frmUserJournal* frmNavbarJournal::page() const
 {
-    qm::shell::frmMain* main = qm::shell::frmMain::instance();
-    return main ? qobject_cast<frmUserJournal*>(main->UserForm(QStringLiteral("Journal"))) : nullptr;
+    return qobject_cast<frmUserJournal*>(SectionUserForm());
 }
 
 void frmNavbarJournal::lblSideBarActions_Click(int Index)
@@ -121,15 +108,6 @@ void frmNavbarJournal::keyPressEvent(QKeyEvent* event)
         return;
     }
     NavBarForm::keyPressEvent(event);
-}
-
-bool frmNavbarJournal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
-        imgPrint_Click();
-        return true;
-    }
-    return NavBarForm::eventFilter(watched, event);
 }
 
 } // namespace qm::journal

@@ -26,24 +26,15 @@ frmNavbarTasks::frmNavbarTasks(QWidget* parent)
     AddViewLink(QStringLiteral("Print"))->hide();
     layout->addWidget(AddViewLink(QStringLiteral("Arrange by due date")));
     layout->addWidget(AddViewLink(QStringLiteral("Arrange by property")));
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     layout->addWidget(print);
 
     QList<QLabel*> links;
     for (const char* c : {"Add new task", "Delete selected task", "Refresh grid", "[Clear]", "Find !", "Find !", "[Clear]"})
         links << AddActionLink(QString::fromLatin1(c));
     layout->addWidget(links[2]);
-    auto* heading = new QLabel(QStringLiteral("Basic Entry "), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    heading->setFont(f);
     layout->addSpacing(8);
-    layout->addWidget(heading);
+    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
     layout->addWidget(links[0]);
     layout->addWidget(links[1]);
     layout->addSpacing(8);
@@ -74,8 +65,7 @@ frmNavbarTasks::frmNavbarTasks(QWidget* parent)
 
 frmUserTasks* frmNavbarTasks::page() const
 {
-    qm::shell::frmMain* main = qm::shell::frmMain::instance();
-    return main ? qobject_cast<frmUserTasks*>(main->UserForm(QStringLiteral("Tasks"))) : nullptr;
+    return qobject_cast<frmUserTasks*>(SectionUserForm());
 }
 
 void frmNavbarTasks::lblSideBarActions_Click(int Index)
@@ -147,10 +137,6 @@ void frmNavbarTasks::keyPressEvent(QKeyEvent* event)
 
 bool frmNavbarTasks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
-        imgPrint_Click();
-        return true;
-    }
     if ((watched == m_searchRef || watched == m_searchText) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,6 +1,9 @@
 // The "Contacts" section page (see frmusercontacts.h).
 #include "frmusercontacts.h"
 
+#include "frmsendsms.h"
+#include "options/internationalnumber.h"
+
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "clock.h"
@@ -114,25 +117,6 @@ int recordId(const QComboBox* c)
 {
     const int id = GetComboItemData(c);
     return id < 0 ? 0 : id;
-}
-
-// The page's "Contacts" side bar, or nullptr.
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Contacts")) : nullptr;
-}
-
-// A web address the program may open: http or https, "http://" put before an address without a scheme.
-QString webAddress(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
-    const QRegularExpressionMatch m = scheme.match(text);
-    if (!m.hasMatch())
-        return QStringLiteral("http://") + text;
-    const QString s = m.captured(1).toLower();
-    return s == QLatin1String("http") || s == QLatin1String("https") ? text : QString();
 }
 
 } // namespace
@@ -570,7 +554,7 @@ bool frmUserContacts::InputCovered() const
 
 void frmUserContacts::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)
@@ -923,34 +907,12 @@ void frmUserContacts::txtInputLastName_Validate()
 
 void frmUserContacts::cmbContactType_Validate()
 {
-    const QString typed = m_contactType->currentText();
-    if (typed.isEmpty())
-        return;
-    const int index = m_contactType->currentIndex();
-    if (index >= 0 && m_contactType->itemText(index) == typed)
-        return;
-    // Typed to the letter of an entry: that entry.
-    const int exact = m_contactType->findText(typed, Qt::MatchExactly);
-    if (exact >= 0) {
-        m_contactType->setCurrentIndex(exact);
-        return;
-    }
-    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown contact type.\r\n\r\n"
-                                                       "Add this contact type to the database for future use (it will be "
-                                                       "available in dropdown list)?"),
-                                        QStringLiteral("New contact type?"), 7, 0);
-    if (answer != 6) {
-        m_contactType->setCurrentIndex(-1);
-        m_contactType->setEditText(QString());
-        return;
-    }
-    const int id = db() ? AddContactType(*db(), typed) : 0;
-    if (id == 0) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in contact type validate in form ") + kPageName, -1, true);
-        return;
-    }
-    m_contactType->addItem(typed, id);
-    m_contactType->setCurrentIndex(m_contactType->count() - 1);
+    qm::shell::AcceptTypedListEntry(
+        m_contactType,
+        QStringLiteral("You have used a previously unknown contact type.\r\n\r\n"
+                       "Add this contact type to the database for future use (it will be available in dropdown list)?"),
+        QStringLiteral("New contact type?"), [this](const QString& typed) { return db() ? AddContactType(*db(), typed) : 0; },
+        QStringLiteral("A problem occurred in contact type validate in form ") + kPageName);
 }
 
 void frmUserContacts::chkPropertyAssociation_Click()
@@ -1155,7 +1117,7 @@ void frmUserContacts::GoWeb()
 {
     if (m_webSite->text().trimmed().isEmpty())
         return;
-    const QString address = webAddress(m_webSite->text());
+    const QString address = qm::shell::WebPageAddress(m_webSite->text());
     if (address.isEmpty()) {
         LogError(0, QStringLiteral("Only web addresses (http, https) are opened: ") + m_webSite->text());
         return;
@@ -1209,6 +1171,42 @@ QString frmUserContacts::GetActiveContactIDs() const
         if (sel->isRowSelected(r, QModelIndex()))
             ids << QString::number(m_model->row(r).id);
     return ids.join(QLatin1Char(';'));
+}
+
+QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
+{
+    auto international = [](QString number) {
+        QString code;
+        return FormatInternationalNumber(number, code);
+    };
+    const QItemSelectionModel* sel = m_list->selectionModel();
+    if (!AllowMultiSelect) {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && sel->isRowSelected(current.row(), QModelIndex()))
+            return international(m_model->row(current.row()).mobilePhone);
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            if (sel->isRowSelected(r, QModelIndex()))
+                return international(m_model->row(r).mobilePhone);
+        return QString();
+    }
+    QStringList numbers;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (sel->isRowSelected(r, QModelIndex()))
+            numbers << international(m_model->row(r).mobilePhone);
+    return numbers.join(QLatin1Char(';'));
+}
+
+void frmUserContacts::SendSMS()
+{
+    frmSendSMS* form = frmSendSMS::instance();
+    form->Clear();
+    frmMain* main = frmMain::instance();
+    if (main && main->GetActiveUserForm() == QLatin1String("Contacts") && m_currentId > 0) {
+        form->SetContactIDs(GetActiveContactIDs());
+        form->SetContactName(GetActiveContactName(true));
+        form->findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"))->setText(GetActiveSMSNumber(true));
+    }
+    form->ShowModal(main);
 }
 
 QString frmUserContacts::GetActiveContactName(bool AllowMultiSelect) const
@@ -1300,31 +1298,15 @@ bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
                 DeleteContact(0);
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_tabs->isEnabled() && !InputCovered()) {
-                if (qobject_cast<QTextEdit*>(watched))
-                    return false;
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        PanelKeys keys;
+        keys.panelReady = m_tabs->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewContact(); };
+        if (HandlePanelKey(watched, key->key(), keys))
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewContact();
-            return true;
-        default:
-            break;
-        }
     }
     return SectionPage::eventFilter(watched, event);
 }

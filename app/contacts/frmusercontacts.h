@@ -66,6 +66,11 @@ public:
     Q_INVOKABLE QString GetActiveContactIDs() const;
     Q_INVOKABLE QString GetActiveContactName(bool AllowMultiSelect = false) const;
     Q_INVOKABLE int GetActiveSelection() const { return m_currentId; }
+    // The mobile numbers of the selected rows (or of the selected row alone) in international form, joined by
+    // ";" in list order, an empty one included, so they line up with GetActiveContactIDs.
+    Q_INVOKABLE QString GetActiveSMSNumber(bool AllowMultiSelect = false) const;
+    // Opens the text-message form, handed the selected contacts while this page is the one shown.
+    Q_INVOKABLE void SendSMS();
 
     // Record side.
     Q_INVOKABLE void cmdEnter_Click();

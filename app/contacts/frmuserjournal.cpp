@@ -1,6 +1,10 @@
 // The "Journal" section page (see frmuserjournal.h).
 #include "frmuserjournal.h"
 
+#include "frmsendsms.h"
+#include "modsms.h"
+#include "splash/frmbusy.h"
+
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
@@ -16,6 +20,7 @@
 #include "printing/cprintlistview.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
+#include "settings/settings.h"
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
@@ -87,12 +92,6 @@ QIcon priorityIcon(bool high)
                                 : QPolygon({QPoint(2, 4), QPoint(14, 4), QPoint(8, 14)});
     painter.drawPolygon(arrow);
     return QIcon(p);
-}
-
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Journal")) : nullptr;
 }
 
 } // namespace
@@ -287,7 +286,7 @@ bool frmUserJournal::InputCovered() const
 
 void frmUserJournal::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserJournal::notifyChanged()
@@ -578,30 +577,12 @@ void frmUserJournal::cmdUpdate_Click()
 
 void frmUserJournal::cmbInputCategory_Validate()
 {
-    const QString typed = m_category->currentText();
-    if (typed.isEmpty())
-        return;
-    const int listed = m_category->findText(typed, Qt::MatchExactly);
-    if (listed >= 0) {
-        m_category->setCurrentIndex(listed);
-        return;
-    }
-    const int answer = qm::MessageYesNo(QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
-                                                       "Add this category to the database for future use (it will be available "
-                                                       "in dropdown list)?"),
-                                        QStringLiteral("New category?"), 7, 0);
-    if (answer != 6) {
-        m_category->setCurrentIndex(-1);
-        m_category->setEditText(QString());
-        return;
-    }
-    const int id = db() ? AddJournalCategory(*db(), typed) : 0;
-    if (id == 0) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in category_validate in form ") + kPageName, -1, true);
-        return;
-    }
-    m_category->addItem(typed, id);
-    m_category->setCurrentIndex(m_category->count() - 1);
+    qm::shell::AcceptTypedListEntry(
+        m_category,
+        QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+                       "Add this category to the database for future use (it will be available in dropdown list)?"),
+        QStringLiteral("New category?"), [this](const QString& typed) { return db() ? AddJournalCategory(*db(), typed) : 0; },
+        QStringLiteral("A problem occurred in category_validate in form ") + kPageName);
 }
 
 int frmUserJournal::DeleteEntry()
@@ -694,32 +675,49 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
                 DeleteEntry();
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The notes box too: Enter saves the panel.
-            if (m_holder->isEnabled() && !InputCovered()) {
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        PanelKeys keys;
+        keys.panelReady = m_holder->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enterInTextBoxes = true; // the notes box too: Enter saves the panel
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewEntry(); };
+        if (HandlePanelKey(watched, key->key(), keys))
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewEntry();
-            return true;
-        default:
-            break;
-        }
     }
     return SectionPage::eventFilter(watched, event);
+}
+
+void frmUserJournal::CheckActiveSMSStatus()
+{
+    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+        return;
+    frmBusy busy(frmMain::instance());
+    busy.Display();
+    // A failing step is passed over: no reference reads as none, no meaning as an empty one.
+    QString ref;
+    if (clsADOAccess* d = db()) {
+        QVariant value;
+        if (d->GetField(QStringLiteral("MessageRef"), value, QStringLiteral("tblJournal"), QStringLiteral("SELECT MessageRef FROM tblJournal WHERE JournalID=?"),
+                        {m_currentId}) == 0)
+            ref = value.toString();
+    }
+    if (!ref.isEmpty()) {
+        const int code = qm::modSMS::GetMessageStatus(gSMSUsername, gSMSPassword, ref);
+        QString meaning;
+        if (clsADOAccess* d = db()) {
+            QVariant value;
+            if (d->GetField(QStringLiteral("ResponseMeaning"), value, QStringLiteral("tblSMSCodes"),
+                            QStringLiteral("SELECT ResponseMeaning FROM tblSMSCodes WHERE ResponseCode=?"), {code}) == 0)
+                meaning = value.toString();
+        }
+        qm::MessageOK(QStringLiteral("Message Status"), QStringLiteral("Current status of this message:\r\n\r\n") + meaning);
+    } else {
+        qm::MessageOK(QStringLiteral("No tracking reference"),
+                      QStringLiteral("The selected item is either not an SMS text message or does not have a tracking reference number."));
+    }
+    busy.CloseForm();
 }
 
 } // namespace qm::journal

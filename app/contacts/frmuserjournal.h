@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE void RefreshData(const QString& OrderBy, bool Ascending = false);
     Q_INVOKABLE void SortEntries(const QString& ColumnKey);
     Q_INVOKABLE int DeleteEntry();
+    // Asks the text-message service for the delivery status of the current entry's message and shows its
+    // meaning (the set-up guide first while the account is incomplete).
+    Q_INVOKABLE void CheckActiveSMSStatus();
     Q_INVOKABLE int AddJournalEntry(const QString& EntryText, int PropertyID = 0, int CategoryID = 0, int SubcategoryID = 0,
                                     const QDateTime& Timestamp = QDateTime(), int Importance = 0, int ContactID = 0,
                                     const QString& Reference = QString(), const QString& FindCatCode = QString());

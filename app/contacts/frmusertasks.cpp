@@ -16,6 +16,7 @@
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
+#include "singleinstance.h"
 #include "printing/cprintlistview.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
@@ -23,6 +24,7 @@
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
+#include "taskreminders.h"
 #include "validation/validateform.h"
 
 #include <QAction>
@@ -40,6 +42,8 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QValidator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -95,6 +99,21 @@ QVariant dateValue(const QDateTime& when)
     return when.isValid() ? QVariant(when) : QVariant::fromValue(nullptr);
 }
 
+// Limits what is typed, not what the program writes: the duration's up-down goes past the three digits
+// that typing allows, which a line edit's own maximum length would cut.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int chars, QObject* parent)
+        : QValidator(parent)
+        , m_chars(chars)
+    {
+    }
+    State validate(QString& input, int&) const override { return input.size() > m_chars ? Invalid : Acceptable; }
+
+private:
+    int m_chars;
+};
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, const QString& tag)
 {
     auto* e = new QLineEdit(parent);
@@ -147,12 +166,6 @@ QIcon priorityIcon(bool high)
     return QIcon(p);
 }
 
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Tasks")) : nullptr;
-}
-
 QDate periodFrom(int position, bool forwards)
 {
     const QDate today = qm::Clock::today();
@@ -183,6 +196,11 @@ frmUserTasks::frmUserTasks(QWidget* parent)
     setStale(true);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    m_tmrReminder = new QTimer(this);
+    m_tmrReminder->setObjectName(QStringLiteral("tmrReminder"));
+    m_tmrReminder->setInterval(60000);
+    connect(m_tmrReminder, &QTimer::timeout, this, &frmUserTasks::tmrReminder_Timer);
+    m_tmrReminder->start();
 }
 
 frmUserTasks::~frmUserTasks()
@@ -476,7 +494,8 @@ QWidget* frmUserTasks::buildMoreTab()
     auto* priority = combo(w, QStringLiteral("cmbInputPriority"), false);
     auto* reminder = optionalPicker(w, QStringLiteral("dtReminderPicker"), QStringLiteral("dd/MM/yyyy hh:mm"));
     auto* start = optionalPicker(w, QStringLiteral("txtInputStartDate"), QStringLiteral("dd/MM/yyyy hh:mm"));
-    auto* duration = lineEdit(w, QStringLiteral("txtInputDuration"), 3, QStringLiteral("INTEGERINPUT"));
+    auto* duration = lineEdit(w, QStringLiteral("txtInputDuration"), 32767, QStringLiteral("INTEGERINPUT"));
+    duration->setValidator(new TypingLimit(3, duration));
     auto* unit = combo(w, QStringLiteral("cmbDurationQualifier"), false);
     const QStringList units = {QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Hours"), QStringLiteral("Minutes"),
                                QStringLiteral("Months"), QStringLiteral("Years")};
@@ -593,7 +612,7 @@ bool frmUserTasks::InputCovered() const
 
 void frmUserTasks::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserTasks::notifyChanged()
@@ -695,6 +714,28 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
     filter.refNum = refNum;
     filter.orderBy = OrderBy;
     filter.ascending = Ascending;
+    if (!listShown()) {
+        loadRows(filter);
+        return;
+    }
+    if (!loadRows(filter)) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in refresh function in form ") + kPageName, -1, true);
+        return;
+    }
+    m_currentId = 0;
+    m_list->clearSelection();
+    m_list->setCurrentIndex(QModelIndex());
+    setEditing(false, false);
+    setDeleteLinkEnabled(false);
+}
+
+bool frmUserTasks::listShown() const
+{
+    return !(m_calendar && !m_calendar->isHidden()) && !(m_overview && !m_overview->isHidden());
+}
+
+bool frmUserTasks::loadRows(const TaskFilter& filter)
+{
     clsADOAccess* d = db();
     if (m_calendar && !m_calendar->isHidden()) {
         QVariantList params;
@@ -704,26 +745,18 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
         QMetaObject::invokeMethod(m_calendar, "SetDBConnection", Qt::DirectConnection, Q_ARG(QObject*, d));
         QMetaObject::invokeMethod(m_calendar, "RefreshBlobData", Qt::DirectConnection);
         QMetaObject::invokeMethod(m_calendar, "Refresh", Qt::DirectConnection);
-        return;
+        return true;
     }
     if (m_overview && !m_overview->isHidden()) {
         QMetaObject::invokeMethod(m_overview, "RefreshData", Qt::DirectConnection);
-        return;
+        return true;
     }
     m_list->setUpdatesEnabled(false);
     std::vector<TaskRow> rows;
     const bool ok = d && LoadTasks(*d, filter, rows);
     m_model->setRows(std::move(rows));
     m_list->setUpdatesEnabled(true);
-    if (!ok && d) {
-        qm::shell::ReportError(QStringLiteral("A problem occurred in refresh function in form ") + kPageName, -1, true);
-        return;
-    }
-    m_currentId = 0;
-    m_list->clearSelection();
-    m_list->setCurrentIndex(QModelIndex());
-    setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    return ok || !d;
 }
 
 void frmUserTasks::SortTasks(const QString& ColumnKey)
@@ -1296,39 +1329,98 @@ bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Delete:
-            // Only the list's Delete deletes a task: in a box of the panel the key edits the text.
-            if (watched == m_list) {
-                if (m_currentId > 0)
-                    DeleteTask(0, true);
-                return true;
-            }
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_holder->isEnabled() && !InputCovered() && !qobject_cast<QTextEdit*>(watched)) {
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        // Only the list's Delete deletes a task: in a box of the panel the key edits the text.
+        if (key->key() == Qt::Key_Delete && watched == m_list) {
+            if (m_currentId > 0)
+                DeleteTask(0, true);
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewTask();
-            return true;
-        default:
-            break;
         }
+        PanelKeys keys;
+        keys.panelReady = m_holder->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewTask(); };
+        if (HandlePanelKey(watched, key->key(), keys))
+            return true;
     }
     return SectionPage::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reminders
+
+void frmUserTasks::TimerEnabled(bool status)
+{
+    if (status)
+        m_tmrReminder->start();
+    else
+        m_tmrReminder->stop();
+}
+
+bool frmUserTasks::IsNotifierRunning() const
+{
+    return qm::SingleInstance::isRunning(qm::kNotifierLockName);
+}
+
+void frmUserTasks::tmrReminder_Timer()
+{
+    // The reminder windows run their own event loops: a tick inside a pass waits for the next minute.
+    if (m_inReminderPass || !m_tmrReminder->isActive())
+        return;
+    RunReminderPass();
+}
+
+void frmUserTasks::RunReminderPass()
+{
+    if (m_inReminderPass || IsNotifierRunning())
+        return;
+    clsADOAccess* d = db();
+    if (!d || !d->isConnected())
+        return;
+    m_inReminderPass = true;
+    bool changed = false;
+    std::vector<DueReminder> due;
+    if (!LoadDueReminders(*d, qm::Clock::now(), due)) {
+        LogError(CurrentError().number, QStringLiteral("Task reminders: the due reminders could not be read"));
+    } else {
+        for (const DueReminder& r : due) {
+            const int days = qm::MessageReminder(qm::GeneralDateTime(r.when), r.description);
+            // "Remind me tomorrow" counts from the answer, not from the old reminder.
+            const QDateTime next = days > 0 ? qm::Clock::now().addDays(days) : QDateTime();
+            if (!WriteReminder(*d, r.taskId, next)) {
+                LogError(CurrentError().number, QStringLiteral("Task reminders: the reminder of task %1 could not be saved").arg(r.taskId));
+                break;
+            }
+            changed = true;
+        }
+    }
+    m_inReminderPass = false;
+    if (changed)
+        reloadAfterReminders();
+}
+
+void frmUserTasks::reloadAfterReminders()
+{
+    setStale(true);
+    if (isHidden())
+        return; // the main window shows another section: reloads when next shown
+    if (InputCovered()) {
+        RefreshData();
+        return;
+    }
+    // A task is being entered or edited: new rows, the panel and the current task as they are.
+    TaskFilter filter = currentFilter();
+    if (!loadRows(filter)) {
+        LogError(CurrentError().number, QStringLiteral("Task reminders: the task list could not be reloaded"));
+        return;
+    }
+    if (listShown() && m_currentId > 0) {
+        const int row = m_model->RowOfTask(m_currentId);
+        if (row >= 0)
+            m_list->selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 } // namespace qm::tasks

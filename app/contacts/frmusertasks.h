@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class clsADOAccess;
@@ -56,6 +57,15 @@ public:
     Q_INVOKABLE int SetReminderDateTime(const QDateTime& newValue);
     Q_INVOKABLE int SetTaskCompleteValue(int newValue);
     Q_INVOKABLE void SetTaskStatus(int newStatus);
+
+    // Reminders. tmrReminder runs a reminder pass every minute from the page's load, shown or hidden; the
+    // wizards and the split editor switch it off while they are open.
+    Q_INVOKABLE void TimerEnabled(bool status);
+    // True while the tray notifier runs (it holds its single-instance lock): it shows the reminders then.
+    Q_INVOKABLE bool IsNotifierRunning() const;
+    // One pass: each due task in its own reminder window, each answer saved before the next window.
+    void RunReminderPass();
+    QTimer* ReminderTimer() const { return m_tmrReminder; }
 
     Q_INVOKABLE void cmdEnter_Click();
     Q_INVOKABLE void cmdUpdate_Click();
@@ -99,6 +109,12 @@ private:
     void setEditing(bool enabled, bool update);
     void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
+    void tmrReminder_Timer();
+    // Shows the reminders' new values without disturbing a task open in the input panel.
+    void reloadAfterReminders();
+    // Fills the list (or the view shown) under the filters; false when the list's query failed.
+    bool loadRows(const TaskFilter& filter);
+    bool listShown() const;
     void setSwatch(const QColor& colour);
     TaskFilter currentFilter() const;
     QLineEdit* text(const char* name) const;
@@ -111,6 +127,8 @@ private:
     bool m_refillGuard = false;
     bool m_sortAscending = false;
     bool m_loading = false;
+    bool m_inReminderPass = false;
+    QTimer* m_tmrReminder = nullptr;
     QColor m_swatchColour = Qt::black;
     QColor m_dialogColour = Qt::black;
     QSize m_lastSize;

@@ -3,13 +3,11 @@
 
 #include "convert/conversions.h"
 
-#include <QCollator>
-#include <algorithm>
 
 namespace qm::journal {
 
 JournalListModel::JournalListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : TextSortListModel(parent)
 {
 }
 
@@ -23,11 +21,6 @@ const QStringList& JournalListModel::ColumnKeys()
 int JournalListModel::ColumnOfKey(const QString& key)
 {
     return ColumnKeys().indexOf(key.toUpper());
-}
-
-int JournalListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int JournalListModel::columnCount(const QModelIndex& parent) const
@@ -73,65 +66,18 @@ QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void JournalListModel::setRows(std::vector<JournalRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    applySort();
-    endResetModel();
-}
-
 void JournalListModel::setNames(QHash<int, QString> properties, QHash<int, QString> categories)
 {
-    beginResetModel();
-    m_properties = std::move(properties);
-    m_categories = std::move(categories);
-    applySort();
-    endResetModel();
+    resetWith([&] {
+        m_properties = std::move(properties);
+        m_categories = std::move(categories);
+    });
 }
 
 void JournalListModel::setIcons(const QIcon& low, const QIcon& high)
 {
     m_low = low;
     m_high = high;
-}
-
-int JournalListModel::RowOfEntry(int journalId) const
-{
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == journalId)
-            return static_cast<int>(i);
-    return -1;
-}
-
-void JournalListModel::setOwnSort(int column, bool ascending)
-{
-    beginResetModel();
-    m_sortColumn = column;
-    m_ascending = ascending;
-    applySort();
-    endResetModel();
-}
-
-void JournalListModel::applySort()
-{
-    if (m_sortColumn < 0)
-        return;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QString, size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = collator.compare(a.first, b.first);
-        return m_ascending ? c < 0 : c > 0;
-    });
-    std::vector<JournalRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
 }
 
 } // namespace qm::journal

@@ -4,14 +4,15 @@
 #pragma once
 #include "journalstore.h"
 
-#include <QAbstractTableModel>
+#include "support/textsortlistmodel.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QStringList>
 
 namespace qm::journal {
 
-class JournalListModel : public QAbstractTableModel {
+class JournalListModel : public qm::shell::TextSortListModel<JournalRow> {
     Q_OBJECT
 public:
     explicit JournalListModel(QObject* parent = nullptr);
@@ -20,32 +21,21 @@ public:
     static const QStringList& ColumnKeys();
     static int ColumnOfKey(const QString& key);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    void setRows(std::vector<JournalRow> rows);
     void setNames(QHash<int, QString> properties, QHash<int, QString> categories);
     void setIcons(const QIcon& low, const QIcon& high);
 
-    const JournalRow& row(int r) const { return m_rows[static_cast<size_t>(r)]; }
-    int RowOfEntry(int journalId) const;
-    QString CellText(int r, int column) const;
-
-    void setOwnSort(int column, bool ascending);
-    int SortColumn() const { return m_sortColumn; }
+    int RowOfEntry(int journalId) const { return RowOfId(journalId); }
+    QString CellText(int r, int column) const override;
 
 private:
-    void applySort();
-
-    std::vector<JournalRow> m_rows;
     QHash<int, QString> m_properties;
     QHash<int, QString> m_categories;
     QIcon m_low;
     QIcon m_high;
-    int m_sortColumn = -1;
-    bool m_ascending = true;
 };
 
 } // namespace qm::journal

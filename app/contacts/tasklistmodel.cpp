@@ -5,14 +5,12 @@
 #include "convert/conversions.h"
 #include "visual.h"
 
-#include <QCollator>
 #include <QColor>
-#include <algorithm>
 
 namespace qm::tasks {
 
 TaskListModel::TaskListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : TextSortListModel(parent)
 {
 }
 
@@ -27,11 +25,6 @@ const QStringList& TaskListModel::ColumnKeys()
 int TaskListModel::ColumnOfKey(const QString& key)
 {
     return ColumnKeys().indexOf(key.toUpper());
-}
-
-int TaskListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int TaskListModel::columnCount(const QModelIndex& parent) const
@@ -124,58 +117,10 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void TaskListModel::setRows(std::vector<TaskRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    applySort();
-    endResetModel();
-}
-
 void TaskListModel::setIcons(const QIcon& low, const QIcon& high)
 {
     m_low = low;
     m_high = high;
-}
-
-int TaskListModel::RowOfTask(int taskId) const
-{
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == taskId)
-            return static_cast<int>(i);
-    return -1;
-}
-
-void TaskListModel::setOwnSort(int column, bool ascending)
-{
-    beginResetModel();
-    m_sortColumn = column;
-    m_ascending = ascending;
-    applySort();
-    endResetModel();
-}
-
-void TaskListModel::applySort()
-{
-    if (m_sortColumn < 0)
-        return;
-    // Cell texts compare as texts: "100" comes before "25".
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::vector<std::pair<QString, size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = collator.compare(a.first, b.first);
-        return m_ascending ? c < 0 : c > 0;
-    });
-    std::vector<TaskRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
 }
 
 } // namespace qm::tasks

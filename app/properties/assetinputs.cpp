@@ -219,10 +219,6 @@ QString listDate(const QVariant& v)
 
 } // namespace
 
-template <typename T> T* frmUserAssets::ctl(const char* name, int index) const
-{
-    return qobject_cast<T*>(FindControl(QString::fromLatin1(name), this, index));
-}
 
 // ---- Controls ----
 
@@ -632,6 +628,7 @@ void frmUserAssets::showHolding(const QString& key)
     InputFrameClear(true);
     const int id = key.mid(1).toInt();
     m_activeSelectionID = id;
+    m_activeSelectionIsProperty = key.startsWith(QLatin1Char('P'));
     tabInputSelection->raise();
     for (int i = 0; i < m_holders.size(); ++i) {
         m_holders[i]->setEnabled(true);

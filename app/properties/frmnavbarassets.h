@@ -12,6 +12,22 @@ public:
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
 
+    // Runs the valuation service's revaluation by region; true when the run failed (its error shown), false
+    // when it was done or cancelled. Raises qm::QmError when the service cannot be created or called.
+    bool StartRevalueByRegion(bool Quiet);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* registerPage() const;
+    void runAction(int Index);
+    // The selection of the register at the moment of a click.
+    int selectedId() const;
+    QString selectedType() const;
+    int selectedAccount() const;
+    QString selectedName() const;
+    void switchTo(const QString& key);
+    void presetTransaction(int category, const QString& notes, int direction);
 };

@@ -52,6 +52,8 @@ frmUserAssets::frmUserAssets(QWidget* parent) : SectionPage(kSection, parent)
 {
     setObjectName(QStringLiteral("frmUserAssets"));
     buildControls();
+    connectCommands();
+    connectToolCommands();
     // The list itself is loaded by the first activation.
     setStale(true);
 }
@@ -417,26 +419,11 @@ void frmUserAssets::showCovers(bool shown)
 
 
 
-// Adding, updating, deleting and printing belong to the register's commands; until they are built the
-// buttons and keys reach these hooks, which change nothing.
-void frmUserAssets::cmdEnter_Click(int) {}
-void frmUserAssets::cmdUpdate_Click(int) {}
-
 void frmUserAssets::cmdCancel_Click(int)
 {
     m_activeSelectionID = 0;
     m_activeSelectionTransactionAccount = 0;
     InputFrameClear(false);
-}
-
-int frmUserAssets::DeleteProperty(int, const QString&)
-{
-    return 2;
-}
-
-int frmUserAssets::PrintUserForm()
-{
-    return 0;
 }
 
 // ---- Keys and mouse ----
@@ -480,6 +467,9 @@ bool frmUserAssets::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Delete && m_activeSelectionID > 0)
             DeleteProperty(0, QString());
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("picPictures")
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        cmdLaunchImageBrowser_Click();
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton)

@@ -2,9 +2,12 @@
 // HoldingsModel) above the tabbed input area; the list's reading lives in holdingsregister.h. Other sections
 // and the side bar reach the page by name through the main window's registry.
 #pragma once
+#include <QDateTime>
 #include <QVariantMap>
+#include <functional>
 
 #include "holdingsregister.h"
+#include "lists/controlroutines.h"
 #include "sections/sectionpage.h"
 
 class QFrame;
@@ -17,6 +20,10 @@ class vbuTransTextBox;
 
 class frmUserAssets : public qm::shell::SectionPage {
     Q_OBJECT
+    // The PropertyID or AssetID of the holding added last (0 while an add runs and after a failed one).
+    Q_PROPERTY(int LastItemIDAdded READ LastItemIDAdded)
+    Q_PROPERTY(bool RefreshRequired READ IsStale WRITE setRefreshRequired)
+    Q_PROPERTY(bool RefreshInhibit READ RefreshInhibit WRITE SetRefreshInhibit)
 public:
     explicit frmUserAssets(QWidget* parent = nullptr);
     ~frmUserAssets() override;
@@ -30,8 +37,18 @@ public:
     void SignalRefreshRequired(bool ForceImmediate = false) override;
     Q_INVOKABLE int GetAssetCount() const;
     void Form_Activate() override;
+    // Adds the holding the input tabs describe (the add-property wizard fills the same-named controls and
+    // calls this with -1, then reads LastItemIDAdded).
     Q_INVOKABLE void cmdEnter_Click(int Index);
+    // Writes the shown holding back.
     Q_INVOKABLE void cmdUpdate_Click(int Index);
+    int LastItemIDAdded() const { return m_lastItemIDAdded; }
+    void setRefreshRequired(bool value) { setStale(value); }
+    // Copies the input controls into the holding's row: SQL (with its bound Params) opens the row on the
+    // data-access object's current slot, or the empty text writes into the row already current there. The
+    // caller saves the row. Contacts typed into the contact combos are added first. Raises qm::QmError when
+    // a contact or a column cannot be written (the caller's transaction then undoes everything).
+    Q_INVOKABLE void WriteInputFields(const QString& SQL = QString(), const QVariantList& Params = QVariantList());
     Q_INVOKABLE void cmdCancel_Click(int Index);
     Q_INVOKABLE QString GetSelectedItemType() const;
     Q_INVOKABLE int DeleteProperty(int PropID = 0, const QString& SelectionType = QString());
@@ -61,6 +78,27 @@ public:
     void txtInputRefAccepted_Validate(int which);
     void txtInputStartDate_Change();
     void RecalculateEstimates();
+    // The reminder box of a date: ticked beside an empty date, the date becomes today plus one year.
+    void chkSetReminder_Click(int Index);
+
+    // Tenancy commands of the "Current Tenant" and "Tenant History" tabs.
+    void cmdExpireTenancy_Click();
+    void cmdRenewTenancy_Click();
+    void cmdDeleteHistoryItem_Click();
+    int cmdPrintHistory_Click();
+
+    // Register commands: the tools above the tabs and the buttons on them.
+    void cmdRemoveFilter_Click();
+    void cmdSendStandingOrder_Click();
+    void cmdTenantMatcher_Click();
+    void cmdKeys_Click(int Index);
+    // Pictures (cmdSetPicture, cmdLaunchImageBrowser and picPictures).
+    void cmdLaunchImageBrowser_Click();
+    void cmdRevalue_Click();
+    int cmdPrintCorrespondence_Click();
+
+    // Where change codes go (the main window's NotifyOfUpdate unless replaced, as tests do).
+    void setNotifier(std::function<void(const QString&)> notifier) { m_notifier = std::move(notifier); }
 
     // What the page shows, for its host and tests.
     QTreeView* HoldingsView() const { return m_list; }
@@ -82,13 +120,31 @@ private:
     void showHolding(const QString& key);
     void fillHistory(int propertyId);
     void setTabAvailable(int tab, bool available);
-    template <typename T = QWidget> T* ctl(const char* name, int index = -1) const;
+    template <typename T = QWidget> T* ctl(const char* name, int index = -1) const
+    {
+        return qobject_cast<T*>(FindControl(QString::fromLatin1(name), this, index));
+    }
     void showCovers(bool shown);
     void selectRow(const QString& key);
     void openTransactions();
     qm::shell::NavBarForm* navBar() const;
+    void connectCommands();
+    void connectToolCommands();
+    void notify(const QString& code);
+    void disableSelectionLinks();
+    void addHolding();
+    void updateHolding();
+    void ResetTenancyInput();
+    // Keeps the reminder task of one date in step with the date (see holdingwriter.cpp).
+    int UpdateTask(int PropertyID, const QString& ReminderColumn, const QString& TaskText, const QDateTime& ReminderDate,
+                   const QDateTime& DueDate, bool ForceUpdate);
+    bool fileCurrentAgreement(const QString& failureText);
 
     int m_activeSelectionID = 0;
+    bool m_activeSelectionIsProperty = false;
+    int m_lastItemIDAdded = 0;
+    bool m_writingUpdate = false; // the update command is writing (the writer moves scheduled items then)
+    std::function<void(const QString&)> m_notifier;
     int m_activeSelectionTransactionAccount = 0;
     int m_lastWidth = 0;
     int m_lastHeight = 0;

@@ -26,15 +26,13 @@
 #include "mainwindow/mainwindowhooks.h"
 #include "qmglobal.h"
 #include "registry.h"
+#include "singleinstance.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
@@ -47,7 +45,7 @@ namespace {
 int g_splashMinimumMs = 4000;
 
 struct StartupState {
-    SingleInstance instance;
+    qm::SingleInstance instance{qm::kProgramLockName};
     QPointer<frmSplash> splash;
     QPointer<frmMain> main;
 };
@@ -174,70 +172,6 @@ void setSplashMinimumMs(int ms)
 int splashMinimumMs()
 {
     return g_splashMinimumMs;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Single instance
-
-SingleInstance::SingleInstance() = default;
-
-SingleInstance::~SingleInstance()
-{
-    release();
-}
-
-QString SingleInstance::lockFilePath()
-{
-    return QFileInfo(qm::RegistryStore::instance().userFile()).absolutePath() + QStringLiteral("/instance.lock");
-}
-
-bool SingleInstance::acquire()
-{
-    if (held())
-        return true;
-    const QString path = lockFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    m_lock = std::make_unique<QLockFile>(path);
-    // Only a lock whose process has gone is stale; a running program keeps it however long it runs.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
-        return false;
-    }
-    // The socket answers while this program runs, so others can see it is alive.
-    const QString socket = path + QStringLiteral(".sock");
-    QLocalServer::removeServer(socket);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(socket)) {
-        QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [server = m_server.get()] {
-            while (QLocalSocket* peer = server->nextPendingConnection()) {
-                peer->write(qm::kProductTitle.toUtf8());
-                peer->disconnectFromServer();
-                peer->deleteLater();
-            }
-        });
-    } else {
-        m_server.reset();
-    }
-    return true;
-}
-
-void SingleInstance::release()
-{
-    if (m_server) {
-        m_server->close();
-        m_server.reset();
-    }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
-    }
-}
-
-bool SingleInstance::held() const
-{
-    return m_lock && m_lock->isLocked();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -3,10 +3,6 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
-#include <memory>
-
-class QLockFile;
-class QLocalServer;
 
 namespace qm::shell {
 
@@ -38,24 +34,6 @@ bool CompactionDue(bool forced, int days, bool active, const QDateTime& lastComp
 // The shortest time the splash screen stays, in milliseconds (4000; tests shorten it).
 void setSplashMinimumMs(int ms);
 int splashMinimumMs();
-
-// One running program per user: a lock file beside the user's settings store, and a local socket that
-// answers while the program runs.
-class SingleInstance {
-public:
-    SingleInstance();
-    ~SingleInstance();
-    // True when this process is now the running instance; false when another one runs.
-    bool acquire();
-    void release();
-    bool held() const;
-    // The lock file in use.
-    static QString lockFilePath();
-
-private:
-    std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
-};
 
 // Releases what the start-up made (the lock, the objects and variables of the open file) without saving:
 // the ending of a start-up that stopped, and of tests and benchmarks that started the program in-process.

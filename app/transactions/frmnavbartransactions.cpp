@@ -18,10 +18,7 @@ QM_REGISTER_NAVBAR("Transactions", qm::transactions::frmNavbarTransactions)
 
 namespace qm::transactions {
 
-namespace {
-const QString kKey = QStringLiteral("Transactions");
-
-QLabel* heading(QWidget* parent, const QString& text, QVBoxLayout* layout)
+QLabel* AddSideBarHeading(QWidget* parent, const QString& text, QVBoxLayout* layout)
 {
     auto* badge = new QLabel(text, parent);
     badge->setObjectName(QStringLiteral("SectionBadge"));
@@ -43,6 +40,9 @@ QLabel* heading(QWidget* parent, const QString& text, QVBoxLayout* layout)
     layout->addWidget(line);
     return badge;
 }
+
+namespace {
+const QString kKey = QStringLiteral("Transactions");
 
 void notAvailable(const char* name)
 {
@@ -77,13 +77,13 @@ frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
     layout->setSpacing(3);
     layout->addWidget(byDate);
     layout->addWidget(byCategory);
-    heading(this, QStringLiteral("Basic Entry "), layout);
+    AddSideBarHeading(this, QStringLiteral("Basic Entry "), layout);
     layout->addWidget(add);
     layout->addWidget(del);
-    heading(this, QStringLiteral("Common tasks "), layout);
+    AddSideBarHeading(this, QStringLiteral("Common tasks "), layout);
     layout->addWidget(exportLink);
     layout->addWidget(receipt);
-    heading(this, QStringLiteral("Related links "), layout);
+    AddSideBarHeading(this, QStringLiteral("Related links "), layout);
     layout->addWidget(propertyList);
     layout->addWidget(propertyTree);
     layout->addStretch();

@@ -4,9 +4,15 @@
 #pragma once
 #include "sections/sectionpage.h"
 
+class QLabel;
 class QTimer;
+class QVBoxLayout;
 
 namespace qm::transactions {
+
+// A heading of a side bar's group of links (white on the side bar's blue, with a line under it), added to
+// the bar's layout.
+QLabel* AddSideBarHeading(QWidget* parent, const QString& text, QVBoxLayout* layout);
 
 class frmNavbarTransactions : public qm::shell::NavBarForm {
     Q_OBJECT

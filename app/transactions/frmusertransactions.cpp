@@ -16,6 +16,7 @@
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
+#include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "visual.h"
 #include "categoryboxes.h"
@@ -179,6 +180,10 @@ void frmUserTransactions::buildControls()
     cmdRefresh->setCaption(QStringLiteral("Refresh"));
     filters->addWidget(chkAutoUpdate, 1, 2);
     filters->addWidget(cmdRefresh, 2, 2);
+    cmdShowChart = new vbuFlatTextButton(fraDateFilter);
+    cmdShowChart->setObjectName(QStringLiteral("cmdShowChart"));
+    cmdShowChart->setButtonText(QStringLiteral("Hide chart"));
+    filters->addWidget(cmdShowChart, 0, 2);
     top->addWidget(fraDateFilter);
     outer->addLayout(top);
 
@@ -240,6 +245,7 @@ void frmUserTransactions::buildControls()
     fraChartContainer = new QFrame(this);
     fraChartContainer->setObjectName(QStringLiteral("fraChartContainer"));
     outer->addWidget(fraChartContainer);
+    buildChart();
 
     // Events.
     connect(cmbFilterAccountName, qOverload<int>(&QComboBox::activated), this, [this](int) { accountChosen(); });
@@ -253,6 +259,7 @@ void frmUserTransactions::buildControls()
     connect(cmbFilterDateWindowFuture, qOverload<int>(&QComboBox::activated), this,
             [this] { dateWindowChosen(cmbFilterDateWindowFuture, txtFilterDateWindowFuture, true); });
     connect(cmdRefresh, &vbuTransTextBox::Click, this, [this] { RefreshData(QString(), false); });
+    connect(cmdShowChart, &vbuFlatTextButton::Click, this, [this] { cmdShowChart_Click(); });
     connect(flxTransactionGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectGridRow(index.row()); });
     connect(flxTransactionGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { gridRightClick(pos); });
 }
@@ -443,6 +450,7 @@ void frmUserTransactions::RefreshData(const QString& OrderBy, bool Ascending)
     if (IsStale())
         FillInputDropdowns();
     setStale(false);
+    UpdateChart();
 }
 
 void frmUserTransactions::showTotals()

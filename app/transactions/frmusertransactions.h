@@ -6,6 +6,8 @@
 #include "sections/sectionpage.h"
 #include "transactionregister.h"
 #include "transactionservices.h"
+#include "clstransaction.h"
+#include "registeroutputs.h"
 
 #include <QDateTime>
 #include <functional>
@@ -22,6 +24,10 @@ class QTableView;
 class vbuFlatTextButton;
 class vbuTransTextBox;
 
+namespace qm {
+class QmChart;
+}
+
 namespace qm::transactions {
 
 // The row type the entry frame stores: 4 for the acquisition-cost category, 3 for "Cost base adjustment",
@@ -36,6 +42,8 @@ class frmUserTransactions : public qm::shell::SectionPage {
     // The stale mark and the write flag of the page, as other forms set them by name.
     Q_PROPERTY(bool RefreshRequired READ IsStale WRITE setRefreshRequired)
     Q_PROPERTY(bool RefreshInhibit READ RefreshInhibit WRITE SetRefreshInhibit)
+    // True only while the split editor is open from the Split button.
+    Q_PROPERTY(bool SplitEditorOpen MEMBER SplitEditorOpen)
 public:
     explicit frmUserTransactions(QWidget* parent = nullptr);
 
@@ -87,6 +95,34 @@ public:
     // The type of a new category typed into the frame: 2 with "Received", else 3.
     int NewCategoryType() const;
 
+    // ---- Split transactions ----
+    // Opens the split editor for the row in the entry frame.
+    Q_INVOKABLE void cmdSplit_Click();
+    // Whether the frame may be written: the frame's checks, then a split's amount against its parts (in cents).
+    Q_INVOKABLE bool CheckSplitTotal();
+    // Stores every part of the split editor as a child of the row `TransactionID` (its date and account).
+    // Raises when a part cannot be stored, so the caller's transaction keeps nothing.
+    void SaveSplitItems(int TransactionID);
+    // Stores one part as a child row of `TransactionID` in account `AccountID`; the child's id, 0 on a failure.
+    int AddSplitItem(clsTransaction& Part, int TransactionID, int AccountID);
+    // Loads the stored children of `TransactionID` into the split editor unless it holds edited parts; the
+    // number read.
+    Q_INVOKABLE int LoadSplitItems(int TransactionID);
+    bool SplitEditorOpen = false;
+
+    // ---- Chart, export and receipt ----
+    // Refills the income and outgoings chart of the last 13 months while it is shown.
+    Q_INVOKABLE void UpdateChart();
+    // Hides or shows the chart strip.
+    Q_INVOKABLE void cmdShowChart_Click();
+    bool ChartShown() const { return m_chartShown; }
+    qm::QmChart* Chart() const { return chtDetail; }
+    // Writes the account's transactions (the shown account for 0) to a file the user chooses; 3 when there is
+    // no account, else 0.
+    Q_INVOKABLE int Export(int TransactionAccID = 0);
+    // Prints a receipt for the selected row.
+    Q_INVOKABLE void PrintReceipt();
+
     int SelectedTransactionID() const { return m_selectedTransactionID; }
     int DisplayedCurrency() const { return m_register.displayedCurrency(); }
     // The grid click: selects the row (the entry frame loads it).
@@ -103,10 +139,15 @@ private:
     void syncDb();
     void buildControls();
     void buildEntryFrame();
+    void buildChart();
     void applyTaxWording();
     void setValuationLook(bool valuation);
     void setReceiptLinkEnabled(bool enabled);
     bool categoryShowsSplit() const;
+    // The number of parts the split editor holds (0 when it is not loaded).
+    int splitPartCount() const;
+    // Empties the split editor for a new entry or a newly selected row.
+    void resetSplitEditor();
     // Stores the frame: a new row (id 0) or the row `id`; payee, row and holding value in one transaction.
     // The stored row's id; raises on a failure (nothing kept).
     int WriteTransactionFields(int id);
@@ -146,6 +187,9 @@ private:
     QComboBox* cmbFilterDateWindowPast = nullptr;
     QComboBox* cmbFilterDateWindowFuture = nullptr;
     vbuTransTextBox* cmdRefresh = nullptr;
+    vbuFlatTextButton* cmdShowChart = nullptr;
+    qm::QmChart* chtDetail = nullptr;
+    QList<ChartMonth> m_chartMonths;
     QTableView* flxTransactionGrid = nullptr;
     QFrame* shpGridBorder = nullptr;
     QFrame* fraTotals = nullptr;

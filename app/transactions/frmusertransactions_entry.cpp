@@ -4,12 +4,15 @@
 
 #include "accounts.h"
 #include "categoryboxes.h"
+#include "entryboxes.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
 #include "dialogseam.h"
 #include "qmglobal.h"
 #include "errorlog.h"
+#include "frmsplit.h"
+#include "numbertext.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
 #include "mainwindow/frmmain.h"
@@ -54,27 +57,6 @@ void showMessage(const QString& title, const QString& text)
     box.Display(title, text);
 }
 
-// The number's general text: at most 15 significant digits, no grouping, the regional decimal separator.
-QString numberText(double v)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    return QString::fromLatin1(buffer).replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-// Limits what is typed into a box; a value the program puts there is never cut.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int limit, QObject* parent)
-        : QValidator(parent)
-        , m_limit(limit)
-    {
-    }
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
-
-private:
-    int m_limit;
-};
 
 // Resets the busy flag of the writer whatever way it ends.
 struct InhibitScope {
@@ -280,11 +262,7 @@ void frmUserTransactions::buildEntryFrame()
     connect(cmdEnter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
     connect(cmdUpdate, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
     connect(cmdCancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
-    connect(cmdSplit, &vbuFlatTextButton::Click, this, [] {
-        LogError(0, QStringLiteral("The command 'Split' is not available in this version"));
-        qm::DialogSeam::message(qm::shell::frmMain::instance(), qm::kProductTitle,
-                                QStringLiteral("This command is not available in this version."), {QStringLiteral("OK")}, 0, 1);
-    });
+    connect(cmdSplit, &vbuFlatTextButton::Click, this, [this] { cmdSplit_Click(); });
     // "[None]" chosen in the project box means no project.
     connect(cmbInputProject, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == 0)
@@ -364,11 +342,14 @@ void frmUserTransactions::InputFrameClear()
     setReceiptLinkEnabled(false);
     setValuationLook(false);
     optDirection[1]->setChecked(true);
+    if (frmSplit::loaded())
+        frmSplit::instance()->Dirty = false;
 }
 
 void frmUserTransactions::PrepForAdd()
 {
     InputFrameClear();
+    resetSplitEditor();
     fraInputObscurer->hide();
     fraInputHolder->setEnabled(true);
     fraInputHolder->show();
@@ -392,8 +373,8 @@ void frmUserTransactions::AddNewWithPreset(int Payee, int Category, int SubCateg
     if (SubCategory > 0)
         cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, SubCategory));
     if (Amount != 0 && VAT != 0) {
-        txtInputAmount->setText(numberText(Amount));
-        txtInputTax->setText(numberText(VAT));
+        txtInputAmount->setText(PlainNumberText(Amount));
+        txtInputTax->setText(PlainNumberText(VAT));
     }
     if (!Notes.isEmpty())
         txtNotes->setText(Notes);
@@ -448,9 +429,9 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
             return QVariant();
         }
     };
-    txtInputAmount->setText(numberText(field("Amount").toDouble()));
+    txtInputAmount->setText(PlainNumberText(field("Amount").toDouble()));
     const double vat = field("VAT").toDouble();
-    txtInputTax->setText(vat == 0 ? QString() : numberText(vat));
+    txtInputTax->setText(vat == 0 ? QString() : PlainNumberText(vat));
     txtNotes->setText(field("Notes").toString());
     // Stored references end with a blank; the frame shows them without, so an Update adds no further one.
     QString invoice = field("Invoice").toString();
@@ -486,6 +467,9 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
         cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
     }
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
+    // A split parent's parts go into the editor, ready for the Split button.
+    resetSplitEditor();
+    LoadSplitItems(id);
     setDeleteLinkEnabled(true);
     setReceiptLinkEnabled(type == kTypeReceived);
 }
@@ -494,7 +478,7 @@ void frmUserTransactions::cmdDropCalc_Click()
 {
     const double rate = gDefaultVATRate;
     if (rate > 0) {
-        txtInputTax->setText(numberText(VatOfGross(StrToDbl(txtInputAmount->text()), rate)));
+        txtInputTax->setText(PlainNumberText(VatOfGross(StrToDbl(txtInputAmount->text()), rate)));
     } else if (rate == 0) {
         showMessage(QStringLiteral("Tax rate not set!"), QStringLiteral("You need to configure the default tax rate before you can use "
                                                                         "this function. Set tax rates from the View->Options window."));
@@ -503,6 +487,7 @@ void frmUserTransactions::cmdDropCalc_Click()
 
 void frmUserTransactions::cmdCancel_Click()
 {
+    frmSplit::Unload();
     m_selectedTransactionID = 0;
     InputFrameClear();
 }
@@ -523,6 +508,7 @@ int frmUserTransactions::WriteTransactionFields(int id)
                        QStringLiteral("The payee could not be added as a contact."), kFormName);
 
     int accountId = m_displayedAccountID;
+    bool wasSplit = false;
     if (id == 0) {
         if (db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=0")) != 0)
             qm::RaiseError(102, QStringLiteral("The transactions could not be opened."), kFormName);
@@ -533,6 +519,7 @@ int frmUserTransactions::WriteTransactionFields(int id)
         // With every account listed the row keeps its own account.
         if (accountId <= 0)
             accountId = db->RecordSet()->Fields(QStringLiteral("AccountID")).toInt();
+        wasSplit = db->RecordSet()->Fields(QStringLiteral("SpID")).toInt() == -1;
     }
     const bool split = categoryShowsSplit();
     auto set = [db](const char* name, const QVariant& value) {
@@ -561,6 +548,14 @@ int frmUserTransactions::WriteTransactionFields(int id)
     set("SpID", split ? -1 : 0);
     db->RecordSet()->Update();
     const int stored = db->RecordSet()->Fields(QStringLiteral("TransactionID")).toInt();
+    // A split's parts are replaced as a whole on every store; a split made ordinary keeps no parts, so no
+    // category total counts its amount twice.
+    if (id != 0 && (split || wasSplit)) {
+        if (db->RunCommand(QStringLiteral("DELETE FROM tblTransactions WHERE SpID=?"), {stored}) != 0)
+            qm::RaiseError(102, QStringLiteral("The parts of the split could not be replaced."), kFormName);
+    }
+    if (split)
+        SaveSplitItems(stored);
 
     m_services.UpdateHostCurrentValue(accountId);
     transaction.commit(QStringLiteral("The transaction could not be stored."));
@@ -582,10 +577,9 @@ void frmUserTransactions::cmdEnter_Click()
 {
     if (!fraInputHolder->isEnabled())
         return;
-    QString failed;
-    if (ValidateForm(this, false, failed, fraInputHolder) != 0)
+    if (!CheckSplitTotal())
         return;
-    if (categoryShowsSplit()) {
+    if (categoryShowsSplit() && splitPartCount() == 0) {
         showMessage(kNotCompleted, kSplitMessage);
         return;
     }
@@ -614,12 +608,11 @@ void frmUserTransactions::cmdUpdate_Click()
         showMessage(kNotCompleted, QStringLiteral("Select the transaction to update."));
         return;
     }
-    if (categoryShowsSplit()) {
+    if (categoryShowsSplit() && splitPartCount() == 0) {
         showMessage(kNotCompleted, kSplitMessage);
         return;
     }
-    QString failed;
-    if (ValidateForm(this, false, failed, fraInputHolder) != 0)
+    if (!CheckSplitTotal())
         return;
     try {
         WriteTransactionFields(m_selectedTransactionID);
@@ -646,6 +639,119 @@ void frmUserTransactions::EnterKey()
         cmdUpdate_Click();
     else
         cmdEnter_Click();
+}
+
+} // namespace qm::transactions
+
+// ---- Split transactions ---------------------------------------------------------------------------------
+
+namespace qm::transactions {
+
+int frmUserTransactions::splitPartCount() const
+{
+    return frmSplit::loaded() ? frmSplit::instance()->GetNumSplitItems() : 0;
+}
+
+void frmUserTransactions::resetSplitEditor()
+{
+    if (!frmSplit::loaded())
+        return;
+    frmSplit* editor = frmSplit::instance();
+    editor->ClearTCollection();
+    editor->Clear();
+    editor->Dirty = false;
+}
+
+void frmUserTransactions::cmdSplit_Click()
+{
+    {
+        const QSignalBlocker block(cmbInputCategory);
+        cmbInputCategory->setCurrentIndex(-1);
+        cmbInputCategory->setEditText(kMultipleCategories);
+    }
+    SplitEditorOpen = true;
+    frmSplit* editor = frmSplit::instance();
+    editor->CurrencyID = DisplayedCurrency();
+    if (editor->GetNumSplitItems() > 0)
+        editor->setInputShown(false);
+    editor->Display();
+    SplitEditorOpen = false;
+}
+
+bool frmUserTransactions::CheckSplitTotal()
+{
+    QString failed;
+    if (ValidateForm(this, false, failed, fraInputHolder) != 0)
+        return false;
+    const double total = frmSplit::loaded() ? frmSplit::instance()->CalcSplitTotal() : 0.0;
+    if (categoryShowsSplit() && !SameMoney(StrToDbl(txtInputAmount->text()), total)) {
+        showMessage(QStringLiteral("Total amount does not match splits"),
+                    QStringLiteral("The total amount you entered does not match the total of splits.")
+                        + QStringLiteral(" Either adjust the splits so that they add up to the total amount or change the total amount."));
+        return false;
+    }
+    return true;
+}
+
+void frmUserTransactions::SaveSplitItems(int TransactionID)
+{
+    clsADOAccess* db = gDBAccess;
+    if (db->RunCommand(QStringLiteral("SELECT TransactionDate, AccountID FROM tblTransactions WHERE TransactionID=?"), {TransactionID}) != 0
+        || db->RecordSet()->Eof())
+        qm::RaiseError(3021, QStringLiteral("The split transaction could not be read."), kFormName);
+    const double date = db->RecordSet()->Fields(QStringLiteral("TransactionDate")).toDouble();
+    const int accountId = m_displayedAccountID > 0 ? m_displayedAccountID : db->RecordSet()->Fields(QStringLiteral("AccountID")).toInt();
+    if (!frmSplit::loaded())
+        return;
+    for (clsTransaction& part : frmSplit::instance()->SplitCol()) {
+        part.TransactionDate = qm::fromOleDate(date);
+        if (AddSplitItem(part, TransactionID, accountId) == 0)
+            qm::RaiseError(102, QStringLiteral("A part of the split transaction could not be stored."), kFormName);
+    }
+}
+
+int frmUserTransactions::AddSplitItem(clsTransaction& Part, int TransactionID, int AccountID)
+{
+    const QVariant date = Part.TransactionDate.isValid() ? QVariant(qm::toOleDate(Part.TransactionDate)) : QVariant(0.0);
+    try {
+        return gDBAccess->AddRecord({QStringLiteral("CategoryID"), QStringLiteral("SubcategoryID"), QStringLiteral("Notes"),
+                                     QStringLiteral("Amount"), QStringLiteral("VAT"), QStringLiteral("Type"), QStringLiteral("SpID"),
+                                     QStringLiteral("AccountID"), QStringLiteral("TransactionDate")},
+                                    {Part.CategoryID, Part.SubcategoryID, Part.Notes.trimmed(), Part.Amount, Part.VAT,
+                                     SplitDirection(Part.Amount), TransactionID, AccountID, date},
+                                    QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+    } catch (const qm::QmError&) {
+        return 0;
+    }
+}
+
+int frmUserTransactions::LoadSplitItems(int TransactionID)
+{
+    frmSplit* editor = frmSplit::instance();
+    if (editor->Dirty)
+        return 0;
+    editor->ClearTCollection();
+    editor->Clear();
+    if (TransactionID == 0)
+        return 0;
+    clsADOAccess* db = gDBAccess;
+    if (!db || db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE SpID=?"), {TransactionID}) != 0)
+        return 0;
+    clsRecordset* rs = db->RecordSet();
+    int tag = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        clsTransaction part;
+        part.Amount = rs->Fields(QStringLiteral("Amount")).toDouble();
+        part.CategoryID = rs->Fields(QStringLiteral("CategoryID")).toInt();
+        part.SubcategoryID = rs->Fields(QStringLiteral("SubcategoryID")).toInt();
+        part.Notes = rs->Fields(QStringLiteral("Notes")).toString();
+        part.VAT = rs->Fields(QStringLiteral("VAT")).toDouble();
+        part.TransactionID = rs->Fields(QStringLiteral("TransactionID"));
+        part.Direction = SplitDirection(part.Amount);
+        part.TagID = ++tag;
+        editor->AddItem(part);
+    }
+    return rs->RecordCount();
 }
 
 } // namespace qm::transactions

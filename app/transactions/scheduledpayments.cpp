@@ -331,7 +331,9 @@ void onPage(const QString& key, const char* member, bool force, bool withArgumen
         QMetaObject::invokeMethod(page, member, Qt::DirectConnection);
 }
 
-qm::transactions::ScheduleService programService(clsADOAccess* db, qm::transactions::TransactionServices& transactions)
+} // namespace
+
+qm::transactions::ScheduleService ProgramService(clsADOAccess* db, qm::transactions::TransactionServices& transactions)
 {
     qm::transactions::ScheduleService::Hooks hooks;
     hooks.signalSchedule = [](bool force) { onPage(QStringLiteral("Schedule"), "", force, true); };
@@ -346,14 +348,13 @@ qm::transactions::ScheduleService programService(clsADOAccess* db, qm::transacti
     };
     return qm::transactions::ScheduleService(db, &transactions, hooks);
 }
-} // namespace
 
 void ProcessDueLoanPayments()
 {
     if (!gDBAccess)
         return;
     qm::transactions::TransactionServices transactions(gDBAccess);
-    programService(gDBAccess, transactions).ProcessDueLoanPayments();
+    ProgramService(gDBAccess, transactions).ProcessDueLoanPayments();
 }
 
 int ProcessLoanPayment(int ScheduleID)
@@ -361,7 +362,7 @@ int ProcessLoanPayment(int ScheduleID)
     if (!gDBAccess)
         return 1;
     qm::transactions::TransactionServices transactions(gDBAccess);
-    return programService(gDBAccess, transactions).ProcessLoanPayment(ScheduleID);
+    return ProgramService(gDBAccess, transactions).ProcessLoanPayment(ScheduleID);
 }
 
 void UpdateMissedInstances(clsADOAccess* db)
@@ -369,7 +370,7 @@ void UpdateMissedInstances(clsADOAccess* db)
     if (!db)
         return;
     qm::transactions::TransactionServices transactions(db);
-    programService(db, transactions).UpdateMissedInstances();
+    ProgramService(db, transactions).UpdateMissedInstances();
 }
 
 namespace {

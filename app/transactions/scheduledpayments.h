@@ -62,6 +62,9 @@ private:
 
 // The start-up and file-opening run, on the program's data file and pages.
 namespace modScheduled {
+// The service on the program's pages: the schedule page's marks and reload, the register's and the loans
+// page's marks and the main window's status bar.
+qm::transactions::ScheduleService ProgramService(clsADOAccess* db, qm::transactions::TransactionServices& transactions);
 void ProcessDueLoanPayments();
 int ProcessLoanPayment(int ScheduleID);
 void UpdateMissedInstances(clsADOAccess* db);

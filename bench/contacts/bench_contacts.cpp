@@ -5,12 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "contacts/frmusercontacts.h"
 #include "contacts/frmuserjournal.h"
 #include "contacts/frmusertasks.h"
 #include "errorlog.h"
+#include "oledate.h"
 #include "qmglobal.h"
 #include "settings/appstate.h"
 
@@ -192,5 +194,68 @@ void BM_TaskReloadAndAdd(benchmark::State& state)
     state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
 }
 BENCHMARK(BM_TaskReloadAndAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One reminder pass of the hidden task page over 10,000 tasks (1,000 with QM_BENCH_SMALL=1) of which 10 are
+// due, every reminder dismissed, against the plain read of the due rows and their ten writes.
+void BM_TaskReminderPass(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qm::SetErrorLogFolderOverride(dir.path());
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    if (file.isEmpty()) {
+        state.SkipWithError("the large data file could not be made");
+        return;
+    }
+    clsADOAccess db;
+    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    db.setFileName(QFileInfo(file).fileName());
+    db.setPassword(qm::dataFilePassword());
+    const int tasks = qm::bench::smallRun() ? 1000 : 10000;
+    const double now = qm::toOleDate(qm::Clock::now());
+    db.BeginTrans();
+    for (int i = 0; i < tasks; ++i) {
+        // Most reminders lie ahead or are unset; the first ten are due.
+        const QVariant reminder = i < 10 ? QVariant(now - 1) : i % 3 == 0 ? QVariant(0.0) : QVariant(now + 1 + i % 400);
+        db.RunCommand(QStringLiteral("INSERT INTO tblTasks (Description, Priority, Status, Completed, DueDateTime, ReminderDateTime) "
+                                     "VALUES (?, 2, 1, 0, ?, ?)"),
+                      {QStringLiteral("Reminder task %1").arg(i), now + i % 700, reminder});
+    }
+    db.CommitTrans();
+    const QString dueAgain = QStringLiteral("UPDATE tblTasks SET ReminderDateTime=? WHERE Description IN "
+                                            "('Reminder task 0','Reminder task 1','Reminder task 2','Reminder task 3','Reminder task 4',"
+                                            "'Reminder task 5','Reminder task 6','Reminder task 7','Reminder task 8','Reminder task 9')");
+
+    gDBAccess = &db;
+    qm::tasks::frmUserTasks page;
+    double passMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.RunCommand(dueAgain, {now - 1});
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        page.RunReminderPass();
+        passMs += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        db.RunCommand(dueAgain, {now - 1});
+        t.restart();
+        QList<int> ids;
+        db.RunCommand(QStringLiteral("SELECT TaskID, ReminderDateTime, Description FROM tblTasks WHERE ReminderDateTime <= ? AND ReminderDateTime <> 0"),
+                      {now});
+        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext())
+            ids << rs->Fields(0).toInt();
+        for (int id : ids)
+            db.RunCommand(QStringLiteral("UPDATE tblTasks SET ReminderDateTime=0 WHERE TaskID=?"), {id});
+        plainMs += t.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+    }
+    gDBAccess = nullptr;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pass_ms"] = passMs / n;
+    state.counters["plain_ms"] = plainMs / n;
+    state.counters["ratio"] = plainMs > 0 ? passMs / plainMs : 0;
+}
+BENCHMARK(BM_TaskReminderPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

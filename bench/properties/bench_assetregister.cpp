@@ -1,6 +1,7 @@
 // The asset register on the standard large data file (500 properties): a full RefreshData (reference: under
 // 200 ms) and the activation of a stale page (reference: under 300 ms), each reported with the plain read of
-// the same holdings' rows through the data-access object in the same run, and the ratio.
+// the same holdings' rows through the data-access object in the same run, and the ratio; and a tenant search
+// by city and maximum rent (reference: under 200 ms) against the plain bound read of the properties it finds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,8 +44,20 @@ double plainReadMs(clsADOAccess& db)
     return t.nsecsElapsed() / 1e6;
 }
 
+double plainSearchMs(clsADOAccess& db)
+{
+    QElapsedTimer t;
+    t.start();
+    long long rows = 0;
+    if (db.RunCommand(QStringLiteral("SELECT * FROM tblProperties WHERE City = ? AND DesiredRent < ? AND Country = ?"),
+                      {QStringLiteral("Leeds"), 1500.0, 36}) == 0)
+        rows += db.RecordSet()->RecordCount();
+    benchmark::DoNotOptimize(rows);
+    return t.nsecsElapsed() / 1e6;
+}
+
 template <typename Step>
-void measure(benchmark::State& state, Step step)
+void measure(benchmark::State& state, Step step, double (*plain)(clsADOAccess&) = plainReadMs)
 {
     Connection c;
     if (!c.ready) {
@@ -61,7 +74,7 @@ void measure(benchmark::State& state, Step step)
         step(page);
         stepMs += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
-        plainMs += plainReadMs(c.db);
+        plainMs += plain(c.db);
         state.ResumeTiming();
     }
     gDBAccess = nullptr;
@@ -85,5 +98,18 @@ void BM_StaleActivation(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StaleActivation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TenantSearch(benchmark::State& state)
+{
+    qm::properties::PropertySearch search;
+    search.active = true;
+    search.city = QStringLiteral("Leeds");
+    search.maxRent = 1500;
+    search.country = 36;
+    const QVariantMap criteria = search.toMap();
+    measure(
+        state, [&criteria](frmUserAssets& page) { page.RefreshData(QString(), false, false, criteria); }, plainSearchMs);
+}
+BENCHMARK(BM_TenantSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

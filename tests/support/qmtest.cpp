@@ -11,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -141,18 +145,94 @@ void QmTest::setNow(const QDateTime& when)
     qm::Clock::setNow(when);
 }
 
+namespace {
+
+// A self-signed certificate for 127.0.0.1 and localhost (valid to 2126) and its key: test use only.
+const char kTestCertificate[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIDJzCCAg+gAwIBAgIUXTJZivex/H1Yfousn9EmrHJzDngwDQYJKoZIhvcNAQEL\n"
+    "BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNzA1NTEwNloYDzIxMjYx\n"
+    "MTIzMDU1MTA2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB\n"
+    "AQUAA4IBDwAwggEKAoIBAQCsNkNZtI0GfrZEuQuPN/ySNa1muCIMUKjuALrn/MPB\n"
+    "lslcdxbI3EjnvbqD/mQPiMjB/pVh+ofxf24CDX68irI9fJyLRkUiFT7MOwFGKJrB\n"
+    "aqMU3RC0HhRnN7qG5Ui4M5/i9yVJFhz7Yvedr39WoRkwHmfZ7CB5VrKmGteOT6Rb\n"
+    "ndibXqw0ihEK689atIFwHGXC4TUEJdcDKz4zckzivnFbOkEQSHCuA4W1ivsUtQD9\n"
+    "VupgeosIbOHQMItJv1sOB6GgsZb9eGoXWGtCKRkTbvB/qJBhp3SPNi2a+4yqJp5z\n"
+    "UxrCqDrQZTlX9QouvYw0Mh/+zLzmk5ua20TGdliyu0D5AgMBAAGjbzBtMB0GA1Ud\n"
+    "DgQWBBS3Hzpu2tEkXX5xwyLTjG5JOP7lTjAfBgNVHSMEGDAWgBS3Hzpu2tEkXX5x\n"
+    "wyLTjG5JOP7lTjAPBgNVHRMBAf8EBTADAQH/MBoGA1UdEQQTMBGHBH8AAAGCCWxv\n"
+    "Y2FsaG9zdDANBgkqhkiG9w0BAQsFAAOCAQEAMA0VVpFXtqpy4kbOEVpDwGCDODQz\n"
+    "dRGeuSIJnU7Hzsj0tJQ9ApmNO+VMKhjB4OECf9ztSKiVA5Qs8+kXCqSHqhE39wXg\n"
+    "MoztfsQrjquuDq9GjlmSUuBY4J0LszbyMYkTxofHkvRUYlfdHxGThP+D9GOEBjAH\n"
+    "+n9cVLfHFpRJ0rarA6kTS8mIXOL06I1V7+K8dOjD6rKo2tmETiwxg/8ILUBL1KK+\n"
+    "mt8r9gBE5D1y64nizEvDl23YoPYDr0I+Xrzt/+Dqs9Rd+uqWgqJxpxVq9u1o99hK\n"
+    "5uZLtF6KwKrmRWZ+hGpvjV+Pqmnb+9tG+g7NrsjHdUxK5igkCv9vuhnxSw==\n"
+    "-----END CERTIFICATE-----\n";
+const char kTestKey[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQCsNkNZtI0GfrZE\n"
+    "uQuPN/ySNa1muCIMUKjuALrn/MPBlslcdxbI3EjnvbqD/mQPiMjB/pVh+ofxf24C\n"
+    "DX68irI9fJyLRkUiFT7MOwFGKJrBaqMU3RC0HhRnN7qG5Ui4M5/i9yVJFhz7Yved\n"
+    "r39WoRkwHmfZ7CB5VrKmGteOT6RbndibXqw0ihEK689atIFwHGXC4TUEJdcDKz4z\n"
+    "ckzivnFbOkEQSHCuA4W1ivsUtQD9VupgeosIbOHQMItJv1sOB6GgsZb9eGoXWGtC\n"
+    "KRkTbvB/qJBhp3SPNi2a+4yqJp5zUxrCqDrQZTlX9QouvYw0Mh/+zLzmk5ua20TG\n"
+    "dliyu0D5AgMBAAECggEABVQ4iVIY+xZ4tW+0d94Xpr6aew8/nnnwgEzte7hKpnbw\n"
+    "DDhzMAwBBYrNdsAsgH6PF9G09a82/bYfxVh9j4ALO/PbNEQcZ42Yv+EjjPQ8tbeD\n"
+    "DGY62hgEMZ173CjEM08Fp5RWRwi0JONPHkYL/rZFfUOzmv6/koGoTZOPEAxO3bbb\n"
+    "ueimkdKCrhxFSNEqpXymmo3xaOGvI/r9Ns5A00wwRogU6+BsXFIycOGpbS7qgIvn\n"
+    "tJ8/I5Je4RomQ0/RhwQGWtN3FTcoXYEHA12NcVIt7WEOdBafoCM/UYAIXUwft0eG\n"
+    "W1YR12CdJueTkFvB4POlq4kIVz0YZ2GyDbjI7widwQKBgQDVoGMRtNDE0NA05kXi\n"
+    "J5QsfWcxsUd6rz4kp8+dLfPSiMK0LZBiC6hXmte9edAdvUcN/P6QoY/NIlT+gRU8\n"
+    "Zx4rr97XVtF7dq+XuEng5rAFWZmJolt0YFLGNv6BFnHx+NppjuBIQfxTT7bL7K8e\n"
+    "MJspds4qG8v2GU/fIHbBlaCwjQKBgQDOXuldmFQ/hnwfHUZLon+g4e+qmq7k9Dmy\n"
+    "0WIaDQbC1XOUdv+6N34tNfQV3H3r5uPma7IJMafA7Vlbnv9Y3cDkqmh43+5uy+hh\n"
+    "4SdSksofNlhDMce+stFLhmfa74qi9cU8M7oqa8O4JO6oTUAisJahzlf2OrF5hE8h\n"
+    "DSajwoaFHQKBgD5O0HZ6oaW2LfQv8dQbrSkozm99AJc1A9AXLgPvQj127Cs3WvRt\n"
+    "6ATdQe2e2OfDrDTVRL6UkOfJCrdMmRAMF42wdzOhu+nh3SdIdivlvRNiZdjyBPC1\n"
+    "o47yvVqTXFqyNaoyJRKORHVcO7nQ5+bLUIZQg6NehifajCRNSLX/2WWFAoGANRtF\n"
+    "kJlfrM1N6a/d5B7YGy2pQEz4DuEua+7oAO4zPDYzvRP2cRRQuw+0VV/dY7SSFzzF\n"
+    "nwoRMluh8Cr1aQf/2JhltB1kPUzp6y5GsUAnFWslwXzw+wkHRRk8ZqHYGmGGtRxW\n"
+    "nw4GWr/eTp86jvLEgLUZ+7pU64F533aD6AZqGZ0CgYEAjKOlMFqrJx8g3IYsllQu\n"
+    "cRvt1lgpZRbw2MKpBnxsdzR0GRZ/Nywe8N9rgvhqfcY9a4PLDU5aurVIfIRa/+BS\n"
+    "Q2jh1CJkN4Zg/a/OQ2+uV5AZp9SogY197yL4hgw1epzI2EPh1lkYKLl6vzGMQyJI\n"
+    "q2+X6asaWGq0hUUSo4BSswI=\n"
+    "-----END PRIVATE KEY-----\n";
+
+} // namespace
+
 struct LocalHttpServer::Impl {
     Handler handler;
-    QTcpServer server;
+    Mode mode = Mode::Plain;
+    std::unique_ptr<QTcpServer> server;
     QList<Request> requests;
 };
 
-LocalHttpServer::LocalHttpServer(Handler handler) : d(std::make_unique<Impl>())
+void LocalHttpServer::trustTestCertificate()
+{
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.addCaCertificate(QSslCertificate(QByteArray(kTestCertificate)));
+    QSslConfiguration::setDefaultConfiguration(c);
+}
+
+LocalHttpServer::LocalHttpServer(Handler handler, Mode mode) : d(std::make_unique<Impl>())
 {
     d->handler = std::move(handler);
-    d->server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    QObject::connect(&d->server, &QTcpServer::newConnection, [this]() {
-        while (QTcpSocket* socket = d->server.nextPendingConnection()) {
+    d->mode = mode;
+    if (mode == Mode::Tls) {
+        auto ssl = std::make_unique<QSslServer>();
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setLocalCertificate(QSslCertificate(QByteArray(kTestCertificate)));
+        c.setPrivateKey(QSslKey(QByteArray(kTestKey), QSsl::Rsa));
+        c.setPeerVerifyMode(QSslSocket::VerifyNone);
+        ssl->setSslConfiguration(c);
+        d->server = std::move(ssl);
+    } else {
+        d->server = std::make_unique<QTcpServer>();
+    }
+    d->server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    // Both kinds announce a connection once it is ready (a TLS one after its handshake).
+    QObject::connect(d->server.get(), &QTcpServer::pendingConnectionAvailable, [this]() {
+        while (QTcpSocket* socket = d->server->nextPendingConnection()) {
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() {
@@ -203,12 +283,12 @@ LocalHttpServer::~LocalHttpServer() = default;
 
 quint16 LocalHttpServer::port() const
 {
-    return d->server.serverPort();
+    return d->server->serverPort();
 }
 
 QString LocalHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(d->mode == Mode::Tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 QList<LocalHttpServer::Request> LocalHttpServer::requests() const

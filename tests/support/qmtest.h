@@ -77,12 +77,17 @@ public:
         int delayMs = 0;
     };
     using Handler = std::function<Reply(const Request&)>;
+    // Tls serves https with a self-signed certificate for 127.0.0.1; trustTestCertificate() makes this
+    // process's clients accept it, as they would a real service's.
+    enum class Mode { Plain, Tls };
 
-    explicit LocalHttpServer(Handler handler);
+    explicit LocalHttpServer(Handler handler, Mode mode = Mode::Plain);
     ~LocalHttpServer();
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>" ("https://..." in Tls mode)
     QList<Request> requests() const;
+    // Adds the Tls mode's certificate to the default TLS configuration's authorities.
+    static void trustTestCertificate();
 
 private:
     struct Impl;

@@ -181,6 +181,10 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    // Windows without a parent (the wizards) go with the main window.
+    for (const QPointer<QWidget>& form : std::as_const(m_namedForms))
+        if (form && !form->parent())
+            delete form.data();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -819,20 +823,41 @@ void frmMain::showWelcomePage()
     DisplayDynamicLoadUserForm(page);
 }
 
-bool frmMain::ShowNamedForm(const QString& formName)
+QWidget* frmMain::ShowNamedForm(const QString& name, const QVariantMap& presets)
 {
-    QWidget* form = SectionFactory::createForm(formName);
+    if (QWidget* open = NamedForm(name)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    QWidget* form = SectionFactory::createForm(name);
     if (!form) {
-        LogError(0, QStringLiteral("The form '%1' is not available in this version").arg(formName));
+        LogError(0, QStringLiteral("The form '%1' is not available in this version").arg(name));
         qm::DialogSeam::message(this, qm::kProductTitle, QStringLiteral("This command is not available in this version."),
                                 {QStringLiteral("OK")}, 0, 1);
-        return false;
+        return nullptr;
     }
-    // Shown on its own, not modal; it goes when the user closes it.
-    form->setParent(this, Qt::Window);
+    if (form->objectName().isEmpty())
+        form->setObjectName(name);
+    // A wizard disables this window while it is open, and a disabled window disables its child windows: a
+    // wizard stands on its own. Every other form is a window of this one.
+    if (form->inherits("qm::shell::WizardFrame"))
+        form->setParent(nullptr, form->windowFlags() | Qt::Window);
+    else
+        form->setParent(this, Qt::Window);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    for (auto it = presets.cbegin(); it != presets.cend(); ++it)
+        form->setProperty(it.key().toUtf8().constData(), it.value());
+    m_namedForms.insert(name, form);
     form->show();
-    return true;
+    return form;
+}
+
+QWidget* frmMain::NamedForm(const QString& name) const
+{
+    const QPointer<QWidget> form = m_namedForms.value(name);
+    return form.data();
 }
 
 void frmMain::invokeOnPage(const QString& key, const char* member)

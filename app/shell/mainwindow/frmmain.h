@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariantMap>
 
 class QAction;
 class QLabel;
@@ -96,8 +97,13 @@ public:
     Q_INVOKABLE void OpenExisting(const QString& DefinedFile);
     // A menu command by the name of its menu item (mnuViewLoans, ...); nullptr when there is none.
     QAction* MenuAction(const QString& objectName) const;
-    // Shows a window that a section offers by form name, not modal; false when no section offers it.
-    bool ShowNamedForm(const QString& formName);
+    // Shows a window that a section offers by form name, not modal, and returns it; nullptr (after telling the
+    // user) when no section offers it. One window per name: an open one is raised, never a second made.
+    // Presets are set as properties on a new window before it shows. Wizards get no parent, so that
+    // disabling this window while they are open leaves them enabled; the others are windows of this one.
+    QWidget* ShowNamedForm(const QString& name, const QVariantMap& presets = {});
+    // The window of that form name that ShowNamedForm opened and that is still open, or nullptr.
+    QWidget* NamedForm(const QString& name) const;
 
     // The shut-down (the window's unload handler); it cannot be cancelled.
     void MDIForm_Unload(int& Cancel);
@@ -152,6 +158,7 @@ private:
     QLabel* m_statusText = nullptr;
     QHash<QString, QAction*> m_menuActions;
     QMenu* m_importMenu = nullptr;
+    QHash<QString, QPointer<QWidget>> m_namedForms; // ShowNamedForm's open windows by form name
 };
 
 } // namespace qm::shell

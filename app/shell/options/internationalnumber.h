@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
-// Drops a leading "0", puts "+" and the country code in front when the number does not start with "+", then
-// removes blanks and "-". An empty CountryCode becomes "44" (the caller's variable too).
+// An empty number stays empty. Otherwise drops a leading "0", puts "+" and the country code in front when the
+// number does not start with "+", then removes blanks and "-". An empty CountryCode becomes the setting
+// gDefaultPhoneCountryCode, or "44" when that is empty too (the caller's variable too). Several numbers joined
+// by ";" count as one: only the first gets the prefix.
 QString FormatInternationalNumber(QString& Number, QString& CountryCode);

@@ -2,11 +2,15 @@
 #include "sectionpage.h"
 
 #include "errorlog.h"
+#include "mainwindow/frmmain.h"
 #include "support/sidebarlinks.h"
 #include "visual.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace qm::shell {
@@ -19,6 +23,38 @@ SectionPage::SectionPage(const QString& sectionKey, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
     setPalette(pal);
+}
+
+NavBarForm* SectionPage::SectionNavBar() const
+{
+    frmMain* main = frmMain::instance();
+    return main ? main->NavBar(m_sectionKey) : nullptr;
+}
+
+bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& keys)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!keys.panelReady || (!keys.enterInTextBoxes && qobject_cast<QTextEdit*>(watched)))
+            return false;
+        if (keys.loaded)
+            keys.update();
+        else
+            keys.enter();
+        return true;
+    case Qt::Key_Escape:
+        keys.cancel();
+        return true;
+    case Qt::Key_Insert:
+        if (NavBarForm* bar = SectionNavBar())
+            bar->lblSideBarActions_Click(0);
+        else
+            keys.startNew();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void SectionPage::SignalRefreshRequired(bool ForceImmediate)
@@ -81,8 +117,39 @@ QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const
     return label;
 }
 
+QLabel* NavBarForm::AddPrintImage()
+{
+    auto* print = new QLabel(this);
+    print->setObjectName(QStringLiteral("imgPrint"));
+    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setToolTip(QStringLiteral("Print"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->installEventFilter(this);
+    m_print = print;
+    return print;
+}
+
+QLabel* NavBarForm::AddHeading(const QString& text)
+{
+    auto* heading = new QLabel(text, this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    return heading;
+}
+
+QWidget* NavBarForm::SectionUserForm() const
+{
+    frmMain* main = frmMain::instance();
+    return main ? main->UserForm(m_key) : nullptr;
+}
+
 bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_print && watched == m_print && event->type() == QEvent::MouseButtonRelease) {
+        imgPrint_Click();
+        return true;
+    }
     auto* label = qobject_cast<QLabel*>(watched);
     const int action = m_actions.indexOf(label);
     const int view = m_viewActions.indexOf(label);

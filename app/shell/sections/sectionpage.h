@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace qm::shell {
 
@@ -16,6 +17,8 @@ namespace qm::shell {
 // The default behaviour keeps the stale mark of every page: SignalRefreshRequired marks the data stale and,
 // when forced, reloads at once through Form_Activate; Form_Activate reloads (RefreshData) when stale. Pages
 // override RefreshData and, where they refine the rule, the other members.
+class NavBarForm;
+
 class SectionPage : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +48,24 @@ public:
 protected:
     void setStale(bool stale) { m_stale = stale; }
 
+    // The side bar of this page's section; null when the main window shows none.
+    NavBarForm* SectionNavBar() const;
+
+    // Enter, Esc and Insert on a page with a list and an input panel. Enter saves the panel (update of a
+    // loaded record, else enter of a new one) while the panel is ready, except in a multi-line box unless
+    // enterInTextBoxes; Esc cancels; Insert runs the side bar's first action, or startNew without a side bar.
+    // True when the key was used.
+    struct PanelKeys {
+        bool panelReady = false;
+        bool loaded = false;
+        bool enterInTextBoxes = false;
+        std::function<void()> enter;
+        std::function<void()> update;
+        std::function<void()> cancel;
+        std::function<void()> startNew;
+    };
+    bool HandlePanelKey(QObject* watched, int key, const PanelKeys& keys);
+
 private:
     QString m_sectionKey;
     bool m_stale = true;
@@ -73,8 +94,16 @@ public:
     Q_INVOKABLE virtual void lblSideBarActions_Click(int Index) {}
     Q_INVOKABLE virtual void lblSideBarViewActions_Click(int Index) {}
 
+    // The print picture "imgPrint" (the side bar places it): a click runs imgPrint_Click.
+    QLabel* AddPrintImage();
+    virtual void imgPrint_Click() {}
+    // A bold heading over a group of links.
+    QLabel* AddHeading(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The page of this side bar's section in the main window; null when there is none.
+    QWidget* SectionUserForm() const;
 
 private:
     QLabel* addLink(QList<QLabel*>& links, const QString& caption, const char* arrayName);
@@ -82,6 +111,7 @@ private:
     QString m_key;
     QList<QLabel*> m_actions;
     QList<QLabel*> m_viewActions;
+    QLabel* m_print = nullptr;
 };
 
 // Stands for a section until its own page is built: shows the section's name and counts the refreshes.

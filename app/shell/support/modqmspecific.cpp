@@ -160,4 +160,33 @@ int AddProjectFromCombo(clsADOAccess& DB, QComboBox* Combo, const QString& Proje
     return projectId;
 }
 
+void AcceptTypedListEntry(QComboBox* box, const QString& question, const QString& title,
+                          const std::function<int(const QString&)>& add, const QString& failure)
+{
+    const QString typed = box->currentText();
+    if (typed.isEmpty())
+        return;
+    const int index = box->currentIndex();
+    if (index >= 0 && box->itemText(index) == typed)
+        return;
+    // Typed to the letter of an entry: that entry.
+    const int exact = box->findText(typed, Qt::MatchExactly);
+    if (exact >= 0) {
+        box->setCurrentIndex(exact);
+        return;
+    }
+    if (qm::MessageYesNo(question, title, 7, 0) != 6) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+        return;
+    }
+    const int id = add ? add(typed) : 0;
+    if (id == 0) {
+        ReportError(failure, -1, true);
+        return;
+    }
+    box->addItem(typed, id);
+    box->setCurrentIndex(box->count() - 1);
+}
+
 } // namespace qm::shell

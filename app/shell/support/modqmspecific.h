@@ -2,6 +2,7 @@
 // the turning of a name typed into an editable combo box into a new contact or project row.
 #pragma once
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -36,5 +37,12 @@ int AddContactFromCombo(clsADOAccess& DB, QComboBox* Combo, const QString& Conta
 // The same for projects: a new tblProjects row with ProjectName = the combo's text as typed and ProjectType.
 int AddProjectFromCombo(clsADOAccess& DB, QComboBox* Combo, const QString& ProjectType = QString(),
                         clsError* ErrorObj = nullptr);
+
+// Makes the text typed into an editable lookup list (a category, a contact type) one of its entries. An entry
+// of that text is chosen. Other text asks `question` (titled `title`, No the default); No clears the box,
+// Yes adds the entry through `add` (its new id, 0 when it could not be written), puts it into the list and
+// chooses it. A failed add is reported with `failure` in a box. Blank text does nothing.
+void AcceptTypedListEntry(QComboBox* box, const QString& question, const QString& title,
+                          const std::function<int(const QString&)>& add, const QString& failure);
 
 } // namespace qm::shell

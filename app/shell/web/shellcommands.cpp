@@ -37,10 +37,7 @@
 
 namespace qm::shell {
 
-namespace {
-
-// Asks for the online account (sign-in mode) with the user name filled in; false when not confirmed.
-bool askForOnlineAccount(QWidget* owner, QString& username, QString& password)
+bool AskForOnlineAccount(QWidget* owner, QString& username, QString& password)
 {
     frmLogin login(owner);
     login.SetMode(2);
@@ -52,6 +49,8 @@ bool askForOnlineAccount(QWidget* owner, QString& username, QString& password)
     password = login.txtPassword()->text();
     return true;
 }
+
+namespace {
 
 // The download's link to the program: the progress box, the message dialogs, the currency object.
 class ProgramRateHost : public RateDownloadHost {
@@ -72,7 +71,7 @@ public:
             return clsExchangeRates::WriteFailed;
         }
     }
-    bool promptForAccount(QString& username, QString& password) override { return askForOnlineAccount(&m_main, username, password); }
+    bool promptForAccount(QString& username, QString& password) override { return AskForOnlineAccount(&m_main, username, password); }
     void showMessage(const QString& title, const QString& text) override { qm::MessageOK(title, text); }
     bool askYesNo(const QString& title, const QString& text) override { return qm::MessageYesNo(text, title, 6, 0) == 6; }
     void showHomeWebPage(const QString& target, const QString& page) override { ShowHomeWebPage(m_main, target, page); }
@@ -107,12 +106,19 @@ private:
 
 void NavigateToWeb(const QString& TargetTag, const QString& TargetPage)
 {
+    // The home page shows the pages in its own web view when it has one.
+    frmMain* main = frmMain::instance();
+    SectionPage* home = main ? main->UserForm(QStringLiteral("Home")) : nullptr;
+    if (home && home->metaObject()->indexOfMethod("NavigateToWeb(QString,QString)") >= 0) {
+        QMetaObject::invokeMethod(home, "NavigateToWeb", Qt::DirectConnection, Q_ARG(QString, TargetTag), Q_ARG(QString, TargetPage));
+        return;
+    }
     QString address = TargetPage;
     if (address.isEmpty()) {
         QString username = gOnlineUsername;
         QString password = gOnlinePassword;
         if (username.isEmpty()) {
-            if (!askForOnlineAccount(nullptr, username, password))
+            if (!AskForOnlineAccount(nullptr, username, password))
                 return;
             gOnlineUsername = username;
             gOnlinePassword = password;
@@ -277,7 +283,7 @@ void SetOnlinePassword(frmMain& main)
 {
     QString username = gOnlineUsername;
     QString password;
-    if (askForOnlineAccount(&main, username, password)) {
+    if (AskForOnlineAccount(&main, username, password)) {
         gOnlineUsername = username;
         gOnlinePassword = password;
     }

@@ -2,14 +2,20 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 namespace qm::shell {
 
 class frmMain;
 
+// Asks for the online account (sign-in mode) with `username` filled in; false when not confirmed, else the
+// typed user name and password.
+bool AskForOnlineAccount(QWidget* owner, QString& username, QString& password);
+
 // Brings "Home" to the front and has it show a member-area target or a page.
 void ShowHomeWebPage(frmMain& main, const QString& TargetTag, const QString& TargetPage);
-// Shows a member-area target (with the online account, asked for when none is set) or a page. Without an
-// embedded browser the page opens in the user's own browser.
+// Shows a member-area target (with the online account, asked for when none is set) or a page: through the
+// home page's NavigateToWeb when it has one, else in the user's own browser.
 void NavigateToWeb(const QString& TargetTag, const QString& TargetPage = QString());
 
 // The commands, as the main window's hooks call them.

@@ -7,6 +7,7 @@
 #include "registry.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace qm::shell {
@@ -27,6 +28,20 @@ QString MemberAreaAddress(const QString& target, const QString& username, const 
 QString MemberAreaUrl(const QString& target)
 {
     return MemberAreaAddress(target, QString(), QString());
+}
+
+QString WebPageAddress(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    // A scheme is letters up to a colon that does not start a port number.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?![0-9])"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (!m.hasMatch())
+        return QStringLiteral("http://") + text;
+    const QString s = m.captured(1).toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https") ? text : QString();
 }
 
 bool OpenUrl(const QString& url)

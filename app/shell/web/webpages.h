@@ -19,6 +19,10 @@ QString MemberAreaAddress(const QString& target, const QString& username, const 
 // The member-area address of `target` with an empty account.
 QString MemberAreaUrl(const QString& target);
 
+// A web address the program may open from a typed or stored text: http or https as it stands, "http://"
+// before an address without a scheme ("host:port" has none); empty for any other scheme ("file:", "ftp:").
+QString WebPageAddress(const QString& typed);
+
 // Opens an http, https or mailto address in the user's own programs; anything else is refused (false) and
 // logged. Goes through the dialog seam (kind "open-url"), so tests and unattended runs open nothing.
 bool OpenUrl(const QString& url);

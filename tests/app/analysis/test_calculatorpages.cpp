@@ -4,7 +4,10 @@
 
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "charts/qmchart.h"
+#include "frmuseranalysiscompareloans.h"
 #include "frmuseranalysisinvestmentyield.h"
+#include "frmuseranalysisvalueestimator.h"
 #include "frmuseranalysisloancalculator.h"
 #include "oledate.h"
 #include "qmdatatest.h"
@@ -17,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -412,6 +416,313 @@ TEST_F(InvestmentYieldPage, HoldingsLoadTheirOwnRecordsAndFirstLoan)
 
     page->LoadHolding(2);
     EXPECT_EQ(text("txtInvestmentValue"), "80000");
+}
+
+// ---- Loan comparison ----
+
+class CompareLoansPage : public CalculatorPages {
+protected:
+    void SetUp() override
+    {
+        CalculatorPages::SetUp();
+        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+    }
+    frmUserAnalysisCompareLoans* openPage()
+    {
+        open("frmUserAnalysisCompareLoans");
+        return qobject_cast<frmUserAnalysisCompareLoans*>(m_page.data());
+    }
+    void typeIn(const QString& name, int k, const QString& text)
+    {
+        QLineEdit* e = ctl(name, k);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    void loan(int k, const QString& amount, const QString& rate, const QString& years)
+    {
+        typeIn("txtLoanAmount", k, amount);
+        typeIn("txtInterestRate", k, rate);
+        typeIn("txtLoanLength", k, years);
+    }
+    void compare() { emit ctl<vbuFlatTextButton>("cmdCalculate")->Click(); }
+    void addLoan(const QString& name, double owed, double rate, int term, const QDate& start, int style,
+                 const QVariant& discountEnds = QVariant())
+    {
+        ASSERT_EQ(db.RunCommand("INSERT INTO tblLoans (DisplayName,AmountOutstanding,InterestRate,Term,StartDate,LoanStyle,"
+                                "TotalStartupFees,BalloonAmount,DiscountRate,DiscountPeriodEnds) VALUES (?,?,?,?,?,?,250,0,0.01,?)",
+                                {name, owed, rate, term, qm::toOleDate(start), style,
+                                 discountEnds.isValid() ? discountEnds : QVariant(0.0)}),
+                  0);
+    }
+    QWidget* resultsFrame() const { return ctl<QFrame>("fraResults"); }
+};
+
+TEST_F(CompareLoansPage, OpensWithItsDefaultsAndEveryNamedControl)
+{
+    openPage();
+    EXPECT_EQ(text("txtComparisonLength"), "7");
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(ctl<QComboBox>("cmbLoanSelector", k)->currentIndex(), -1);
+        EXPECT_TRUE(ctl<QFrame>("fraAdvanced", k)->isHidden());
+        EXPECT_EQ(ctl<vbuFlatTextButton>("cmdAdvanced", k)->ButtonText(), "Advanced >>");
+        for (const char* name : {"fraLoan", "txtLoanAmount", "txtInterestRate", "txtLoanLength", "txtSetupFee", "txtClosureFee",
+                                 "txtInputDiscountAmount", "txtInputDiscountPeriod", "chkInterestOnly", "cmdClearFields"})
+            EXPECT_NE(m_page->findChild<QObject*>(name), nullptr) << name;
+    }
+    EXPECT_TRUE(resultsFrame()->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lblResultNotes", 1)->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lblGraphNotes", 1)->isHidden());
+    for (const char* name : {"txtMonPayment", "txtTotalCost", "txtAPR", "chtLoanComparison", "cmdResultNotes", "cmdGraphNotes",
+                             "shpResultsBullet", "fraComparisonTerm", "scrFormContainer", "fraFormContainer"})
+        EXPECT_NE(m_page->findChild<QObject*>(name), nullptr) << name;
+    emit ctl<vbuFlatTextButton>("cmdAdvanced", 2)->Click();
+    EXPECT_FALSE(ctl<QFrame>("fraAdvanced", 2)->isHidden());
+    EXPECT_EQ(ctl<vbuFlatTextButton>("cmdAdvanced", 2)->ButtonText(), "<< Advanced");
+}
+
+TEST_F(CompareLoansPage, LengthsAndTermAreCheckedBeforeAnythingIsComputed)
+{
+    openPage();
+    struct Case {
+        const char* length1;
+        const char* length2;
+        const char* term;
+        const char* title;
+    };
+    for (const Case& c : {Case{"25", "7", "10", "Invalid value"}, Case{"25", "20", "", "Invalid comparison"},
+                          Case{"25", "25", "0", "Invalid value entered"}}) {
+        loan(1, "100000", "6", c.length1);
+        loan(2, "100000", "6", c.length2);
+        ctl("txtComparisonLength")->setText(c.term);
+        const int before = dialogs->count();
+        compare();
+        ASSERT_GT(dialogs->count(), before) << c.title;
+        EXPECT_EQ(dialogs->last().title, c.title);
+        EXPECT_TRUE(resultsFrame()->isHidden()) << c.title;
+    }
+    EXPECT_EQ(dialogs->requests()[dialogs->count() - 3].text,
+              "You have entered a loan length for one of the loans that is less  than the comparison length. Either change the "
+              "comparison length, or the loan length.");
+
+    // Equal lengths and no term: the whole loans; a term equal to both lengths passes.
+    auto* page = qobject_cast<frmUserAnalysisCompareLoans*>(m_page.data());
+    ctl("txtComparisonLength")->clear();
+    compare();
+    EXPECT_FALSE(resultsFrame()->isHidden());
+    EXPECT_EQ(page->chtLoanComparison()->RowCount(), 300);
+    EXPECT_EQ(text("txtComparisonLength"), "");
+    EXPECT_EQ(page->LastResult().labelSpacing, 30);
+    ctl("txtComparisonLength")->setText("25");
+    compare();
+    EXPECT_EQ(page->chtLoanComparison()->RowCount(), 300);
+}
+
+TEST_F(CompareLoansPage, PaymentsBalancesSchedulesAndDifferences)
+{
+    auto* page = openPage();
+    loan(1, "100000", "6", "25");
+    loan(2, "100000", "6", "25");
+    ctl<QCheckBox>("chkInterestOnly", 2)->setChecked(true);
+    typeIn("txtInputDiscountAmount", 1, "1");
+    typeIn("txtInputDiscountPeriod", 1, "6");
+    typeIn("txtSetupFee", 1, "500");
+    typeIn("txtClosureFee", 1, "1000");
+    compare();
+    ASSERT_FALSE(resultsFrame()->isHidden());
+    EXPECT_EQ(ctl("txtMonPayment", 1)->text(), "£644"); // the payment at 6 %, the discount over
+    EXPECT_EQ(ctl("txtMonPayment", 0)->text(), "£144");
+    EXPECT_EQ(ctl("txtMonPayment", 2)->text(), "£500");
+    qm::QmChart* chart = page->chtLoanComparison();
+    ASSERT_EQ(chart->RowCount(), 84);
+    EXPECT_EQ(chart->Value(0, 0), 100000.0);
+    EXPECT_EQ(chart->Value(0, 1), 100000.0);
+    EXPECT_EQ(chart->Value(83, 1), 100000.0) << "interest only stays flat";
+    EXPECT_LT(*chart->Value(83, 0), 90000.0);
+
+    const auto& r = page->LastResult().loans[0];
+    ASSERT_EQ(r.rates.size(), 85u);
+    EXPECT_DOUBLE_EQ(r.rates[1], 5.0 / 1200);
+    EXPECT_DOUBLE_EQ(r.rates[6], 5.0 / 1200);
+    EXPECT_DOUBLE_EQ(r.rates[7], 6.0 / 1200);
+    EXPECT_EQ(r.fees[0], 500.0);
+    EXPECT_EQ(r.fees[84], 1000.0);
+    EXPECT_EQ(r.fees[42], 0.0);
+
+    // Loan 2 costs more: every difference is negative.
+    ctl<QCheckBox>("chkInterestOnly", 2)->setChecked(false);
+    typeIn("txtInterestRate", 2, "9");
+    for (const char* name : {"txtInputDiscountAmount", "txtInputDiscountPeriod", "txtSetupFee", "txtClosureFee"})
+        ctl(name, 1)->clear();
+    typeIn("txtInputDiscountPeriod", 1, "6"); // months without a discount: no discount
+    compare();
+    for (const char* name : {"txtMonPayment", "txtTotalCost", "txtAPR"})
+        EXPECT_TRUE(ctl(name, 0)->text().contains('-')) << name << " " << ctl(name, 0)->text().toStdString();
+    EXPECT_DOUBLE_EQ(page->LastResult().loans[0].rates[1], 6.0 / 1200);
+
+    // Clear fields of loan 2 leaves loan 1 and the term, empties and hides the results.
+    emit ctl<vbuTransTextBox>("cmdClearFields", 2)->Click();
+    EXPECT_EQ(ctl("txtLoanAmount", 2)->text(), "");
+    EXPECT_EQ(ctl("txtLoanAmount", 1)->text(), "100000");
+    EXPECT_EQ(text("txtComparisonLength"), "7");
+    EXPECT_EQ(ctl("txtAPR", 1)->text(), "");
+    EXPECT_TRUE(resultsFrame()->isHidden());
+}
+
+TEST_F(CompareLoansPage, LeavingLoanOnesAmountFillsOnlyAnEmptyLoanTwo)
+{
+    openPage();
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    typeIn("txtLoanAmount", 1, "120000");
+    typeIn("txtInterestRate", 1, "5");
+    typeIn("txtLoanLength", 1, "20");
+    leave(ctl("txtLoanAmount", 1));
+    leave(ctl("txtInterestRate", 1));
+    leave(ctl("txtLoanLength", 1));
+    EXPECT_EQ(ctl("txtLoanAmount", 2)->text(), "120000");
+    EXPECT_EQ(ctl("txtLoanLength", 2)->text(), "20");
+    EXPECT_EQ(ctl("txtInterestRate", 2)->text(), "");
+    typeIn("txtLoanAmount", 2, "90000");
+    typeIn("txtLoanAmount", 1, "130000");
+    leave(ctl("txtLoanAmount", 1));
+    EXPECT_EQ(ctl("txtLoanAmount", 2)->text(), "90000");
+}
+
+TEST_F(CompareLoansPage, ExistingLoanFillsTheRemainingTermAndItsRefinements)
+{
+    addLoan("Started five years ago", 85000, 0.06, 300, QDate(2021, 6, 1), 3, qm::toOleDate(QDate(2026, 4, 1)));
+    addLoan("New", 50000, 0.05, 24, QDate(2026, 6, 1), 2);
+    auto* page = openPage();
+    auto* combo = ctl<QComboBox>("cmbLoanSelector", 1);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(ctl<QComboBox>("cmbLoanSelector", 2)->count(), 2);
+    combo->setCurrentIndex(0);
+    page->LoadExistingLoan(1);
+    EXPECT_EQ(ctl("txtLoanAmount", 1)->text(), "85000");
+    EXPECT_EQ(ctl("txtInterestRate", 1)->text(), "6");
+    EXPECT_EQ(ctl("txtLoanLength", 1)->text(), "20");
+    EXPECT_EQ(ctl("txtSetupFee", 1)->text(), "250");
+    EXPECT_EQ(ctl("txtInputDiscountAmount", 1)->text(), "1");
+    EXPECT_EQ(ctl("txtInputDiscountPeriod", 1)->text(), "-2");
+    EXPECT_TRUE(ctl<QCheckBox>("chkInterestOnly", 1)->isChecked());
+    EXPECT_TRUE(ctl<QFrame>("fraAdvanced", 1)->isHidden());
+
+    // Two loans of 24 months: a label every 3 rows; the point tip names the month and the difference.
+    combo->setCurrentIndex(1);
+    page->LoadExistingLoan(1);
+    EXPECT_EQ(ctl("txtInputDiscountPeriod", 1)->text(), "");
+    loan(2, "40000", "5", "2");
+    ctl("txtComparisonLength")->setText("2");
+    compare();
+    EXPECT_EQ(page->LastResult().labelSpacing, 3);
+    window->resize(1200, 900);
+    window->show();
+    m_page->resize(1000, 800);
+    QCoreApplication::processEvents();
+    qm::QmChart* chart = page->chtLoanComparison();
+    const QPoint p = chart->PointPosition(0, 0);
+    ASSERT_FALSE(p.isNull());
+    chart->PointerMovedTo(p);
+    EXPECT_EQ(chart->toolTip(), "Jun 2026: £50,000 (£10,000 difference)");
+    chart->PointerMovedTo(QPoint(1, 1));
+    EXPECT_TRUE(chart->toolTip().isEmpty());
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(int(chart->Type()), 2);
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(int(chart->Type()), 3);
+}
+
+// ---- Value estimator ----
+
+class ValueEstimatorPage : public CalculatorPages {
+protected:
+    void SetUp() override
+    {
+        CalculatorPages::SetUp();
+        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+    }
+    frmUserAnalysisValueEstimator* openPage()
+    {
+        open("frmUserAnalysisValueEstimator");
+        return qobject_cast<frmUserAnalysisValueEstimator*>(m_page.data());
+    }
+    void forecast() { emit ctl<vbuFlatTextButton>("cmdCalculate")->Click(); }
+    void typeIn(const QString& name, const QString& text)
+    {
+        QLineEdit* e = ctl(name);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(ValueEstimatorPage, OpensResetAndRefusesWhatCannotBeForecast)
+{
+    openPage();
+    EXPECT_EQ(text("txtYearsAhead"), "10");
+    EXPECT_EQ(text("txtInflationEstimate"), "2.5");
+    EXPECT_TRUE(ctl<QCheckBox>("chkUseDefaultInflation")->isChecked());
+    EXPECT_FALSE(ctl("txtInflationEstimate")->isEnabled());
+    EXPECT_FALSE(ctl<QCheckBox>("chkInclude", 1)->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("chkInclude", 2)->isChecked());
+    EXPECT_TRUE(ctl<QFrame>("fraComparisonItem", 1)->isHidden());
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_TRUE(ctl<QCheckBox>("chkInflationAdjusted")->isChecked());
+
+    typeIn("txtYearsAhead", "123");
+    EXPECT_EQ(text("txtYearsAhead"), "12") << "the box takes no third character";
+    ctl("txtYearsAhead")->setText("1K");
+    forecast();
+    EXPECT_EQ(dialogs->last().title, "Invalid value entered");
+    EXPECT_EQ(dialogs->last().text, "Maximum forcast range is 99 years.");
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+
+    ctl("txtYearsAhead")->setText("5");
+    ctl<QCheckBox>("chkInclude", 1)->setChecked(true);
+    EXPECT_FALSE(ctl<QFrame>("fraComparisonItem", 1)->isHidden());
+    ctl<QRadioButton>("optItem2", 2)->click();
+    ctl<QRadioButton>("optItem1", 3)->click(); // all assets needs no choice
+    forecast();
+    EXPECT_EQ(dialogs->last().title, "Incomplete input");
+    EXPECT_EQ(dialogs->last().text, "Either don't include this item, or specify which item you want to plot");
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+}
+
+TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
+{
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblProperties (PropertyName,CurrentValue,CapitalAppreciation,Currency,Active) "
+                            "VALUES ('Home Farm',100000,0.05,24,1)"),
+              0);
+    auto* page = openPage();
+    auto* list = ctl<QComboBox>("cmbProperty", 0);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentIndex(0);
+    forecast();
+    ASSERT_FALSE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_EQ(ctl("txtCurrentValue", 0)->text(), "£100,000");
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), "£128,008");
+    EXPECT_EQ(ctl<QLabel>("lblFinalDate")->text(), "Value at 06/2036");
+    EXPECT_EQ(ctl("txtCurrentValue", 1)->text(), "");
+    qm::QmChart* chart = page->chtForecast();
+    EXPECT_EQ(chart->RowCount(), 11);
+    EXPECT_EQ(chart->SeriesNames(), QStringList({"Home Farm", "Item 2 [no selection]", "Item 3 [no selection]"}));
+    EXPECT_FALSE(chart->Value(0, 1).has_value());
+
+    ctl<QCheckBox>("chkInflationAdjusted")->click();
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), "£162,889");
+
+    ctl("txtYearsAhead")->setText("0");
+    ctl<QRadioButton>("optItem1", 3)->click();
+    forecast();
+    EXPECT_EQ(chart->RowCount(), 1);
+    EXPECT_EQ(chart->SeriesNames().first(), "All assets/properties");
+    EXPECT_EQ(ctl("txtFinalValue", 0)->text(), ctl("txtCurrentValue", 0)->text());
+
+    emit ctl<vbuTransTextBox>("cmdClearFields")->Click();
+    EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
+    EXPECT_EQ(text("txtYearsAhead"), "10");
+    EXPECT_EQ(list->currentIndex(), -1);
 }
 
 } // namespace

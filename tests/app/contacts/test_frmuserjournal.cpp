@@ -76,7 +76,7 @@ TEST_F(JournalTest, ViewMenuShowsThePageWithEveryNamedControlAndLink)
         journalBar->lblSideBarViewActions_Click(i);
     journalBar->lblSideBarActions_Click(2);
     journalBar->lblSideBarActions_Click(3);
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("This command is not available in this version."));
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmSMSSetupHelper")) << "no text-message account yet: the set-up guide";
     journalBar->lblSideBarActions_Click(0);
     EXPECT_FALSE(journal->InputCovered());
 }

@@ -4,6 +4,7 @@
 #include "contactsfixture.h"
 
 #include "clock.h"
+#include "controls/vbuflattextbutton.h"
 #include "factory.h"
 #include "oledate.h"
 #include "support/frmpopups.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -312,6 +314,99 @@ TEST_F(TasksTest, PrintsTheListUnderItsDatedTitle)
     const QString title = QStringLiteral("Tasks, Works & Quotes as at ") + QLocale().toString(qm::Clock::today(), QLocale::LongFormat);
     EXPECT_TRUE(out.contains(title)) << out.toStdString();
     EXPECT_LT(out.indexOf(title), out.indexOf(QStringLiteral("Clear drains")));
+}
+
+TEST_F(TasksTest, TheUpDownsStepWithinTheirBounds)
+{
+    reshow();
+    newTask(QStringLiteral("Step"));
+    struct Case {
+        const char* upDown;
+        const char* box;
+        QString before;
+        bool up;
+        QString after;
+    };
+    const Case cases[] = {
+        {"CompleteUpDown", "txtInputComplete", QStringLiteral("95"), true, QStringLiteral("100")},
+        {"CompleteUpDown", "txtInputComplete", QStringLiteral("98"), true, QStringLiteral("100")},
+        {"CompleteUpDown", "txtInputComplete", QStringLiteral("3"), false, QStringLiteral("0")},
+        {"CompleteUpDown", "txtInputComplete", QString(), true, QStringLiteral("5")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("999"), true, QStringLiteral("1000")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("9998"), true, QStringLiteral("9999")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("9999"), true, QStringLiteral("9999")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("2"), false, QStringLiteral("1")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("1"), false, QStringLiteral("1")},
+        {"DurationUpDown", "txtInputDuration", QStringLiteral("two"), true, QStringLiteral("two")},
+        {"DurationUpDown", "txtInputDuration", QString(), false, QString()},
+    };
+    for (const Case& c : cases) {
+        auto* box = tctl<QLineEdit>(QLatin1String(c.box));
+        const QList<QToolButton*> arrows = tctl<QWidget>(QLatin1String(c.upDown))->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        box->setText(c.before);
+        (c.up ? arrows[0] : arrows[1])->click();
+        EXPECT_EQ(box->text(), c.after) << c.upDown << " from '" << c.before.toStdString() << "'";
+    }
+}
+
+TEST_F(TasksTest, TheColourChooserSkipsBlackAndACancelTakesItsLastColour)
+{
+    reshow();
+    newTask(QStringLiteral("Colour"));
+    auto swatch = [this] { return tctl<QFrame>(QStringLiteral("shpTaskColour"))->palette().color(QPalette::Window); };
+    auto* button = tctl<vbuFlatTextButton>(QStringLiteral("cmdColour"));
+    ASSERT_TRUE(button);
+    dialogs->push(QColor(Qt::black));
+    tasks->cmdColour_Click();
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("color-dialog"));
+    EXPECT_EQ(swatch(), QColor(Qt::black));
+    dialogs->push(QColor(200, 40, 10));
+    tasks->cmdColour_Click();
+    EXPECT_EQ(swatch(), QColor(200, 40, 10));
+    tasks->cmdEnter_Click();
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT TaskColour FROM tblTasks WHERE Description='Colour'")).value(0).toInt(), 200 | 40 << 8 | 10 << 16)
+        << "stored blue-green-red";
+
+    const int blue = addTask(QStringLiteral("Blue"), kNow.addDays(1));
+    db.RunCommand(QStringLiteral("UPDATE tblTasks SET TaskColour=? WHERE TaskID=?"), {0xFF0000, blue});
+    reshow();
+    tasks->SetSelectedTask(blue);
+    EXPECT_EQ(swatch(), QColor(0, 0, 255));
+    dialogs->pushCancel();
+    tasks->cmdColour_Click();
+    EXPECT_EQ(swatch(), QColor(200, 40, 10)) << "a cancelled chooser gives its last colour again";
+}
+
+TEST_F(TasksTest, TheProjectCurrencyIsChangedOnlyWhenConfirmed)
+{
+    ASSERT_GT(db.AddRecord({QStringLiteral("ProjectName"), QStringLiteral("ProjectType"), QStringLiteral("Currency")}, {QStringLiteral("Roof"), QString(), 7},
+                           QStringLiteral("tblProjects"), QStringLiteral("ProjectID")),
+              0);
+    const int project = count(QStringLiteral("SELECT ProjectID FROM tblProjects WHERE ProjectName='Roof'"));
+    const int task = addTask(QStringLiteral("Reroof"), kNow.addDays(3), 1, project);
+    const int plain = addTask(QStringLiteral("No project"), kNow.addDays(3));
+    reshow();
+    auto* currency = tctl<QComboBox>(QStringLiteral("cmbInputCurrency"));
+    for (int answer : {7, 6}) {
+        tasks->SetSelectedTask(task);
+        ASSERT_EQ(currency->currentData().toInt(), 7);
+        currency->setCurrentIndex(currency->findData(9));
+        const int asked = dialogs->count();
+        dialogs->push(answer);
+        tasks->cmbInputCurrency_Validate();
+        ASSERT_EQ(dialogs->count(), asked + 1);
+        EXPECT_EQ(dialogs->last().title, QStringLiteral("Change project currency?"));
+        EXPECT_EQ(dialogs->last().text, QStringLiteral("You are about to change the project currency, which will apply to all tasks within the same "
+                                                       "project.\r\n\r\nAre you sure you want to do this?"));
+        EXPECT_EQ(currency->currentData().toInt(), 9) << "No keeps the chosen entry";
+        EXPECT_EQ(count(QStringLiteral("SELECT Currency FROM tblProjects WHERE ProjectID=?"), {project}), answer == 6 ? 9 : 7);
+        tasks->cmdCancel_Click();
+    }
+    tasks->SetSelectedTask(plain);
+    const int asked = dialogs->count();
+    tasks->cmbInputCurrency_Validate();
+    EXPECT_EQ(dialogs->count(), asked) << "no project, no question";
 }
 
 } // namespace

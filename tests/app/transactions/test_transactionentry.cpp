@@ -1,147 +1,12 @@
 // The register's entry frame on a loaded main window: a new entry stored with Enter (a typed payee becomes a
 // contact through the contacts page), loading rows, Update, the type rule, the VAT calculator, the category
 // boxes and FindItem.
-#include "mainwindowfixture.h"
-#include "qmdatatest.h"
-
-#include "clsadoaccess.h"
-#include "clsexchangerates.h"
-#include "oledate.h"
-#include "settings/appstate.h"
-#include "settings/registrydefaults.h"
-#include "settings/settings.h"
-#include "transactions/categoryboxes.h"
-#include "transactions/frmusertransactions.h"
-
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
+#include "entryfixture.h"
 
 using namespace qm::transactions;
+using namespace qm::transactions::test;
 
 namespace {
-
-// Stands in for the contacts page: adds the contact row and announces it as that page does.
-class StandInContacts : public qm::shell::SectionPage {
-    Q_OBJECT
-public:
-    StandInContacts()
-        : SectionPage(QStringLiteral("Contacts"))
-    {
-    }
-    Q_INVOKABLE int AddContactRecord(const QString& strContactName, clsError* ErrorObj, const QString& ContactType)
-    {
-        Q_UNUSED(ErrorObj);
-        Q_UNUSED(ContactType);
-        if (refuse)
-            return 0;
-        const int id = gDBAccess->AddRecord({QStringLiteral("DisplayName")}, {strContactName}, QStringLiteral("tblContacts"),
-                                            QStringLiteral("ContactID"));
-        qm::shell::frmMain::instance()->NotifyOfUpdate(QStringLiteral("CONT"));
-        return id;
-    }
-    static inline bool refuse = false;
-};
-
-constexpr int kAccount = 11;
-
-class EntryTest : public qm::shell::test::MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        StandInContacts::refuse = false;
-        pageMaker = [](const QString& key) -> qm::shell::SectionPage* {
-            if (key == QLatin1String("Transactions"))
-                return new frmUserTransactions;
-            if (key == QLatin1String("Contacts"))
-                return new StandInContacts;
-            return nullptr;
-        };
-        MainWindowTest::SetUp();
-        ASSERT_FALSE(freshDataFile(QStringLiteral("entry.mdb")).isEmpty());
-        qm::test::attachDataFile(db, folder(), QStringLiteral("entry.mdb"));
-        gDBAccess = &db;
-        rates.setWrkConn(&db);
-        rates.LoadExchangeRates();
-        rates.setHomeCurrency(24);
-        gExRate = &rates;
-        setNow(QDateTime(QDate(2026, 1, 31), QTime(10, 30)));
-        gDefaultLastInvoiceNumber = 100;
-        gDefaultAutoInvoiceNumber = false;
-        gDefaultVATRate = 0.175;
-        gDefaultLocalisation = QStringLiteral("UK");
-        exec("UPDATE tblSettings SET DefaultLastInvoiceNumber=100");
-        exec("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, OpeningBalance) VALUES (1, 'Mill Cottage', ?, 24, 0)",
-             {kAccount});
-        exec("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, OpeningBalance) VALUES (2, 'Old Barn', 22, 24, 0)");
-        page = qobject_cast<frmUserTransactions*>(window->UserForm("Transactions"));
-        ASSERT_NE(page, nullptr);
-        show("Transactions");
-        page->SetDisplayedAccount(kAccount);
-    }
-    void TearDown() override
-    {
-        gExRate = nullptr;
-        gDBAccess = nullptr;
-        db.Disconnect();
-        MainWindowTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(sql, params), 0) << sql.toStdString();
-    }
-    QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        if (db.RunCommand(sql, params) != 0 || db.RecordSet()->Eof())
-            return {};
-        return db.RecordSet()->Fields(0);
-    }
-    template <typename T>
-    T* find(const char* name)
-    {
-        return page->findChild<T*>(QLatin1String(name));
-    }
-    QRadioButton* direction(int index)
-    {
-        for (QRadioButton* r : page->findChildren<QRadioButton*>("optDirection"))
-            if (r->property("Index").toInt() == index)
-                return r;
-        return nullptr;
-    }
-    void typeInto(QComboBox* box, const QString& text)
-    {
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-    }
-    void choose(QComboBox* box, const QString& text)
-    {
-        box->setCurrentIndex(box->findText(text));
-    }
-    int row(int type, double amount, int category, const QDate& date, int account = kAccount, double time = 0)
-    {
-        exec("INSERT INTO tblTransactions (AccountID, Type, Amount, TransactionDate, CategoryID, SubcategoryID, CounterpartyID, SpID, "
-             "Invoice) VALUES (?, ?, ?, ?, ?, -1, -1, 0, 'R9   ')",
-             {account, type, amount, qm::toOleDate(date) + time, category});
-        return scalar("SELECT MAX(TransactionID) FROM tblTransactions").toInt();
-    }
-    int gridRowOf(int id)
-    {
-        auto* m = page->listing().model();
-        for (int r = 0; r < m->transactionCount(); ++r)
-            if (m->transactionId(r) == id)
-                return r;
-        return -1;
-    }
-
-    clsADOAccess db;
-    clsExchangeRates rates;
-    frmUserTransactions* page = nullptr;
-};
 
 TEST_F(EntryTest, EnterStoresANewEntryWithANewPayeeAndKeepsTheFrameOpen)
 {
@@ -279,8 +144,9 @@ TEST_F(EntryTest, WithEveryAccountListed)
 
 TEST_F(EntryTest, ASplitWithoutPartsIsRefused)
 {
+    // An amount of 0 matches an editor without parts, so the missing parts are what Enter refuses.
     page->PrepForAdd();
-    find<QLineEdit>("txtInputAmount")->setText("5");
+    find<QLineEdit>("txtInputAmount")->setText("0");
     choose(find<QComboBox>("cmbInputCategory"), kMultipleCategories);
     page->cmdEnter_Click();
     EXPECT_EQ(dialogs->last().text,
@@ -371,4 +237,3 @@ TEST_F(EntryTest, EveryControlIsFoundByName)
 
 } // namespace
 
-#include "test_transactionentry.moc"

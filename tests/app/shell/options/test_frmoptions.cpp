@@ -139,7 +139,9 @@ std::vector<ControlCase> controlCases()
          [](S s) { return s.DefaultInvoiceTemplate == QLatin1String("/home/me/Templates/invoice.dot"); }},
         {"chkDefaultCopyLettersToDatastore", [](frmOptions& f) { toggle(f, "chkDefaultCopyLettersToDatastore"); },
          [](S s) { return s.DefaultCopyLettersToDatastore; }},
-        {"txtYourMobile", [](frmOptions& f) { setText(f, "txtYourMobile", "07700 900123"); },
+        // Written with its country code: a national number takes the phone country code setting, which an
+        // earlier case changes.
+        {"txtYourMobile", [](frmOptions& f) { setText(f, "txtYourMobile", "+44 7700 900123"); },
          [](S s) { return s.SMSMyNumber == QLatin1String("+447700900123"); }},
         {"txtSMSGatewayUsername", [](frmOptions& f) { setText(f, "txtSMSGatewayUsername", "sms-user"); },
          [](S s) { return s.SMSUsername == QLatin1String("sms-user"); }},

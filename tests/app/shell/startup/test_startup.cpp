@@ -17,6 +17,7 @@
 #include "qmglobal.h"
 #include "oledate.h"
 #include "registry.h"
+#include "singleinstance.h"
 
 #include <QDir>
 #include <QAction>
@@ -212,7 +213,7 @@ TEST_F(StartupTest, StartsOnTheDefaultFileAndExitsCleanly)
 
 TEST_F(StartupTest, ASecondInstanceIsRefusedAndTheFirstKeepsRunning)
 {
-    qm::shell::SingleInstance first;
+    qm::SingleInstance first(qm::kProgramLockName);
     ASSERT_TRUE(first.acquire());
     EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Ended);
     EXPECT_EQ(asked(), QStringList{QStringLiteral("message|Quillmoor 2.0|Quillmoor 2.0 is already running! You can only run one "

@@ -1,0 +1,104 @@
+// The side bar of the schedule page (see frmnavbarschedule.h).
+#include "frmnavbarschedule.h"
+
+#include "frmnavbartransactions.h"
+#include "mainwindow/frmmain.h"
+#include "sections/sectionfactory.h"
+#include "support/frmpopups.h"
+#include "support/sidebarlinks.h"
+#include "visual.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QM_REGISTER_NAVBAR("Schedule", qm::transactions::frmNavbarSchedule)
+
+namespace qm::transactions {
+
+frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
+    : NavBarForm(QStringLiteral("Schedule"), parent)
+    , MouseOutTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmNavbarSchedule"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, qm::colorFromVb(0xB4A396));
+    setPalette(pal);
+
+    QLabel* income = AddActionLink(QStringLiteral("Add new regular income"));
+    QLabel* expense = AddActionLink(QStringLiteral("Add new regular expense"));
+    QLabel* invoice = AddActionLink(QStringLiteral("Invoice for overdue amount"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    auto* print = new QLabel(this);
+    print->setObjectName(QStringLiteral("imgPrint"));
+    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setToolTip(QStringLiteral("Print"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->installEventFilter(this);
+    layout->addWidget(print, 0, Qt::AlignRight);
+    AddSideBarHeading(this, QStringLiteral("Basic Entry "), layout);
+    layout->addWidget(income);
+    layout->addWidget(expense);
+    AddSideBarHeading(this, QStringLiteral("Management "), layout);
+    layout->addWidget(invoice);
+    layout->addStretch();
+
+    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
+    MouseOutTimer->setInterval(100);
+    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
+}
+
+void frmNavbarSchedule::lblSideBarActions_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        qm::shell::frmPopups::instance()->mnuScheduled_Click(2);
+        break;
+    case 1:
+        qm::shell::frmPopups::instance()->mnuScheduled_Click(3);
+        break;
+    case 2:
+        if (auto* main = qm::shell::frmMain::instance())
+            if (auto* page = main->UserForm(QStringLiteral("Schedule")))
+                QMetaObject::invokeMethod(page, "InvoiceSelectedForOverdue", Qt::DirectConnection);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNavbarSchedule::imgPrint_Click()
+{
+    if (auto* main = qm::shell::frmMain::instance())
+        if (auto* page = main->UserForm(QStringLiteral("Schedule")))
+            page->PrintUserForm();
+}
+
+bool frmNavbarSchedule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("imgPrint")) {
+        imgPrint_Click();
+        return true;
+    }
+    return NavBarForm::eventFilter(watched, event);
+}
+
+void frmNavbarSchedule::showEvent(QShowEvent* event)
+{
+    NavBarForm::showEvent(event);
+    MouseOutTimer->start();
+}
+
+void frmNavbarSchedule::hideEvent(QHideEvent* event)
+{
+    MouseOutTimer->stop();
+    NavBarForm::hideEvent(event);
+}
+
+} // namespace qm::transactions

@@ -1,0 +1,181 @@
+// The register's chart data, export and receipt (see registeroutputs.h).
+#include "registeroutputs.h"
+
+#include "analysis/modanalysis.h"
+#include "clsadoaccess.h"
+#include "convert/conversions.h"
+#include "errorlog.h"
+#include "numbertext.h"
+#include "oledate.h"
+#include "printing/printfunctions.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cmath>
+
+namespace qm::transactions {
+
+namespace {
+const QString kSource = QStringLiteral("frmUserTransactions");
+constexpr int kMargin = 1134; // 2 cm
+
+QString fieldText(const QVariant& value, int column)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    switch (column) {
+    case 0: {
+        const double d = value.toDouble();
+        return d == 0 ? QString() : DateToStr(qm::fromOleDate(d));
+    }
+    case 1:
+    case 2: return PlainNumberText(value.toDouble());
+    case 5:
+    case 6:
+    case 7: return value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
+    }
+}
+} // namespace
+
+QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today)
+{
+    QList<ChartMonth> months;
+    const QDate thisMonth(today.year(), today.month(), 1);
+    for (int k = 12; k >= 0; --k) {
+        ChartMonth m;
+        m.start = thisMonth.addMonths(-k);
+        // The whole last day counts, whatever time of day a row carries.
+        const QDateTime from(m.start, QTime(0, 0));
+        const QDateTime to(m.start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+        m.label = QLocale().toString(m.start, QStringLiteral("MMM yy"));
+        m.income = roundHalfEven(SumAllTransactions(db, accountId, true, QString(), nullptr, 2, QString(), QString(), 2, from, to), 0);
+        m.outgoings = roundHalfEven(-SumAllTransactions(db, accountId, true, QString(), nullptr, 3, QString(), QString(), 2, from, to), 0);
+        months << m;
+    }
+    return months;
+}
+
+QString ChartPointTip(const QList<ChartMonth>& months, int series, int row, const QDate& today,
+                      const std::function<QString(double)>& money)
+{
+    if (row < 0 || row >= months.size() || series < 0 || series > 1)
+        return QString();
+    const ChartMonth& m = months[row];
+    const double v1 = series == 0 ? m.income : m.outgoings;
+    const double v2 = series == 0 ? m.outgoings : m.income;
+    const QDate month = today.addMonths(row - int(months.size()) + 1);
+    return QLocale().toString(month, QStringLiteral("MMM yyyy")) + QStringLiteral(": ") + money(v1) + QStringLiteral(" (")
+        + money(std::abs(v1 - v2)) + QStringLiteral(" difference)");
+}
+
+RegisterQuery ExportQuery(int accountId)
+{
+    return {QStringLiteral("SELECT tblTransactions.TransactionDate, tblTransactions.Amount, tblTransactions.VAT, tblCategory.Display AS "
+                           "Category, tblSubcategory.Display AS Subcategory, tblTransactions.InformationOnly, tblTransactions.UnConfirmed, "
+                           "tblTransactions.Flagged, tblTransactions.Notes, tblTransactions.Ref, tblTransactions.Invoice, "
+                           "lutSelectionLookup.Display AS Type FROM ((tblTransactions LEFT JOIN tblCategory ON tblTransactions.CategoryID = "
+                           "tblCategory.CategoryID) LEFT JOIN tblSubcategory ON tblTransactions.SubcategoryID = tblSubcategory.SubcategoryID) "
+                           "LEFT JOIN lutSelectionLookup ON lutSelectionLookup.Value = tblTransactions.Type AND lutSelectionLookup.Type = 18 "
+                           "WHERE tblTransactions.SpID<=0 AND tblTransactions.AccountID=? "
+                           "ORDER BY tblTransactions.TransactionDate, tblTransactions.TransactionID"),
+            {accountId}};
+}
+
+QString CsvField(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileName)
+{
+    const RegisterQuery query = ExportQuery(accountId);
+    if (db.RunCommand(query.sql, query.params) != 0)
+        qm::RaiseError(102, CurrentError().description.isEmpty() ? QStringLiteral("The transactions could not be read.")
+                                                                   : CurrentError().description,
+                       kSource);
+    clsRecordset* rs = db.RecordSet();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qm::RaiseError(75, file.errorString(), kSource);
+    auto writeLine = [&file](const QStringList& fields) {
+        const QByteArray line = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+        if (file.write(line) != line.size())
+            qm::RaiseError(61, file.errorString(), kSource);
+    };
+    const int columns = rs->FieldCount();
+    QStringList fields;
+    for (int c = 0; c < columns; ++c)
+        fields << CsvField(rs->FieldName(c));
+    writeLine(fields);
+    int written = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        fields.clear();
+        for (int c = 0; c < columns; ++c)
+            fields << CsvField(fieldText(rs->Fields(c), c));
+        writeLine(fields);
+        ++written;
+    }
+    if (!file.flush())
+        qm::RaiseError(61, file.errorString(), kSource);
+    file.close();
+    return written;
+}
+
+bool ReadReceiptData(clsADOAccess& db, int transactionId, ReceiptData& data)
+{
+    if (db.RunCommand(QStringLiteral("SELECT tblTransactions.*, tblContacts.DisplayName, tblCategory.Display FROM (tblTransactions "
+                                     "LEFT JOIN tblContacts ON tblTransactions.CounterpartyID = tblContacts.ContactID) LEFT JOIN "
+                                     "tblCategory ON tblTransactions.CategoryID = tblCategory.CategoryID WHERE TransactionID=? AND SpID<=0"),
+                      {transactionId})
+            != 0
+        || db.RecordSet()->Eof())
+        return false;
+    clsRecordset* rs = db.RecordSet();
+    data.payee = rs->Fields(QStringLiteral("DisplayName")).toString();
+    const double date = rs->Fields(QStringLiteral("TransactionDate")).toDouble();
+    data.date = date == 0 ? QDateTime() : qm::fromOleDate(date);
+    data.amount = rs->Fields(QStringLiteral("Amount")).toDouble();
+    data.paymentType = rs->Fields(QStringLiteral("PaymentType")).toString();
+    return true;
+}
+
+QStringList ReceiptLines(const ReceiptData& data, const QString& formattedSum, const QString& ownerName)
+{
+    QStringList lines{QStringLiteral("Receipt for payment recieved"),
+                      QStringLiteral("Received from: ") + data.payee,
+                      QStringLiteral("Date: ") + (data.date.isValid() ? DateToStr(data.date) : QString()),
+                      QStringLiteral("The sum of: ") + formattedSum,
+                      QStringLiteral("Payment method: ") + data.paymentType,
+                      QString(),
+                      QString(),
+                      QStringLiteral("Signed _____________________________________________ ")};
+    if (!ownerName.isEmpty())
+        lines << ownerName;
+    return lines;
+}
+
+void PrintReceiptLines(const QStringList& lines, qm::PrintCanvas& printer)
+{
+    printer.setCurrentY(kMargin);
+    for (int i = 0; i < lines.size(); ++i) {
+        CText text;
+        text.Font().setFamily(QStringLiteral("Tahoma"));
+        text.Font().setPointSizeF(i == 0 ? 18 : 11);
+        text.Font().setBold(i == 0);
+        text.setAlignment(0);
+        text.setText(lines[i]);
+        if (lines[i].isEmpty()) {
+            // A blank line still takes its height.
+            modPrintFunctions::SetPrinterFont(text.Font(), printer);
+            printer.setCurrentY(printer.CurrentY() + printer.TextHeight(QStringLiteral("X")));
+            continue;
+        }
+        modPrintFunctions::PrintText(text, kMargin, kMargin, printer);
+    }
+}
+
+} // namespace qm::transactions

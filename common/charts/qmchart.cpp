@@ -1,0 +1,265 @@
+// The program's one chart (see qmchart.h).
+#include "charts/qmchart.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// Series colours, in series order (then repeated).
+const QColor kSeriesColours[] = {QColor(0, 0, 128), QColor(192, 0, 0), QColor(0, 128, 0), QColor(128, 0, 128)};
+
+// A point counts as under the pointer within this many pixels.
+constexpr double kHitRadius = 7.0;
+
+// Lines with more rows than this are drawn without point markers.
+constexpr int kMarkedRows = 60;
+
+} // namespace
+
+QmChart::QmChart(QWidget* parent)
+    : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    QChart* c = chart();
+    c->legend()->hide();
+    c->setMargins(QMargins(2, 2, 2, 2));
+    m_xAxis = new QCategoryAxis;
+    m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_yAxis = new QValueAxis;
+    c->addAxis(m_xAxis, Qt::AlignBottom);
+    c->addAxis(m_yAxis, Qt::AlignLeft);
+    rebuild();
+}
+
+QmChart::Cell QmChart::Value(int row, int series) const
+{
+    if (row < 0 || row >= m_rows.size() || series < 0 || series >= m_rows[row].size())
+        return std::nullopt;
+    const Cell v = m_rows[row][series];
+    if (v && !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+void QmChart::SetData(const QStringList& rowLabels, const QList<QList<Cell>>& rows, const QStringList& seriesNames)
+{
+    m_labels = rowLabels;
+    m_rows = rows;
+    while (m_labels.size() < m_rows.size())
+        m_labels << QString();
+    while (m_rows.size() < m_labels.size())
+        m_rows << QList<Cell>();
+    int series = int(seriesNames.size());
+    for (const auto& r : m_rows)
+        series = std::max(series, int(r.size()));
+    m_names = seriesNames;
+    while (m_names.size() < series)
+        m_names << QString();
+    rebuild();
+}
+
+void QmChart::SetLabelSpacing(int rows)
+{
+    rows = std::max(rows, 1);
+    if (rows == m_spacing)
+        return;
+    m_spacing = rows;
+    layoutRowAxis();
+}
+
+void QmChart::SetType(ChartType type)
+{
+    if (type == m_type)
+        return;
+    m_type = type;
+    rebuild();
+    emit typeChanged(int(m_type));
+}
+
+void QmChart::ToggleType()
+{
+    SetType(m_type == Line3D ? Line2D : Line3D);
+}
+
+void QmChart::SetRepaint(bool on)
+{
+    m_repaint = on;
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+void QmChart::clearSelection()
+{
+    if (m_selected.valid())
+        for (const Segment& seg : m_segments)
+            if (seg.series == m_selected.series)
+                seg.line->deselectAllPoints();
+    m_selected = Hit{};
+}
+
+void QmChart::rebuild()
+{
+    QChart* c = chart();
+    m_selected = Hit{};
+    m_segments.clear();
+    c->removeAllSeries();
+
+    double low = 0;
+    double high = 0;
+    const bool marked = m_rows.size() <= kMarkedRows;
+    for (int s = 0; s < m_names.size(); ++s) {
+        const QColor colour = kSeriesColours[s % std::size(kSeriesColours)];
+        bool firstOfSeries = true;
+        int r = 0;
+        while (r < m_rows.size()) {
+            if (!Value(r, s)) {
+                ++r;
+                continue;
+            }
+            // One line for each run of filled cells, so that an empty cell breaks the line.
+            auto* line = new QLineSeries;
+            line->setName(m_names[s]);
+            line->setPointsVisible(marked || m_rows.size() == 1);
+            line->setColor(colour);
+            line->setSelectedColor(colour.lighter(170));
+            const int first = r;
+            for (; r < m_rows.size(); ++r) {
+                const Cell v = Value(r, s);
+                if (!v)
+                    break;
+                line->append(r, *v);
+                low = std::min(low, *v);
+                high = std::max(high, *v);
+            }
+            QAbstractSeries* shown = line;
+            if (m_type == Line3D) {
+                auto* area = new QAreaSeries(line);
+                area->setName(m_names[s]);
+                area->setColor(colour.lighter(150));
+                area->setBorderColor(colour);
+                area->setPointsVisible(line->pointsVisible());
+                shown = area;
+            }
+            c->addSeries(shown);
+            shown->attachAxis(m_xAxis);
+            shown->attachAxis(m_yAxis);
+            if (!firstOfSeries)
+                for (QLegendMarker* marker : c->legend()->markers(shown))
+                    marker->setVisible(false);
+            firstOfSeries = false;
+            m_segments.push_back({s, first, line, shown});
+        }
+    }
+    if (high == low)
+        high = low + 1;
+    m_yAxis->setRange(low, high);
+    m_yAxis->applyNiceNumbers();
+    c->legend()->setVisible(m_names.size() > 1);
+    layoutRowAxis();
+}
+
+void QmChart::layoutRowAxis()
+{
+    for (const QString& label : m_xAxis->categoriesLabels())
+        m_xAxis->remove(label);
+    const int rows = int(m_rows.size());
+    m_xAxis->setStartValue(-0.5);
+    // The axis takes each label once: a repeated label gets zero-width spaces, so it shows the same.
+    QHash<QString, int> seen;
+    for (int r = 0; r < rows; r += m_spacing) {
+        QString label = m_labels.value(r);
+        const int repeats = seen[label]++;
+        if (repeats > 0)
+            label += QString(repeats, QChar(0x200B));
+        m_xAxis->append(label, r);
+    }
+    m_xAxis->setRange(rows > 1 ? 0 : -0.5, rows > 1 ? rows - 1 : 0.5);
+}
+
+QPoint QmChart::PointPosition(int series, int row) const
+{
+    if (!Value(row, series))
+        return {};
+    for (const Segment& seg : m_segments)
+        if (seg.series == series && row >= seg.firstRow && row < seg.firstRow + seg.line->count()) {
+            const QPointF scenePos = chart()->mapToPosition(seg.line->at(row - seg.firstRow), seg.shown);
+            return mapFromScene(chart()->mapToScene(scenePos));
+        }
+    return {};
+}
+
+QmChart::Hit QmChart::PointAt(const QPoint& viewPos) const
+{
+    Hit best;
+    double bestDistance = kHitRadius;
+    for (int s = 0; s < m_names.size(); ++s)
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (!Value(r, s))
+                continue;
+            const QPoint p = PointPosition(s, r);
+            const double d = std::hypot(double(p.x() - viewPos.x()), double(p.y() - viewPos.y()));
+            if (d <= bestDistance) {
+                bestDistance = d;
+                best = Hit{s, r};
+            }
+        }
+    return best;
+}
+
+void QmChart::PointerMovedTo(const QPoint& viewPos)
+{
+    const Hit hit = PointAt(viewPos);
+    if (!hit.valid()) {
+        clearSelection();
+        setToolTip(QString());
+        QToolTip::hideText();
+        return;
+    }
+    if (hit.series != m_selected.series || hit.row != m_selected.row) {
+        clearSelection();
+        for (const Segment& seg : m_segments)
+            if (seg.series == hit.series && hit.row >= seg.firstRow && hit.row < seg.firstRow + seg.line->count())
+                seg.line->selectPoint(hit.row - seg.firstRow);
+        m_selected = hit;
+    }
+    const double value = *Value(hit.row, hit.series);
+    const QString text = m_tip ? m_tip(hit.series, hit.row, value) : QString::number(value);
+    setToolTip(text);
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(viewPos), text, this);
+}
+
+void QmChart::mouseMoveEvent(QMouseEvent* event)
+{
+    PointerMovedTo(event->position().toPoint());
+    QChartView::mouseMoveEvent(event);
+}
+
+void QmChart::leaveEvent(QEvent* event)
+{
+    clearSelection();
+    setToolTip(QString());
+    QChartView::leaveEvent(event);
+}
+
+void QmChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_switchOnDoubleClick)
+        ToggleType();
+    QChartView::mouseDoubleClickEvent(event);
+}
+
+} // namespace qm

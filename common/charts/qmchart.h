@@ -1,0 +1,110 @@
+// The program's one chart: one or more series of values over labelled rows (years, months, payments), drawn
+// as lines on a value axis. A row may hold no value for a series (an empty cell): the line breaks there.
+// While the pointer is over a point, that point is selected and the tool tip shows the owner's text for it;
+// elsewhere the tool tip is empty and nothing stays selected. The two line types keep the codes of the old
+// chart control (2 the "three-dimensional" line, drawn here as a flat filled area; 3 the plain line); a
+// double-click switches between them where the owner asks for it. Money axes get their label format from
+// SetChartCurrencyFormat (services/currency/chartformat.h), which finds the one value axis this chart keeps.
+#pragma once
+#include <QChartView>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QValueAxis;
+class QCategoryAxis;
+class QXYSeries;
+class QAbstractSeries;
+
+namespace qm {
+
+class QmChart : public QChartView {
+    Q_OBJECT
+public:
+    enum ChartType { Line3D = 2, Line2D = 3 };
+    using Cell = std::optional<double>;
+    // The text of the tool tip over the point of `series` in `row` (both from 0) holding `value`.
+    using PointTip = std::function<QString(int series, int row, double value)>;
+
+    explicit QmChart(QWidget* parent = nullptr);
+
+    // Replaces the data in one step: rows[r][s] is the cell of series s in row r (a short row leaves the
+    // missing cells empty); every row has a label; series names label the legend, shown for two or more.
+    void SetData(const QStringList& rowLabels, const QList<QList<Cell>>& rows, const QStringList& seriesNames = {});
+    void Clear() { SetData({}, {}, {}); }
+    int RowCount() const { return int(m_labels.size()); }
+    int SeriesCount() const { return int(m_names.size()); }
+    QStringList RowLabels() const { return m_labels; }
+    QStringList SeriesNames() const { return m_names; }
+    Cell Value(int row, int series = 0) const;
+
+    // The row axis shows a label and a tick at every `rows`-th row, from the first (1 = every row).
+    void SetLabelSpacing(int rows);
+    int LabelSpacing() const { return m_spacing; }
+
+    ChartType Type() const { return m_type; }
+    void SetType(ChartType type);
+    // Line3D becomes Line2D, anything else Line3D.
+    void ToggleType();
+    void SetSwitchTypeOnDoubleClick(bool on) { m_switchOnDoubleClick = on; }
+
+    // The repaint switch: off while the owner fills the chart, on to draw it once.
+    void SetRepaint(bool on);
+    bool Repaint() const { return m_repaint; }
+
+    void SetPointTip(PointTip tip) { m_tip = std::move(tip); }
+
+    // The chart part under a position of the view: the data point (series, row) within a few pixels, or
+    // (-1, -1). PointPosition gives where a point is drawn (view coordinates; an invalid point for an empty
+    // cell).
+    struct Hit {
+        int series = -1;
+        int row = -1;
+        bool valid() const { return series >= 0 && row >= 0; }
+    };
+    Hit PointAt(const QPoint& viewPos) const;
+    QPoint PointPosition(int series, int row) const;
+
+    // What the pointer does at a position: over a point it selects the point and sets the tool tip;
+    // elsewhere it clears both. The mouse-move event runs this.
+    void PointerMovedTo(const QPoint& viewPos);
+    int SelectedSeries() const { return m_selected.series; }
+    int SelectedRow() const { return m_selected.row; }
+
+    QValueAxis* ValueAxis() const { return m_yAxis; }
+
+signals:
+    void typeChanged(int type);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Segment {
+        int series = 0;
+        int firstRow = 0;
+        QXYSeries* line = nullptr;
+        QAbstractSeries* shown = nullptr;   // the line, or the area drawn over it
+    };
+    void rebuild();
+    void layoutRowAxis();
+    void clearSelection();
+
+    QStringList m_labels;
+    QList<QList<Cell>> m_rows;
+    QStringList m_names;
+    QList<Segment> m_segments;
+    QValueAxis* m_yAxis = nullptr;
+    QCategoryAxis* m_xAxis = nullptr;
+    PointTip m_tip;
+    ChartType m_type = Line2D;
+    int m_spacing = 1;
+    bool m_repaint = true;
+    bool m_switchOnDoubleClick = false;
+    Hit m_selected;
+};
+
+} // namespace qm

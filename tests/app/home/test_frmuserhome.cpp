@@ -1,0 +1,473 @@
+// The home page in the loaded main window: title, panel layout, valuation, task and statistics panels, the
+// net-worth chart, click-through and the member-area view.
+#include "mainwindowfixture.h"
+
+#include "charts/qmchart.h"
+#include "home/frmuserhome.h"
+#include "home/homepage.h"
+
+#include "clsadoaccess.h"
+#include "clsexchangerates.h"
+#include "clsrecordset.h"
+#include "oledate.h"
+#include "qmdatatest.h"
+#include "qmglobal.h"
+#include "registry.h"
+#include "settings/appstate.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+#include "visual.h"
+#include "web/shellcommands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QUrlQuery>
+
+namespace qm::home::test {
+namespace {
+
+using qm::shell::SectionPage;
+using qm::shell::test::calls;
+
+constexpr int kGBP = 24;
+constexpr int kEUR = 5;
+
+TEST(HomePageText, TitleNamesTheOwnerAndMarksTheSampleFile)
+{
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(HomePageTitle("Ann Lee", day, false), "Ann Lee's Home Page: 17 Dec 2026");
+    EXPECT_EQ(HomePageTitle("   ", day, false), "My Home Page: 17 Dec 2026");
+    EXPECT_EQ(HomePageTitle("", day, true), "My Home Page: 17 Dec 2026 **");
+    EXPECT_TRUE(HomePageSubtitle(true).startsWith("Welcome to the Quillmoor example file! This is a typical homepage"));
+    EXPECT_TRUE(HomePageSubtitle(false).startsWith("This is your personal Quillmoor home page."));
+}
+
+TEST(HomePageText, RetirementLineForEachOutcome)
+{
+    const QDate day(2026, 6, 1);
+    struct Case {
+        int years;
+        int age;
+        const char* text;
+        const char* value;
+    };
+    for (const Case& c : {Case{0, 40, "<Click to set up retirement goals>", ""},
+                          Case{-4, 40, "<Retirement goals not possible!>", ""},
+                          Case{18, 0, "Your projected retirement date is", "2044"},
+                          Case{18, 40, "Your projected retirement age is", "58 (2044)"}}) {
+        const HomeRow row = RetirementRow(c.years, c.age, day);
+        EXPECT_EQ(row.key, "STAT:RETIREMENTAGE");
+        EXPECT_EQ(row.text, c.text) << c.years;
+        EXPECT_EQ(row.value, c.value) << c.years;
+    }
+}
+
+TEST(HomePageLayout, PanelsARowFollowTheWidth)
+{
+    struct Case {
+        int W;
+        int perRow;
+    };
+    for (const Case c : {Case{9299, 1}, Case{9300, 2}, Case{13999, 2}, Case{14000, 3}}) {
+        const PanelLayout layout = LayoutPanels(c.W);
+        ASSERT_EQ(layout.places.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(layout.places[i].x(), (i % c.perRow) * 4700) << c.W << " panel " << i;
+            EXPECT_EQ(layout.places[i].y(), (i / c.perRow) * 2395) << c.W << " panel " << i;
+        }
+        EXPECT_EQ(layout.innerHeight, ((5 / c.perRow) * 2395) + 2295 + 100);
+        EXPECT_EQ(layout.innerWidth, (c.perRow - 1) * 4700 + 4600);
+    }
+}
+
+class HomePageTest : public qm::shell::test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        pageMaker = [](const QString& key) -> SectionPage* {
+            return key == QLatin1String("Home") ? new frmUserHome : nullptr;
+        };
+        MainWindowTest::SetUp();
+        setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        ASSERT_FALSE(freshDataFile().isEmpty());
+        qm::test::attachDataFile(db, folder());
+        ASSERT_EQ(db.RunCommand("DELETE FROM lutISOCurrency"), 0);
+        for (const auto& [id, iso, rate] : {std::tuple{kGBP, "GBP", 0.8}, std::tuple{kEUR, "EUR", 0.9}})
+            ASSERT_EQ(db.RunCommand("INSERT INTO lutISOCurrency (Value, Display, Description, Symbol, DollarRate) VALUES (?,?,?,?,?)",
+                                    {id, iso, iso, id == kGBP ? "£" : "€", rate}),
+                      0);
+        m_previousDb = gDBAccess;
+        m_previousRates = gExRate;
+        gDBAccess = &db;
+        rates.setWrkConn(&db);
+        rates.LoadExchangeRates();
+        rates.setHomeCurrency(kGBP);
+        gExRate = &rates;
+        gDefaultHomeCurrency = kGBP;
+        gDefaultOwnerName.clear();
+        gSampleFile = false;
+        gDefaultDesiredRetirementIncome = 0;
+        gDefaultRetirementCurrentAge = 0;
+        gDefaultBrowserInNewWindow = false;
+        gOnlineUsername.clear();
+        gOnlinePassword.clear();
+        // Whatever the start-up showed, the page reads this file when it is next shown.
+        show("Contacts");
+        ASSERT_NE(page(), nullptr);
+        page()->SignalRefreshRequired(false);
+        calls().clear();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        gDBAccess = m_previousDb;
+        gExRate = m_previousRates;
+        db.Disconnect();
+    }
+    frmUserHome* page() const { return qobject_cast<frmUserHome*>(window->UserForm("Home")); }
+    QStringList texts(const QString& list, int column = 0) const
+    {
+        QStringList out;
+        QStandardItemModel* m = page()->ListModel(list);
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->item(r, column)->text();
+        return out;
+    }
+    void exec(const QString& sql, const QVariantList& params = {}) { ASSERT_EQ(db.RunCommand(sql, params), 0) << sql.toStdString(); }
+    void addProperty(const QString& name, double value, double growth = 0, int currency = kGBP, bool active = true, double income = 0)
+    {
+        exec("INSERT INTO tblProperties (PropertyName,CurrentValue,CapitalAppreciation,Currency,Active,EstimatedIncome) "
+             "VALUES (?,?,?,?,?,?)",
+             {name, value, growth, currency, active ? 1 : 0, income});
+    }
+    int task(const QString& description, const QDateTime& due, int status = 1, int priority = 2, int completed = 0)
+    {
+        return db.AddRecord({"Description", "DueDateTime", "Status", "Priority", "Completed"},
+                            {description, qm::toOleDate(due), status, priority, completed}, "tblTasks", "TaskID");
+    }
+    QVariantList taskState(int id)
+    {
+        db.RunCommand("SELECT Status, Completed FROM tblTasks WHERE TaskID=?", {id});
+        return {db.RecordSet()->Fields("Status").toInt(), db.RecordSet()->Fields("Completed").toInt()};
+    }
+
+    clsADOAccess db;
+    clsExchangeRates rates;
+    clsADOAccess* m_previousDb = nullptr;
+    QObject* m_previousRates = nullptr;
+};
+
+TEST_F(HomePageTest, EmptyFileShowsNoItemsZerosAndTheOwnersTitle)
+{
+    window->MenuAction("mnuViewHome")->trigger();
+    ASSERT_TRUE(page()->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(page()->NoItems(i)->isVisible()) << i;
+        EXPECT_EQ(page()->NoItems(i)->text(), "There are no items to show.");
+    }
+    EXPECT_EQ(page()->findChild<QLabel*>("lblPageTitle")->text(), "My Home Page: 10 Mar 2026");
+    for (const char* name : {"imgLogo", "lblSubtitle", "fraPageContainer", "fraFormContainer", "scrFormContainer",
+                             "lvwPortfolioTotals", "lvwPropertyTotals", "lvwAssetTotals", "lvwForthcomingTasks", "lvwStats",
+                             "cmdManagePortfolios", "cmdViewForecasts", "cmdViewReports", "lblCalculating", "chtNetWorth",
+                             "toolViewSelector", "WebBrowser", "ClickTimer"})
+        EXPECT_NE(page()->findChild<QObject*>(name), nullptr) << name;
+    EXPECT_EQ(page()->findChildren<QFrame*>("fraObjectContainer").size(), 6);
+
+    EXPECT_EQ(texts("lvwStats", 1), QStringList({"£0", "£0", "£0", "", "", "", ""}));
+    EXPECT_EQ(texts("lvwStats").last(), "<Click to set up retirement goals>");
+    qm::QmChart* chart = page()->chtNetWorth();
+    EXPECT_TRUE(chart->isVisible());
+    ASSERT_EQ(chart->RowCount(), 11);
+    EXPECT_EQ(chart->RowLabels().first(), "'26");
+    EXPECT_EQ(chart->RowLabels().last(), "'36");
+    for (int r = 0; r < 11; ++r)
+        EXPECT_EQ(chart->Value(r), 0.0) << r;
+
+    // A second activation without a change reloads nothing but rewrites the title.
+    gDefaultOwnerName = "Ann Lee";
+    addProperty("Later", 1000);
+    show("Contacts");
+    show("Home");
+    EXPECT_EQ(page()->findChild<QLabel*>("lblPageTitle")->text(), "Ann Lee's Home Page: 10 Mar 2026");
+    EXPECT_TRUE(texts("lvwPropertyTotals").isEmpty());
+    page()->SignalRefreshRequired(true);
+    EXPECT_EQ(texts("lvwPropertyTotals"), QStringList({"Later"}));
+    EXPECT_FALSE(page()->NoItems(1)->isVisible());
+}
+
+TEST_F(HomePageTest, ValuationsStatisticsAndRowClicks)
+{
+    addProperty("Home Farm", 200000, 0, kGBP, true, 15000);
+    addProperty("Mill", 100000);
+    addProperty("Villa", 9000, 0, kEUR, false, 99999); // inactive: listed, not counted
+    exec("INSERT INTO tblAssets (AssetName,CurrentValue,Currency,Active) VALUES ('Bond',50000,?,1)", {kGBP});
+    exec("INSERT INTO tblLoans (DisplayName,InitialLoanAmount,AmountOutstanding,InterestRate,Term,StartDate,LoanStyle,Currency,Active) "
+         "VALUES ('Mortgage',175000,175000,0.05,300,?,1,?,1)",
+         {qm::toOleDate(QDate(2026, 3, 1)), kGBP});
+    exec("INSERT INTO tblPortfolioList (PortfolioName) VALUES ('Loans only')");
+    exec("INSERT INTO tblPortfolioContents (PortfolioID,PropertyID,AssetID,LoanID) VALUES (1,0,0,1)");
+    show("Home");
+
+    EXPECT_EQ(texts("lvwPropertyTotals"), QStringList({"Home Farm", "Mill", "Villa"}));
+    EXPECT_EQ(texts("lvwPropertyTotals", 1), QStringList({"£200,000", "£100,000", "£8,000"}));
+    EXPECT_EQ(texts("lvwAssetTotals", 1), QStringList({"£50,000"}));
+    EXPECT_EQ(texts("lvwPortfolioTotals"), QStringList({"Loans only"}));
+    EXPECT_EQ(texts("lvwPortfolioTotals", 1), QStringList({"£0"}));
+    EXPECT_EQ(texts("lvwStats", 1), QStringList({"£300,000", "£50,000", "£175,000", "50.0%", "5.0%", "0.0%", ""}));
+
+    page()->ListRowClicked("lvwPropertyTotals", "PROP1");
+    EXPECT_EQ(window->GetActiveUserForm(), "Properties and Assets");
+    EXPECT_TRUE(calls().contains("Properties and Assets:SetSelectedItem(1,PROP)"));
+    page()->ListRowClicked("lvwAssetTotals", "ASSE1");
+    EXPECT_TRUE(calls().contains("Properties and Assets:SetSelectedItem(1,ASSE)"));
+    page()->ListRowClicked("lvwPortfolioTotals", "PORT1");
+    EXPECT_EQ(window->GetActiveUserForm(), "Property Overview");
+    EXPECT_TRUE(calls().contains("Property Overview:SetSelectedItem(1,PORT)"));
+    page()->ListRowClicked("lvwPropertyTotals", QString());
+    EXPECT_EQ(window->GetActiveUserForm(), "Property Overview") << "a click between rows does nothing";
+
+    // Only the retirement line opens the options.
+    show("Home");
+    calls().clear();
+    page()->ListRowClicked("lvwStats", "STAT0");
+    EXPECT_FALSE(calls().contains("hook:showOptions"));
+    page()->ListRowClicked("lvwStats", "STAT:RETIREMENTAGE");
+    EXPECT_TRUE(calls().contains("hook:showOptions"));
+}
+
+TEST_F(HomePageTest, AFailingRowIsReportedWithItsStepAndTheRowsBeforeItStay)
+{
+    addProperty("Good", 1000);
+    addProperty("Unknown currency", 500, 0, 999);
+    addProperty("After", 700);
+    show("Home");
+    EXPECT_EQ(texts("lvwPropertyTotals"), QStringList({"Good"}));
+    bool reported = false;
+    for (const auto& r : dialogs->requests())
+        if (r.title == "A problem has occurred" &&
+            r.text.contains("A problem occurred in reloadpropertytotals form frmUserHomeERL 150"))
+            reported = true;
+    EXPECT_TRUE(reported);
+    // The other panels still load.
+    EXPECT_EQ(page()->chtNetWorth()->RowCount(), 11);
+}
+
+TEST_F(HomePageTest, ForthcomingTasksAndTheirCheckBoxes)
+{
+    const QDate today(2026, 3, 10);
+    task("Today", QDateTime(today, QTime(8, 0)));
+    task("Year ago", QDateTime(today.addYears(-1), QTime(8, 0)), 1, 3);
+    const int edge = task("Edge", QDateTime(today.addDays(14), QTime(0, 0)), 3, 2, 40);
+    task("Too late", QDateTime(today.addDays(14), QTime(9, 0)));
+    task("Done", QDateTime(today, QTime(8, 0)), 6);
+    task("Abandoned", QDateTime(today, QTime(8, 0)), 5);
+    exec("INSERT INTO tblTasks (Description, DueDateTime, Status) VALUES ('No date', 0, 1)");
+    show("Home");
+    EXPECT_EQ(texts("lvwForthcomingTasks"),
+              QStringList({"  Year ago - Due: 10/03/2025", "  Today - Due: 10/03/2026", "  Edge - Due: 24/03/2026"}));
+    QStandardItemModel* m = page()->ListModel("lvwForthcomingTasks");
+    EXPECT_EQ(m->item(0)->data(Qt::UserRole + 2).toString(), "HIGH");
+    EXPECT_FALSE(m->item(1)->data(Qt::UserRole + 2).isValid());
+
+    calls().clear();
+    m->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(taskState(edge), QVariantList({6, 100}));
+    EXPECT_EQ(m->item(2)->foreground().color(), qm::colorFromVb(0xE0E0E0));
+    EXPECT_TRUE(page()->CheckChangeFlag());
+    EXPECT_TRUE(calls().contains("Tasks:Signal(0)"));
+    // The mouse-up of the same click does not open the task.
+    page()->ListRowClicked("lvwForthcomingTasks", QString("TASK%1").arg(edge));
+    EXPECT_EQ(window->GetActiveUserForm(), "Home");
+    m->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(taskState(edge), QVariantList({3, 40})) << "the values read with the list come back";
+    EXPECT_EQ(m->item(2)->foreground().color(), qm::colorFromVb(0x800000));
+
+    // The timer clears a flag no mouse-up consumed; then a click on a ticked row opens the task.
+    m->item(2)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(qm::test::waitFor([&] { return !page()->CheckChangeFlag(); }, 2000));
+    page()->ListRowClicked("lvwForthcomingTasks", QString("TASK%1").arg(edge));
+    EXPECT_EQ(window->GetActiveUserForm(), "Tasks");
+    EXPECT_TRUE(calls().contains(QString("Tasks:SetSelectedItem(%1,)").arg(edge)));
+}
+
+TEST_F(HomePageTest, FailedTaskWriteUnticksReportsAndSignalsNothing)
+{
+    const int id = task("Locked", QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+    show("Home");
+    exec("CREATE TRIGGER noTaskWrites BEFORE UPDATE ON tblTasks BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    calls().clear();
+    QStandardItemModel* m = page()->ListModel("lvwForthcomingTasks");
+    m->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(m->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(taskState(id), QVariantList({1, 0}));
+    EXPECT_FALSE(calls().join(' ').contains("Signal"));
+    EXPECT_EQ(dialogs->last().title, "A problem has occurred");
+}
+
+TEST_F(HomePageTest, PanelsFollowThePageWidthAndScroll)
+{
+    show("Home");
+    const int scrollTwips = int(qm::pixelsToTwipsX(page()->scrFormContainer()->sizeHint().width()));
+    page()->resize(qm::twipsToPixelsX(9300 + scrollTwips + 30), qm::twipsToPixelsY(5000));
+    EXPECT_EQ(page()->Panel(1)->y(), 0);
+    EXPECT_EQ(page()->Panel(2)->y(), qm::twipsToPixelsY(2395));
+    EXPECT_GT(page()->scrFormContainer()->maximum(), 0);
+    page()->scrFormContainer()->setValue(1200);
+    EXPECT_EQ(page()->findChild<QFrame*>("fraFormContainer")->y(), -qm::twipsToPixelsY(1200));
+    // Tall enough for every row: nothing to scroll.
+    page()->resize(qm::twipsToPixelsX(9300 + scrollTwips + 30), qm::twipsToPixelsY(9000));
+    EXPECT_EQ(page()->scrFormContainer()->maximum(), 0);
+}
+
+TEST_F(HomePageTest, NetWorthForecastGrowsAndShowsTheValueUnderThePointer)
+{
+    addProperty("Growing", 100000, 0.05);
+    window->resize(1200, 900);
+    show("Home");
+    page()->resize(1100, 800);
+    qm::QmChart* chart = page()->chtNetWorth();
+    ASSERT_TRUE(chart->isVisible());
+    ASSERT_EQ(chart->RowCount(), 11);
+    EXPECT_EQ(chart->Value(0), 100000.0);
+    EXPECT_EQ(chart->Value(1), 105116.0);
+    EXPECT_EQ(chart->Value(10), 164701.0);
+    QCoreApplication::processEvents();
+    chart->PointerMovedTo(chart->PointPosition(0, 1));
+    EXPECT_EQ(chart->toolTip(), "£105,116");
+    EXPECT_EQ(chart->SelectedRow(), 1);
+    chart->PointerMovedTo(QPoint(1, 1));
+    EXPECT_TRUE(chart->toolTip().isEmpty());
+    EXPECT_EQ(chart->SelectedRow(), -1);
+
+    // Labels roll over the century.
+    setNow(QDateTime(QDate(2095, 2, 1), QTime(12, 0)));
+    page()->ReloadNetWorth();
+    EXPECT_EQ(chart->RowLabels().first(), "'95");
+    EXPECT_EQ(chart->RowLabels().last(), "'05");
+}
+
+class HomeWebTest : public HomePageTest {
+protected:
+    void SetUp() override
+    {
+        HomePageTest::SetUp();
+        gWelcomeTarget = "<welcome>"; // as the program's start loads it
+        ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
+        ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", server.baseUrl() + "/red_members.php", REG_SZ), 0);
+        show("Home");
+    }
+    QString lastQuery(const QString& key) const
+    {
+        const QUrlQuery q(QUrl(server.requests().last().target));
+        return q.queryItemValue(key, QUrl::FullyDecoded);
+    }
+    qm::test::LocalHttpServer server{[](const qm::test::LocalHttpServer::Request& r) {
+        qm::test::LocalHttpServer::Reply reply;
+        if (r.target.startsWith("/missing")) {
+            reply.status = 404;
+            reply.body = "gone";
+            return reply;
+        }
+        reply.contentType = "text/html";
+        reply.body = "<html><body>page " + r.target.toUtf8() + "</body></html>";
+        return reply;
+    }};
+};
+
+TEST_F(HomeWebTest, PagesAndTargetsShowInTheWebView)
+{
+    QTextBrowser* web = page()->WebBrowser();
+    EXPECT_FALSE(web->isVisible());
+
+    // A page opens without any prompt, even with no account; a bare host gets "http://".
+    const QString address = server.baseUrl().mid(7) + "/agent";
+    page()->NavigateToWeb(QString(), address);
+    EXPECT_EQ(dialogs->count(), 0);
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_TRUE(page()->ViewSelectorButton(2)->isChecked());
+    EXPECT_TRUE(web->toPlainText().contains("page /agent"));
+
+    // Other schemes open nothing; an unreachable page keeps the one shown.
+    page()->NavigateToWeb(QString(), "file:///etc/passwd");
+    page()->NavigateToWeb(QString(), server.baseUrl() + "/missing");
+    EXPECT_TRUE(web->toPlainText().contains("page /agent"));
+    EXPECT_EQ(page()->ShownWebAddress(), "http://" + address);
+
+    // No account: the prompt; cancelling changes nothing.
+    const int before = int(server.requests().size());
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        a.cancelled = r.kind == QLatin1String("frmLogin");
+        return a;
+    });
+    page()->NavigateToWeb("<community>");
+    EXPECT_EQ(dialogs->last().kind, "frmLogin");
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(gOnlineUsername.isEmpty());
+
+    // The account typed arrives whole with the selector's target; it is kept for the next request.
+    dialogs->setHandler([](const qm::DialogRequest&) {
+        qm::DialogAnswer a;
+        a.value = QVariantMap{{"username", "bob"}, {"password", "p&w"}};
+        return a;
+    });
+    page()->ViewSelectorButton(1)->trigger();
+    EXPECT_FALSE(web->isVisible());
+    page()->ViewSelectorButton(2)->trigger();
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_EQ(lastQuery("username"), "bob");
+    EXPECT_EQ(lastQuery("password"), "p&w");
+    EXPECT_EQ(lastQuery("target"), "<welcome>");
+    EXPECT_EQ(gOnlineUsername, "bob");
+    const int prompts = dialogs->count();
+    page()->NavigateToWeb("<support>");
+    EXPECT_EQ(dialogs->count(), prompts);
+    EXPECT_EQ(lastQuery("target"), "<support>");
+}
+
+TEST_F(HomeWebTest, EmptyUserNameIsSentAsNoneAndAskedAgain)
+{
+    dialogs->setHandler([](const qm::DialogRequest&) {
+        qm::DialogAnswer a;
+        a.value = QVariantMap{{"username", ""}, {"password", "x"}};
+        return a;
+    });
+    page()->NavigateToWeb("<research>");
+    EXPECT_EQ(lastQuery("username"), "<none>");
+    EXPECT_TRUE(gOnlineUsername.isEmpty());
+    const int prompts = dialogs->count();
+    page()->NavigateToWeb("<research>");
+    EXPECT_GT(dialogs->count(), prompts);
+}
+
+TEST_F(HomeWebTest, TheShellsMenuCommandsShowThePagesHere)
+{
+    gOnlineUsername = "ann";
+    show("Contacts");
+    qm::shell::NavigateToWeb("<SMSsupport>");
+    EXPECT_FALSE(page()->WebBrowser()->isHidden());
+    EXPECT_EQ(lastQuery("target"), "<SMSsupport>");
+    EXPECT_EQ(lastQuery("username"), "ann");
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+TEST_F(HomeWebTest, DefaultBrowserSettingHandsTheAddressOver)
+{
+    gDefaultBrowserInNewWindow = true;
+    gOnlineUsername = "ann";
+    page()->NavigateToWeb("<suppliers>");
+    EXPECT_EQ(dialogs->last().kind, "open-url");
+    EXPECT_TRUE(dialogs->last().text.contains("target=%3Csuppliers%3E"));
+    EXPECT_TRUE(page()->ViewSelectorButton(1)->isChecked());
+    EXPECT_FALSE(page()->WebBrowser()->isVisible());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+} // namespace
+} // namespace qm::home::test
