@@ -31,6 +31,14 @@ public:
     Q_INVOKABLE void SetDisplayedAccount(int AccountID) { calls() << QStringLiteral("Transactions:SetDisplayedAccount(%1)").arg(AccountID); }
 };
 
+// The task page as far as the wizards need it: it records its reminder timer.
+class RecordingTasks : public qm::shell::test::RecordingPage {
+    Q_OBJECT
+public:
+    using RecordingPage::RecordingPage;
+    Q_INVOKABLE void TimerEnabled(bool on) { calls() << QStringLiteral("Tasks:TimerEnabled(%1)").arg(on ? 1 : 0); }
+};
+
 // Holdings of the fixture.
 inline constexpr int kCottage = 1;  // property
 inline constexpr int kShares = 1;   // asset
@@ -91,6 +99,8 @@ protected:
                 return new qm::contacts::frmUserContacts;
             if (key == QLatin1String("Transactions"))
                 return new RecordingTransactions(key);
+            if (key == QLatin1String("Tasks"))
+                return new RecordingTasks(key);
             return nullptr;
         };
         loadWindow = false;

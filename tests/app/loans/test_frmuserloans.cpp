@@ -206,10 +206,7 @@ TEST_F(LoansPage, TheBalanceCommandUsesTheRevaluationDialogAndAsksAboutTheBasis)
 {
     const int id = enter(QStringLiteral("Revalued"));
     load(id);
-    page->cmdRevalue_Click();
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("This command is not available in this version."));
-    EXPECT_DOUBLE_EQ(loanField(id, QStringLiteral("CurrentPaymentBasis")).toDouble(), 1000) << "no dialog, nothing asked";
-
+    // The revaluation dialog is the form of that name; a stand-in takes its place here.
     qm::shell::SectionFactory::registerForm(QStringLiteral("frmRevaluation"), [] { return new StandInRevaluation; });
     StandInRevaluation::newAmount = 800.5;
     dialogs->push(7);
