@@ -1,6 +1,8 @@
 // The loans register's data work (see loanregister.h).
 #include "loanregister.h"
 
+#include "loanrows.h"
+
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
@@ -270,23 +272,7 @@ void LoanRegister::DeleteLoanRows(int loanId)
 {
     if (!m_db)
         qm::RaiseError(91, QStringLiteral("No data file is open."), kSource);
-    QVariant account;
-    if (m_db->GetField(QStringLiteral("TransactionAccountID"), account, QStringLiteral("tblLoans"),
-                       QStringLiteral("SELECT TransactionAccountID FROM tblLoans WHERE LoanID=?"), {loanId})
-        != 0)
-        account = 0;
-    const int accountId = account.toInt();
-    auto run = [this](const char* sql, int id) {
-        if (m_db->RunCommand(QLatin1String(sql), {id}) != 0)
-            fail(QStringLiteral("The loan could not be deleted."));
-    };
-    run("DELETE FROM tblLoans WHERE LoanID=?", loanId);
-    run("DELETE FROM tblPortfolioContents WHERE LoanID=?", loanId);
-    // Accounts 0 and -1 belong to nobody: a loan without an account takes no one's rows with it.
-    if (accountId > 0) {
-        run("DELETE FROM tblTransactions WHERE AccountID=?", accountId);
-        run("DELETE FROM tblScheduledItems WHERE AccountID=?", accountId);
-    }
+    qm::loans::DeleteLoanRows(*m_db, loanId);
 }
 
 bool LoanRegister::DeleteLoan(int loanId)
