@@ -27,24 +27,15 @@ frmNavbarInventory::frmNavbarInventory(QWidget* parent)
     for (const char* c : {"Arrange by name", "Arrange by location"})
         layout->addWidget(AddViewLink(QString::fromLatin1(c)));
 
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     layout->addWidget(print);
 
     QLabel* add = AddActionLink(QStringLiteral("Add new item"));
     QLabel* remove = AddActionLink(QStringLiteral("Delete item"));
     QLabel* find = AddActionLink(QStringLiteral("Find !"));
     QLabel* clear = AddActionLink(QStringLiteral("[Clear]"));
-    auto* heading = new QLabel(QStringLiteral("Basic Entry "), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    heading->setFont(f);
     layout->addSpacing(8);
-    layout->addWidget(heading);
+    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
     layout->addWidget(add);
     layout->addWidget(remove);
     layout->addSpacing(8);
@@ -65,8 +56,7 @@ frmNavbarInventory::frmNavbarInventory(QWidget* parent)
 
 frmUserInventory* frmNavbarInventory::page() const
 {
-    qm::shell::frmMain* main = qm::shell::frmMain::instance();
-    return main ? qobject_cast<frmUserInventory*>(main->UserForm(QStringLiteral("Inventory"))) : nullptr;
+    return qobject_cast<frmUserInventory*>(SectionUserForm());
 }
 
 void frmNavbarInventory::lblSideBarActions_Click(int Index)
@@ -140,10 +130,6 @@ void frmNavbarInventory::keyPressEvent(QKeyEvent* event)
 
 bool frmNavbarInventory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
-        imgPrint_Click();
-        return true;
-    }
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

@@ -15,7 +15,7 @@ public:
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    void imgPrint_Click();
+    void imgPrint_Click() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

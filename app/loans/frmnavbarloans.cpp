@@ -22,15 +22,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Loans");
 
-QLabel* heading(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 frmNavbarLoans::frmNavbarLoans(QWidget* parent)
@@ -53,12 +44,7 @@ frmNavbarLoans::frmNavbarLoans(QWidget* parent)
     layout->addWidget(viewLinks[1]);
     layout->addWidget(viewLinks[2]);
     auto* printRow = new QHBoxLayout;
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     printRow->addWidget(print);
     printRow->addWidget(viewLinks[0]);
     printRow->addStretch(1);
@@ -73,15 +59,15 @@ frmNavbarLoans::frmNavbarLoans(QWidget* parent)
         links << AddActionLink(c);
     links[3]->hide();
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Basic Entry ")));
+    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
     layout->addWidget(links[0]);
     layout->addWidget(links[1]);
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Common tasks ")));
+    layout->addWidget(AddHeading(QStringLiteral("Common tasks ")));
     layout->addWidget(links[2]);
     layout->addWidget(links[4]);
     layout->addSpacing(8);
-    layout->addWidget(heading(this, QStringLiteral("Review  ")));
+    layout->addWidget(AddHeading(QStringLiteral("Review  ")));
     layout->addWidget(links[5]);
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(links[1], 0);
@@ -89,8 +75,7 @@ frmNavbarLoans::frmNavbarLoans(QWidget* parent)
 
 frmUserLoans* frmNavbarLoans::page() const
 {
-    frmMain* main = frmMain::instance();
-    return main ? qobject_cast<frmUserLoans*>(main->UserForm(kSection)) : nullptr;
+    return qobject_cast<frmUserLoans*>(SectionUserForm());
 }
 
 void frmNavbarLoans::lblSideBarActions_Click(int Index)
@@ -177,15 +162,6 @@ void frmNavbarLoans::imgPrint_Click()
 {
     if (frmUserLoans* loans = page())
         loans->PrintUserForm();
-}
-
-bool frmNavbarLoans::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched->objectName() == QLatin1String("imgPrint") && event->type() == QEvent::MouseButtonRelease) {
-        imgPrint_Click();
-        return true;
-    }
-    return NavBarForm::eventFilter(watched, event);
 }
 
 void frmNavbarLoans::resizeEvent(QResizeEvent* event)

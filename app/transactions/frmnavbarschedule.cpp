@@ -35,12 +35,7 @@ frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(3);
-    auto* print = new QLabel(this);
-    print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    print->setToolTip(QStringLiteral("Print"));
-    print->setCursor(Qt::PointingHandCursor);
-    print->installEventFilter(this);
+    QLabel* print = AddPrintImage();
     layout->addWidget(print, 0, Qt::AlignRight);
     AddSideBarHeading(this, QStringLiteral("Basic Entry "), layout);
     layout->addWidget(income);
@@ -75,18 +70,8 @@ void frmNavbarSchedule::lblSideBarActions_Click(int Index)
 
 void frmNavbarSchedule::imgPrint_Click()
 {
-    if (auto* main = qm::shell::frmMain::instance())
-        if (auto* page = main->UserForm(QStringLiteral("Schedule")))
-            page->PrintUserForm();
-}
-
-bool frmNavbarSchedule::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("imgPrint")) {
-        imgPrint_Click();
-        return true;
-    }
-    return NavBarForm::eventFilter(watched, event);
+    if (auto* page = qobject_cast<qm::shell::SectionPage*>(SectionUserForm()))
+        page->PrintUserForm();
 }
 
 void frmNavbarSchedule::showEvent(QShowEvent* event)

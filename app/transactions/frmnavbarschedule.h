@@ -13,10 +13,9 @@ public:
     explicit frmNavbarSchedule(QWidget* parent = nullptr);
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
-    Q_INVOKABLE void imgPrint_Click();
+    Q_INVOKABLE void imgPrint_Click() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
