@@ -316,3 +316,21 @@ TEST_F(GettingStartedWizard, CancelAtAnyStepRestoresTheMainWindowAndKeepsWhatWas
     EXPECT_FALSE(w);
     EXPECT_TRUE(window->isEnabled());
 }
+
+TEST_F(GettingStartedWizard, ARateTheDataFileRefusesIsShownAndTheOldRateStays)
+{
+    run(QStringLiteral("CREATE TRIGGER refuseRate BEFORE UPDATE ON lutISOCurrency BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    goTo(2);
+    type("txtInputExRate", QStringLiteral("1.5"));
+    goTo(3);
+    type("txtDesiredRetirementAge", QStringLiteral("67"));
+    const int before = dialogs->count();
+    next(w);
+    EXPECT_EQ(w->CurrentStep(), 4);
+    ASSERT_EQ(dialogs->count(), before + 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("The exchange rate could not be stored. The previous rate is kept."));
+    EXPECT_DOUBLE_EQ(rates.GetDollarRate(24), 0.8) << "the currency object keeps the rate the file holds";
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT DollarRate AS v FROM lutISOCurrency WHERE Value=24")).toDouble(), 0.8);
+    EXPECT_EQ(gDefaultRetirementAge, 67) << "the settings apply all the same";
+    EXPECT_EQ(gDefaultHomeCurrency, 24);
+}
