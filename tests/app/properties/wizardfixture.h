@@ -34,6 +34,10 @@ public:
     {
         return qm::contacts::AddContactRecord(*gDBAccess, strContactName, ErrorObj, ContactType);
     }
+    Q_INVOKABLE int AddCheckContact(const QString& Name, bool FuzzyMatching = false)
+    {
+        return qm::contacts::AddCheckContact(*gDBAccess, Name, FuzzyMatching);
+    }
 };
 
 class WizardTest : public MainWindowTest {

@@ -1,0 +1,3 @@
+#include "retirementincome.h"
+
+double gRetirementIncomeRequirement = 0;
