@@ -140,6 +140,8 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
         b->setObjectName(QString::fromLatin1(name));
         b->setButtonText(QString::fromLatin1(caption));
         b->setMinimumSize(qm::twipsToPixelsX(1300), qm::twipsToPixelsY(345));
+        // Reachable by Tab, so that Enter on "Close Window" can close the window.
+        b->setFocusPolicy(Qt::StrongFocus);
         return b;
     };
     cmdClose = button("cmdClose", "Close Window");
@@ -228,7 +230,7 @@ void frmTenantPropertySearch::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cmdClose->hasFocus())
+        if (focusWidget() == cmdClose)
             cmdClose_Click();
         else
             cmdSearch_Click();

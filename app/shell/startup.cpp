@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace qm::shell {
 
@@ -262,6 +263,12 @@ StartResult StartApplication()
         return StartResult::Failed;
     }
     state().main = main;
+    // The splash stays in front of the window that has just been shown, for the rest of its time.
+    if (state().splash && state().splash->isVisible()) {
+        if (QWindow* handle = state().splash->windowHandle())
+            handle->setTransientParent(main->windowHandle());
+        state().splash->raise();
+    }
     linkSettingsWindow(main);
     step([] { LoadSettings(); });
     if (gSampleFile)

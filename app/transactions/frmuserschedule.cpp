@@ -494,8 +494,9 @@ void frmUserSchedule::cmdEnterBill_Click()
         form->PrepopulateForm(id);
         form->Display();
         if (!form->UserCancel()) {
+            // The payment is stored already: a failure to move the item on is reported and the rest still runs.
             const double paid = StrToDbl(form->findChild<QLineEdit*>(QStringLiteral("txtInputAmount"))->text());
-            ResetScheduledItem(id, form->Outstanding(), paid);
+            reported(QStringLiteral("apply payment"), [&] { ResetScheduledItem(id, form->Outstanding(), paid); });
         }
         RefreshDataScheduled();
         if (frmMain* main = frmMain::instance())

@@ -197,9 +197,14 @@ void MessageDialogBase::fitToMessage(QLabel* message)
     const int needed = message->heightForWidth(box.width());
     const int extra = qMax(0, needed - box.height());
     if (extra > 0) {
-        for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it)
-            if (it.key() != message && it.value().top() >= box.bottom())
+        for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it) {
+            if (it.key() == message)
+                continue;
+            if (it.value().top() >= box.bottom())
                 it.key()->move(it.value().topLeft() + QPoint(0, extra));
+            else if (it.value().bottom() >= m_designedSize.height() - 1)
+                it.key()->setGeometry(it.value().adjusted(0, 0, 0, extra)); // a band down the whole side grows along
+        }
         message->setGeometry(box.adjusted(0, 0, 0, extra));
     }
     setFixedSize(m_designedSize.width(), m_designedSize.height() + extra);
@@ -382,6 +387,7 @@ void frmMessageInput::Prepare(const QString& msg, const QString& title, int defa
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Your input is required") : title);
     m_message->setText(msg);
+    fitToMessage(m_message);
     applyLook();
     m_input->setMaxLength(maxChars > 0 ? maxChars : 32767);
     m_input->setText(defaultInput);
@@ -502,6 +508,7 @@ void frmMessageReminder::Prepare(const QString& titleDate, const QString& taskDe
     PostponeReminderDays = 0;
     setWindowTitle(QStringLiteral("Reminder - ") + titleDate);
     m_message->setText(taskDesc);
+    fitToMessage(m_message);
     applyLook();
     m_marks.setMarked(FocusMarks::LeftButton);
     showMarks(m_left, m_right);

@@ -1,13 +1,13 @@
 // Routines over a form's controls (see controlroutines.h).
 #include "controlroutines.h"
 
+#include "desktopaddress.h"
 #include "dialogseam.h"
 #include "visual.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -253,5 +253,5 @@ void ShowHelpTopic(const QString& helpFile, const QString& topic)
     req.text = QUrl::fromLocalFile(path).toString();
     if (qm::DialogSeam::intercept(req))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    qm::LaunchDesktopAddress(QUrl::fromLocalFile(path));
 }

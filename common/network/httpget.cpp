@@ -22,7 +22,8 @@ int WebRequestTimeoutMs()
     return ok && seconds > 0 ? seconds * 1000 : 30000;
 }
 
-bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs)
+bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs,
+                 const std::function<bool()>& cancelRequested)
 {
     reply.clear();
     errorText.clear();
@@ -43,11 +44,26 @@ bool HttpGetText(const QString& url, QString& reply, QString& errorText, int tim
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, r, &QNetworkReply::abort);
     guard.start((timeoutMs > 0 ? timeoutMs : WebRequestTimeoutMs()) + 5000);
+    bool cancelled = false;
+    QTimer cancelCheck;
+    if (cancelRequested) {
+        QObject::connect(&cancelCheck, &QTimer::timeout, r, [&] {
+            if (!cancelled && cancelRequested()) {
+                cancelled = true;
+                r->abort();
+            }
+        });
+        cancelCheck.start(50);
+    }
     if (!r->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(cancelRequested ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    cancelCheck.stop();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = true;
-    if (r->error() != QNetworkReply::NoError) {
+    if (cancelled) {
+        ok = false;
+        errorText = kDownloadCancelled;
+    } else if (r->error() != QNetworkReply::NoError) {
         ok = false;
         if (status > 0) {
             errorText = QStringLiteral("The server answered %1 %2")

@@ -2,6 +2,7 @@
 // the program and its components goes through it.
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace qm {
 
@@ -10,6 +11,12 @@ int WebRequestTimeoutMs();
 
 // Fetches `url`; false with an error text when the request fails, the server answers an HTTP error, or the
 // time-out passes. The error text never contains the address's query (where the account travels).
-bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs = -1);
+// With `cancelRequested`, the wait also takes the user's clicks (a progress box's Cancel) and asks it every
+// 50 ms: the request ends at once when it answers true (false, with kDownloadCancelled as the error text).
+bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs = -1,
+                 const std::function<bool()>& cancelRequested = {});
+
+// The error text of a cancelled request.
+inline const QString kDownloadCancelled = QStringLiteral("The download was cancelled.");
 
 } // namespace qm

@@ -43,6 +43,66 @@ ImportFile readImportFile(const QString& path)
     return out;
 }
 
+ImportLineReader::ImportLineReader(const QString& path, qint64 maxLineBytes) : m_file(path), m_name(QFileInfo(path).fileName())
+{
+    QString problem;
+    if (const long number = importFileProblem(path, &problem)) {
+        m_status = ImportFileStatus::CannotOpen;
+        m_errorNumber = number;
+        m_errorText = problem;
+        return;
+    }
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_status = ImportFileStatus::CannotOpen;
+        m_errorNumber = 75;
+        m_errorText = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(visibleText(m_name), m_file.errorString());
+        return;
+    }
+    if (m_file.size() == 0) {
+        m_status = ImportFileStatus::Empty;
+        m_errorNumber = 62;
+        m_errorText = QStringLiteral("The file \"%1\" is empty.").arg(visibleText(m_name));
+        return;
+    }
+    m_reader = std::make_unique<TextLineReader>(m_file, maxLineBytes);
+}
+
+ImportLineReader::~ImportLineReader() = default;
+
+bool ImportLineReader::next(QString& line)
+{
+    line.clear();
+    if (m_status != ImportFileStatus::Ok || !m_reader)
+        return false;
+    QByteArray raw;
+    if (!m_reader->nextRaw(raw))
+        return false;
+    if (raw.contains('\0')) {
+        m_status = ImportFileStatus::Binary;
+        m_errorNumber = 321;
+        m_errorText = binaryFileText(m_name);
+        return false;
+    }
+    line = decodeLine(raw);
+    return true;
+}
+
+int ImportLineReader::percent() const
+{
+    return m_reader ? m_reader->percent() : 0;
+}
+
+LineSource linesOf(const QStringList& lines)
+{
+    auto at = std::make_shared<qsizetype>(0);
+    return [lines, at](QString& line) {
+        if (*at >= lines.size())
+            return false;
+        line = lines.at((*at)++);
+        return true;
+    };
+}
+
 QString binaryFileText(const QString& fileName)
 {
     return QStringLiteral("The file \"%1\" is not a text file (it may be a program file, a picture or text saved as "

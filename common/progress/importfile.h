@@ -2,8 +2,11 @@
 // every import makes before it reads a line. Each line is read as UTF-8 with a Latin-1 fallback; lines end at
 // CR, LF or CR LF. Large files are read line by line with TextLineReader (textfile.h) instead.
 #pragma once
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace qm {
 
@@ -21,5 +24,38 @@ struct ImportFile {
 ImportFile readImportFile(const QString& path);
 // The sentence for a file that holds NUL bytes.
 QString binaryFileText(const QString& fileName);
+
+class TextLineReader;
+
+// Reads an import file line by line (only one chunk of it in memory at a time), with the checks of
+// readImportFile: a file that cannot be opened or is empty is refused at once; a NUL byte ends the reading
+// with status Binary.
+class ImportLineReader {
+public:
+    // Lines longer than `maxLineBytes` are handed on cut to that size plus one byte, so the caller's own
+    // length check refuses them.
+    explicit ImportLineReader(const QString& path, qint64 maxLineBytes = 16 * 1024 * 1024);
+    ~ImportLineReader();
+    ImportFileStatus status() const { return m_status; }
+    long errorNumber() const { return m_errorNumber; }
+    QString errorText() const { return m_errorText; }
+    // The next line, decoded on its own; false at the end of the file or at a binary line.
+    bool next(QString& line);
+    // How far the reading has come, 0 to 100.
+    int percent() const;
+
+private:
+    QFile m_file;
+    std::unique_ptr<TextLineReader> m_reader;
+    QString m_name;
+    ImportFileStatus m_status = ImportFileStatus::Ok;
+    long m_errorNumber = 0;
+    QString m_errorText;
+};
+
+// A source of lines for the readers of import files: false when there are no more.
+using LineSource = std::function<bool(QString& line)>;
+// The lines of a list, one after another.
+LineSource linesOf(const QStringList& lines);
 
 } // namespace qm

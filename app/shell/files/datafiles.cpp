@@ -135,11 +135,30 @@ QString invalidDataFileMessage()
            QStringLiteral(" it upgraded to a compatible version.");
 }
 
+QString notADataFileMessage()
+{
+    return QStringLiteral("The file you are attempting to open is not a Quillmoor datafile, or it was made with a") +
+           QStringLiteral(" different datafile key than this installation's, so it cannot be opened.");
+}
+
 bool CheckDataFileVersion(clsADOAccess& db)
 {
+    if (!db.isConnected() && db.Connect() != clsADOAccess::Done) {
+        // A file that can be read but not opened holds no database, or one the data-file key does not open.
+        QFile file(db.FilePath() + db.FileName());
+        if (file.open(QIODevice::ReadOnly))
+            qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
+        else
+            qm::MessageOK(invalidDataFileTitle(),
+                          QStringLiteral("The datafile could not be opened. The error returned was: ") + file.errorString());
+        return false;
+    }
     QVariant version;
-    if (db.GetField(QStringLiteral("Version"), version, QStringLiteral("System")) != clsADOAccess::Done)
-        version = QVariant();
+    if (db.GetField(QStringLiteral("Version"), version, QStringLiteral("System")) != clsADOAccess::Done) {
+        // Opened, but without the table every data file has.
+        qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
+        return false;
+    }
     if (DataFileVersionAccepted(version))
         return true;
     qm::MessageOK(invalidDataFileTitle(), invalidDataFileMessage());

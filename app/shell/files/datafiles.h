@@ -40,8 +40,12 @@ bool DataFileVersionAccepted(const QVariant& version);
 // The message of a refused file.
 QString invalidDataFileTitle();
 QString invalidDataFileMessage();
-// Reads System.Version through `db`; when the file is refused (or cannot be read at all) shows the version
-// message and answers false.
+// The message of a file that is no data file of ours, or one that this installation's data-file key does not
+// open (shown under the same title).
+QString notADataFileMessage();
+// Reads System.Version through `db` and answers whether the file can be used. A file the key does not open, or
+// one without the System table, gets notADataFileMessage; a file that cannot be read says why; a refused
+// version gets the version message.
 bool CheckDataFileVersion(clsADOAccess& db);
 
 // A new data-access object for a file, keyed with the data-file password. Raises qm::QmError (429) when the

@@ -4,6 +4,7 @@
 #include "changedispatcher.h"
 #include "clock.h"
 #include "controls/transtbwrapper.h"
+#include "desktopaddress.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "mainwindowhooks.h"
@@ -11,11 +12,11 @@
 #include "registry.h"
 #include "sections/sectionfactory.h"
 #include "visual.h"
+#include "web/contexthelp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
@@ -129,7 +130,7 @@ bool defaultOpenAddress(const QString& address)
     // Only web pages and new mails are opened from the program.
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
         return false;
-    return QDesktopServices::openUrl(url);
+    return qm::LaunchDesktopAddress(url);
 }
 
 bool startProgram(const QString& kind)
@@ -158,6 +159,8 @@ frmMain::frmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     g_instance = this;
     setWindowTitle(qm::kProductTitle);
+    // F1 opens the help of the section on show.
+    InstallContextHelpKey(this, [this] { return m_activeSection; });
     setMinimumSize(qm::twipsToPixelsX(kMinWidthTwips), qm::twipsToPixelsY(kMinHeightTwips));
     resize(qm::twipsToPixelsX(11400), qm::twipsToPixelsY(10710));
 

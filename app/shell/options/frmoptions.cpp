@@ -13,6 +13,7 @@
 #include "validation/validateform.h"
 #include "controls/vbuflattextbutton.h"
 #include "visual.h"
+#include "web/contexthelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -127,6 +132,8 @@ frmOptions::frmOptions(OptionsEnvironment env, QWidget* parent) : QDialog(parent
     connect(ok, &vbuFlatTextButton::Click, this, &frmOptions::OK);
     connect(cancel, &vbuFlatTextButton::Click, this, &QDialog::reject);
     connect(m_cmdApply, &vbuFlatTextButton::Click, this, [this] { Apply(); });
+    qm::shell::InstallContextHelpKey(this, [] { return QStringLiteral("Options"); });
+    fitToScreen();
 
     // Load: each step on its own, a failing one leaves its controls as built.
     m_tabs->setCurrentIndex(0);
@@ -158,6 +165,37 @@ frmOptions::frmOptions(OptionsEnvironment env, QWidget* parent) : QDialog(parent
 }
 
 frmOptions::~frmOptions() = default;
+
+void frmOptions::fitToScreen()
+{
+    // The size the pages ask for; on a small screen they scroll, so the OK and Cancel row stays on screen.
+    const QSize natural = sizeHint();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        QWidget* page = m_tabs->widget(i);
+        const QString caption = m_tabs->tabText(i);
+        m_tabs->removeTab(i);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        m_tabs->insertTab(i, scroll, caption);
+    }
+    m_tabs->setCurrentIndex(0);
+    // The layout asks its parts again: the pages now scroll.
+    m_tabs->updateGeometry();
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) {
+        resize(natural);
+        return;
+    }
+    // Room for the window's title bar and frame.
+    const QRect room = shown->availableGeometry().adjusted(0, 0, -16, -48);
+    resize(natural.boundedTo(room.size()));
+}
 
 int frmOptions::Tab() const { return m_tabs->currentIndex(); }
 void frmOptions::setTab(int tab) { m_tabs->setCurrentIndex(tab); }
@@ -488,6 +526,9 @@ void frmOptions::showRateRows()
             }
         }
     }
+    // Whole names: each column as wide as its longest text (bold rows included).
+    for (int c = 0; c < 3; ++c)
+        m_lstRates->resizeColumnToContents(c);
     m_lblRatesProvidedBy->setText(m_rates->providerText());
     const int selected = m_rates->selectedRow();
     if (selected >= 0 && selected < m_lstRates->topLevelItemCount()) {

@@ -75,6 +75,8 @@ public:
     void showCategoryRows();
     void blockTaxTicked(const QString& key, bool ticked);
     void showRateRows();
+    // Sizes the dialog to its pages, at most the screen (the pages then scroll).
+    void fitToScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

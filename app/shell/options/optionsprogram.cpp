@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "startup.h"
 #include "support/modqmspecific.h"
+#include "web/webpages.h"
 #include "errorlog.h"
 
 using namespace qm::options;
@@ -138,10 +139,7 @@ OptionsEnvironment qm::options::ProgramOptionsEnvironment()
     };
     env.rates.providerName = [] { return gDefaultExRatesProviderName; };
     env.rates.reportError = reportError;
-    env.openProvider = [] {
-        if (qm::shell::mainWindowHooks().openAddress)
-            qm::shell::mainWindowHooks().openAddress(gDefaultExRatesProviderURL);
-    };
+    env.openProvider = [] { qm::shell::OpenUrl(gDefaultExRatesProviderURL); };
     env.notifyOfUpdate = [](const QString& code) {
         if (auto* main = qm::shell::frmMain::instance())
             main->NotifyOfUpdate(code);

@@ -135,6 +135,13 @@ RateDownloadOutcome DownloadExchangeRates(RateDownloadHost& host, const QString&
         QString reply;
         QString errorText;
         const bool sent = host.httpGet(url, reply, errorText);
+        if (!sent && host.cancelRequested()) {
+            // The user's own Cancel: nothing to report, nothing stored.
+            host.closeProgress();
+            host.setMainWindowEnabled(true);
+            outcome.kind = RateDownloadOutcome::Kind::Cancelled;
+            return outcome;
+        }
         if (!sent || reply.isEmpty()) {
             host.closeProgress();
             host.showMessage(QStringLiteral("Failed to complete task"),

@@ -39,6 +39,8 @@ public:
     virtual void setProgress(int percent) = 0;
     virtual void closeProgress() = 0;
     virtual void setMainWindowEnabled(bool enabled) = 0;
+    // True once the user has pressed the progress box's Cancel.
+    virtual bool cancelRequested() { return false; }
 };
 
 // The values the download reads and may change (the program-wide settings behind them).
@@ -51,7 +53,7 @@ struct RateDownloadSettings {
 
 // How a download ended.
 struct RateDownloadOutcome {
-    enum class Kind { Finished, RequestFailed, ErrorLine, LoginCancelled } kind = Kind::Finished;
+    enum class Kind { Finished, RequestFailed, ErrorLine, LoginCancelled, Cancelled } kind = Kind::Finished;
     int errorCode = 0;    // the error line's code
     int applied = 0;      // currency lines stored
     int failedLines = 0;  // currency lines whose rate was not a positive number, or that could not be stored

@@ -57,7 +57,11 @@ class ProgramRateHost : public RateDownloadHost {
 public:
     explicit ProgramRateHost(frmMain& main) : m_main(main) {}
 
-    bool httpGet(const QString& url, QString& reply, QString& errorText) override { return HttpGetText(url, reply, errorText); }
+    bool httpGet(const QString& url, QString& reply, QString& errorText) override
+    {
+        return HttpGetText(url, reply, errorText, -1, [this] { return cancelRequested(); });
+    }
+    bool cancelRequested() override { return m_box && m_box->CancelFlag; }
     int updateCurrency(const QString& iso, const QString& description, double rate, const QString& symbol, int id) override
     {
         auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
@@ -77,8 +81,11 @@ public:
     void showHomeWebPage(const QString& target, const QString& page) override { ShowHomeWebPage(m_main, target, page); }
     void showProgress(const QString& status) override
     {
-        if (!m_box)
-            m_box = std::make_unique<frmDownload>(&m_main);
+        if (!m_box) {
+            // Without a parent: the main window is disabled during the download, and its Cancel must work.
+            m_box = std::make_unique<frmDownload>(nullptr);
+            m_box->setWindowModality(Qt::ApplicationModal);
+        }
         m_box->setStatusText(status);
         if (!qm::DialogSeam::hasAnswerer() && !qm::DialogSeam::unattended())
             m_box->show();

@@ -1,12 +1,12 @@
 // Web addresses of the maker's service and the hand-over of addresses to the desktop.
 #include "webpages.h"
 
+#include "desktopaddress.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "qmglobal.h"
 #include "registry.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -60,7 +60,7 @@ bool OpenUrl(const QString& url)
     request.defaultAnswer = true;
     if (qm::DialogSeam::intercept(request))
         return true;
-    return QDesktopServices::openUrl(parsed);
+    return qm::LaunchDesktopAddress(parsed);
 }
 
 } // namespace qm::shell

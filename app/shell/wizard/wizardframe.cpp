@@ -2,6 +2,7 @@
 #include "wizardframe.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "web/contexthelp.h"
 #include "dialogs/formlook.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
@@ -384,6 +385,11 @@ void WizardFrame::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void WizardFrame::OnHelp()
+{
+    ShowContextHelp(objectName());
 }
 
 } // namespace qm::shell

@@ -67,7 +67,8 @@ protected:
 
     // The button handlers; the frame's own: Help does nothing, Cancel closes, Back shows the step before,
     // Next checks the current step and shows the next one, Finish closes.
-    virtual void OnHelp() {}
+    // "Help" and F1: the help page named after the wizard, else the contents.
+    virtual void OnHelp();
     virtual void OnCancel();
     virtual void OnBack();
     virtual void OnNext();

@@ -37,12 +37,20 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
         db, kSource, QStringLiteral("The imported contacts could not be saved to the data file."),
         QStringLiteral(" No contacts were imported."), rstNumImported, ErrDescription,
         [&] {
-            const qm::ImportFile file = qm::readImportFile(fileName);
-            if (file.status != qm::ImportFileStatus::Ok)
-                qm::RaiseError(file.errorNumber, file.errorText, kSource);
+            // Read line by line: only the card being read is held, never the whole file.
+            qm::ImportLineReader file(fileName, 4 * qm::vcard::kMaxVCardLineLength);
+            if (file.status() != qm::ImportFileStatus::Ok)
+                qm::RaiseError(file.errorNumber(), file.errorText(), kSource);
             // Every card is read before anything is written: a broken file writes nothing.
-            qm::vcard::readCards(file.lines,
-                                 [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
+            qm::vcard::readCards(
+                [&](QString& line) {
+                    if (file.next(line))
+                        return true;
+                    if (file.status() != qm::ImportFileStatus::Ok)
+                        qm::RaiseError(file.errorNumber(), file.errorText(), kSource);
+                    return false;
+                },
+                [&](const qm::vcard::Card& card) { rows.append(qm::vcard::contactFromCard(card)); });
         },
         [&](int& count) {
             static const QStringList kColumns = {

@@ -178,45 +178,92 @@ bool Property::hasType(const char* type) const
     return types.contains(QLatin1String(type));
 }
 
+namespace {
+
+// The physical lines of a card file, one ahead: files joined end to end without a line break
+// ("END:VCARDBEGIN:VCARD") are split where one card ends and the next begins.
+class CardLines {
+public:
+    explicit CardLines(const qm::LineSource& source) : m_source(source) {}
+    // The next line without taking it; nullptr at the end.
+    const QString* peek()
+    {
+        if (!m_has)
+            m_has = fetch(m_ahead);
+        return m_has ? &m_ahead : nullptr;
+    }
+    bool take(QString& line)
+    {
+        if (!peek())
+            return false;
+        line = std::move(m_ahead);
+        m_has = false;
+        return true;
+    }
+
+private:
+    bool fetch(QString& line)
+    {
+        if (m_pending.isEmpty()) {
+            QString rest;
+            if (!m_source(rest))
+                return false;
+            while (rest.size() > 9 && rest.startsWith(QLatin1String("END:VCARD"), Qt::CaseInsensitive) &&
+                   !rest.at(9).isSpace()) {
+                m_pending << rest.left(9);
+                rest = rest.mid(9);
+            }
+            m_pending << rest;
+        }
+        line = m_pending.takeFirst();
+        return true;
+    }
+
+    const qm::LineSource& m_source;
+    QStringList m_pending;
+    QString m_ahead;
+    bool m_has = false;
+};
+
+} // namespace
+
 void readCards(const QStringList& fileLines, const std::function<void(const Card&)>& onCard)
 {
-    // Files joined end to end without a line break: "END:VCARDBEGIN:VCARD" ends one card and begins the next.
-    QStringList lines;
-    lines.reserve(fileLines.size());
-    for (const QString& line : fileLines) {
-        QString rest = line;
-        while (rest.size() > 9 && rest.startsWith(QLatin1String("END:VCARD"), Qt::CaseInsensitive) &&
-               !rest.at(9).isSpace()) {
-            lines << rest.left(9);
-            rest = rest.mid(9);
-        }
-        lines << rest;
-    }
-    const int count = lines.size();
+    readCards(qm::linesOf(fileLines), onCard);
+}
+
+void readCards(const qm::LineSource& nextLine, const std::function<void(const Card&)>& onCard)
+{
+    CardLines lines(nextLine);
     int depth = 0;
     bool anyCard = false;
     Card card;
-    for (int i = 0; i < count; ++i) {
-        if (lines.at(i).size() > kMaxVCardLineLength)
+    int i = -1; // index of the last line taken
+    QString line;
+    while (lines.take(line)) {
+        ++i;
+        if (line.size() > kMaxVCardLineLength)
             RaiseError(kLineTooLong,
                        QStringLiteral("Line %1 of the file is %2 characters long; this is not a contacts file.")
                            .arg(i + 1)
-                           .arg(lines.at(i).size()),
+                           .arg(line.size()),
                        kSource);
         const int start = i;
-        QString logical = lines.at(i);
+        QString logical = std::move(line);
         // Unfold: quoted-printable soft breaks ("=" at the end) first, then lines that begin with a blank.
         const bool qp = isQuotedPrintableHead(logical);
-        while (i + 1 < count) {
-            const QString& next = lines.at(i + 1);
+        while (const QString* next = lines.peek()) {
             if (qp && logical.endsWith(QLatin1Char('='))) {
                 logical.chop(1);
-                logical += next;
+                const bool emptyNext = next->isEmpty();
+                logical += *next;
+                lines.take(line);
                 ++i;
-                if (next.isEmpty())
+                if (emptyNext)
                     break; // a soft break followed by an empty line ends the value
-            } else if (!next.isEmpty() && (next.at(0) == QLatin1Char(' ') || next.at(0) == QLatin1Char('\t'))) {
-                logical += next.mid(1);
+            } else if (!next->isEmpty() && (next->at(0) == QLatin1Char(' ') || next->at(0) == QLatin1Char('\t'))) {
+                logical += next->mid(1);
+                lines.take(line);
                 ++i;
             } else {
                 break;

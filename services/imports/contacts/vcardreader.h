@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "progress/importfile.h"
+
 namespace qm::vcard {
 
 struct Property {
@@ -32,6 +34,8 @@ constexpr int kMaxVCardLineLength = 1024 * 1024;
 // Reads all cards of a file. Raises qm::QmError for a file that holds no card, a card without its end, or a
 // line that is too long. Cards nested in a card (an agent's card) are skipped.
 void readCards(const QStringList& lines, const std::function<void(const Card&)>& onCard);
+// The same over lines read one at a time (a file of any size: only the card being read is in memory).
+void readCards(const qm::LineSource& nextLine, const std::function<void(const Card&)>& onCard);
 
 // The text of a property: quoted-printable decoded, then the bytes read in the property's character set
 // (UTF-8 with a Latin-1 fallback when none is given). Escapes are left for textComponents.

@@ -1,6 +1,8 @@
 // The inventory import (see clsimpinv.h): the reader hands each line's item to the writer below.
 #include "clsimpinv.h"
 
+#include <memory>
+
 #include <QHash>
 
 #include "clsadoaccess.h"
@@ -53,14 +55,15 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
 {
     frmWorking working;
     working.showWorking();
-    qm::ImportFile file;
+    // Read line by line as the items are written (all in one transaction): never the whole file at once.
+    std::unique_ptr<qm::ImportLineReader> file;
     const int result = qm::RunAllOrNothing(
         db, kSource, QStringLiteral("The imported items could not be saved to the data file."),
         QStringLiteral(" No items were imported."), rstNumImported, ErrDescription,
         [&] {
-            file = qm::readImportFile(fileName);
-            if (file.status == qm::ImportFileStatus::CannotOpen || file.status == qm::ImportFileStatus::Binary)
-                qm::RaiseError(file.errorNumber, file.errorText, kSource);
+            file = std::make_unique<qm::ImportLineReader>(fileName, 4 * qm::inventory::kMaxInventoryLineLength);
+            if (file->status() == qm::ImportFileStatus::CannotOpen)
+                qm::RaiseError(file->errorNumber(), file->errorText(), kSource);
         },
         [&](int& count) {
             QHash<QString, int> properties;
@@ -68,7 +71,14 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
                                                  QStringLiteral("Currency"),    QStringLiteral("Notes"),
                                                  QStringLiteral("Condition"),   QStringLiteral("DepreciationType"),
                                                  QStringLiteral("PropertyID")};
-            qm::inventory::readItems(file.lines, [&](const qm::inventory::InventoryItem& item) {
+            const qm::LineSource lines = [&](QString& line) {
+                if (file->next(line))
+                    return true;
+                if (file->status() == qm::ImportFileStatus::Binary)
+                    qm::RaiseError(file->errorNumber(), file->errorText(), kSource);
+                return false;
+            };
+            qm::inventory::readItems(lines, [&](const qm::inventory::InventoryItem& item) {
                 int propertyId = 0;
                 if (item.hasPropertyField) {
                     const QString key = item.propertyName.toLower();

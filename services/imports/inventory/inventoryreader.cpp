@@ -104,9 +104,14 @@ bool isHeaderLine(const QString& line)
 
 void readItems(const QStringList& lines, const std::function<void(const InventoryItem&)>& onItem)
 {
+    readItems(qm::linesOf(lines), onItem);
+}
+
+void readItems(const qm::LineSource& nextLine, const std::function<void(const InventoryItem&)>& onItem)
+{
     bool first = true;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    QString line;
+    for (int i = 0; nextLine(line); ++i) {
         if (line.size() > kMaxInventoryLineLength)
             RaiseError(7,
                        QStringLiteral("Line %1 of the file is %2 characters long; this is not an inventory list.")

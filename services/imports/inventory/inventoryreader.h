@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "progress/importfile.h"
+
 namespace qm::inventory {
 
 struct InventoryItem {
@@ -32,5 +34,7 @@ double leadingNumber(const QString& text);
 // without a number. readItems skips such a first line.
 bool isHeaderLine(const QString& line);
 void readItems(const QStringList& lines, const std::function<void(const InventoryItem&)>& onItem);
+// The same over lines read one at a time (a file of any size).
+void readItems(const qm::LineSource& nextLine, const std::function<void(const InventoryItem&)>& onItem);
 
 } // namespace qm::inventory

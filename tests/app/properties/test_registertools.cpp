@@ -2,6 +2,7 @@
 // revaluing from the register, printing the register, the picture browser and every side-bar link.
 #include "registerfixture.h"
 
+#include "clsibr.h"
 #include "clsrevalbyregion.h"
 #include "factory.h"
 #include "properties/frmkeys.h"
@@ -112,6 +113,20 @@ public:
         calls() << QStringLiteral("merge:OpenWordDoc(%1,%2,%3)").arg(ContactID).arg(SpecifyTemplate).arg(LandlordID);
         return 0;
     }
+};
+
+// An image browser whose window cannot open.
+class BrokenBrowser : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* DBAccess MEMBER db)
+public:
+    Q_INVOKABLE int Display(int LinkID, const QString& LinkType)
+    {
+        qm::RaiseError(76, QStringLiteral("Path not found"), QStringLiteral("clsibr"));
+        return 0;
+    }
+    Q_INVOKABLE bool IsWindowOpen() const { return false; }
+    QObject* db = nullptr;
 };
 
 // A window shown by name in place of a wizard.
@@ -234,6 +249,36 @@ TEST_F(RegisterTools, KeysAreAddedAskedAboutAndKeptOnADeclinedDelete)
     EXPECT_EQ(count(QStringLiteral("tblKeys"), QStringLiteral("PropertyID=5")), 1);
 }
 
+TEST_F(RegisterTools, DeletingTheFirstKeyStandsBeforeTheFirstRowWhereSaveDoesNothing)
+{
+    addHoldings();
+    run(QStringLiteral("INSERT INTO tblKeys (PropertyID, KeyNumber) VALUES (5, 'A'), (5, 'B'), (5, 'C'), (6, 'Other')"));
+    page()->SetSelectedItem(5, QStringLiteral("PROP"));
+    int step = 0;
+    dialogs->setHandler([&](const qm::DialogRequest& r) -> qm::DialogAnswer {
+        if (r.kind == QLatin1String("frmMessageYesNo"))
+            return {6, false}; // Yes, delete
+        if (r.kind != QLatin1String("frmKeys"))
+            return {r.defaultAnswer, false};
+        auto* f = qobject_cast<frmKeys*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
+        switch (step++) {
+        case 0:
+            EXPECT_EQ(f->PositionText(), QStringLiteral("1 of 3"));
+            return {QStringLiteral("cmdDelete"), false};
+        case 1:
+            EXPECT_EQ(f->PositionText(), QStringLiteral("0 of 2"));
+            return {QStringLiteral("cmdUpdate"), false};
+        default:
+            return {QStringLiteral("vbuFlatTextButtonClose"), false};
+        }
+    });
+    page()->cmdKeys_Click(0);
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(count(QStringLiteral("tblKeys"), QStringLiteral("PropertyID=5")), 2);
+    EXPECT_EQ(count(QStringLiteral("tblKeys"), QStringLiteral("KeyNumber='A'")), 0);
+    EXPECT_EQ(count(QStringLiteral("tblKeys"), QStringLiteral("PropertyID=6")), 1);
+}
+
 // ---- Tenant search ----
 
 TEST_F(RegisterTools, TheTenantSearchListsMatchingPropertiesInTheFilteredMode)
@@ -291,6 +336,16 @@ TEST_F(RegisterTools, RevalueKeepsTheRowAndShowsTheNewestValuation)
     EXPECT_EQ(ctl<QLineEdit>("txtInputCurrentValue")->text(), QStringLiteral("125000"));
     EXPECT_FALSE(page()->RefreshInhibit());
     EXPECT_EQ(scalar(QStringLiteral("SELECT CurrentValue FROM tblProperties WHERE PropertyID=5")).toDouble(), 125000);
+}
+
+TEST_F(RegisterTools, AnEmptyCorrespondenceListIsNotPrinted)
+{
+    addHoldings();
+    page()->SetSelectedItem(5, QStringLiteral("PROP"));
+    EXPECT_EQ(page()->cmdPrintCorrespondence_Click(), 2);
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("No data to display"));
+    for (const auto& r : dialogs->requests())
+        EXPECT_NE(r.kind, QStringLiteral("printer-dialog"));
 }
 
 TEST_F(RegisterTools, TheStandingOrderLetterGoesToTheMergeServiceWithItsTemplate)
@@ -379,6 +434,33 @@ TEST_F(RegisterTools, AHeaderClickSortsByItsColumnAndTheNextFlipsIt)
     EXPECT_EQ(page()->ShownKeys(), (QStringList{QStringLiteral("P5"), QStringLiteral("A7")}));
     emit header->sectionClicked(1);
     EXPECT_EQ(page()->ShownKeys(), (QStringList{QStringLiteral("A7"), QStringLiteral("P5")}));
+}
+
+TEST_F(RegisterTools, ABrowserThatFailsIsReportedAndLeavesThePageUsable)
+{
+    qm::ComponentFactory::registerClass(QStringLiteral("qm_ibr.clsibr"), [] { return new BrokenBrowser; });
+    addHoldings();
+    page()->SetSelectedItem(5, QStringLiteral("PROP"));
+    emit ctl<vbuFlatTextButton>("cmdLaunchImageBrowser")->Click();
+    qm::ComponentFactory::registerClass(QStringLiteral("qm_ibr.clsibr"), [] { return new clsibr; });
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("There was a problem completing this operation. The error was : \n\nPath not found"));
+    EXPECT_TRUE(page()->isEnabled());
+    EXPECT_NE(page()->cursor().shape(), Qt::WaitCursor);
+}
+
+TEST_F(RegisterTools, EnterOnCloseWindowClosesTheSearchWithoutSearching)
+{
+    addHoldings();
+    QPointer<QWidget> search = window->ShowNamedForm(QStringLiteral("frmTenantPropertySearch"));
+    ASSERT_TRUE(search);
+    search->activateWindow();
+    child(search, "cmdClose")->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(search, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!search || !search->isVisible());
+    EXPECT_EQ(page()->PageTitle(), QStringLiteral("Properties & Assets"));
 }
 
 // ---- Side bar ----

@@ -193,6 +193,25 @@ TEST_F(SchedulePageTest, FirstDueDateBeforeTodayIsRefused)
     EXPECT_EQ(dateColumn(overdue, "TransactionDate"), today().addDays(-10));
 }
 
+TEST_F(SchedulePageTest, AHiddenTaxBoxWritesNoTaxForNewItemsAndKeepsAnEditedItemsTax)
+{
+    gDefaultHideTaxField = true; // read when the dialog is first made
+    const int old = item(3, 60, today().addDays(4), 60);
+    exec("UPDATE tblScheduledItems SET VAT=10 WHERE ScheduleID=?", {old});
+    EXPECT_TRUE(page->SchedInput()->findChild<QLineEdit*>(QStringLiteral("txtInputTax"))->isHidden());
+    dialogs->push(answer({{QStringLiteral("cmbAccountName"), kHouseAccount}, {QStringLiteral("cmbInputCounterparty"), 5},
+                          {QStringLiteral("txtInputAmount"), QStringLiteral("25")}, {QStringLiteral("chkRunForever"), true}}));
+    page->AddNewScheduledItem(3);
+    const int id = scalar(QStringLiteral("SELECT MAX(ScheduleID) FROM tblScheduledItems")).toInt();
+    EXPECT_EQ(column(id, "VAT").toDouble(), 0);
+    select(old);
+    dialogs->push(answer({{QStringLiteral("txtInputAmount"), QStringLiteral("65")}}));
+    page->cmdEditScheduled_Click();
+    EXPECT_EQ(column(old, "Amount").toDouble(), 65);
+    EXPECT_EQ(column(old, "VAT").toDouble(), 10);
+    gDefaultHideTaxField = false;
+}
+
 TEST_F(SchedulePageTest, CancelWritesNothingAndTheListStillReloads)
 {
     const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM tblScheduledItems")).toInt();

@@ -281,23 +281,44 @@ TEST_F(ModalDisplay, AnswersFromTheKeyboard)
 // gives the designed size back.
 TEST_F(MessageDialogs, LongTextsGrowTheHeightNotTheWidth)
 {
-    for (const bool question : {false, true}) {
-        SCOPED_TRACE(question);
+    enum Kind { Information, Question, Input, Reminder };
+    for (const Kind kind : {Information, Question, Input, Reminder}) {
+        SCOPED_TRACE(int(kind));
         std::unique_ptr<qm::MessageDialogBase> dlg;
         QLabel* text = nullptr;
         const QString longText = QStringLiteral("The file \"%1\" cannot be opened: it does not exist. ")
                                      .arg(QString(300, QLatin1Char('x')))
                                      .repeated(4);
         auto prepare = [&](const QString& msg) {
-            if (question)
-                static_cast<frmMessageYesNo*>(dlg.get())->Prepare(msg, QStringLiteral("Q"), 6, 0);
-            else
+            switch (kind) {
+            case Information:
                 static_cast<frmMessageOK*>(dlg.get())->Prepare(QStringLiteral("T"), msg);
+                break;
+            case Question:
+                static_cast<frmMessageYesNo*>(dlg.get())->Prepare(msg, QStringLiteral("Q"), 6, 0);
+                break;
+            case Input:
+                static_cast<frmMessageInput*>(dlg.get())->Prepare(msg, QStringLiteral("I"), 1, 0, QString());
+                break;
+            case Reminder:
+                static_cast<frmMessageReminder*>(dlg.get())->Prepare(QStringLiteral("01/01/2026"), msg);
+                break;
+            }
         };
-        if (question)
-            dlg = std::make_unique<frmMessageYesNo>();
-        else
+        switch (kind) {
+        case Information:
             dlg = std::make_unique<frmMessageOK>();
+            break;
+        case Question:
+            dlg = std::make_unique<frmMessageYesNo>();
+            break;
+        case Input:
+            dlg = std::make_unique<frmMessageInput>();
+            break;
+        case Reminder:
+            dlg = std::make_unique<frmMessageReminder>();
+            break;
+        }
         prepare(QStringLiteral("Short."));
         const QSize designed = dlg->size();
         for (QLabel* l : dlg->findChildren<QLabel*>())
@@ -310,6 +331,9 @@ TEST_F(MessageDialogs, LongTextsGrowTheHeightNotTheWidth)
         EXPECT_GE(text->height(), text->heightForWidth(text->width()));
         for (QWidget* b : dlg->findChildren<vbuFlatTextButton*>())
             EXPECT_GE(b->y(), text->geometry().bottom()) << b->objectName().toStdString();
+        // The input box stays below the text as well.
+        for (QWidget* box : dlg->findChildren<QLineEdit*>())
+            EXPECT_GE(box->y(), text->geometry().bottom());
         prepare(QStringLiteral("Short."));
         EXPECT_EQ(dlg->size(), designed);
     }

@@ -5,11 +5,15 @@
 #include "options/frmoptions.h"
 #include "controls/vbuflattextbutton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -455,4 +459,71 @@ TEST_F(FrmOptionsTest, ReservedCategoriesAreGreyAndReadable)
     EXPECT_EQ(c.green(), c.blue());
     EXPECT_LE(c.lightness(), 128) << "dark enough to read";
     EXPECT_GT(c.lightness(), 64) << "still grey, not black";
+}
+
+// The "Rates provided by" link of the program's dialog opens the provider's page in the desktop's browser.
+TEST_F(FrmOptionsTest, TheRateProviderLinkOpensTheProvidersPage)
+{
+    gDBAccess = &db;
+    LoadSettings();
+    gDefaultExRatesProviderName = QStringLiteral("Example Rates");
+    gDefaultExRatesProviderURL = QStringLiteral("https://rates.example.com/about");
+    OptionsEnvironment program = ProgramOptionsEnvironment();
+    program.db = &db;
+    frmOptions dlg(program, nullptr);
+    QLabel* link = dlg.findChild<QLabel*>(QStringLiteral("lblRatesProvidedBy"));
+    ASSERT_TRUE(link);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("open-url"));
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("https://rates.example.com/about"));
+    gDefaultExRatesProviderName.clear();
+    gDefaultExRatesProviderURL.clear();
+    gDBAccess = nullptr;
+}
+
+// The rate list shows each currency's whole name, the bold home currency too.
+TEST_F(FrmOptionsTest, TheRateListShowsWholeCurrencyNames)
+{
+    const QString longName = QStringLiteral("Bolivian Mvdol (funds code) of the Plurinational State");
+    env.rates.currencies = [longName] {
+        return QList<RateCurrency>{{24, longName, QStringLiteral("Bs"), 6.9}, {68, QStringLiteral("US dollar"), QStringLiteral("$"), 1.0}};
+    };
+    auto dlg = open();
+    auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstRates"));
+    ASSERT_TRUE(list);
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->text(0), longName);
+    const int needed = QFontMetrics(row->font(0)).horizontalAdvance(longName);
+    EXPECT_GE(list->columnWidth(0), needed);
+}
+
+// The dialog fits a 1024 x 700 screen (and the test's smaller one): its pages scroll, the OK row stays on it.
+TEST_F(FrmOptionsTest, TheDialogFitsASmallScreen)
+{
+    auto dlg = open();
+    EXPECT_LE(dlg->minimumSizeHint().height(), 700 - 48);
+    EXPECT_LE(dlg->minimumSizeHint().width(), 1024 - 16);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(dlg->height(), room.height());
+    dlg->show();
+    QApplication::processEvents();
+    auto* ok = dlg->findChild<QWidget*>(QStringLiteral("cmdOK"));
+    ASSERT_TRUE(ok);
+    const QRect okRect(ok->mapTo(dlg.get(), QPoint(0, 0)), ok->size());
+    EXPECT_TRUE(dlg->rect().contains(okRect)) << okRect.bottom() << " " << dlg->height();
+    dlg->hide();
+}
+
+// F1 in the dialog opens the Options page of the help.
+TEST_F(FrmOptionsTest, F1OpensTheOptionsHelp)
+{
+    qm::setProgramFolder(qm::test::stageDir());
+    auto dlg = open();
+    auto* key = dlg->findChild<QShortcut*>(QStringLiteral("shortcutContextHelp"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    emit key->activated();
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("open-url"));
+    EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/help/QM_Vell/Topics/options.htm"))) << dialogs->last().text.toStdString();
 }

@@ -19,13 +19,20 @@
 #include "registry.h"
 #include "singleinstance.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
 #include <QAction>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QProcess>
+
+#include <sqlite3.h>
+#include <functional>
 
 namespace {
 
@@ -268,14 +275,46 @@ TEST_F(StartupTest, AnOldVersionIsRefused)
     EXPECT_FALSE(qm::shell::StartedMainWindow());
 }
 
-TEST_F(StartupTest, AFileThatIsNotADataFileIsRefusedLikeAnOldOne)
+TEST_F(StartupTest, AFileThatIsNotADataFileOrNotOpenedByTheKeySaysSo)
 {
-    QFile f(dataFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("this is not a data file at all");
-    f.close();
-    EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Failed);
-    EXPECT_TRUE(askedContains(QStringLiteral("Invalid datafile - unable to continue")));
+    // Writes an SQLite file at `file` keyed with `key` (empty: not encrypted) holding one table.
+    auto writeDatabase = [](const QString& file, const QByteArray& key, const char* sql) {
+        QFile::remove(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        if (!key.isEmpty()) {
+            ASSERT_EQ(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"bytes that are no database",
+         [&] {
+             QFile f(dataFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("this is not a data file at all");
+         }},
+        {"a data file made with another key",
+         [&] { writeDatabase(dataFile, "another key", "CREATE TABLE System (Version TEXT); INSERT INTO System VALUES ('2.0')"); }},
+        {"a plain SQLite file",
+         [&] { writeDatabase(dataFile, QByteArray(), "CREATE TABLE System (Version TEXT); INSERT INTO System VALUES ('2.0')"); }},
+        {"a database of ours without the System table",
+         [&] { writeDatabase(dataFile, qm::dataFilePassword().toUtf8(), "CREATE TABLE Other (x INTEGER)"); }},
+    };
+    for (const auto& c : cases) {
+        qm::DialogSeam::clearHistory();
+        c.make();
+        EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Failed) << c.what;
+        EXPECT_TRUE(askedContains(QStringLiteral("Invalid datafile - unable to continue|The file you are attempting to open is "
+                                                 "not a Quillmoor datafile, or it was made with a different datafile key")))
+            << c.what;
+        EXPECT_FALSE(askedContains(QStringLiteral("old version"))) << c.what;
+        qm::shell::EndApplication();
+    }
 }
 
 TEST_F(StartupTest, AFilePasswordIsAskedForAndCancelEndsTheStart)
@@ -520,3 +559,34 @@ TEST_F(OpenFileTest, NewFileAsksBeforeReplacingTheNameAsWritten)
 } // namespace
 
 #include "test_startup.moc"
+
+// The splash stands in front of the loaded main window and stays its minimum time.
+TEST_F(StartupTest, TheSplashStaysAboveTheMainWindowForItsTime)
+{
+    qm::shell::setSplashMinimumMs(1500);
+    CreateRegKey(qm::kProgramRegistryKey);
+    SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("DefaultShowSplash"), -1, REG_DWORD);
+    bool sampled = false;
+    bool splashShown = false;
+    bool aboveMain = false;
+    QTimer::singleShot(900, [&] {
+        sampled = true;
+        qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("frmSplash") || !w->isVisible())
+                continue;
+            splashShown = true;
+            aboveMain = main && main->isVisible() && w->windowHandle() &&
+                        w->windowHandle()->transientParent() == main->windowHandle();
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_GE(took.elapsed(), 1500);
+    EXPECT_TRUE(sampled);
+    EXPECT_TRUE(splashShown) << "the splash was up while the main window loaded";
+    EXPECT_TRUE(aboveMain);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("frmSplash") && w->isVisible()) << "gone after its time";
+}

@@ -1,6 +1,8 @@
 // The exchange-rate download against a local server: reply grammar, error lines, the account and failures.
 #include "qmtest.h"
 
+#include <QElapsedTimer>
+
 #include "network/httpget.h"
 #include "web/ratedownload.h"
 
@@ -227,6 +229,40 @@ TEST_F(RateDownloadTest, ServerDownOrEmptyReplyFailsWithoutTheQuery)
     EXPECT_FALSE(host3.messages[0].contains(QStringLiteral("topsecret")));
     for (const QString& line : errorLogLines())
         EXPECT_FALSE(line.contains(QStringLiteral("topsecret")));
+}
+
+// Cancel in the progress box ends a request that the server is slow to answer at once: nothing stored, no error
+// box, the main window enabled again.
+TEST_F(RateDownloadTest, CancelEndsTheRequestAtOnce)
+{
+    class CancellingHost : public RecordingHost {
+    public:
+        bool httpGet(const QString& url, QString& reply, QString& errorText) override
+        {
+            urls.append(url);
+            clock.start();
+            return qm::HttpGetText(url, reply, errorText, 30000, [this] { return cancelRequested(); });
+        }
+        // The user presses Cancel a moment after the request went out.
+        bool cancelRequested() override { return clock.isValid() && clock.elapsed() > 200; }
+        QElapsedTimer clock;
+    };
+    LocalHttpServer slow([](const auto&) {
+        LocalHttpServer::Reply r = text("USD,US Dollar,1,$");
+        r.delayMs = 20000;
+        return r;
+    });
+    CancellingHost host;
+    RateDownloadSettings settings;
+    QElapsedTimer took;
+    took.start();
+    const RateDownloadOutcome outcome = DownloadExchangeRates(host, slow.baseUrl(), settings);
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(outcome.kind, RateDownloadOutcome::Kind::Cancelled);
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(host.stored.isEmpty());
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_FALSE(host.progressShown);
 }
 
 TEST(RateReply, FieldsAndNumbers)

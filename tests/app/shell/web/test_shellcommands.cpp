@@ -7,9 +7,11 @@
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
+#include "web/contexthelp.h"
 #include "web/shellcommands.h"
 
 #include <QFile>
+#include <QShortcut>
 #include <QUrlQuery>
 
 using namespace qm::shell;
@@ -175,6 +177,31 @@ TEST_F(ShellCommandsTest, HelpContentsOpensTheWelcomeTopic)
     HelpContents(*window);
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/help/QM_Vell/Topics/welcome.htm")));
+}
+
+// F1 opens the page of the section on show; a section without a page of its own opens the contents.
+TEST_F(ShellCommandsTest, F1OpensTheHelpOfTheSectionOnShow)
+{
+    QDir().mkpath(path(QStringLiteral("help/QM_Vell/Topics")));
+    for (const char* page : {"welcome.htm", "propertiesandassets.htm", "contacts.htm"})
+        writeFile(QStringLiteral("help/QM_Vell/Topics/") + QLatin1String(page), "<html></html>");
+    const struct {
+        QString section;
+        QString page;
+    } cases[] = {
+        {QStringLiteral("Properties and Assets"), QStringLiteral("propertiesandassets.htm")},
+        {QStringLiteral("Contacts"), QStringLiteral("contacts.htm")},
+        {QStringLiteral("Loans"), QStringLiteral("welcome.htm")},
+    };
+    auto* key = window->findChild<QShortcut*>(QStringLiteral("shortcutContextHelp"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    for (const auto& c : cases) {
+        window->SetUserForm(c.section, false);
+        emit key->activated();
+        EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/help/QM_Vell/Topics/") + c.page)) << c.section.toStdString();
+    }
+    EXPECT_EQ(ContextHelpTopic(QStringLiteral("Options")), QStringLiteral("Topics\\welcome.htm")) << "no page: the contents";
 }
 
 #include "test_shellcommands.moc"

@@ -5,6 +5,8 @@
 #include "controls/vbuflattextbutton.h"
 #include "wizard/wizardframe.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
@@ -147,9 +149,16 @@ TEST_F(WizardFrameTest, StepsTakeTheirCaptionsButtonsAndChecks)
     w->cmdNav_Click(2);
     w->cmdNav_Click(2);
     EXPECT_EQ(w->CurrentStep(), 0);
-    // F1 does nothing.
+    // F1, like "Help", opens the wizard's help page (the contents when it has none) and the wizard stays.
+    QDir().mkpath(path(QStringLiteral("help/QM_Vell/Topics")));
+    QFile page(path(QStringLiteral("help/QM_Vell/Topics/welcome.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const int before = dialogs->count();
     QTest::keyClick(w, Qt::Key_F1);
     EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(dialogs->count(), before + 1);
+    EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/help/QM_Vell/Topics/welcome.htm"))) << dialogs->last().text.toStdString();
 }
 
 TEST_F(WizardFrameTest, TheMainWindowAndReminderTimerComeBackHoweverTheWizardCloses)

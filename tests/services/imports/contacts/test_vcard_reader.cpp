@@ -119,3 +119,29 @@ TEST(VCardReader, CharsetsUrisNamesAndJoinedCards)
     EXPECT_EQ(anna.BusinessPhone, QStringLiteral("+1-555-555-5555"));
     EXPECT_EQ(contactFromCard(joined[1]).DisplayName, QStringLiteral("Acme Lettings"));
 }
+
+// Cards are handed on as they are read: the first card arrives before the reader has taken the second, so a
+// file of any size is never held whole.
+TEST(VCardReader, CardsArriveWhileTheFileIsStillBeingRead)
+{
+    const QStringList lines = {QStringLiteral("BEGIN:VCARD"), QStringLiteral("FN:One"), QStringLiteral("END:VCARD"),
+                               QStringLiteral("BEGIN:VCARD"), QStringLiteral("FN:Two"), QStringLiteral(" Folded"),
+                               QStringLiteral("END:VCARDBEGIN:VCARD"), QStringLiteral("FN:Three"), QStringLiteral("END:VCARD")};
+    int taken = 0;
+    QList<int> takenAtCard;
+    QStringList names;
+    readCards(
+        [&](QString& line) {
+            if (taken >= lines.size())
+                return false;
+            line = lines.at(taken++);
+            return true;
+        },
+        [&](const Card& c) {
+            takenAtCard << taken;
+            names << contactFromCard(c).DisplayName;
+        });
+    EXPECT_EQ(names, (QStringList{QStringLiteral("One"), QStringLiteral("TwoFolded"), QStringLiteral("Three")}));
+    // One line of look-ahead at most (for folding).
+    EXPECT_EQ(takenAtCard, (QList<int>{4, 7, 9}));
+}

@@ -219,3 +219,21 @@ TEST_F(InventoryImport, ARefusedRowEndsTheImportAndKeepsNothing)
     EXPECT_FALSE(description.isEmpty());
     EXPECT_TRUE(items().isEmpty());
 }
+
+// Items are handed on line by line as the file is read, never after reading it whole.
+TEST(InventoryReader, ItemsArriveWhileTheFileIsStillBeingRead)
+{
+    const QStringList lines = {QStringLiteral("Description,Value"), QStringLiteral("Sofa,250"), QStringLiteral(""),
+                               QStringLiteral("Table,80")};
+    int taken = 0;
+    QList<int> takenAtItem;
+    qm::inventory::readItems(
+        [&](QString& line) {
+            if (taken >= lines.size())
+                return false;
+            line = lines.at(taken++);
+            return true;
+        },
+        [&](const qm::inventory::InventoryItem&) { takenAtItem << taken; });
+    EXPECT_EQ(takenAtItem, (QList<int>{2, 4}));
+}
