@@ -221,6 +221,8 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         clsADOAccess* previous = gDBAccess;
         gDataFileName = name;
         gDataFilePath = folder;
+        // Set before the pages reload, so that the home page marks the sample file from its first load.
+        gSampleFile = gDataFileName == QLatin1String("sample.mdb");
         gDBAccess = candidate.release();
         SaveRegistryDefaults();
         LoadSettings();
@@ -245,7 +247,6 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         } catch (const qm::QmError&) {
             // A build without the home page stays on the page it shows.
         }
-        gSampleFile = gDataFileName == QLatin1String("sample.mdb");
         if (QAction* setPassword = main.MenuAction(QStringLiteral("mnuFileSetPassword")))
             setPassword->setEnabled(!gSampleFile);
     } catch (const qm::QmError& e) {
