@@ -511,9 +511,10 @@ bool frmUserPropertyViewer::DropOnPortfolioNode(const QMimeData* data, const QSt
         if (targetKey.startsWith(QLatin1String("PORT")) && !dragged.startsWith(QLatin1String("PORT"))) {
             markLoansStale();
             SetItemPortfolio(*gDBAccess, type, KeyItemId(dragged, 1), KeyItemId(targetKey, 1));
-            if (qm::shell::frmMain* main = mainWindow())
+            qm::shell::frmMain* main = mainWindow();
+            if (main)
                 main->NotifyOfUpdate(QStringLiteral("PORT"));
-            if (IsStale())
+            if (!main || IsStale())
                 PopulateTreeView();
             return true;
         }
