@@ -125,7 +125,11 @@ TEST(OverviewKeys, AreTakenApartByArrangement)
 
 TEST_F(Overview, AnEmptyFileShowsOnlyTheUnassociatedRootsAndEveryControlIsThere)
 {
-    show(QStringLiteral("Property Overview"));
+    window->MenuAction(QStringLiteral("mnuViewOverview"))->trigger();
+    EXPECT_EQ(window->GetActiveUserForm(), QStringLiteral("Property Overview"));
+    ASSERT_TRUE(window->NavBar(QStringLiteral("Property Overview")));
+    EXPECT_EQ(window->NavBar(QStringLiteral("Property Overview"))->objectName(), QStringLiteral("frmNavbarPropertyViewer"));
+    EXPECT_FALSE(page->IsStale());
     EXPECT_TRUE(children(0).isEmpty());
     EXPECT_EQ(children(1), (QStringList{"ORPHANPROP=Unassociated Properties|ORPHANPORTFOLIO", "ORPHANLOAN=Unassociated Loans|ORPHANLOAN",
                                         "ORPHANASSE=Unassociated Assets|ORPHANASSET"}));
