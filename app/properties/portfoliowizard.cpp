@@ -53,11 +53,12 @@ QList<OfferedItem> UnassociatedLoans(clsADOAccess& db, const std::function<QStri
                      });
 }
 
-bool PortfolioNameTaken(clsADOAccess& db, const QString& name)
+bool PortfolioNameTaken(clsADOAccess& db, const QString& name, int exceptPortfolioID)
 {
     QVariant count;
     if (db.GetField(QStringLiteral("n"), count, QString(),
-                    QStringLiteral("SELECT Count(*) AS n FROM tblPortfolioList WHERE PortfolioName = ?"), {name.trimmed()})
+                    QStringLiteral("SELECT Count(*) AS n FROM tblPortfolioList WHERE PortfolioName = ? AND PortfolioID <> ?"),
+                    {name.trimmed(), exceptPortfolioID})
         != 0)
         return false;
     return count.toInt() > 0;

@@ -21,8 +21,9 @@ QList<OfferedItem> UnassociatedAssets(clsADOAccess& db);
 // currency without decimals (`format` is the currency object's FormatInCurrency).
 QList<OfferedItem> UnassociatedLoans(clsADOAccess& db, const std::function<QString(double, int, int)>& format);
 
-// True when another portfolio already has that name (letter case not counting, as the data file compares).
-bool PortfolioNameTaken(clsADOAccess& db, const QString& name);
+// True when another portfolio (any but exceptPortfolioID) already has that name (letter case not counting, as
+// the data file compares).
+bool PortfolioNameTaken(clsADOAccess& db, const QString& name, int exceptPortfolioID = 0);
 
 // Writes the portfolio, one contents row per chosen property, asset and loan, and each loan's PortfolioID,
 // in one transaction. Raises qm::QmError (and keeps nothing) when a write fails or the name is empty or
