@@ -123,7 +123,7 @@ frmUserPropertyViewer::frmUserPropertyViewer(QWidget* parent) : SectionPage(QStr
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabViewSelector"));
     m_tabs->addTab(QStringLiteral("Landlord Overview of Properties"));
-    m_tabs->addTab(QStringLiteral("View & Manage Portfolios"));
+    m_tabs->addTab(QStringLiteral("View && Manage Portfolios")); // a tab doubles an ampersand to show one
     m_tabs->setTabData(0, QStringLiteral("PROPERTY"));
     m_tabs->setTabData(1, QStringLiteral("PORTFOLIO"));
     m_tabs->setTabToolTip(0, QStringLiteral("An overview of all your properties in a single place"));
