@@ -479,7 +479,10 @@ void frmUserPropertyViewer::tvwProperties_MouseUp(int Index, const QPoint& pos, 
     tree->setCurrentIndex(index);
     if (button == Qt::RightButton) {
         EnableViewerMenuItems();
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuPropertyViewer"), tree->viewport()->mapToGlobal(pos));
+        // The portfolio arrangement switches the menu off.
+        QMenu* menu = qm::shell::frmPopups::instance()->Menu(QStringLiteral("mnuPropertyViewer"));
+        if (menu && menu->isEnabled())
+            qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuPropertyViewer"), tree->viewport()->mapToGlobal(pos));
     }
 }
 
