@@ -123,7 +123,7 @@ frmUserPropertyViewer::frmUserPropertyViewer(QWidget* parent) : SectionPage(QStr
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabViewSelector"));
     m_tabs->addTab(QStringLiteral("Landlord Overview of Properties"));
-    m_tabs->addTab(QStringLiteral("View & Manage Portfolios"));
+    m_tabs->addTab(QStringLiteral("View && Manage Portfolios")); // a tab doubles an ampersand to show one
     m_tabs->setTabData(0, QStringLiteral("PROPERTY"));
     m_tabs->setTabData(1, QStringLiteral("PORTFOLIO"));
     m_tabs->setTabToolTip(0, QStringLiteral("An overview of all your properties in a single place"));
@@ -479,7 +479,10 @@ void frmUserPropertyViewer::tvwProperties_MouseUp(int Index, const QPoint& pos, 
     tree->setCurrentIndex(index);
     if (button == Qt::RightButton) {
         EnableViewerMenuItems();
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuPropertyViewer"), tree->viewport()->mapToGlobal(pos));
+        // The portfolio arrangement switches the menu off.
+        QMenu* menu = qm::shell::frmPopups::instance()->Menu(QStringLiteral("mnuPropertyViewer"));
+        if (menu && menu->isEnabled())
+            qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuPropertyViewer"), tree->viewport()->mapToGlobal(pos));
     }
 }
 

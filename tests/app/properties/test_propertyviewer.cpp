@@ -425,3 +425,20 @@ TEST_F(FilledOverview, DropsOnThePortfolioTreeMoveItemsBetweenPortfolios)
     EXPECT_TRUE(contents().contains(QStringLiteral("5/0/0/16")));
     EXPECT_EQ(value(QStringLiteral("SELECT PortfolioID AS v FROM tblLoans WHERE LoanID = 16")).toInt(), 5);
 }
+
+TEST_F(FilledOverview, ADoubleClickOpensTheItemThroughThePopupHandlers)
+{
+    select(0, "PROP12");
+    calls().clear();
+    page->tvwProperties_DblClick();
+    EXPECT_TRUE(calls().contains(QStringLiteral("Properties and Assets:SetSelectedItem(12,PROP)"))) << qPrintable(calls().join(", "));
+    select(1, "ASSE3:17");
+    calls().clear();
+    page->tvwProperties_DblClick();
+    EXPECT_TRUE(calls().contains(QStringLiteral("Properties and Assets:SetSelectedItem(17,ASSE)"))) << qPrintable(calls().join(", "));
+    // Groups and portfolios open nothing.
+    select(1, "PORT3");
+    calls().clear();
+    page->tvwProperties_DblClick();
+    EXPECT_TRUE(calls().filter(QStringLiteral("SetSelectedItem")).isEmpty());
+}
