@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -75,6 +76,52 @@ QIcon viewerIcon(const QString& key, int size)
     painter.end();
     return *cache.insert(cacheKey, QIcon(p));
 }
+
+// The pointer of a move or copy over a place that takes the drop ("imgOLEAdd"): an arrow with a plus.
+QPixmap dropPointer()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygon arrow({QPoint(1, 1), QPoint(1, 17), QPoint(5, 13), QPoint(9, 21), QPoint(12, 20), QPoint(8, 12), QPoint(14, 12)});
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(arrow);
+    painter.setBrush(QColor(0, 128, 0));
+    painter.drawRect(QRect(16, 16, 14, 14));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawLine(QPoint(23, 19), QPoint(23, 27));
+    painter.drawLine(QPoint(19, 23), QPoint(27, 23));
+    return p;
+}
+
+// A tree whose drags carry the dragged rows' data; with a drop pointer set, a move or copy over a place that
+// takes the drop shows that pointer, and places that take none show the no-drop pointer. The rows stay where
+// they are when the drag ends: the page refills both trees from the data file after a drop.
+class ViewerTree : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    QPixmap dropPointer;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override
+    {
+        const QModelIndexList indexes = selectedIndexes();
+        if (indexes.isEmpty() || !model())
+            return;
+        QMimeData* data = model()->mimeData(indexes);
+        if (!data)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        if (!dropPointer.isNull()) {
+            drag->setDragCursor(dropPointer, Qt::MoveAction);
+            drag->setDragCursor(dropPointer, Qt::CopyAction);
+        }
+        drag->exec(supportedActions, Qt::MoveAction);
+    }
+};
 
 // Amounts in their own currency (the home currency's format for a currency the table does not hold).
 MoneyFormat ownCurrencyFormat()
@@ -130,9 +177,16 @@ frmUserPropertyViewer::frmUserPropertyViewer(QWidget* parent) : SectionPage(QStr
     m_tabs->setTabToolTip(1, QStringLiteral("View and mange your portfolios"));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { tabViewSelector_Click(tab + 1); });
 
+    m_dropPicture = new QLabel(this);
+    m_dropPicture->setObjectName(QStringLiteral("imgOLEAdd"));
+    m_dropPicture->setPixmap(dropPointer());
+    m_dropPicture->hide();
     for (int i = 0; i < 2; ++i) {
         m_models[i] = new ViewerModel(this);
-        auto* tree = new QTreeView(this);
+        auto* tree = new ViewerTree(this);
+        // Only the portfolio arrangement has the drop pointer; the property tree uses the system's own.
+        if (i == 1)
+            tree->dropPointer = m_dropPicture->pixmap();
         tree->setObjectName(QStringLiteral("tvwProperties"));
         tree->setProperty("Index", i);
         tree->setHeaderHidden(true);

@@ -73,6 +73,7 @@ private:
     QLabel* m_subtitle = nullptr;
     QTabBar* m_tabs = nullptr;
     QTreeView* m_trees[2] = {nullptr, nullptr};
+    QLabel* m_dropPicture = nullptr; // the drop pointer's picture
     QStandardItemModel* m_models[2] = {nullptr, nullptr};
     int m_view = 0;
     bool m_switching = false;

@@ -133,8 +133,12 @@ TEST_F(Overview, AnEmptyFileShowsOnlyTheUnassociatedRootsAndEveryControlIsThere)
     EXPECT_TRUE(children(0).isEmpty());
     EXPECT_EQ(children(1), (QStringList{"ORPHANPROP=Unassociated Properties|ORPHANPORTFOLIO", "ORPHANLOAN=Unassociated Loans|ORPHANLOAN",
                                         "ORPHANASSE=Unassociated Assets|ORPHANASSET"}));
-    for (const char* name : {"Label12", "lblSubtitle", "tabViewSelector"})
+    for (const char* name : {"Label12", "lblSubtitle", "tabViewSelector", "imgOLEAdd"})
         EXPECT_TRUE(page->findChild<QWidget*>(QString::fromLatin1(name))) << name;
+    // The drop pointer's picture is there but never shown.
+    auto* dropPicture = page->findChild<QLabel*>(QStringLiteral("imgOLEAdd"));
+    EXPECT_TRUE(dropPicture->isHidden());
+    EXPECT_FALSE(dropPicture->pixmap().isNull());
     const auto trees = page->findChildren<QTreeView*>(QStringLiteral("tvwProperties"));
     ASSERT_EQ(trees.size(), 2);
     EXPECT_EQ(trees.at(0)->property("Index").toInt(), 0);
