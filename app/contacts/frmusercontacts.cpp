@@ -156,17 +156,9 @@ void frmUserContacts::buildPage()
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* title = caption(this, QStringLiteral("Contacts"), QStringLiteral("lblPageTitle"));
-    QFont tf = title->font();
-    tf.setPointSizeF(14);
-    tf.setBold(true);
-    title->setFont(tf);
-    titles->addWidget(title);
-    auto* subtitle = caption(this, QStringLiteral("Enter and update contact information for people, groups and companies. "
-                                                  "Contacts you enter here will be available throughout."),
-                             QStringLiteral("lblPageSubTitle"));
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
+    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Contacts")));
+    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter and update contact information for people, groups and companies. "
+                                                  "Contacts you enter here will be available throughout.")));
     top->addLayout(titles, 1);
     buildToolbars(this);
     top->addWidget(m_viewSelector);

@@ -124,18 +124,9 @@ void frmUserJournal::buildPage()
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Event Journal"), this);
-    title->setObjectName(QStringLiteral("lblPageTitle"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
-    title->setFont(tf);
-    titles->addWidget(title);
-    auto* intro = new QLabel(QStringLiteral("This is your property journal. Use it to record anything that you might need a note of in "
-                                            "the future. Use the filters to the right to narrow down the displayed items."),
-                             this);
-    intro->setWordWrap(true);
-    titles->addWidget(intro);
+    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Event Journal")));
+    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("This is your property journal. Use it to record anything that you might need a note of in "
+                                            "the future. Use the filters to the right to narrow down the displayed items."), QString()));
     top->addLayout(titles, 1);
 
     auto* filters = new QFrame(this);

@@ -256,12 +256,7 @@ void frmUserTasks::buildPage()
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    m_title = new QLabel(kTitle, this);
-    m_title->setObjectName(QStringLiteral("lblPageTitle"));
-    QFont tf = m_title->font();
-    tf.setPointSizeF(14);
-    tf.setBold(true);
-    m_title->setFont(tf);
+    m_title = qm::shell::MakePageTitle(this, kTitle);
     titles->addWidget(m_title);
     auto* projectRow = new QHBoxLayout;
     m_projectLabel = new QLabel(QStringLiteral("Project:"), this);

@@ -108,12 +108,6 @@ QDateTime pickerValue(const QDateTimeEdit* e)
     return e->dateTime() == e->minimumDateTime() ? QDateTime() : QDateTime(e->date(), QTime(0, 0));
 }
 
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(QStringLiteral("Inventory")) : nullptr;
-}
-
 // The picture browser's class, made through the component factory (the same window serves the assets page).
 const QString kBrowserClass = QStringLiteral("qm_ibr.clsibr");
 
@@ -156,18 +150,9 @@ void frmUserInventory::buildPage()
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(kTitle, this);
-    title->setObjectName(QStringLiteral("lblPageTitle"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
-    title->setFont(tf);
-    titles->addWidget(title);
-    auto* intro = new QLabel(QStringLiteral("Enter inventory items for all your properties together with an estimated value. Total inventory "
-                                            "value for each property is automatically calculated."),
-                             this);
-    intro->setWordWrap(true);
-    titles->addWidget(intro);
+    titles->addWidget(qm::shell::MakePageTitle(this, kTitle));
+    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter inventory items for all your properties together with an estimated value. Total inventory "
+                                            "value for each property is automatically calculated."), QString()));
     top->addLayout(titles, 1);
 
     auto* filters = new QFrame(this);
@@ -444,7 +429,7 @@ QString frmUserInventory::TotalText() const
 
 void frmUserInventory::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 void frmUserInventory::notifyChanged()
@@ -997,31 +982,16 @@ bool frmUserInventory::eventFilter(QObject* watched, QEvent* event)
                 DeleteInventory(0, false);
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (watched == m_notes)
-                break; // the notes keep their line breaks
-            if (m_holder->isEnabled() && !InputCovered()) {
-                if (m_currentId != 0)
-                    cmdUpdate_Click();
-                else
-                    cmdEnter_Click();
-                return true;
-            }
-            break;
-        case Qt::Key_Escape:
-            cmdCancel_Click();
+        // Enter in the notes keeps its line break.
+        PanelKeys keys;
+        keys.panelReady = m_holder->isEnabled() && !InputCovered();
+        keys.loaded = m_currentId != 0;
+        keys.enter = [this] { cmdEnter_Click(); };
+        keys.update = [this] { cmdUpdate_Click(); };
+        keys.cancel = [this] { cmdCancel_Click(); };
+        keys.startNew = [this] { StartNewItem(); };
+        if (HandlePanelKey(watched, key->key(), keys))
             return true;
-        case Qt::Key_Insert:
-            if (qm::shell::NavBarForm* bar = sideBar())
-                bar->lblSideBarActions_Click(0);
-            else
-                StartNewItem();
-            return true;
-        default:
-            break;
-        }
     }
     return SectionPage::eventFilter(watched, event);
 }

@@ -128,12 +128,6 @@ qm::shell::SectionPage* page(const QString& key)
     return main ? main->UserForm(key) : nullptr;
 }
 
-qm::shell::NavBarForm* sideBar()
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->NavBar(kSection) : nullptr;
-}
-
 void notify(const QString& code)
 {
     if (frmMain* main = frmMain::instance())
@@ -178,17 +172,9 @@ void frmUserLoans::buildPage()
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* title = caption(this, QStringLiteral("Loans"), QStringLiteral("lblPageTitle"));
-    QFont tf = title->font();
-    tf.setPointSizeF(14);
-    tf.setBold(true);
-    title->setFont(tf);
-    titles->addWidget(title);
-    auto* subtitle = caption(this, QStringLiteral("Enter information about any loans. Each loan may be associated with a property, "
-                                                  "asset or portfolio."),
-                             QStringLiteral("lblPageSubTitle"));
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
+    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Loans")));
+    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter information about any loans. Each loan may be associated with a property, "
+                                                  "asset or portfolio.")));
     top->addLayout(titles, 1);
 
     auto* filter = new QFrame(this);
@@ -472,7 +458,7 @@ bool frmUserLoans::InputCovered() const
 
 void frmUserLoans::setDeleteLinkEnabled(bool enabled)
 {
-    qm::shell::SetActionLinkEnabled(sideBar(), 1, enabled);
+    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
 }
 
 int frmUserLoans::visibleTab() const
@@ -1148,7 +1134,7 @@ bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
         cmdCancel_Click(-1);
         return true;
     case Qt::Key_Insert:
-        if (qm::shell::NavBarForm* bar = sideBar())
+        if (qm::shell::NavBarForm* bar = SectionNavBar())
             bar->lblSideBarActions_Click(0);
         else
             PrepForAdd();

@@ -25,6 +25,25 @@ SectionPage::SectionPage(const QString& sectionKey, QWidget* parent)
     setPalette(pal);
 }
 
+QLabel* MakePageTitle(QWidget* page, const QString& text)
+{
+    auto* title = new QLabel(text, page);
+    title->setObjectName(QStringLiteral("lblPageTitle"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(14.25);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name)
+{
+    auto* subtitle = new QLabel(text, page);
+    subtitle->setObjectName(name);
+    subtitle->setWordWrap(true);
+    return subtitle;
+}
+
 NavBarForm* SectionPage::SectionNavBar() const
 {
     frmMain* main = frmMain::instance();

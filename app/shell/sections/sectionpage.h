@@ -19,6 +19,10 @@ namespace qm::shell {
 // override RefreshData and, where they refine the rule, the other members.
 class NavBarForm;
 
+// The title of a page ("lblPageTitle", Tahoma 14.25 bold) and the word-wrapped line under it.
+QLabel* MakePageTitle(QWidget* page, const QString& text);
+QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name = QStringLiteral("lblPageSubTitle"));
+
 class SectionPage : public QWidget {
     Q_OBJECT
 public:
