@@ -10,6 +10,7 @@ double gDefaultInflation = 0;
 double gDefaultAnnuityRate = 0;
 int gDefaultRetirementYear = 0;
 double gDefaultDesiredRetirementIncome = 0;
+double gRetirementIncomeRequirement = 0;
 int gDefaultRetirementAge = 0;
 qint16 gDefaultRetirementCurrentAge = 0;
 bool gDefaultShowTips = false;

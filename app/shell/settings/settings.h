@@ -18,6 +18,7 @@ extern double gDefaultInflation;
 extern double gDefaultAnnuityRate;
 extern int gDefaultRetirementYear;
 extern double gDefaultDesiredRetirementIncome;
+extern double gRetirementIncomeRequirement; // the getting-started wizard's entry; never saved
 extern int gDefaultRetirementAge;
 extern qint16 gDefaultRetirementCurrentAge;
 extern bool gDefaultShowTips;
