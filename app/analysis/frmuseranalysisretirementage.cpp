@@ -217,6 +217,44 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     m_chart->SetPointTip([](int, int row, double value) {
         return QString::number(qm::Clock::today().year() + row + 1) + QStringLiteral(": ") + money(value);
     });
+    const QStringList notes = {
+        QStringLiteral("Notes:"),
+        QStringLiteral("It's usually best to be conservative with your estimates for growth. Use figures that represent the "
+                       "average growth over the longer term rather than last year's figures in isolation."),
+        QStringLiteral("Growth estimates are taken from the information entered for each asset, so for best results make sure "
+                       "that all values are accurate. Where no value has been entered the default specified above is used.")};
+    QList<QLabel*> graphNotes;
+    QList<QFrame*> resultBullets;
+    for (int i = 0; i < notes.size(); ++i) {
+        QLabel* note = label(worth, notes[i], i == 0 ? 120 : 360, 4380 + (i == 0 ? 0 : (i - 1) * 420), i == 0 ? 600 : 8700,
+                             i == 0 ? 255 : 420, QStringLiteral("lblGraphNotes"));
+        note->setProperty("Index", i);
+        note->setWordWrap(true);
+        note->hide();
+        graphNotes << note;
+        QFrame* bullet = nullptr;
+        if (i > 0) {
+            bullet = new QFrame(worth);
+            bullet->setObjectName(QStringLiteral("shpResultsBullet"));
+            bullet->setProperty("Index", i);
+            bullet->setAutoFillBackground(true);
+            QPalette bp = bullet->palette();
+            bp.setColor(QPalette::Window, qm::colorFromVb(0x404080));
+            bullet->setPalette(bp);
+            place(bullet, 180, 4440 + (i - 1) * 420, 90, 90);
+            bullet->hide();
+        }
+        resultBullets << bullet;
+    }
+    auto* cmdGraphNotes = flatButton(worth, QStringLiteral("cmdGraphNotes"), kShowHelpNotes, 7200, 1050, 1815);
+    connect(cmdGraphNotes, &vbuFlatTextButton::Click, this, [cmdGraphNotes, graphNotes, resultBullets] {
+        const bool show = ToggleNotesButton(cmdGraphNotes);
+        for (int i = 0; i < graphNotes.size(); ++i) {
+            graphNotes[i]->setVisible(show);
+            if (resultBullets[i])
+                resultBullets[i]->setVisible(show);
+        }
+    });
     tabResults->addTab(worth, QStringLiteral("Selection worth"));
     auto* commentTab = new QWidget;
     label(commentTab, QStringLiteral("Calculating..."), 120, 120, 3000, 255, QStringLiteral("lblBusy"));

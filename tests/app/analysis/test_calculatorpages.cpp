@@ -846,6 +846,55 @@ TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
     tabs()->setCurrentIndex(1);
     EXPECT_TRUE(ctl<QLabel>("lblComment", 0)->isHidden());
     EXPECT_TRUE(ctl<QLabel>("lblComment", 1)->text().contains("by the age of 90 (the limit of the forecast) ."));
+
+    // Equal ages give an empty chart and a final total of 0.
+    ctl<QRadioButton>("optDirectionToggle", 0)->click();
+    ctl("txtRetirementAge")->setText("40");
+    click("cmdCalculate");
+    EXPECT_EQ(page->chtForecast()->RowCount(), 0);
+    EXPECT_EQ(page->FinalTotal(), 0.0);
+
+    emit ctl<vbuFlatTextButton>("cmdGraphNotes")->Click();
+    EXPECT_FALSE(ctl<QLabel>("lblGraphNotes", 2)->isHidden());
+}
+
+TEST_F(RetirementPlannerPage, PrefillsFromTheDefaultsAndTheChangedDefaultsAreSaved)
+{
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblPortfolioList (PortfolioID,PortfolioName) VALUES (7,'Coast')"), 0);
+    const auto saved = std::tuple{gRetirementIncomeRequirement, gDefaultRetirementCurrentAge};
+    gRetirementIncomeRequirement = 25000;
+    gDefaultRetirementCurrentAge = 40;
+    gDefaultRetirementYear = 2051;
+    auto* page = openPage();
+    page->SetPrePop("PORT", 7);
+    EXPECT_TRUE(ctl<QRadioButton>("optItem", 2)->isChecked());
+    EXPECT_EQ(ctl<QComboBox>("cmbPortfolio")->currentText(), "Coast");
+    EXPECT_EQ(text("txtIncomeRequirement"), "25000");
+    EXPECT_EQ(text("txtRetirementAge"), "65");
+    page->SetPrePop("PORT", 99);
+    EXPECT_EQ(ctl<QComboBox>("cmbPortfolio")->currentIndex(), -1);
+
+    // A "Use default" box keeps what was typed until the form is reset.
+    ctl<QCheckBox>("chkUseDefaultAnnuity")->click();
+    EXPECT_TRUE(ctl("txtAnnuityEstimate")->isEnabled());
+    ctl("txtAnnuityEstimate")->setText("6");
+    ctl<QCheckBox>("chkUseDefaultAnnuity")->click();
+    EXPECT_EQ(text("txtAnnuityEstimate"), "6");
+    EXPECT_FALSE(ctl("txtAnnuityEstimate")->isEnabled());
+    emit ctl<vbuTransTextBox>("cmdClearFields")->Click();
+    EXPECT_EQ(text("txtAnnuityEstimate"), "5");
+
+    ctl("txtRetirementAge")->setText("60");
+    ctl("txtIncomeRequirement")->setText("30K");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(ctl("txtIncomeRequirement"), &out);
+    ASSERT_TRUE(qm::shell::SaveSettingsTo(db, nullptr));
+    gDefaultRetirementYear = 0;
+    gDefaultDesiredRetirementIncome = 0;
+    qm::shell::LoadSettingsFrom(db, nullptr);
+    EXPECT_EQ(gDefaultRetirementYear, 2046);
+    EXPECT_EQ(gDefaultDesiredRetirementIncome, 30000.0);
+    std::tie(gRetirementIncomeRequirement, gDefaultRetirementCurrentAge) = saved;
 }
 
 } // namespace
