@@ -835,6 +835,26 @@ TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
     EXPECT_FALSE(ctl<QLabel>("lblComment", 0)->isHidden());
     EXPECT_TRUE(ctl<QLabel>("lblComment", 1)->isHidden());
     EXPECT_TRUE(ctl<QLabel>("lblComment", 0)->text().contains("at an interest rate of 5%,"));
+    EXPECT_EQ(page->chtForecast()->RowLabels().first(), "'27");
+
+    // Unticking today's money reruns the forecast nominally.
+    tabs()->setCurrentIndex(0);
+    const QString real = text("txtFinalValue");
+    ctl<QCheckBox>("chkInflationAdjusted")->click();
+    EXPECT_NE(text("txtFinalValue"), real);
+    EXPECT_EQ(page->FinalTotal(), page->chtForecast()->Value(24, 0).value_or(-1));
+
+    window->resize(1200, 900);
+    window->show();
+    m_page->resize(1000, 800);
+    QCoreApplication::processEvents();
+    qm::QmChart* chart = page->chtForecast();
+    const QPoint p = chart->PointPosition(0, 2);
+    ASSERT_FALSE(p.isNull());
+    chart->PointerMovedTo(p);
+    EXPECT_TRUE(chart->toolTip().startsWith("2029: £")) << chart->toolTip().toStdString();
+    chart->PointerMovedTo(QPoint(1, 1));
+    EXPECT_TRUE(chart->toolTip().isEmpty());
 
     tabs()->setCurrentIndex(0);
     ctl<QRadioButton>("optDirectionToggle", 1)->click();
