@@ -66,6 +66,16 @@ ValueForecastResult ValueForecast::run(clsADOAccess& db, clsExchangeRates& rates
         const ForecastItem& item = *items[k];
         f.included = true;
         f.label = item.kind == QLatin1String("ALLI") ? QStringLiteral("All assets/properties") : item.name;
+        // An item chosen twice is summed once.
+        bool copied = false;
+        for (size_t e = 0; e < k && !copied; ++e)
+            if (items[e] && items[e]->kind == item.kind && (item.kind == QLatin1String("ALLI") || items[e]->id == item.id)) {
+                f.values = out.items[e].values;
+                f.current = out.items[e].current;
+                copied = true;
+            }
+        if (copied)
+            continue;
         if (item.kind == QLatin1String("PROP") || item.kind == QLatin1String("ASSE")) {
             double growth = 0;
             if (readHolding(db, rates, homeCurrency, item.kind, item.id, f.current, growth)) {

@@ -8,10 +8,12 @@
 #include "frmuseranalysiscompareloans.h"
 #include "frmuseranalysisinvestmentyield.h"
 #include "frmuseranalysisvalueestimator.h"
+#include "frmuseranalysisretirementage.h"
 #include "frmuseranalysisloancalculator.h"
 #include "oledate.h"
 #include "qmdatatest.h"
 #include "settings/appstate.h"
+#include "settings/retirementincome.h"
 #include "settings/settings.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
@@ -25,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -723,6 +727,195 @@ TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
     EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
     EXPECT_EQ(text("txtYearsAhead"), "10");
     EXPECT_EQ(list->currentIndex(), -1);
+}
+
+// ---- Retirement planner ----
+
+class RetirementPlannerPage : public CalculatorPages {
+protected:
+    void SetUp() override
+    {
+        CalculatorPages::SetUp();
+        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+        m_saved = {gDefaultAnnuityRate, gDefaultDesiredRetirementIncome, gDefaultRetirementYear};
+        gDefaultAnnuityRate = 0.05;
+        gDefaultDesiredRetirementIncome = 0;
+    }
+    void TearDown() override
+    {
+        std::tie(gDefaultAnnuityRate, gDefaultDesiredRetirementIncome, gDefaultRetirementYear) = m_saved;
+        CalculatorPages::TearDown();
+    }
+    frmUserAnalysisRetirementAge* openPage()
+    {
+        open("frmUserAnalysisRetirementAge");
+        return qobject_cast<frmUserAnalysisRetirementAge*>(m_page.data());
+    }
+    void addProperty(const char* name, bool active)
+    {
+        ASSERT_EQ(db.RunCommand("INSERT INTO tblProperties (PropertyName,CurrentValue,CapitalAppreciation,Currency,Active) "
+                                "VALUES (?,100000,0.05,24,?)",
+                                {QString(name), active ? 1 : 0}),
+                  0);
+    }
+    QTabWidget* tabs() const { return ctl<QTabWidget>("tabResults"); }
+    std::tuple<double, double, int> m_saved;
+};
+
+TEST_F(RetirementPlannerPage, AgesFollowEachOtherAndTheChecksRefuseBadInput)
+{
+    addProperty("Home Farm", true);
+    addProperty("Old Mill", false);
+    openPage();
+    EXPECT_EQ(text("txtCurrentAge"), "18");
+    EXPECT_EQ(text("txtRetirementAge"), "65");
+    EXPECT_EQ(text("txtAnnuityEstimate"), "5");
+    EXPECT_FALSE(ctl("txtIncomeRequirement")->isEnabled());
+    EXPECT_TRUE(ctl<QRadioButton>("optItem", 3)->isChecked());
+    EXPECT_TRUE(tabs()->isHidden());
+    EXPECT_EQ(ctl<QComboBox>("cmbProperty")->count(), 1) << "inactive holdings are not offered";
+
+    ctl("txtRetirementAge")->setText("30");
+    type("txtCurrentAge", "40");
+    EXPECT_EQ(text("txtRetirementAge"), "41");
+    EXPECT_EQ(ctl<QSlider>("sldCurrentAge")->value(), 40);
+    ctl("txtRetirementAge")->setText("60");
+    EXPECT_EQ(gDefaultRetirementYear, 2046);
+
+    ctl("txtRetirementAge")->setText("30");
+    enter("txtRetirementAge");
+    EXPECT_EQ(dialogs->last().title, "Invalid input");
+    EXPECT_EQ(dialogs->last().text, "Current age cannot be higher than retirement age");
+    ctl("txtRetirementAge")->setText("65");
+    ctl("txtCurrentAge")->setText("17");
+    click("cmdCalculate");
+    EXPECT_EQ(dialogs->last().text, "The age setting you entered is not valid. Enter a value between 18 and 100.");
+    EXPECT_EQ(text("txtCurrentAge"), "17");
+    ctl<QSlider>("sldAgeDesired")->setValue(50);
+    EXPECT_EQ(text("txtRetirementAge"), "50");
+
+    ctl("txtCurrentAge")->setText("40");
+    ctl<QRadioButton>("optDirectionToggle", 1)->click();
+    EXPECT_TRUE(ctl("txtIncomeRequirement")->isEnabled());
+    click("cmdCalculate");
+    EXPECT_EQ(dialogs->last().title, "Invalid value entered");
+    EXPECT_EQ(dialogs->last().text, "You need to enter a value for your required income, or change the selector to retirement age.");
+    type("txtIncomeRequirement", "30K");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(ctl("txtIncomeRequirement"), &out);
+    EXPECT_EQ(gDefaultDesiredRetirementIncome, 30000.0);
+
+    ctl<QRadioButton>("optItem", 2)->click();
+    click("cmdCalculate");
+    EXPECT_EQ(dialogs->last().text, "You need to select an item of the type you selected!");
+
+    // Resetting with today's money unticked and a portfolio kind without a portfolio shows no message.
+    const auto shown = dialogs->count();
+    ctl<QCheckBox>("chkInflationAdjusted")->setChecked(false);
+    emit ctl<vbuTransTextBox>("cmdClearFields")->Click();
+    EXPECT_EQ(dialogs->count(), shown);
+    EXPECT_TRUE(ctl<QCheckBox>("chkInflationAdjusted")->isChecked());
+    EXPECT_TRUE(ctl<QRadioButton>("optItem", 3)->isChecked());
+}
+
+TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
+{
+    addProperty("Home Farm", true);
+    auto* page = openPage();
+    type("txtCurrentAge", "40");
+    ctl("txtRetirementAge")->setText("65");
+    click("cmdCalculate");
+    ASSERT_FALSE(tabs()->isHidden());
+    EXPECT_EQ(page->chtForecast()->RowCount(), 25);
+    EXPECT_EQ(text("txtCurrentValue"), "£100,000");
+    EXPECT_EQ(ctl<QLabel>("lblHeadline")->text(),
+              "You asked what you'd have by age 65. The results of the analysis are outlined in the sections below.");
+    EXPECT_FALSE(page->CommentsBuilt());
+    tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(page->CommentsBuilt());
+    EXPECT_FALSE(ctl<QLabel>("lblComment", 0)->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lblComment", 1)->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lblComment", 0)->text().contains("at an interest rate of 5%,"));
+    EXPECT_EQ(page->chtForecast()->RowLabels().first(), "'27");
+
+    // Unticking today's money reruns the forecast nominally.
+    tabs()->setCurrentIndex(0);
+    const QString real = text("txtFinalValue");
+    ctl<QCheckBox>("chkInflationAdjusted")->click();
+    EXPECT_NE(text("txtFinalValue"), real);
+    EXPECT_EQ(page->FinalTotal(), page->chtForecast()->Value(24, 0).value_or(-1));
+
+    window->resize(1200, 900);
+    window->show();
+    m_page->resize(1000, 800);
+    QCoreApplication::processEvents();
+    qm::QmChart* chart = page->chtForecast();
+    const QPoint p = chart->PointPosition(0, 2);
+    ASSERT_FALSE(p.isNull());
+    chart->PointerMovedTo(p);
+    EXPECT_TRUE(chart->toolTip().startsWith("2029: £")) << chart->toolTip().toStdString();
+    chart->PointerMovedTo(QPoint(1, 1));
+    EXPECT_TRUE(chart->toolTip().isEmpty());
+
+    tabs()->setCurrentIndex(0);
+    ctl<QRadioButton>("optDirectionToggle", 1)->click();
+    type("txtIncomeRequirement", "10000000");
+    click("cmdCalculate");
+    EXPECT_EQ(page->chtForecast()->RowCount(), 50);
+    EXPECT_EQ(ctl<QLabel>("lblHeadline")->text(),
+              "It appears that you will not be able to meet your retirement goals. See the analysis below for more detail.");
+    tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(ctl<QLabel>("lblComment", 0)->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lblComment", 1)->text().contains("by the age of 90 (the limit of the forecast) ."));
+
+    // Equal ages give an empty chart and a final total of 0.
+    ctl<QRadioButton>("optDirectionToggle", 0)->click();
+    ctl("txtRetirementAge")->setText("40");
+    click("cmdCalculate");
+    EXPECT_EQ(page->chtForecast()->RowCount(), 0);
+    EXPECT_EQ(page->FinalTotal(), 0.0);
+
+    emit ctl<vbuFlatTextButton>("cmdGraphNotes")->Click();
+    EXPECT_FALSE(ctl<QLabel>("lblGraphNotes", 2)->isHidden());
+}
+
+TEST_F(RetirementPlannerPage, PrefillsFromTheDefaultsAndTheChangedDefaultsAreSaved)
+{
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblPortfolioList (PortfolioID,PortfolioName) VALUES (7,'Coast')"), 0);
+    const auto saved = std::tuple{gRetirementIncomeRequirement, gDefaultRetirementCurrentAge};
+    gRetirementIncomeRequirement = 25000;
+    gDefaultRetirementCurrentAge = 40;
+    gDefaultRetirementYear = 2051;
+    auto* page = openPage();
+    page->SetPrePop("PORT", 7);
+    EXPECT_TRUE(ctl<QRadioButton>("optItem", 2)->isChecked());
+    EXPECT_EQ(ctl<QComboBox>("cmbPortfolio")->currentText(), "Coast");
+    EXPECT_EQ(text("txtIncomeRequirement"), "25000");
+    EXPECT_EQ(text("txtRetirementAge"), "65");
+    page->SetPrePop("PORT", 99);
+    EXPECT_EQ(ctl<QComboBox>("cmbPortfolio")->currentIndex(), -1);
+
+    // A "Use default" box keeps what was typed until the form is reset.
+    ctl<QCheckBox>("chkUseDefaultAnnuity")->click();
+    EXPECT_TRUE(ctl("txtAnnuityEstimate")->isEnabled());
+    ctl("txtAnnuityEstimate")->setText("6");
+    ctl<QCheckBox>("chkUseDefaultAnnuity")->click();
+    EXPECT_EQ(text("txtAnnuityEstimate"), "6");
+    EXPECT_FALSE(ctl("txtAnnuityEstimate")->isEnabled());
+    emit ctl<vbuTransTextBox>("cmdClearFields")->Click();
+    EXPECT_EQ(text("txtAnnuityEstimate"), "5");
+
+    ctl("txtRetirementAge")->setText("60");
+    ctl("txtIncomeRequirement")->setText("30K");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(ctl("txtIncomeRequirement"), &out);
+    ASSERT_TRUE(qm::shell::SaveSettingsTo(db, nullptr));
+    gDefaultRetirementYear = 0;
+    gDefaultDesiredRetirementIncome = 0;
+    qm::shell::LoadSettingsFrom(db, nullptr);
+    EXPECT_EQ(gDefaultRetirementYear, 2046);
+    EXPECT_EQ(gDefaultDesiredRetirementIncome, 30000.0);
+    std::tie(gRetirementIncomeRequirement, gDefaultRetirementCurrentAge) = saved;
 }
 
 } // namespace

@@ -102,6 +102,15 @@ TEST_F(ValueForecastTest, AllHoldingsCountTheActiveOnesAndPortfoliosStartAtToday
     EXPECT_EQ(r.items[1].label, "North");
     // Monthly compounding of the sums: slightly above the yearly one of a single holding.
     EXPECT_NEAR(r.items[1].values[1], 100000.0 * std::pow(1 + 0.05 / 12, 12), 0.01);
+
+    // The same choice twice gives the same line; a different portfolio is its own.
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblPortfolioList (PortfolioID,PortfolioName) VALUES (2,'South')"), 0);
+    const ValueForecastResult twice = run({ForecastItem{"PORT", 1, "North"}, ForecastItem{"PORT", 2, "South"},
+                                           ForecastItem{"PORT", 1, "North"}},
+                                          5, false);
+    EXPECT_EQ(twice.items[2].values, twice.items[0].values);
+    EXPECT_EQ(twice.items[1].current, 0.0);
+    EXPECT_EQ(twice.items[2].label, "North");
 }
 
 } // namespace
