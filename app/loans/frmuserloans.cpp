@@ -288,6 +288,9 @@ QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
     m_obscurers << cover;
     tab->setProperty("qmInputPage", true);
     tab->installEventFilter(this);
+    // The holder and its cover are placed by hand, so the tab asks for the holder's height itself: in a small
+    // window the list gives way, never the inputs.
+    tab->setMinimumHeight(holder->sizeHint().height());
     return tab;
 }
 

@@ -7,6 +7,7 @@
 #include "oledate.h"
 #include "sections/sectionfactory.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +76,25 @@ TEST_F(LoansPage, TheMenuShowsThePageWithEveryNamedControl)
     EXPECT_FALSE(bar->lblSideBarActions()[1]->isEnabled()) << "Delete selected loan starts disabled";
     EXPECT_FALSE(ctl<QTabWidget>("tabInputSelection")->isEnabled());
     EXPECT_TRUE(page->InputCovered());
+}
+
+// In the smallest main window the input tabs keep the height of their controls and buttons.
+TEST_F(LoansPage, TheInputTabsKeepTheirHeightInASmallWindow)
+{
+    window->MenuAction(QStringLiteral("mnuViewLoans"))->trigger();
+    window->resize(800, 600);
+    window->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        auto* holder = qobject_cast<QWidget*>(FindControl(QStringLiteral("fraInputHolder"), page, i));
+        ASSERT_TRUE(holder);
+        ctl<QTabWidget>("tabInputSelection")->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_GE(holder->height(), holder->sizeHint().height()) << i;
+        auto* enter = qobject_cast<QWidget*>(FindControl(QStringLiteral("cmdEnter"), page, i));
+        EXPECT_GT(enter->height(), 0) << i;
+    }
+    window->hide();
 }
 
 TEST_F(LoansPage, EnterAddsTheLoanWithANewLenderAndClearsTheTabs)
