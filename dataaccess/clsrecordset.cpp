@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+#include <QHashFunctions>
+
 #include <algorithm>
 
 using qm::dcu::ColumnInfo;
@@ -24,6 +27,34 @@ const QString kSource = QStringLiteral("clsRecordset");
 {
     qm::RaiseError(e.number, e.description, kSource);
 }
+
+// The texts a column has read lately, so that a value repeated down the column (a payment type, a status,
+// a memo) is one shared string instead of a copy per row.
+class TextCache {
+public:
+    QVariant value(sqlite3_stmt* stmt, int column)
+    {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (size > kLongest)
+            return QVariant(QString::fromUtf8(text, size));
+        Slot& slot = m_slots[qHashBits(text, size_t(size)) & (kSlots - 1)];
+        if (!slot.value.isValid() || QByteArrayView(slot.bytes) != QByteArrayView(text, size)) {
+            slot.bytes = QByteArray(text, size);
+            slot.value = QVariant(QString::fromUtf8(text, size));
+        }
+        return slot.value;
+    }
+
+private:
+    static constexpr int kLongest = 64;
+    static constexpr size_t kSlots = 64;
+    struct Slot {
+        QByteArray bytes;
+        QVariant value;
+    };
+    Slot m_slots[kSlots];
+};
 
 [[noreturn]] void raiseNoRow()
 {
@@ -49,7 +80,6 @@ void clsRecordset::Close()
     m_columns.clear();
     m_tables.clear();
     m_values.clear();
-    m_values.shrink_to_fit();
     m_rowids.clear();
     m_rowids.shrink_to_fit();
     m_deleted.clear();
@@ -128,12 +158,27 @@ bool clsRecordset::openFrom(std::shared_ptr<Connection> connection, sqlite3_stmt
     }
 
     const int cols = int(m_columns.size());
+    std::vector<TextCache> texts(cols);
+    const QVariant null = qm::dcu::nullValue();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (m_hiddenRowid)
             m_rowids.push_back(sqlite3_column_int64(stmt, 0));
-        for (int i = 0; i < cols; ++i)
-            m_values.push_back(qm::dcu::columnValue(stmt, i + first));
+        for (int i = 0; i < cols; ++i) {
+            const int c = i + first;
+            const int type = sqlite3_column_type(stmt, c);
+            switch (type) {
+            case SQLITE_TEXT:
+                m_values.push_back(texts[i].value(stmt, c));
+                break;
+            case SQLITE_NULL:
+                m_values.push_back(QVariant(null));
+                break;
+            default:
+                m_values.push_back(qm::dcu::columnValue(stmt, c, type));
+                break;
+            }
+        }
         ++m_rows;
     }
     if (rc != SQLITE_DONE) {
@@ -548,7 +593,7 @@ void clsRecordset::writeNewRow()
         raise(err);
     const qint64 rowid = sqlite3_last_insert_rowid(m_connection->handle());
     const size_t cols = m_columns.size();
-    m_values.resize(m_values.size() + cols, qm::dcu::nullValue());
+    m_values.grow(cols, qm::dcu::nullValue());
     if (m_hiddenRowid)
         m_rowids.push_back(rowid);
     m_deleted.push_back(0);

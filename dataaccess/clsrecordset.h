@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -147,7 +148,50 @@ private:
     std::vector<Column> m_columns;
     std::vector<Table> m_tables;
     bool m_hiddenRowid = false; // m_rowids holds the single table's rowid per row
-    std::vector<QVariant> m_values; // row-major, rows * columns
+    // The snapshot's values, row-major (rows * columns), in fixed pages: a large result grows without
+    // moving what it already holds.
+    class ValueStore {
+    public:
+        ValueStore() = default;
+        ~ValueStore() { clear(); }
+        ValueStore(const ValueStore&) = delete;
+        ValueStore& operator=(const ValueStore&) = delete;
+        QVariant& operator[](size_t i) { return page(i >> kShift)[i & kMask]; }
+        const QVariant& operator[](size_t i) const { return page(i >> kShift)[i & kMask]; }
+        size_t size() const { return m_size; }
+        void push_back(QVariant&& v)
+        {
+            if ((m_size & kMask) == 0 && (m_size >> kShift) == m_pages.size())
+                m_pages.emplace_back(new Cell[kPage]);
+            new (&(*this)[m_size]) QVariant(std::move(v));
+            ++m_size;
+        }
+        void grow(size_t count, const QVariant& fill)
+        {
+            for (size_t k = 0; k < count; ++k)
+                push_back(QVariant(fill));
+        }
+        void clear()
+        {
+            for (size_t i = 0; i < m_size; ++i)
+                (*this)[i].~QVariant();
+            m_pages.clear();
+            m_pages.shrink_to_fit();
+            m_size = 0;
+        }
+
+    private:
+        static constexpr size_t kShift = 12;
+        static constexpr size_t kPage = size_t(1) << kShift;
+        static constexpr size_t kMask = kPage - 1;
+        struct Cell {
+            alignas(QVariant) unsigned char bytes[sizeof(QVariant)];
+        };
+        QVariant* page(size_t p) const { return std::launder(reinterpret_cast<QVariant*>(m_pages[p].get())); }
+        std::vector<std::unique_ptr<Cell[]>> m_pages;
+        size_t m_size = 0;
+    };
+    ValueStore m_values;
     std::vector<qint64> m_rowids;   // one per row when m_hiddenRowid
     std::vector<char> m_deleted;
     int m_rows = 0;

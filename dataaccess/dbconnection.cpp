@@ -344,7 +344,12 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name)
 
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
-    switch (sqlite3_column_type(stmt, i)) {
+    return columnValue(stmt, i, sqlite3_column_type(stmt, i));
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i, int type)
+{
+    switch (type) {
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

@@ -124,6 +124,8 @@ private:
 // SQLite value of column `i` of the current row: NULL -> a null QVariant (valid, isNull()), INTEGER -> int
 // when it fits in 32 bits else qlonglong, REAL -> double, TEXT -> QString, BLOB -> QByteArray.
 QVariant columnValue(sqlite3_stmt* stmt, int i);
+// The same for a column whose storage class `type` (SQLITE_INTEGER, ...) has been read already.
+QVariant columnValue(sqlite3_stmt* stmt, int i, int type);
 // Binds one value: null or invalid -> NULL, bool -> 1/0, whole numbers -> INTEGER, floating -> REAL,
 // QDate/QDateTime -> the OLE date, QByteArray -> BLOB, everything else -> TEXT.
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);

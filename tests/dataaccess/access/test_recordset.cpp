@@ -191,3 +191,57 @@ TEST_F(DcuRecordset, ClosingTheConnectionClosesItsRecordsets)
     EXPECT_FALSE(held->isOpen());
     EXPECT_FALSE(db.RecordSet()->isOpen());
 }
+
+// A large result holds every value as stored: texts repeated down a column and texts that differ (more than
+// the reader keeps at hand, long ones, accented ones, empty ones and NULLs), across many rows, and a row
+// added after them.
+TEST_F(DcuRecordset, LargeResultKeepsEveryValue)
+{
+    const int rows = 5000;
+    auto memo = [](int i) -> QVariant {
+        switch (i % 5) {
+        case 0: return QStringLiteral("Rent");
+        case 1: return QStringLiteral("Réparation n°%1").arg(i % 300);
+        case 2: return QString(70 + i % 7, QLatin1Char('m')) + QString::number(i);
+        case 3: return QString();
+        default: return QVariant();
+        }
+    };
+    ASSERT_EQ(db.RunCommand(QStringLiteral("BEGIN")), 0);
+    for (int i = 0; i < rows; ++i) {
+        const QVariant m = memo(i);
+        ASSERT_EQ(db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName, Memo, Age, Amount) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {QStringLiteral("P%1").arg(i), m.isValid() ? m : QVariant::fromValue(nullptr),
+                                 i, i * 0.25}),
+                  0);
+    }
+    ASSERT_EQ(db.RunCommand(QStringLiteral("COMMIT")), 0);
+
+    ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID > 3 ORDER BY ContactID")), 0);
+    clsRecordset* rs = db.RecordSet();
+    ASSERT_EQ(rs->RecordCount(), rows);
+    const int name = rs->FieldIndex(QStringLiteral("DisplayName"));
+    const int memoField = rs->FieldIndex(QStringLiteral("Memo"));
+    const int age = rs->FieldIndex(QStringLiteral("Age"));
+    const int amount = rs->FieldIndex(QStringLiteral("Amount"));
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(rs->value(i, name).toString(), QStringLiteral("P%1").arg(i)) << i;
+        const QVariant expected = memo(i);
+        const QVariant got = rs->value(i, memoField);
+        if (!expected.isValid()) {
+            ASSERT_TRUE(got.isNull()) << i;
+        } else {
+            ASSERT_EQ(got.typeId(), QMetaType::QString) << i;
+            ASSERT_EQ(got.toString(), expected.toString()) << i;
+        }
+        ASSERT_EQ(rs->value(i, age).toInt(), i);
+        ASSERT_DOUBLE_EQ(rs->value(i, amount).toDouble(), i * 0.25);
+    }
+    rs->AddNew();
+    rs->setFields(QStringLiteral("DisplayName"), QStringLiteral("Last"));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), rows + 1);
+    EXPECT_EQ(rs->Fields(QStringLiteral("DisplayName")).toString(), QStringLiteral("Last"));
+    EXPECT_EQ(rs->value(rows - 1, name).toString(), QStringLiteral("P%1").arg(rows - 1));
+}
