@@ -44,10 +44,17 @@ private:
     bool m_open = false;
 };
 
+// Thrown by the steps of an all-or-nothing run when the user stops it (the Cancel of its progress window).
+struct RunCancelled {};
+
+// What RunAllOrNothing returns when the user stopped the run.
+constexpr int kRunCancelled = 2;
+
 // One all-or-nothing write, as the imports run it: `prepare()` reads what is to be written (outside the
 // transaction), then `write(count)` writes it inside one transaction, counting the rows. Returns 0 with
 // `written` = the count; on any raised error returns 1 with `written` 0, `errorText` the error's description
-// followed by `nothingKept`, and nothing of the run left in the data file.
+// followed by `nothingKept`, and nothing of the run left in the data file. A step that throws RunCancelled
+// ends the run with kRunCancelled: nothing of it is kept and `written` and `errorText` are left as they were.
 template <typename Prepare, typename Write>
 int RunAllOrNothing(clsADOAccess* db, const QString& source, const QString& commitFailure, const QString& nothingKept, int& written,
                     QString& errorText, Prepare prepare, Write write)
@@ -63,6 +70,9 @@ int RunAllOrNothing(clsADOAccess* db, const QString& source, const QString& comm
         transaction->commit(commitFailure);
         written = count;
         return 0;
+    } catch (const RunCancelled&) {
+        transaction.reset();
+        return kRunCancelled;
     } catch (const qm::QmError& e) {
         transaction.reset();
         written = 0;

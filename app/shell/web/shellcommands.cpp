@@ -265,6 +265,10 @@ void ImportInventory(frmMain& main)
     } catch (const qm::QmError& e) {
         errDescription = e.description();
     }
+    if (result == 0 && import->Cancelled()) {
+        qm::MessageOK(QStringLiteral("Import Inventory"), QStringLiteral("The import was cancelled; no inventory items were imported."));
+        return;
+    }
     if (result != 0)
         qm::MessageOK(QStringLiteral("Failure"), QStringLiteral("The import task failed, returning the following: \r\n\r\n") + errDescription);
     else

@@ -6,7 +6,7 @@
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "factory.h"
-#include "progress/frmworking.h"
+#include "progress/frmprocessing.h"
 #include "progress/importfile.h"
 #include "vcardreader.h"
 
@@ -30,8 +30,22 @@ int clsImpOutlook::StartImport(clsADOAccess* db, int& rstNumImported, QString& E
 
 int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rstNumImported, QString& ErrDescription)
 {
-    frmWorking working;
-    working.showWorking();
+    frmProcessing window;
+    window.Display(QStringLiteral("Importing contacts..."), 0, true);
+    const int result = importFile(db, fileName, window.progressCallback(), rstNumImported, ErrDescription);
+    window.close();
+    return result;
+}
+
+int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, const qm::ProgressCallback& progress,
+                              int& rstNumImported, QString& ErrDescription)
+{
+    m_cancelled = false;
+    // Reading the cards is the first half of the bar, writing them the second.
+    const auto report = [&](int percent) {
+        if (progress && !progress(percent))
+            throw qm::RunCancelled();
+    };
     QList<qm::vcard::ContactRow> rows;
     const int result = qm::RunAllOrNothing(
         db, kSource, QStringLiteral("The imported contacts could not be saved to the data file."),
@@ -44,6 +58,7 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
             // Every card is read before anything is written: a broken file writes nothing.
             qm::vcard::readCards(
                 [&](QString& line) {
+                    report(file.percent() / 2);
                     if (file.next(line))
                         return true;
                     if (file.status() != qm::ImportFileStatus::Ok)
@@ -61,6 +76,7 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
                 QStringLiteral("BusinessPhone"), QStringLiteral("HomePhone"), QStringLiteral("MobilePhone"),
                 QStringLiteral("WebSite"),       QStringLiteral("Fax"),       QStringLiteral("Postcode")};
             for (const qm::vcard::ContactRow& r : rows) {
+                report(50 + int(50LL * count / rows.size()));
                 // Country holds a country id: a country name is not stored there and the column keeps its default.
                 const QVariantList values = {r.FirstName, r.LastName,  r.DisplayName,   r.Title,     r.Email1,
                                              r.Email2,    r.CompanyName, r.Address1,    r.Address2,  r.City,
@@ -74,6 +90,11 @@ int clsImpOutlook::importFile(clsADOAccess* db, const QString& fileName, int& rs
                 ++count;
             }
         });
-    working.close();
+    if (result == qm::kRunCancelled) {
+        m_cancelled = true;
+        return 0;
+    }
+    if (result == 0 && progress)
+        progress(100); // written and kept: a Cancel now changes nothing
     return result == 0 ? 0 : kFailed;
 }

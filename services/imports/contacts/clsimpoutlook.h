@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "progress/frmprocessing.h"
+
 class clsADOAccess;
 
 class clsImpOutlook : public QObject {
@@ -16,9 +18,13 @@ public:
     // out values are then untouched); 1 when the import failed (`rstNumImported` 0, `ErrDescription` why,
     // nothing written).
     Q_INVOKABLE int StartImport(clsADOAccess* db, int& rstNumImported, QString& ErrDescription);
-    // The same for a file chosen by the caller.
+    // The same for a file chosen by the caller, behind a progress window whose Cancel stops the run.
     int importFile(clsADOAccess* db, const QString& fileName, int& rstNumImported, QString& ErrDescription);
-    // True when the last StartImport ended because the user chose no file.
+    // The same run reporting to `progress` (0 to 100; answering false stops the run: nothing is written, 0 is
+    // returned with the out values untouched and Cancelled() true).
+    int importFile(clsADOAccess* db, const QString& fileName, const qm::ProgressCallback& progress,
+                   int& rstNumImported, QString& ErrDescription);
+    // True when the last import ended because the user chose no file or stopped the run.
     bool Cancelled() const { return m_cancelled; }
 
 private:

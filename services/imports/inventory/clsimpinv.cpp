@@ -10,7 +10,7 @@
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "factory.h"
-#include "progress/frmworking.h"
+#include "progress/frmprocessing.h"
 #include "progress/importfile.h"
 #include "inventoryreader.h"
 #include "qmglobal.h"
@@ -42,6 +42,7 @@ int LookupPropertyID(clsADOAccess* db, const QString& PropertyName)
 
 int clsImpInv::StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImported, QString& ErrDescription)
 {
+    m_cancelled = false;
     const QString file = qm::DialogSeam::openFileName(
         nullptr, QStringLiteral("Locate inventory text file"), QString(),
         QStringLiteral("%1 Files (*.txt *.csv)").arg(qm::kProductName));
@@ -53,8 +54,17 @@ int clsImpInv::StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImporte
 int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, int& rstNumImported,
                           QString& ErrDescription)
 {
-    frmWorking working;
-    working.showWorking();
+    frmProcessing window;
+    window.Display(QStringLiteral("Importing inventory..."), 0, true);
+    const int result = importFile(db, fileName, DefCurrency, window.progressCallback(), rstNumImported, ErrDescription);
+    window.close();
+    return result;
+}
+
+int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurrency,
+                          const qm::ProgressCallback& progress, int& rstNumImported, QString& ErrDescription)
+{
+    m_cancelled = false;
     // Read line by line as the items are written (all in one transaction): never the whole file at once.
     std::unique_ptr<qm::ImportLineReader> file;
     const int result = qm::RunAllOrNothing(
@@ -72,6 +82,8 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
                                                  QStringLiteral("Condition"),   QStringLiteral("DepreciationType"),
                                                  QStringLiteral("PropertyID")};
             const qm::LineSource lines = [&](QString& line) {
+                if (progress && !progress(file->percent()))
+                    throw qm::RunCancelled();
                 if (file->next(line))
                     return true;
                 if (file->status() == qm::ImportFileStatus::Binary)
@@ -100,6 +112,11 @@ int clsImpInv::importFile(clsADOAccess* db, const QString& fileName, int DefCurr
                 ++count;
             });
         });
-    working.close();
+    if (result == qm::kRunCancelled) {
+        m_cancelled = true;
+        return 0;
+    }
+    if (result == 0 && progress)
+        progress(100); // written and kept: a Cancel now changes nothing
     return result == 0 ? 0 : kFailed;
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "progress/frmprocessing.h"
+
 class clsADOAccess;
 
 class clsImpInv : public QObject {
@@ -16,9 +18,18 @@ public:
     // values are then untouched); 1 when the import stopped on a failure (`rstNumImported` 0, `ErrDescription`
     // the error's description, nothing written).
     Q_INVOKABLE int StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImported, QString& ErrDescription);
-    // The same for a file chosen by the caller.
+    // The same for a file chosen by the caller, behind a progress window whose Cancel stops the run.
     int importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, int& rstNumImported,
                    QString& ErrDescription);
+    // The same run reporting to `progress` (0 to 100; answering false stops the run: nothing is written, 0 is
+    // returned with the out values untouched and Cancelled() true).
+    int importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, const qm::ProgressCallback& progress,
+                   int& rstNumImported, QString& ErrDescription);
+    // True when the user stopped the last import in its progress window.
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
 };
 
 // The id of the property of that name (letter case not counting), -1 when the name is blank or no property

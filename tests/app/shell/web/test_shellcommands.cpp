@@ -3,6 +3,7 @@
 #include "qmdatatest.h"
 
 #include "clsadoaccess.h"
+#include "controls/vbuflattextbutton.h"
 #include "qmglobal.h"
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
@@ -10,7 +11,9 @@
 #include "web/contexthelp.h"
 #include "web/shellcommands.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QShortcut>
 #include <QUrlQuery>
 
@@ -129,6 +132,48 @@ TEST_F(ShellCommandsTest, ContactAndInventoryImportsReportAndSignal)
     EXPECT_EQ(m[0], QStringLiteral("Import Contacts|The import was cancelled; no contacts were imported."));
     EXPECT_EQ(m[1], QStringLiteral("Success|The import task completed successfully. A total of 0 inventory items were imported."));
     EXPECT_TRUE(calls().contains(QStringLiteral("Inventory:Signal(0)")) || calls().contains(QStringLiteral("Inventory:Signal(1)")));
+}
+
+// The Cancel of the imports' progress window stops the run: nothing is kept and the message says so.
+TEST_F(ShellCommandsTest, CancelInTheProgressWindowStopsContactAndInventoryImports)
+{
+    // Clicks the Cancel of the progress window as soon as it is shown.
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&watcher] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmProcessing") && w->isVisible())
+                if (auto* cancel = w->findChild<vbuFlatTextButton*>(QStringLiteral("cmdCancel"))) {
+                    emit cancel->Click();
+                    watcher.stop();
+                }
+    });
+    const auto cancelWhenShown = [&watcher] { watcher.start(); };
+    QByteArray cards, items;
+    for (int i = 0; i < 300; ++i) {
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Tenant " + QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+        items += "Chair " + QByteArray::number(i) + ",25\n";
+    }
+    const auto rows = [this](const char* table) {
+        return db->RunCommand(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) == 0
+                   ? db->RecordSet()->Fields(0).toInt()
+                   : -1;
+    };
+    const int contacts = rows("tblContacts");
+    const int inventory = rows("tblInventory");
+
+    dialogs->push(writeFile(QStringLiteral("many.vcf"), cards));
+    cancelWhenShown();
+    ImportContacts(*window);
+    dialogs->push(writeFile(QStringLiteral("many.txt"), items));
+    cancelWhenShown();
+    ImportInventory(*window);
+    const QStringList m = messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], QStringLiteral("Import Contacts|The import was cancelled; no contacts were imported."));
+    EXPECT_EQ(m[1], QStringLiteral("Import Inventory|The import was cancelled; no inventory items were imported."));
+    EXPECT_EQ(rows("tblContacts"), contacts);
+    EXPECT_EQ(rows("tblInventory"), inventory);
 }
 
 TEST_F(ShellCommandsTest, BrokenContactFileFailsWithItsDescription)

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "clsadoaccess.h"
 #include "clsimpoutlook.h"
 #include "factory.h"
@@ -352,4 +354,46 @@ TEST_F(ContactImport, CharsetNamesAndJoinedCardsFixtures)
     // The street fits its column; the box and suite, and the postcode, have their own.
     EXPECT_EQ(acme, QStringList({QStringLiteral("12 Long Street Industrial"), QStringLiteral("Suite 4, PO Box 7"),
                                  QStringLiteral("Leeds"), QStringLiteral("West Yorkshire"), QStringLiteral("LS1 4AB")}));
+}
+
+// The progress goes from 0 to 100 without going back; a Cancel while the cards are read or while they are
+// written keeps nothing, leaves the counts as they were and says it was cancelled.
+TEST_F(ContactImport, ProgressRisesAndCancelKeepsNothing)
+{
+    QByteArray cards;
+    for (int i = 0; i < 200; ++i)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Tenant " + QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+    const QString file = write(cards);
+
+    QList<int> seen;
+    int num = -1;
+    QString desc;
+    ASSERT_EQ(imp.importFile(&db, file, [&](int p) { seen << p; return true; }, num, desc), 0) << desc.toStdString();
+    EXPECT_EQ(num, 200);
+    EXPECT_FALSE(imp.Cancelled());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.first(), 0);
+    EXPECT_EQ(seen.last(), 100);
+    EXPECT_EQ(count(), base + 200);
+
+    for (const int stopAt : {1, 5, 50}) { // reading; about half-way; writing (the bar past 50)
+        SCOPED_TRACE(stopAt);
+        num = 42;
+        desc = QStringLiteral("untouched");
+        bool wroteSome = false;
+        EXPECT_EQ(imp.importFile(&db, file,
+                                 [&](int p) {
+                                     wroteSome = wroteSome || p > 50;
+                                     return stopAt == 50 ? p < 75 : p < stopAt;
+                                 },
+                                 num, desc),
+                  0);
+        EXPECT_TRUE(imp.Cancelled());
+        EXPECT_EQ(num, 42);
+        EXPECT_EQ(desc, QStringLiteral("untouched"));
+        EXPECT_EQ(count(), base + 200);
+        if (stopAt == 50)
+            EXPECT_TRUE(wroteSome);
+    }
 }

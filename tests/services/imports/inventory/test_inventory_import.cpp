@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "clsadoaccess.h"
 #include "clsimpinv.h"
 #include "factory.h"
@@ -236,4 +238,33 @@ TEST(InventoryReader, ItemsArriveWhileTheFileIsStillBeingRead)
         },
         [&](const qm::inventory::InventoryItem&) { takenAtItem << taken; });
     EXPECT_EQ(takenAtItem, (QList<int>{2, 4}));
+}
+
+// The progress follows the file to 100; a Cancel half-way keeps none of the items written so far.
+TEST_F(InventoryImport, ProgressRisesAndCancelKeepsNothing)
+{
+    QByteArray lines;
+    for (int i = 0; i < 500; ++i)
+        lines += "Chair " + QByteArray::number(i) + ",25\n";
+    const QString file = write(lines);
+
+    QList<int> seen;
+    imported = -1;
+    ASSERT_EQ(imp.importFile(&db, file, 826, [&](int p) { seen << p; return true; }, imported, description), 0);
+    EXPECT_EQ(imported, 500);
+    EXPECT_FALSE(imp.Cancelled());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.last(), 100);
+    ASSERT_EQ(items().size(), 500);
+
+    ASSERT_EQ(db.RunCommand(QStringLiteral("DELETE FROM tblInventory")), 0);
+    imported = 42;
+    description = QStringLiteral("untouched");
+    int calls = 0;
+    EXPECT_EQ(imp.importFile(&db, file, 826, [&](int p) { ++calls; return p < 50; }, imported, description), 0);
+    EXPECT_TRUE(imp.Cancelled());
+    EXPECT_GT(calls, 100); // items were written before the Cancel
+    EXPECT_EQ(imported, 42);
+    EXPECT_EQ(description, QStringLiteral("untouched"));
+    EXPECT_TRUE(items().isEmpty());
 }
