@@ -41,12 +41,19 @@ double plainRead(const QString& file, const QString& command)
     return ms;
 }
 
-void BM_ReportCommands(benchmark::State& state)
+// The report data environment opened on `file`.
+DataEnvironment1& openedOn(const QString& file)
 {
-    const QString file = qm::bench::largeDataFile();
     const QFileInfo info(file);
     auto& env = DataEnvironment1::instance();
     env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    return env;
+}
+
+void BM_ReportCommands(benchmark::State& state)
+{
+    const QString file = qm::bench::largeDataFile();
+    DataEnvironment1& env = openedOn(file);
     double worst = 0;
     double ours = 0;
     double bare = 0;
@@ -69,9 +76,7 @@ BENCHMARK(BM_ReportCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_PropertyOwnershipLaidOut(benchmark::State& state)
 {
     const QString file = qm::bench::largeDataFile();
-    const QFileInfo info(file);
-    auto& env = DataEnvironment1::instance();
-    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    DataEnvironment1& env = openedOn(file);
     double ours = 0;
     double bare = 0;
     int pages = 0;
