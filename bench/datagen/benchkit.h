@@ -34,7 +34,7 @@ inline double msSince(SteadyClock::time_point since)
 
 // ---- The bare SQLCipher connection
 
-// The page cache the plain readers give themselves (64 MiB), as large as the program's connection has.
+// The page cache most plain readers give themselves (64 MiB).
 constexpr qint64 kPlainCacheKiB = 65536;
 
 struct PlainOpen {
