@@ -172,20 +172,9 @@ void FlatButtonDialog::Display()
     request.kind = objectName();
     request.title = windowTitle();
     request.buttons = {m_ok->ButtonText(), QStringLiteral("Cancel")};
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed) {
-                if (answer.value.typeId() == QMetaType::QVariantMap)
-                    applyAnswer(answer.value.toMap());
-                cmdOK_Click();
-            }
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                cmdCancel_Click();
-        });
+    qm::DialogSeam::askOkCancelUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariantMap& values) { applyAnswer(values); },
+        [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 void FlatButtonDialog::applyAnswer(const QVariantMap& values)

@@ -1,6 +1,7 @@
 // The retirement planner page (see frmuseranalysisretirementage.h).
 #include "frmuseranalysisretirementage.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "chartformat.h"
 #include "charts/qmchart.h"
@@ -69,11 +70,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
 {
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 12000);
-    auto* title = label(c, QStringLiteral("Retirement Planner"), 960, 0, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    label(c, QStringLiteral("Retirement Planner"), 960, 0, 6000, 400, QStringLiteral("lblTitle"))->setFont(PageFont(14.25, true));
     label(c, QStringLiteral("Want to retire in a few years time? Find out if you can afford to by setting your desired "
                             "retirement details below."),
           960, 360, 6000, 480);
@@ -160,9 +157,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     });
 
     cmdAdvanced = flatButton(fraInput, QStringLiteral("cmdAdvanced"), QStringLiteral("Advanced >>"), 120, 4200, 1455);
-    cmdCalculate = flatButton(fraInput, QStringLiteral("cmdCalculate"), QStringLiteral("Forecast"), 7560, 4200, 1455);
-    cmdCalculate->setIsDefault(true);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisRetirementAge::Forecast);
+    cmdCalculate = calculateButton(fraInput, QStringLiteral("Forecast"), 7560, 4200, [this] { Forecast(); });
     fraAdvanced = frame(fraInput, QStringLiteral("fraAdvanced"), QStringLiteral("Financial estimates"), 120, 4620, 9000, 1380);
     label(fraAdvanced, QStringLiteral("Annuity rate:"), 120, 330, 3300);
     txtAnnuityEstimate = input(fraAdvanced, QStringLiteral("txtAnnuityEstimate"), QStringLiteral("#PERCENTINPUT"), 10, 3600, 300, 615);
@@ -186,9 +181,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
             [this] { useDefaultClick(chkUseDefaultInflation, txtInflationEstimate); });
     fraAdvanced->hide();
     connect(cmdAdvanced, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = fraAdvanced->isHidden();
-        fraAdvanced->setVisible(show);
-        cmdAdvanced->setButtonText(show ? QStringLiteral("<< Advanced") : QStringLiteral("Advanced >>"));
+        ToggleAdvancedFrame(fraAdvanced, cmdAdvanced);
         SizeFormContainer();
     });
 
@@ -634,10 +627,4 @@ void frmUserAnalysisRetirementAge::showEvent(QShowEvent* event)
 {
     CalculatorPage::showEvent(event);
     FillItemLists();
-}
-
-void frmUserAnalysisRetirementAge::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Forecast();
 }

@@ -1,6 +1,7 @@
 // The value estimator page (see frmuseranalysisvalueestimator.h).
 #include "frmuseranalysisvalueestimator.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "chartformat.h"
 #include "charts/qmchart.h"
@@ -46,14 +47,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 11100);
 
-    auto* title = label(c, QStringLiteral("Asset value estimator"), 960, 0, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(titlePalette);
+    MakePageTitle(label(c, QStringLiteral("Asset value estimator"), 960, 0, 6000, 400, QStringLiteral("lblTitle")));
     label(c, QStringLiteral("What could your portfolio be worth by the time you retire? Select items or portfolios to compare, "
                             "or just view all your assets in one go."),
           960, 360, 6000, 480);
@@ -109,10 +103,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     }
 
     QFrame* band = frame(c, QStringLiteral("fraInputs"), QString(), 0, 2880, 9255, 1080);
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, qm::colorFromVb(0xCDD9DD));
-    band->setPalette(bandPalette);
+    shadeFrame(band);
     auto* yearsLabel = label(band, QStringLiteral("Years Ahead:"), 120, 150, 1200);
     yearsLabel->setFont(bold);
     // Two characters limit typing only: the check writes back a number such as "1K" as 1000, which must
@@ -132,9 +123,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     txtGrowthForUnspecified =
         input(band, QStringLiteral("txtGrowthForUnspecified"), QStringLiteral("#VALUEINPUT"), 4, 3600, 570, 615);
     label(band, QStringLiteral("%"), 4260, 600, 200);
-    cmdCalculate = flatButton(band, QStringLiteral("cmdCalculate"), QStringLiteral("Forecast"), 6240, 300, 1455);
-    cmdCalculate->setIsDefault(true);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisValueEstimator::Forecast);
+    cmdCalculate = calculateButton(band, QStringLiteral("Forecast"), 6240, 300, [this] { Forecast(); });
     for (QLineEdit* e : {txtInflationEstimate, txtGrowthForUnspecified}) {
         SetControlColours(e, 0, 0xE0E0E0);
         e->setEnabled(false);
@@ -392,10 +381,4 @@ void frmUserAnalysisValueEstimator::showEvent(QShowEvent* event)
 {
     CalculatorPage::showEvent(event);
     FillItemLists();
-}
-
-void frmUserAnalysisValueEstimator::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Forecast();
 }

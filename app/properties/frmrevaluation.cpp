@@ -12,6 +12,7 @@
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "support/modqmspecific.h"
+#include "toolwindowlook.h"
 #include "transactionguard.h"
 #include "transactions/frmusertransactions.h"
 #include "validation/validateform.h"
@@ -28,6 +29,7 @@
 QM_REGISTER_FORM("frmRevaluation", frmRevaluation)
 
 using qm::shell::frmMain;
+using qm::properties::PaintToolWindow;
 
 namespace qm::properties {
 
@@ -102,10 +104,7 @@ frmRevaluation::frmRevaluation(QWidget* parent)
     setWindowTitle(QStringLiteral("Revalue an item"));
     setModal(true);
     setFixedSize(tx(4560), ty(3600));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xE7EFEF));
-    setPalette(pal);
+    PaintToolWindow(this);
 
     lblPaymentDirection = new QLabel(QStringLiteral("Revalue an asset"), this);
     lblPaymentDirection->setObjectName(QStringLiteral("lblPaymentDirection"));
@@ -200,20 +199,9 @@ void frmRevaluation::Display(int AssetID, const QString& AssetType, int Transact
     request.kind = objectName();
     request.title = windowTitle();
     request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed) {
-                if (answer.value.typeId() == QMetaType::QVariantMap)
-                    applyAnswer(answer.value.toMap());
-                vbuFlatTextButtonOK_Click();
-            }
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                vbuFlatTextButtonCancel_Click();
-        });
+    qm::DialogSeam::askOkCancelUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariantMap& values) { applyAnswer(values); },
+        [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); });
 }
 
 void frmRevaluation::applyAnswer(const QVariantMap& values)
