@@ -6,7 +6,6 @@
 #include "sections/sectionfactory.h"
 #include "support/frmpopups.h"
 #include "support/sidebarlinks.h"
-#include "visual.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,10 +22,6 @@ frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
     , MouseOutTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmNavbarSchedule"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xB4A396));
-    setPalette(pal);
 
     QLabel* income = AddActionLink(QStringLiteral("Add new regular income"));
     QLabel* expense = AddActionLink(QStringLiteral("Add new regular expense"));
@@ -59,19 +54,12 @@ void frmNavbarSchedule::lblSideBarActions_Click(int Index)
         qm::shell::frmPopups::instance()->mnuScheduled_Click(3);
         break;
     case 2:
-        if (auto* main = qm::shell::frmMain::instance())
-            if (auto* page = main->UserForm(QStringLiteral("Schedule")))
-                QMetaObject::invokeMethod(page, "InvoiceSelectedForOverdue", Qt::DirectConnection);
+        if (QWidget* page = SectionUserForm())
+            QMetaObject::invokeMethod(page, "InvoiceSelectedForOverdue", Qt::DirectConnection);
         break;
     default:
         break;
     }
-}
-
-void frmNavbarSchedule::imgPrint_Click()
-{
-    if (auto* page = qobject_cast<qm::shell::SectionPage*>(SectionUserForm()))
-        page->PrintUserForm();
 }
 
 void frmNavbarSchedule::showEvent(QShowEvent* event)

@@ -13,7 +13,6 @@ public:
     explicit frmNavbarSchedule(QWidget* parent = nullptr);
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
-    Q_INVOKABLE void imgPrint_Click() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

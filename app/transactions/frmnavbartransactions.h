@@ -10,9 +10,9 @@ class QVBoxLayout;
 
 namespace qm::transactions {
 
-// A heading of a side bar's group of links (white on the side bar's blue, with a line under it), added to
-// the bar's layout.
-QLabel* AddSideBarHeading(QWidget* parent, const QString& text, QVBoxLayout* layout);
+// A heading of a side bar's group of links (the bar's banded heading, white on &H00FF8080&, with a line of
+// that colour under it), added to the bar's layout after a gap.
+QLabel* AddSideBarHeading(qm::shell::NavBarForm* bar, const QString& text, QVBoxLayout* layout);
 
 class frmNavbarTransactions : public qm::shell::NavBarForm {
     Q_OBJECT
@@ -24,7 +24,6 @@ public:
     Q_INVOKABLE void imgPrint_Click() { lblSideBarActions_Click(5); }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
