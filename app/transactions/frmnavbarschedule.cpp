@@ -1,7 +1,6 @@
 // The side bar of the schedule page (see frmnavbarschedule.h).
 #include "frmnavbarschedule.h"
 
-#include "frmnavbartransactions.h"
 #include "mainwindow/frmmain.h"
 #include "sections/sectionfactory.h"
 #include "support/frmpopups.h"
@@ -10,7 +9,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QM_REGISTER_NAVBAR("Schedule", qm::transactions::frmNavbarSchedule)
@@ -18,8 +16,7 @@ QM_REGISTER_NAVBAR("Schedule", qm::transactions::frmNavbarSchedule)
 namespace qm::transactions {
 
 frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
-    : NavBarForm(QStringLiteral("Schedule"), parent)
-    , MouseOutTimer(new QTimer(this))
+    : PolledLinksBar(QStringLiteral("Schedule"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarSchedule"));
 
@@ -38,10 +35,6 @@ frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
     AddSideBarHeading(this, QStringLiteral("Management "), layout);
     layout->addWidget(invoice);
     layout->addStretch();
-
-    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
-    MouseOutTimer->setInterval(100);
-    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
 }
 
 void frmNavbarSchedule::lblSideBarActions_Click(int Index)
@@ -60,18 +53,6 @@ void frmNavbarSchedule::lblSideBarActions_Click(int Index)
     default:
         break;
     }
-}
-
-void frmNavbarSchedule::showEvent(QShowEvent* event)
-{
-    NavBarForm::showEvent(event);
-    MouseOutTimer->start();
-}
-
-void frmNavbarSchedule::hideEvent(QHideEvent* event)
-{
-    MouseOutTimer->stop();
-    NavBarForm::hideEvent(event);
 }
 
 } // namespace qm::transactions

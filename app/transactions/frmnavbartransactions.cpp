@@ -42,9 +42,29 @@ void notAvailable(const char* name)
 }
 } // namespace
 
-frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
-    : NavBarForm(kKey, parent)
+PolledLinksBar::PolledLinksBar(const QString& key, QWidget* parent)
+    : NavBarForm(key, parent)
     , MouseOutTimer(new QTimer(this))
+{
+    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
+    MouseOutTimer->setInterval(100);
+    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
+}
+
+void PolledLinksBar::showEvent(QShowEvent* event)
+{
+    NavBarForm::showEvent(event);
+    MouseOutTimer->start();
+}
+
+void PolledLinksBar::hideEvent(QHideEvent* event)
+{
+    MouseOutTimer->stop();
+    NavBarForm::hideEvent(event);
+}
+
+frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
+    : PolledLinksBar(kKey, parent)
 {
     setObjectName(QStringLiteral("frmNavbarTransactions"));
     // Links are numbered as they are added; they are placed in the bar's own order below.
@@ -79,10 +99,6 @@ frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
     layout->addStretch();
     qm::shell::SetLinkEnabled(del, 0);
     SetKeyActions(0); // Insert adds a transaction
-
-    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
-    MouseOutTimer->setInterval(100);
-    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
 }
 
 void frmNavbarTransactions::lblSideBarActions_Click(int Index)
@@ -141,18 +157,6 @@ void frmNavbarTransactions::lblSideBarViewActions_Click(int Index)
         QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("TRANSACTIONDATE")));
     else if (Index == 2)
         QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("CATEGORY")));
-}
-
-void frmNavbarTransactions::showEvent(QShowEvent* event)
-{
-    NavBarForm::showEvent(event);
-    MouseOutTimer->start();
-}
-
-void frmNavbarTransactions::hideEvent(QHideEvent* event)
-{
-    MouseOutTimer->stop();
-    NavBarForm::hideEvent(event);
 }
 
 } // namespace qm::transactions

@@ -14,14 +14,12 @@ namespace qm::transactions {
 // that colour under it), added to the bar's layout after a gap.
 QLabel* AddSideBarHeading(qm::shell::NavBarForm* bar, const QString& text, QVBoxLayout* layout);
 
-class frmNavbarTransactions : public qm::shell::NavBarForm {
+// A side bar that looks every 100 ms while it is shown (its timer "MouseOutTimer") which link the pointer is
+// on, so a link the pointer has left goes back to normal even when the bar missed the pointer leaving.
+class PolledLinksBar : public qm::shell::NavBarForm {
     Q_OBJECT
 public:
-    explicit frmNavbarTransactions(QWidget* parent = nullptr);
-
-    Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
-    Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    Q_INVOKABLE void imgPrint_Click() { lblSideBarActions_Click(5); }
+    PolledLinksBar(const QString& key, QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,6 +27,16 @@ protected:
 
 private:
     QTimer* MouseOutTimer;
+};
+
+class frmNavbarTransactions : public PolledLinksBar {
+    Q_OBJECT
+public:
+    explicit frmNavbarTransactions(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
+    Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
+    Q_INVOKABLE void imgPrint_Click() override { lblSideBarActions_Click(5); }
 };
 
 } // namespace qm::transactions
