@@ -6,14 +6,11 @@
 
 #include "clsadoaccess.h"
 #include "benchdata.h"
+#include "benchkit.h"
 #include "modanalysis.h"
 #include "oledate.h"
-#include "qmglobal.h"
 
 #include <sqlite3.h>
-
-#include <QFileInfo>
-#include <chrono>
 
 namespace {
 
@@ -21,11 +18,6 @@ struct Window {
     QDateTime from;
     QDateTime to;
 };
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // The busiest account and the 24 months that end with its last transaction.
 int busiestAccount(sqlite3* db, QList<Window>* months)
@@ -50,19 +42,10 @@ int busiestAccount(sqlite3* db, QList<Window>* months)
     return account;
 }
 
-sqlite3* openPlain(const QString& file)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    return db;
-}
-
 // The same rows read with one prepared statement and summed.
 double plainSums(sqlite3* db, int account, const QList<Window>& months)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = qm::bench::SteadyClock::now();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Type,Amount FROM tblTransactions WHERE AccountID=? AND Type=? AND SpID<=0 AND InformationOnly=0"
@@ -82,31 +65,29 @@ double plainSums(sqlite3* db, int account, const QList<Window>& months)
     }
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(total);
-    return seconds(start);
+    return qm::bench::secondsSince(start);
 }
 
 void BM_MonthlySumsOfTwoYears(benchmark::State& state)
 {
     const QString file = qm::bench::largeDataFile();
-    sqlite3* plain = openPlain(file);
+    sqlite3* plain = qm::bench::openPlain(file);
     QList<Window> months;
     const int account = busiestAccount(plain, &months);
 
     clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, file);
     db.Connect();
     plainSums(plain, account, months); // warm both caches alike
     for (auto _ : state) {
         const double bare = plainSums(plain, account, months);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = qm::bench::SteadyClock::now();
         for (const Window& w : months) {
             for (int type : {2, 3})
                 benchmark::DoNotOptimize(
                     SumAllTransactions(db, account, true, QString(), nullptr, type, QString(), QString(), 2, w.from, w.to));
         }
-        const double ours = seconds(start);
+        const double ours = qm::bench::secondsSince(start);
         state.SetIterationTime(ours);
         state.counters["calls"] = 48;
         state.counters["ms_all_calls"] = ours * 1000;

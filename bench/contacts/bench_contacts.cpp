@@ -5,37 +5,30 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "contacts/frmusercontacts.h"
 #include "contacts/frmuserjournal.h"
 #include "contacts/frmusertasks.h"
-#include "errorlog.h"
 #include "oledate.h"
 #include "qmglobal.h"
 #include "settings/appstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
 void BM_ContactListReload(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    qm::SetErrorLogFolderOverride(dir.path());
-    const QString file = qm::bench::copyLargeDataFile(dir.path());
-    if (file.isEmpty()) {
+    qm::bench::DataFileCopy copy;
+    if (!copy.ok) {
         state.SkipWithError("the large data file could not be made");
         return;
     }
-    clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    clsADOAccess& db = copy.db;
     const int wanted = qm::bench::smallRun() ? 200 : 2000;
     db.RunCommand(QStringLiteral("SELECT COUNT(*) AS n FROM tblContacts"));
     int have = db.RecordSet()->Fields(QStringLiteral("n")).toInt();
@@ -48,50 +41,26 @@ void BM_ContactListReload(benchmark::State& state)
 
     gDBAccess = &db;
     qm::contacts::frmUserContacts page;
-    double reloadMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        page.RefreshData();
-        reloadMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        t.restart();
-        long long rows = 0;
-        db.RunCommand(QStringLiteral("SELECT ContactID, DisplayName, ContactType, Address1, MobilePhone, Email1, BusinessPhone, HomePhone "
-                                     "FROM tblContacts ORDER BY DisplayName"));
-        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
-            benchmark::DoNotOptimize(rs->Fields(1));
-            ++rows;
-        }
-        plainMs += t.nsecsElapsed() / 1e6;
-        benchmark::DoNotOptimize(rows);
-        state.ResumeTiming();
-    }
+    const QString plainSql = QStringLiteral("SELECT ContactID, DisplayName, ContactType, Address1, MobilePhone, Email1, BusinessPhone, "
+                                            "HomePhone FROM tblContacts ORDER BY DisplayName");
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state, [&] { page.RefreshData(); }, [&] { return qm::bench::recordsetReadMs(db, plainSql, 1); });
     if (page.Model()->rowCount() < wanted)
         state.SkipWithError("the list did not show every contact");
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["reload_ms"] = reloadMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, times, "reload_ms", "plain_read_ms");
 }
 BENCHMARK(BM_ContactListReload)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A plain reload of the journal with 20,000 more entries (2,000 with QM_BENCH_SMALL=1).
 void BM_JournalReload(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    qm::SetErrorLogFolderOverride(dir.path());
-    const QString file = qm::bench::copyLargeDataFile(dir.path());
-    if (file.isEmpty()) {
+    qm::bench::DataFileCopy copy;
+    if (!copy.ok) {
         state.SkipWithError("the large data file could not be made");
         return;
     }
-    clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    clsADOAccess& db = copy.db;
     const int added = qm::bench::smallRun() ? 2000 : 20000;
     db.BeginTrans();
     for (int i = 0; i < added; ++i)
@@ -103,32 +72,13 @@ void BM_JournalReload(benchmark::State& state)
 
     gDBAccess = &db;
     qm::journal::frmUserJournal page;
-    double reloadMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        page.RefreshData();
-        reloadMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        t.restart();
-        long long rows = 0;
-        db.RunCommand(QStringLiteral("SELECT JournalID, Importance, PropertyID, CategoryID, Timestamp, Notes FROM tblJournal"));
-        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
-            benchmark::DoNotOptimize(rs->Fields(5));
-            ++rows;
-        }
-        plainMs += t.nsecsElapsed() / 1e6;
-        benchmark::DoNotOptimize(rows);
-        state.ResumeTiming();
-    }
+    const QString plainSql = QStringLiteral("SELECT JournalID, Importance, PropertyID, CategoryID, Timestamp, Notes FROM tblJournal");
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state, [&] { page.RefreshData(); }, [&] { return qm::bench::recordsetReadMs(db, plainSql, 5); });
     if (page.Model()->rowCount() != total)
         state.SkipWithError("the list did not show every entry");
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["reload_ms"] = reloadMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, times, "reload_ms", "plain_read_ms");
 }
 BENCHMARK(BM_JournalReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -136,17 +86,12 @@ BENCHMARK(BM_JournalReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 // reload, and five new tasks as the asset register adds one property's dated reminders.
 void BM_TaskReloadAndAdd(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    qm::SetErrorLogFolderOverride(dir.path());
-    const QString file = qm::bench::copyLargeDataFile(dir.path());
-    if (file.isEmpty()) {
+    qm::bench::DataFileCopy copy;
+    if (!copy.ok) {
         state.SkipWithError("the large data file could not be made");
         return;
     }
-    clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    clsADOAccess& db = copy.db;
     const bool small = qm::bench::smallRun();
     db.BeginTrans();
     for (int i = 0; i < (small ? 1000 : 10000); ++i)
@@ -173,25 +118,16 @@ void BM_TaskReloadAndAdd(benchmark::State& state)
                             QDateTime(QDate(2030, 12, 1 + i), QTime(9, 0)));
         addMs += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
-        t.restart();
-        long long rows = 0;
-        db.RunCommand(QStringLiteral("SELECT tblProperties.PropertyName, tblTasks.* FROM tblTasks LEFT JOIN tblProperties ON "
-                                     "tblProperties.PropertyID = tblTasks.PropertyID WHERE tblTasks.Status<>5 AND tblTasks.Status<>6 "
-                                     "ORDER BY tblTasks.DueDateTime"));
-        for (clsRecordset* rs = db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
-            benchmark::DoNotOptimize(rs->Fields(1));
-            ++rows;
-        }
-        plainMs += t.nsecsElapsed() / 1e6;
-        benchmark::DoNotOptimize(rows);
+        plainMs += qm::bench::recordsetReadMs(
+            db, QStringLiteral("SELECT tblProperties.PropertyName, tblTasks.* FROM tblTasks LEFT JOIN tblProperties ON "
+                               "tblProperties.PropertyID = tblTasks.PropertyID WHERE tblTasks.Status<>5 AND tblTasks.Status<>6 "
+                               "ORDER BY tblTasks.DueDateTime"),
+            1);
         state.ResumeTiming();
     }
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["reload_ms"] = reloadMs / n;
-    state.counters["five_adds_ms"] = addMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, {reloadMs, plainMs}, "reload_ms", "plain_read_ms");
+    state.counters["five_adds_ms"] = addMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TaskReloadAndAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -199,17 +135,12 @@ BENCHMARK(BM_TaskReloadAndAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
 // due, every reminder dismissed, against the plain read of the due rows and their ten writes.
 void BM_TaskReminderPass(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    qm::SetErrorLogFolderOverride(dir.path());
-    const QString file = qm::bench::copyLargeDataFile(dir.path());
-    if (file.isEmpty()) {
+    qm::bench::DataFileCopy copy;
+    if (!copy.ok) {
         state.SkipWithError("the large data file could not be made");
         return;
     }
-    clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    clsADOAccess& db = copy.db;
     const int tasks = qm::bench::smallRun() ? 1000 : 10000;
     const double now = qm::toOleDate(qm::Clock::now());
     db.BeginTrans();
@@ -251,10 +182,7 @@ void BM_TaskReminderPass(benchmark::State& state)
         state.ResumeTiming();
     }
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["pass_ms"] = passMs / n;
-    state.counters["plain_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? passMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, {passMs, plainMs}, "pass_ms", "plain_ms");
 }
 BENCHMARK(BM_TaskReminderPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,13 +3,13 @@
 // SQLCipher connection; and reading an account's rows back. QM_BENCH_SMALL=1 uses 2,000 rows.
 #include <benchmark/benchmark.h>
 
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "qmglobal.h"
 
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
-#include <chrono>
 
 namespace {
 
@@ -46,29 +46,17 @@ QString newFile(const QTemporaryDir& dir, const QString& name)
 {
     const QString file = dir.filePath(name);
     clsADOAccess::CreateEmptyDataFile(file, qm::dataFilePassword());
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
+    sqlite3* db = qm::bench::openPlain(file);
     sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return file;
 }
 
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // The bare work: one prepared INSERT with bound values, in one transaction.
 double plainInserts(const QString& file, int rows)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    const auto start = std::chrono::steady_clock::now();
+    sqlite3* db = qm::bench::openPlain(file, {.readSchema = true});
+    const auto start = qm::bench::SteadyClock::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -93,30 +81,23 @@ double plainInserts(const QString& file, int rows)
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double s = seconds(start);
+    const double s = qm::bench::secondsSince(start);
     sqlite3_close(db);
     return s;
-}
-
-void pointAt(clsADOAccess& db, const QString& file)
-{
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
 }
 
 double addRecords(const QString& file, int rows)
 {
     clsADOAccess db;
-    pointAt(db, file);
+    qm::bench::attach(db, file);
     db.Connect();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = qm::bench::SteadyClock::now();
     db.BeginTrans();
     for (int i = 0; i < rows; ++i)
         benchmark::DoNotOptimize(
             db.AddRecord(kColumns, rowValues(i), QStringLiteral("tblTransactions"), QStringLiteral("TransactionID")));
     db.CommitTrans();
-    return seconds(start);
+    return qm::bench::secondsSince(start);
 }
 
 // A data file holding `rows` transactions.
@@ -150,7 +131,7 @@ void BM_ReadOneAccount(benchmark::State& state)
     const int rows = rowCount();
     QTemporaryDir dir;
     clsADOAccess db;
-    pointAt(db, filledFile(dir, rows));
+    qm::bench::attach(db, filledFile(dir, rows));
     int account = 1;
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE AccountID=? ORDER BY TransactionDate"),
@@ -168,7 +149,7 @@ void BM_ReadWholeTable(benchmark::State& state)
     const int rows = rowCount();
     QTemporaryDir dir;
     clsADOAccess db;
-    pointAt(db, filledFile(dir, rows));
+    qm::bench::attach(db, filledFile(dir, rows));
     for (auto _ : state) {
         db.RunCommand(QStringLiteral("SELECT * FROM tblTransactions"));
         benchmark::DoNotOptimize(db.RecordSet()->RecordCount());

@@ -5,78 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "qmglobal.h"
 
 #include <sqlite3.h>
 
 #include <QFileInfo>
-#include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// A bare keyed connection, with SQLite's default cache unless `cacheKiB` is given.
-sqlite3* openPlain(const QString& file, qint64 cacheKiB = 0)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return db;
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    if (cacheKiB > 0)
-        sqlite3_exec(db, ("PRAGMA cache_size=-" + QByteArray::number(cacheKiB)).constData(), nullptr, nullptr,
-                     nullptr);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    return db;
-}
-
-// Steps `sql` to its end reading every column as its stored type; the number of rows.
-long long readAll(sqlite3* db, const char* sql, const QVariantList& params = {})
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        return -1;
-    for (int i = 0; i < params.size(); ++i)
-        sqlite3_bind_double(st, i + 1, params[i].toDouble());
-    long long rows = 0;
-    double sink = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                sink += double(sqlite3_column_int64(st, c));
-                break;
-            case SQLITE_FLOAT:
-                sink += sqlite3_column_double(st, c);
-                break;
-            case SQLITE_TEXT:
-                sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-                break;
-            default:
-                break;
-            }
-        }
-        ++rows;
-    }
-    benchmark::DoNotOptimize(sink);
-    sqlite3_finalize(st);
-    return rows;
-}
-
-void pointAt(clsADOAccess& db, const QString& file)
-{
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
-}
+using Clock = qm::bench::SteadyClock;
+using qm::bench::openPlain;
+using qm::bench::readAll;
+using qm::bench::secondsSince;
 
 const char* const kByDate = "SELECT * FROM tblTransactions ORDER BY TransactionDate";
 const char* const kScan = "SELECT * FROM tblTransactions";
@@ -99,27 +41,27 @@ void BM_AllTransactionsByDate(benchmark::State& state)
     double scan = 0, ordered = 0, orderedWarm = 0, object = 0;
     long long rows = 0;
     for (auto _ : state) {
-        sqlite3* plain = openPlain(file);
+        sqlite3* plain = openPlain(file, {.flags = SQLITE_OPEN_READWRITE, .readSchema = true});
         auto t = Clock::now();
         rows = readAll(plain, kScan);
-        scan += seconds(t);
+        scan += secondsSince(t);
         sqlite3_close(plain);
 
-        sqlite3* cached = openPlain(file, cache);
+        sqlite3* cached = openPlain(file, {.cacheKiB = cache, .flags = SQLITE_OPEN_READWRITE, .readSchema = true});
         t = Clock::now();
         readAll(cached, kByDate);
-        ordered += seconds(t);
+        ordered += secondsSince(t);
         t = Clock::now();
         readAll(cached, kByDate);
-        orderedWarm += seconds(t);
+        orderedWarm += secondsSince(t);
         sqlite3_close(cached);
 
         clsADOAccess db;
-        pointAt(db, file);
+        qm::bench::attach(db, file);
         db.Connect();
         t = Clock::now();
         db.RunCommand(QString::fromLatin1(kByDate));
-        const double through = seconds(t);
+        const double through = secondsSince(t);
         object += through;
         if (db.RecordSet()->RecordCount() != rows)
             state.SkipWithError("the object read a different number of rows");
@@ -149,23 +91,24 @@ void BM_YearCategorySums(benchmark::State& state)
         "SELECT CategoryID, SubcategoryID, sum(Amount) FROM tblTransactions WHERE TransactionDate>=? AND "
         "TransactionDate<? AND CategoryID<>-2 AND InformationOnly=0 GROUP BY CategoryID, SubcategoryID";
     const QVariantList year = {45292.0, 45658.0}; // 2024
-    sqlite3* warm = openPlain(file, qm::dcu::pageCacheKiB(QFileInfo(file).size()));
+    sqlite3* warm = openPlain(
+        file, {.cacheKiB = qm::dcu::pageCacheKiB(QFileInfo(file).size()), .flags = SQLITE_OPEN_READWRITE, .readSchema = true});
     readAll(warm, sql, year);
     clsADOAccess db;
-    pointAt(db, file);
+    qm::bench::attach(db, file);
     db.Connect();
     auto t = Clock::now();
     db.RunCommand(QString::fromLatin1(sql), year);
-    const double first = seconds(t);
+    const double first = secondsSince(t);
     double warmSeconds = 0, object = 0;
     for (auto _ : state) {
         t = Clock::now();
         readAll(warm, sql, year);
-        warmSeconds += seconds(t);
+        warmSeconds += secondsSince(t);
 
         t = Clock::now();
         db.RunCommand(QString::fromLatin1(sql), year);
-        const double through = seconds(t);
+        const double through = secondsSince(t);
         object += through;
         benchmark::DoNotOptimize(db.RecordSet()->RecordCount());
         state.SetIterationTime(through);

@@ -3,33 +3,15 @@
 // properties, assets, loans and the open tasks) through the data-access object in the same run, and the ratio.
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
-#include "clsrecordset.h"
 #include "home/frmuserhome.h"
-#include "qmglobal.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
 
 namespace {
-
-double plainReadMs(clsADOAccess& db)
-{
-    QElapsedTimer t;
-    t.start();
-    long long rows = 0;
-    for (const char* sql : {"SELECT * FROM tblPortfolioList", "SELECT * FROM tblPortfolioContents", "SELECT * FROM tblProperties",
-                            "SELECT * FROM tblAssets", "SELECT * FROM tblLoans",
-                            "SELECT * FROM tblTasks WHERE Status<>5 AND Status<>6 AND DueDateTime>0"})
-        if (db.RunCommand(QString::fromLatin1(sql)) == 0)
-            rows += db.RecordSet()->RecordCount();
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
-}
 
 void BM_HomePageFullReload(benchmark::State& state)
 {
@@ -39,10 +21,7 @@ void BM_HomePageFullReload(benchmark::State& state)
         return;
     }
     clsADOAccess db;
-    const QFileInfo info(file);
-    db.setFilePath(info.absolutePath() + QLatin1Char('/'));
-    db.setFileName(info.fileName());
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, file);
     clsExchangeRates rates;
     rates.setWrkConn(&db);
     rates.LoadExchangeRates();
@@ -52,22 +31,20 @@ void BM_HomePageFullReload(benchmark::State& state)
     {
         frmUserHome page;
         page.resize(1000, 800);
-        double reloadMs = 0;
-        double plainMs = 0;
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            page.SignalRefreshRequired(false);
-            page.Form_Activate();
-            reloadMs += t.nsecsElapsed() / 1e6;
-            state.PauseTiming();
-            plainMs += plainReadMs(db);
-            state.ResumeTiming();
-        }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["reload_ms"] = reloadMs / n;
-        state.counters["plain_read_ms"] = plainMs / n;
-        state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+        const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+            state,
+            [&] {
+                page.SignalRefreshRequired(false);
+                page.Form_Activate();
+            },
+            [&] {
+                // The rows the panels show and sum.
+                return qm::bench::recordCountsMs(
+                    db, {"SELECT * FROM tblPortfolioList", "SELECT * FROM tblPortfolioContents", "SELECT * FROM tblProperties",
+                         "SELECT * FROM tblAssets", "SELECT * FROM tblLoans",
+                         "SELECT * FROM tblTasks WHERE Status<>5 AND Status<>6 AND DueDateTime>0"});
+            });
+        qm::bench::reportAgainstPlain(state, times, "reload_ms", "plain_read_ms");
     }
     gDBAccess = nullptr;
     gExRate = nullptr;

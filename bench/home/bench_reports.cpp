@@ -4,27 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "home/dataenvironment.h"
 #include "home/datareports.h"
-#include "oledate.h"
-#include "qmglobal.h"
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
-#include <chrono>
 
 namespace {
 
 using qm::home::DataEnvironment1;
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 QVariantList parametersOf(const QString& command)
 {
@@ -43,44 +35,33 @@ QVariantList parametersOf(const QString& command)
 // Steps every row and reads every column of the command's SQL on a bare connection.
 double plainRead(const QString& file, const QString& command)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, DataEnvironment1::CommandText(command).toUtf8().constData(), -1, &st, nullptr);
-    const QVariantList params = parametersOf(command);
-    for (int i = 0; i < params.size(); ++i) {
-        if (params[i].typeId() == QMetaType::QDate)
-            sqlite3_bind_double(st, i + 1, qm::toOleDate(params[i].toDate()));
-        else
-            sqlite3_bind_int(st, i + 1, params[i].toInt());
-    }
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-    sqlite3_finalize(st);
-    const double ms = msSince(start);
+    sqlite3* db = qm::bench::openPlain(file, {.flags = SQLITE_OPEN_READONLY, .readSchema = true});
+    const double ms = qm::bench::readAllMs(db, DataEnvironment1::CommandText(command), parametersOf(command));
     sqlite3_close(db);
     return ms;
+}
+
+// The report data environment opened on `file`.
+DataEnvironment1& openedOn(const QString& file)
+{
+    const QFileInfo info(file);
+    auto& env = DataEnvironment1::instance();
+    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    return env;
 }
 
 void BM_ReportCommands(benchmark::State& state)
 {
     const QString file = qm::bench::largeDataFile();
-    const QFileInfo info(file);
-    auto& env = DataEnvironment1::instance();
-    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    DataEnvironment1& env = openedOn(file);
     double worst = 0;
     double ours = 0;
     double bare = 0;
     for (auto _ : state) {
         for (const QString& command : DataEnvironment1::CommandNames()) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = qm::bench::SteadyClock::now();
             env.Run(command, parametersOf(command));
-            const double ms = msSince(start);
+            const double ms = qm::bench::msSince(start);
             worst = std::max(worst, ms);
             ours += ms;
             bare += plainRead(file, command);
@@ -95,19 +76,17 @@ BENCHMARK(BM_ReportCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_PropertyOwnershipLaidOut(benchmark::State& state)
 {
     const QString file = qm::bench::largeDataFile();
-    const QFileInfo info(file);
-    auto& env = DataEnvironment1::instance();
-    env.EnsureOpen(info.absolutePath() + QLatin1Char('/'), info.fileName());
+    DataEnvironment1& env = openedOn(file);
     double ours = 0;
     double bare = 0;
     int pages = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = qm::bench::SteadyClock::now();
         env.CloseRowset(QStringLiteral("SQL_WhoOwnsWhichProperty_Grouping"));
         std::unique_ptr<qm::home::DataReport> report(qm::home::DataReport::Create(QStringLiteral("DR_WhoOwnsWhichProperty")));
         report->Load();
         pages = report->PageCount();
-        ours += msSince(start);
+        ours += qm::bench::msSince(start);
         bare += plainRead(file, QStringLiteral("SQL_WhoOwnsWhichProperty_Grouping"));
     }
     env.Close();

@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsibr.h"
 #include "frminput.h"
-#include "qmglobal.h"
 
 namespace {
 
@@ -43,18 +42,11 @@ bool addItemsAndPictures(clsADOAccess& db, const Sizes& s)
 
 double plainReadMs(clsADOAccess& db)
 {
-    QElapsedTimer t;
-    t.start();
-    long long rows = 0;
-    for (const char* sql : {"SELECT AssetName,AssetID FROM tblAssets", "SELECT PropertyName,PropertyID FROM tblProperties",
-                            "SELECT Description,InventoryID FROM tblInventory", "SELECT PropertyID, PropertyName FROM tblProperties",
-                            "SELECT AssetID, AssetName FROM tblAssets", "SELECT InventoryID, Description FROM tblInventory",
-                            "SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages"}) {
-        if (db.RunCommand(QString::fromLatin1(sql)) == 0)
-            rows += db.RecordSet()->RecordCount();
-    }
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
+    return qm::bench::recordCountsMs(
+        db, {"SELECT AssetName,AssetID FROM tblAssets", "SELECT PropertyName,PropertyID FROM tblProperties",
+             "SELECT Description,InventoryID FROM tblInventory", "SELECT PropertyID, PropertyName FROM tblProperties",
+             "SELECT AssetID, AssetName FROM tblAssets", "SELECT InventoryID, Description FROM tblInventory",
+             "SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages"});
 }
 
 void BM_OpenImageBrowser(benchmark::State& state)
@@ -62,31 +54,21 @@ void BM_OpenImageBrowser(benchmark::State& state)
     QTemporaryDir dir;
     const QString file = qm::bench::copyLargeDataFile(dir.path());
     clsADOAccess db;
-    db.setFilePath(dir.path() + QLatin1Char('/'));
-    db.setFileName(QStringLiteral("qm.mdb"));
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, dir.filePath(QStringLiteral("qm.mdb")));
     if (file.isEmpty() || !addItemsAndPictures(db, sizes())) {
         state.SkipWithError("the data file could not be made");
         return;
     }
-    double openMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        clsibr browser;
-        browser.setDBAccess(&db);
-        browser.Display(0, QString());
-        QApplication::processEvents();
-        openMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        plainMs += plainReadMs(db);
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["open_ms"] = openMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? openMs / plainMs : 0;
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state,
+        [&] {
+            clsibr browser;
+            browser.setDBAccess(&db);
+            browser.Display(0, QString());
+            QApplication::processEvents();
+        },
+        [&] { return plainReadMs(db); });
+    qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
 }
 BENCHMARK(BM_OpenImageBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 

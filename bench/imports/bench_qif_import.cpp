@@ -6,12 +6,11 @@
 
 #include <sqlite3.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "qif/clsimportqif.h"
 #include "errorlog.h"
@@ -69,10 +68,7 @@ QString freshCopy(const QTemporaryDir& dir, const QString& name)
 // The bare SQLite work: one prepared INSERT, bound values, one transaction.
 double plainInsertSeconds(const QString& file, const Generated& g)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
+    sqlite3* db = qm::bench::openPlain(file, {.flags = SQLITE_OPEN_READWRITE});
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer t;
     t.start();
@@ -125,11 +121,8 @@ void BM_QifImportAgainstPlainInserts(benchmark::State& state)
     for (auto _ : state) {
         plainTotal += plainInsertSeconds(freshCopy(dir, QStringLiteral("plain.mdb")), g);
 
-        freshCopy(dir, QStringLiteral("qm.mdb"));
         clsADOAccess db;
-        db.setFilePath(dir.path() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        qm::bench::attach(db, freshCopy(dir, QStringLiteral("qm.mdb")));
         db.Connect();
         clsImportQIF imp;
         imp.setDb(&db);
@@ -170,13 +163,3 @@ void BM_QifImportAgainstPlainInserts(benchmark::State& state)
 BENCHMARK(BM_QifImportAgainstPlainInserts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

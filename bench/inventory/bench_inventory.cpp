@@ -4,36 +4,27 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "clsrecordset.h"
-#include "errorlog.h"
 #include "loans/frmuserinventory.h"
 #include "qmglobal.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
-struct InventoryFile {
-    QTemporaryDir dir;
-    clsADOAccess db;
+struct InventoryFile : qm::bench::DataFileCopy {
     clsExchangeRates rates;
-    bool ok = false;
 
     InventoryFile()
     {
-        qm::SetErrorLogFolderOverride(dir.path());
-        const QString file = qm::bench::copyLargeDataFile(dir.path());
-        if (file.isEmpty())
+        if (!ok)
             return;
-        db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-        db.setFileName(QFileInfo(file).fileName());
-        db.setPassword(qm::dataFilePassword());
+        ok = false;
         const int items = qm::bench::smallRun() ? 2500 : 25000;
         db.BeginTrans();
         for (int i = 0; i < items; ++i)
@@ -65,29 +56,10 @@ void BM_InventoryReload(benchmark::State& state)
     }
     qm::inventory::frmUserInventory page;
     page.FillDropdowns();
-    double reloadMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        page.RefreshData();
-        reloadMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        t.restart();
-        long long rows = 0;
-        f.db.RunCommand(QStringLiteral("SELECT * FROM tblInventory ORDER BY PropertyID,Description"));
-        for (clsRecordset* rs = f.db.RecordSet(); !rs->Eof(); rs->MoveNext()) {
-            benchmark::DoNotOptimize(rs->Fields(2));
-            ++rows;
-        }
-        plainMs += t.nsecsElapsed() / 1e6;
-        benchmark::DoNotOptimize(rows);
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["reload_ms"] = reloadMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? reloadMs / plainMs : 0;
+    const QString plainSql = QStringLiteral("SELECT * FROM tblInventory ORDER BY PropertyID,Description");
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state, [&] { page.RefreshData(); }, [&] { return qm::bench::recordsetReadMs(f.db, plainSql, 2); });
+    qm::bench::reportAgainstPlain(state, times, "reload_ms", "plain_read_ms");
 }
 BENCHMARK(BM_InventoryReload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -102,12 +74,8 @@ void BM_InventorySilentDelete(benchmark::State& state)
     }
     qm::inventory::frmUserInventory page;
     page.hide();
-    double deleteMs = 0;
-    double plainMs = 0;
     int property = 1;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    const auto walk = [&] {
         f.db.BeginTrans();
         f.db.setCurrentRecordset(1);
         f.db.RunCommand(QStringLiteral("SELECT InventoryID FROM tblInventory WHERE PropertyID=?"), {property});
@@ -121,10 +89,12 @@ void BM_InventorySilentDelete(benchmark::State& state)
         }
         f.db.setCurrentRecordset(0);
         f.db.CommitTrans();
-        deleteMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
+    };
+    // The same rows of the next property, deleted plainly by their ids.
+    const auto plain = [&] {
         ++property;
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         f.db.BeginTrans();
         f.db.RunCommand(QStringLiteral("SELECT InventoryID FROM tblInventory WHERE PropertyID=?"), {property});
         QList<int> plainIds;
@@ -135,14 +105,11 @@ void BM_InventorySilentDelete(benchmark::State& state)
             f.db.RunCommand(QStringLiteral("SELECT ImageID FROM tblImages WHERE AssociationType=3 AND AssociationID=?"), {id});
         }
         f.db.CommitTrans();
-        plainMs += t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
         ++property;
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["silent_delete_ms"] = deleteMs / n;
-    state.counters["plain_delete_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? deleteMs / plainMs : 0;
+        return ms;
+    };
+    qm::bench::reportAgainstPlain(state, qm::bench::timeAgainstPlain(state, walk, plain), "silent_delete_ms", "plain_delete_ms");
 }
 BENCHMARK(BM_InventorySilentDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
 

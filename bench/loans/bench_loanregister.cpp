@@ -4,15 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "loans/frmuserloans.h"
 #include "loans/loanregister.h"
-#include "qmglobal.h"
 #include "settings/appstate.h"
 
 namespace {
@@ -23,22 +22,8 @@ bool attach(clsADOAccess& db, const QString& file)
 {
     if (file.isEmpty())
         return false;
-    const QFileInfo info(file);
-    db.setFilePath(info.absolutePath() + QLatin1Char('/'));
-    db.setFileName(info.fileName());
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, file);
     return db.RunCommand(QStringLiteral("SELECT COUNT(*) FROM tblLoans")) == 0;
-}
-
-double plainReadMs(clsADOAccess& db)
-{
-    QElapsedTimer t;
-    t.start();
-    int rows = 0;
-    if (db.RunCommand(QStringLiteral("SELECT * FROM tblLoans")) == 0)
-        rows = db.RecordSet()->RecordCount();
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
 }
 
 void BM_RefreshData(benchmark::State& state)
@@ -50,22 +35,11 @@ void BM_RefreshData(benchmark::State& state)
     }
     gDBAccess = &db;
     qm::loans::frmUserLoans page;
-    double stepMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        page.RefreshData(QString(), false, false);
-        stepMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        plainMs += plainReadMs(db);
-        state.ResumeTiming();
-    }
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state, [&] { page.RefreshData(QString(), false, false); },
+        [&] { return qm::bench::recordCountsMs(db, {"SELECT * FROM tblLoans"}); });
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["step_ms"] = stepMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? stepMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, times, "step_ms", "plain_read_ms");
 }
 BENCHMARK(BM_RefreshData)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -115,10 +89,7 @@ void BM_DeleteLoan(benchmark::State& state)
         plainMs += p.nsecsElapsed() / 1e6;
         state.ResumeTiming();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["step_ms"] = stepMs / n;
-    state.counters["plain_delete_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? stepMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, {stepMs, plainMs}, "step_ms", "plain_delete_ms");
 }
 BENCHMARK(BM_DeleteLoan)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,25 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "notifier.h"
 #include "oledate.h"
-#include "qmglobal.h"
 
 #include <sqlite3.h>
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <chrono>
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // The desktop's tray is not needed to poll.
 class NoTray : public qm::notify::TrayBackend {
@@ -32,16 +25,6 @@ public:
     void change(const QIcon&, const QString&) override {}
     void hide() override {}
 };
-
-sqlite3* openPlain(const QString& file)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
-    return db;
-}
 
 void addTasks(sqlite3* db, const QDateTime& now)
 {
@@ -63,7 +46,7 @@ void addTasks(sqlite3* db, const QDateTime& now)
 
 double plainPoll(sqlite3* db, const QDateTime& now)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = qm::bench::SteadyClock::now();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT TaskID, Description, ReminderDateTime FROM tblTasks WHERE ReminderDateTime <= ? AND "
@@ -78,7 +61,7 @@ double plainPoll(sqlite3* db, const QDateTime& now)
     }
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
-    return seconds(start);
+    return qm::bench::secondsSince(start);
 }
 
 void BM_ReminderPoll(benchmark::State& state)
@@ -87,13 +70,11 @@ void BM_ReminderPoll(benchmark::State& state)
     const QString file = qm::bench::copyLargeDataFile(dir.path());
     const QDateTime now = QDateTime::currentDateTime();
     qm::Clock::setNow(now);
-    sqlite3* plain = openPlain(file);
+    sqlite3* plain = qm::bench::openPlain(file, {.cacheKiB = qm::bench::kPlainCacheKiB});
     addTasks(plain, now);
 
     clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, file);
     qm::notify::ReminderList list;
     {
         qm::notify::frmControlForm form(db, list, std::make_unique<NoTray>());
@@ -102,9 +83,9 @@ void BM_ReminderPoll(benchmark::State& state)
         plainPoll(plain, now);
         for (auto _ : state) {
             const double bare = plainPoll(plain, now);
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = qm::bench::SteadyClock::now();
             form.tmrReminder_Timer();
-            const double ours = seconds(start);
+            const double ours = qm::bench::secondsSince(start);
             state.SetIterationTime(ours);
             state.counters["windows"] = list.count();
             state.counters["ms_poll"] = ours * 1000;

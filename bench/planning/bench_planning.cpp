@@ -7,17 +7,14 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
-#include <functional>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "ctlprojectoverview.h"
 #include "oledate.h"
-#include "qmglobal.h"
 #include "usrtaskcalgrid.h"
 
 namespace {
@@ -34,9 +31,7 @@ struct Fixture {
     Fixture()
     {
         file = qm::bench::copyLargeDataFile(dir.path());
-        db.setFilePath(dir.path() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        qm::bench::attach(db, dir.filePath(QStringLiteral("qm.mdb")));
         db.BeginTrans();
         for (int p = 0; p < kProjects; ++p)
             db.RunCommand(QStringLiteral("INSERT INTO tblProjects (ProjectName, Currency, Archived) VALUES (?, 24, 0)"),
@@ -60,34 +55,15 @@ Fixture& fixture()
     return f;
 }
 
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // The bare read: the statements run on a plain keyed connection, every column of every row fetched.
-double plainRead(const QStringList& statements, const std::function<void(sqlite3_stmt*)>& bind = {})
+double plainRead(const QStringList& statements, const QVariantList& params = {})
 {
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(fixture().file).constData(), &raw);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    sqlite3_exec(raw, "PRAGMA cache_size=-65536; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    long long cells = 0;
-    for (const QString& sql : statements) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr);
-        if (bind)
-            bind(st);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                cells += sqlite3_column_type(st, c);
-        sqlite3_finalize(st);
-    }
-    const double t = seconds(start);
+    sqlite3* raw = qm::bench::openPlain(fixture().file, {.cacheKiB = qm::bench::kPlainCacheKiB, .readSchema = true});
+    const auto start = qm::bench::SteadyClock::now();
+    for (const QString& sql : statements)
+        qm::bench::readAll(raw, sql, params);
+    const double t = qm::bench::secondsSince(start);
     sqlite3_close(raw);
-    benchmark::DoNotOptimize(cells);
     return t;
 }
 
@@ -114,9 +90,9 @@ void monthStep(benchmark::State& state, bool schedule)
     double total = 0;
     int steps = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = qm::bench::SteadyClock::now();
         grid.StepMonth(steps % 24 < 12 ? 1 : -1);
-        total += seconds(start);
+        total += qm::bench::secondsSince(start);
         ++steps;
     }
     // The same span read plainly.
@@ -124,10 +100,7 @@ void monthStep(benchmark::State& state, bool schedule)
     q.sqlCall = grid.SQLCall();
     q.dateField = grid.SQLDateField();
     const QDate first = grid.DayBlob(0).BlobDate;
-    const double plain = plainRead({q.text()}, [&](sqlite3_stmt* st) {
-        sqlite3_bind_double(st, 1, qm::toOleDate(first));
-        sqlite3_bind_double(st, 2, qm::toOleDate(first.addDays(42)));
-    });
+    const double plain = plainRead({q.text()}, {qm::toOleDate(first), qm::toOleDate(first.addDays(42))});
     state.counters["ms_per_step"] = total / std::max(1, steps) * 1000;
     state.counters["ratio_to_plain_read"] = plain > 0 ? (total / std::max(1, steps)) / plain : 0;
 }
@@ -150,9 +123,9 @@ void BM_ProjectOverviewRefresh(benchmark::State& state)
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = qm::bench::SteadyClock::now();
         overview.RefreshData();
-        total += seconds(start);
+        total += qm::bench::secondsSince(start);
         ++runs;
     }
     const double plain =

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -48,9 +49,7 @@ struct Window {
         const QString file = qm::bench::copyLargeDataFile(dir.path());
         if (file.isEmpty())
             return;
-        db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-        db.setFileName(QFileInfo(file).fileName());
-        db.setPassword(qm::dataFilePassword());
+        qm::bench::attach(db, file);
         gDBAccess = &db;
         main = std::make_unique<qm::shell::frmMain>();
         main->SetDataFileName(QFileInfo(file).fileName());
@@ -96,20 +95,8 @@ double plainAddMs(clsADOAccess& db)
         db.AddRecord({QStringLiteral("AccountID"), QStringLiteral("Type"), QStringLiteral("Amount")}, {-1, type, 1000},
                      QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
     db.RollbackTrans();
-    long long rows = 0;
-    for (const char* sql : {"SELECT * FROM tblAssets", "SELECT * FROM tblProperties"})
-        if (db.RunCommand(QString::fromLatin1(sql)) == 0)
-            rows += db.RecordSet()->RecordCount();
-    benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(qm::bench::recordCounts(db, {"SELECT * FROM tblAssets", "SELECT * FROM tblProperties"}));
     return t.nsecsElapsed() / 1e6;
-}
-
-void report(benchmark::State& state, double stepMs, double plainMs)
-{
-    const double n = static_cast<double>(state.iterations());
-    state.counters["step_ms"] = stepMs / n;
-    state.counters["plain_write_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? stepMs / plainMs : 0;
 }
 
 void BM_AddAndUpdateProperty(benchmark::State& state)
@@ -143,7 +130,7 @@ void BM_AddAndUpdateProperty(benchmark::State& state)
         plainMs += plainAddMs(w.db);
         state.ResumeTiming();
     }
-    report(state, stepMs, plainMs);
+    qm::bench::reportAgainstPlain(state, {stepMs, plainMs}, "step_ms", "plain_write_ms");
 }
 BENCHMARK(BM_AddAndUpdateProperty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -205,7 +192,7 @@ void BM_DeleteLoadedProperty(benchmark::State& state)
             state.SkipWithError("the deletion failed");
         state.ResumeTiming();
     }
-    report(state, stepMs, plainMs);
+    qm::bench::reportAgainstPlain(state, {stepMs, plainMs}, "step_ms", "plain_write_ms");
 }
 BENCHMARK(BM_DeleteLoadedProperty)->Unit(benchmark::kMillisecond)->Iterations(3);
 

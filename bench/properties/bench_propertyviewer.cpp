@@ -4,53 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMimeData>
 
-#include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "properties/frmuserpropertyviewer.h"
 #include "properties/propertyviewer.h"
-#include "qmglobal.h"
 #include "settings/appstate.h"
 
 namespace {
 
-struct Connection {
-    clsADOAccess db;
-    bool ready = false;
-    Connection()
-    {
-        const QString file = qm::bench::largeDataFile();
-        if (file.isEmpty())
-            return;
-        const QFileInfo info(file);
-        db.setFilePath(info.absolutePath() + QLatin1Char('/'));
-        db.setFileName(info.fileName());
-        db.setPassword(qm::dataFilePassword());
-        ready = db.RunCommand(QStringLiteral("SELECT COUNT(*) FROM tblProperties")) == 0;
-    }
-};
-
 double plainReadMs(clsADOAccess& db)
 {
-    QElapsedTimer t;
-    t.start();
-    long long rows = 0;
-    for (const char* sql : {"SELECT * FROM tblProperties", "SELECT * FROM tblAgreements", "SELECT * FROM tblTasks", "SELECT * FROM tblJournal",
-                            "SELECT * FROM tblContacts", "SELECT * FROM tblLoans", "SELECT * FROM tblPortfolioList",
-                            "SELECT * FROM tblPortfolioContents", "SELECT * FROM tblAssets"})
-        if (db.RunCommand(QString::fromLatin1(sql)) == 0)
-            rows += db.RecordSet()->RecordCount();
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
+    return qm::bench::recordCountsMs(db, {"SELECT * FROM tblProperties", "SELECT * FROM tblAgreements", "SELECT * FROM tblTasks",
+                                          "SELECT * FROM tblJournal", "SELECT * FROM tblContacts", "SELECT * FROM tblLoans",
+                                          "SELECT * FROM tblPortfolioList", "SELECT * FROM tblPortfolioContents",
+                                          "SELECT * FROM tblAssets"});
 }
 
 template <typename Step>
 void measure(benchmark::State& state, Step step)
 {
-    Connection c;
+    qm::bench::LargeFileConnection c;
     if (!c.ready) {
         state.SkipWithError("the large data file could not be made");
         return;
@@ -58,22 +33,10 @@ void measure(benchmark::State& state, Step step)
     gDBAccess = &c.db;
     frmUserPropertyViewer page;
     page.PopulateTreeView();
-    double stepMs = 0;
-    double plainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        step(page, c.db);
-        stepMs += t.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        plainMs += plainReadMs(c.db);
-        state.ResumeTiming();
-    }
+    const qm::bench::StepTimes times =
+        qm::bench::timeAgainstPlain(state, [&] { step(page, c.db); }, [&] { return plainReadMs(c.db); });
     gDBAccess = nullptr;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["step_ms"] = stepMs / n;
-    state.counters["plain_read_ms"] = plainMs / n;
-    state.counters["ratio"] = plainMs > 0 ? stepMs / plainMs : 0;
+    qm::bench::reportAgainstPlain(state, times, "step_ms", "plain_read_ms");
 }
 
 void BM_PopulateTreeView(benchmark::State& state)

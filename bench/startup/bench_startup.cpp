@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "errorlog.h"
 #include "factory.h"
@@ -51,9 +52,7 @@ double openAndCountMs(const QString& file)
     QElapsedTimer t;
     t.start();
     clsADOAccess db;
-    db.setFilePath(QFileInfo(file).absolutePath() + QLatin1Char('/'));
-    db.setFileName(QFileInfo(file).fileName());
-    db.setPassword(qm::dataFilePassword());
+    qm::bench::attach(db, file);
     long long rows = 0;
     for (const char* table : {"tblTransactions", "tblProperties"}) {
         if (db.RunCommand(QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table)) == 0)
@@ -92,10 +91,7 @@ void BM_StartupToMainWindow(benchmark::State& state)
             break;
         }
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["startup_ms"] = startupMs / n;
-    state.counters["open_count_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? startupMs / bareMs : 0;
+    qm::bench::reportAgainstPlain(state, {startupMs, bareMs}, "startup_ms", "open_count_ms");
 }
 BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,17 +7,16 @@
 
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "clsadoaccess.h"
 #include "clsinvdep.h"
 #include "clsreval.h"
 #include "oledate.h"
-#include "qmglobal.h"
 #include "regionrun.h"
 #include "transactionguard.h"
 #include "valuationrun.h"
@@ -52,9 +51,7 @@ struct BenchFile {
     }
     void open(clsADOAccess& db) const
     {
-        db.setFilePath(dir.path() + QLatin1Char('/'));
-        db.setFileName(QStringLiteral("qm.mdb"));
-        db.setPassword(qm::dataFilePassword());
+        qm::bench::attach(db, dir.filePath(QStringLiteral("qm.mdb")));
         db.Connect();
     }
 };
@@ -67,12 +64,50 @@ BenchFile& benchFile()
 
 sqlite3* openRaw(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = qm::dataFilePassword().toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
-    return db;
+    return qm::bench::openPlain(path, {.flags = SQLITE_OPEN_READWRITE});
 }
+
+// The bare writes of a revaluation: each holding's new value by its key and one valuation row appended on its
+// account, prepared once.
+class PlainRevaluation {
+public:
+    explicit PlainRevaluation(sqlite3* db)
+    {
+        sqlite3_prepare_v2(db, "UPDATE tblProperties SET CurrentValue=? WHERE PropertyID=?", -1, &m_update, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO tblTransactions (AccountID, Amount, TransactionDate, Subaccount, CounterpartyID, "
+                           "CategoryID, SubcategoryID, Type, Notes, InformationOnly, Invoice, SpID) VALUES (?,?,?,'',-1,435,-1,6,'',0,'',0)",
+                           -1, &m_insert, nullptr);
+    }
+    ~PlainRevaluation()
+    {
+        sqlite3_finalize(m_update);
+        sqlite3_finalize(m_insert);
+    }
+    PlainRevaluation(const PlainRevaluation&) = delete;
+    PlainRevaluation& operator=(const PlainRevaluation&) = delete;
+
+    // The row `read` stands on: PropertyID, CurrentValue, TransactionAccountID; the value becomes
+    // CurrentValue * factor.
+    void revalue(sqlite3_stmt* read, double factor)
+    {
+        const double value = sqlite3_column_double(read, 1) * factor;
+        sqlite3_bind_double(m_update, 1, value);
+        sqlite3_bind_int64(m_update, 2, sqlite3_column_int64(read, 0));
+        sqlite3_step(m_update);
+        sqlite3_reset(m_update);
+        sqlite3_bind_int64(m_insert, 1, sqlite3_column_int64(read, 2));
+        sqlite3_bind_double(m_insert, 2, value);
+        sqlite3_bind_double(m_insert, 3, m_when);
+        sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+    }
+
+private:
+    sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    const double m_when = qm::toOleDate(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+};
 
 // The bare SQL work of a depreciation: read the items, write each new value by its key, one transaction.
 double plainDepreciationSeconds(const QString& path)
@@ -107,90 +142,75 @@ double plainRevaluationSeconds(const QString& path)
     t.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* update = nullptr;
-    sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT p.PropertyID, p.CurrentValue, p.TransactionAccountID FROM tblPortfolioContents c "
                        "JOIN tblProperties p ON p.PropertyID=c.PropertyID WHERE c.PortfolioID>0",
                        -1, &read, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE tblProperties SET CurrentValue=? WHERE PropertyID=?", -1, &update, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tblTransactions (AccountID, Amount, TransactionDate, Subaccount, CounterpartyID, "
-                       "CategoryID, SubcategoryID, Type, Notes, InformationOnly, Invoice, SpID) VALUES (?,?,?,'',-1,435,-1,6,'',0,'',0)",
-                       -1, &insert, nullptr);
-    const double when = qm::toOleDate(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        const double value = sqlite3_column_double(read, 1);
-        sqlite3_bind_double(update, 1, value);
-        sqlite3_bind_int64(update, 2, sqlite3_column_int64(read, 0));
-        sqlite3_step(update);
-        sqlite3_reset(update);
-        sqlite3_bind_int64(insert, 1, sqlite3_column_int64(read, 2));
-        sqlite3_bind_double(insert, 2, value);
-        sqlite3_bind_double(insert, 3, when);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+    {
+        PlainRevaluation writes(db);
+        while (sqlite3_step(read) == SQLITE_ROW)
+            writes.revalue(read, 1.0);
     }
     sqlite3_finalize(read);
-    sqlite3_finalize(update);
-    sqlite3_finalize(insert);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // leave the file as the run will find it
     const double seconds = t.nsecsElapsed() / 1e9;
     sqlite3_close(db);
     return seconds;
 }
 
-void BM_DepreciateEveryItem(benchmark::State& state)
+// Each iteration runs the plain work on the file, then `run` on a new connection to it: `run` times the
+// program's run itself (its seconds are the iteration's time) and sets the count of rows it changed. Reports
+// the count under `countName`, the plain seconds and the ratio plain / run.
+template <typename Run>
+void measureRun(benchmark::State& state, double (*plain)(const QString&), const char* countName, Run run)
 {
     BenchFile& file = benchFile();
     double plainTotal = 0, runTotal = 0;
-    int items = 0;
+    int count = 0;
     for (auto _ : state) {
-        plainTotal += plainDepreciationSeconds(file.path);
+        plainTotal += plain(file.path);
         clsADOAccess db;
         file.open(db);
+        const double seconds = run(db, count);
+        state.SetIterationTime(seconds);
+        runTotal += seconds;
+    }
+    state.counters[countName] = count;
+    state.counters["plain_s"] = plainTotal / state.iterations();
+    state.counters["ratio"] = plainTotal / runTotal;
+}
+
+void BM_DepreciateEveryItem(benchmark::State& state)
+{
+    measureRun(state, plainDepreciationSeconds, "items", [&](clsADOAccess& db, int& items) {
         clsInvDep dep;
         dep.setDBAccess(&db);
         QElapsedTimer t;
         t.start();
         const int status = dep.Start(-1, false, 0, 0, true);
         const double seconds = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        runTotal += seconds;
         items = dep.ItemsDepreciated();
         if (status != 0)
             state.SkipWithError("the depreciation run failed");
-    }
-    state.counters["items"] = items;
-    state.counters["plain_s"] = plainTotal / state.iterations();
-    state.counters["ratio"] = plainTotal / runTotal;
+        return seconds;
+    });
 }
 BENCHMARK(BM_DepreciateEveryItem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RevalueEveryPortfolio(benchmark::State& state)
 {
-    BenchFile& file = benchFile();
-    double plainTotal = 0, runTotal = 0;
-    int holdings = 0;
-    for (auto _ : state) {
-        plainTotal += plainRevaluationSeconds(file.path);
-        clsADOAccess db;
-        file.open(db);
+    measureRun(state, plainRevaluationSeconds, "holdings", [&](clsADOAccess& db, int& holdings) {
         clsReval reval;
         reval.setDBAccess(&db);
         QElapsedTimer t;
         t.start();
         const int status = reval.Start(0, 0.02, QDateTime(QDate(2027, 1, 1), QTime(0, 0)), true);
         const double seconds = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        runTotal += seconds;
         holdings = reval.ItemsRevalued();
         if (status != 0)
             state.SkipWithError("the revaluation run failed");
-    }
-    state.counters["holdings"] = holdings;
-    state.counters["plain_s"] = plainTotal / state.iterations();
-    state.counters["ratio"] = plainTotal / runTotal;
+        return seconds;
+    });
 }
 BENCHMARK(BM_RevalueEveryPortfolio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -203,37 +223,20 @@ double plainRegionSeconds(const QString& path)
     t.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* update = nullptr;
-    sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "SELECT PropertyID, CurrentValue, TransactionAccountID FROM tblProperties WHERE County=? AND Country=?", -1,
                        &read, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE tblProperties SET CurrentValue=? WHERE PropertyID=?", -1, &update, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tblTransactions (AccountID, Amount, TransactionDate, Subaccount, CounterpartyID, "
-                       "CategoryID, SubcategoryID, Type, Notes, InformationOnly, Invoice, SpID) VALUES (?,?,?,'',-1,435,-1,6,'',0,'',0)",
-                       -1, &insert, nullptr);
-    const double when = qm::toOleDate(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
-    for (int county = 0; county < 20; ++county) {
-        const QByteArray name = "County " + QByteArray::number(county);
-        sqlite3_bind_text(read, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(read, 2, 36);
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            const double value = sqlite3_column_double(read, 1) * 1.01;
-            sqlite3_bind_double(update, 1, value);
-            sqlite3_bind_int64(update, 2, sqlite3_column_int64(read, 0));
-            sqlite3_step(update);
-            sqlite3_reset(update);
-            sqlite3_bind_int64(insert, 1, sqlite3_column_int64(read, 2));
-            sqlite3_bind_double(insert, 2, value);
-            sqlite3_bind_double(insert, 3, when);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+    {
+        PlainRevaluation writes(db);
+        for (int county = 0; county < 20; ++county) {
+            const QByteArray name = "County " + QByteArray::number(county);
+            sqlite3_bind_text(read, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int(read, 2, 36);
+            while (sqlite3_step(read) == SQLITE_ROW)
+                writes.revalue(read, 1.01);
+            sqlite3_reset(read);
         }
-        sqlite3_reset(read);
     }
     sqlite3_finalize(read);
-    sqlite3_finalize(update);
-    sqlite3_finalize(insert);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     const double seconds = t.nsecsElapsed() / 1e9;
     sqlite3_close(db);
@@ -242,16 +245,10 @@ double plainRegionSeconds(const QString& path)
 
 void BM_ApplyTwentyRegions(benchmark::State& state)
 {
-    BenchFile& file = benchFile();
     QList<qm::valuation::clsRegion> regions;
     for (int county = 0; county < 20; ++county)
         regions.append({QStringLiteral("County %1").arg(county), QStringLiteral("36"), 0.01});
-    double plainTotal = 0, runTotal = 0;
-    int revalued = 0;
-    for (auto _ : state) {
-        plainTotal += plainRegionSeconds(file.path);
-        clsADOAccess db;
-        file.open(db);
+    measureRun(state, plainRegionSeconds, "properties", [&](clsADOAccess& db, int& revalued) {
         qm::valuation::RunProgress quiet(true, QString());
         double increase = 0;
         revalued = 0;
@@ -264,24 +261,9 @@ void BM_ApplyTwentyRegions(benchmark::State& state)
         } catch (const qm::QmError& e) {
             state.SkipWithError(e.what());
         }
-        const double seconds = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        runTotal += seconds;
-    }
-    state.counters["properties"] = revalued;
-    state.counters["plain_s"] = plainTotal / state.iterations();
-    state.counters["ratio"] = plainTotal / runTotal;
+        return t.nsecsElapsed() / 1e9;
+    });
 }
 BENCHMARK(BM_ApplyTwentyRegions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

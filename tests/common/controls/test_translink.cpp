@@ -4,6 +4,7 @@
 #include "controls/vbutranstextbox.h"
 #include "visual.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,10 @@ protected:
         link->setCaption(QStringLiteral("Clear fields"));
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        // A font or palette change posted while the window came up recolours the link when it arrives: let
+        // it arrive now, not in the middle of a test's mouse move.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
