@@ -17,35 +17,25 @@ constexpr int kLinkGapTwips = 150;
 
 QLabel* MakeBackdrop(qm::shell::NavBarForm* bar, long colour)
 {
-    auto* backdrop = new QLabel(bar);
-    backdrop->setObjectName(QStringLiteral("imgBackDrop"));
+    QLabel* backdrop = bar->AddBackdrop();
     backdrop->setScaledContents(true);
     backdrop->setFrameShape(QFrame::Box);
     backdrop->setAutoFillBackground(true);
     QPalette p = backdrop->palette();
     p.setColor(QPalette::Window, qm::colorFromVb(colour));
     backdrop->setPalette(p);
-    backdrop->lower();
     return backdrop;
 }
 
 QLabel* MakeSectionHeader(qm::shell::NavBarForm* bar, const QString& name, int index, const QString& caption, int topTwips)
 {
-    auto* header = new QLabel(caption, bar);
+    // The band and its line share the header's colour.
+    QLabel* header = bar->AddHeading(caption, 0xFF8080);
     header->setObjectName(name);
     if (index >= 0)
         header->setProperty("Index", index);
     header->setProperty(kTop, topTwips);
     header->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f = header->font();
-    f.setBold(true);
-    header->setFont(f);
-    // The band and its line share the header's colour.
-    header->setAutoFillBackground(true);
-    QPalette p = header->palette();
-    p.setColor(QPalette::Window, qm::colorFromVb(0xFF8080));
-    p.setColor(QPalette::WindowText, Qt::white);
-    header->setPalette(p);
     return header;
 }
 

@@ -10,7 +10,6 @@
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,33 +48,16 @@ frmNavbarContacts::frmNavbarContacts(QWidget* parent)
     for (const QString& c : captions)
         links << AddActionLink(c);
 
+    AddLinkGroup(layout, QStringLiteral("Basic Entry "), {links[0], links[1]});
+    AddLinkGroup(layout, QStringLiteral("Financial "), {links[4], links[5], links[11], links[9]});
+    AddLinkGroup(layout, QStringLiteral("Communication "), {links[7], links[8], links[12], links[6], links[10]});
     layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
-    layout->addWidget(links[0]);
-    layout->addWidget(links[1]);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Financial ")));
-    for (int i : {4, 5, 11, 9})
-        layout->addWidget(links[i]);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Communication ")));
-    for (int i : {7, 8, 12, 6, 10})
-        layout->addWidget(links[i]);
-    layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Search for a contact:"), this));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("txtSearchText"));
-    m_search->setMaxLength(20);
-    m_search->installEventFilter(this);
-    layout->addWidget(m_search);
-    auto* searchLinks = new QHBoxLayout;
-    searchLinks->addWidget(links[3]);
-    searchLinks->addStretch(1);
-    searchLinks->addWidget(links[2]);
-    layout->addLayout(searchLinks);
+    m_search = AddSearchGroup(layout, QStringLiteral("Search for a contact:"), links[3], links[2]);
     layout->addStretch(1);
 
     qm::shell::SetLinkEnabled(links[1], 0);
+    // Enter finds, Esc clears the search, Insert adds a contact.
+    SetKeyActions(0, 2, {3});
 }
 
 frmUserContacts* frmNavbarContacts::page() const
@@ -197,43 +179,6 @@ void frmNavbarContacts::lblSideBarViewActions_Click(int Index)
         contacts->SortContacts(QStringLiteral("DISPLAYNAME"));
     else if (Index == 2)
         contacts->SortContacts(QStringLiteral("CONTACTTYPE"));
-}
-
-void frmNavbarContacts::imgPrint_Click()
-{
-    if (frmUserContacts* contacts = page())
-        contacts->PrintUserForm();
-}
-
-void frmNavbarContacts::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        lblSideBarActions_Click(2);
-        return;
-    case Qt::Key_Escape:
-        lblSideBarActions_Click(3);
-        return;
-    case Qt::Key_Insert:
-        lblSideBarActions_Click(0);
-        return;
-    default:
-        NavBarForm::keyPressEvent(event);
-    }
-}
-
-bool frmNavbarContacts::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress) {
-        // The search box hands Enter, Esc and Insert to the side bar, so no key is lost to the box.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Insert) {
-            keyPressEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        }
-    }
-    return NavBarForm::eventFilter(watched, event);
 }
 
 } // namespace qm::contacts

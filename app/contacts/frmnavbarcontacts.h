@@ -16,13 +16,8 @@ public:
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    void imgPrint_Click() override;
 
     QLineEdit* SearchBox() const { return m_search; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The "Contacts" page, or nullptr.

@@ -7,7 +7,6 @@
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -33,15 +32,11 @@ frmNavbarJournal::frmNavbarJournal(QWidget* parent)
     QLabel* refresh = AddActionLink(QStringLiteral("Refresh grid"));
     QLabel* sms = AddActionLink(QStringLiteral("Check status of last text"));
     layout->addWidget(refresh);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
-    layout->addWidget(add);
-    layout->addWidget(remove);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Text Messages ")));
-    layout->addWidget(sms);
+    AddLinkGroup(layout, QStringLiteral("Basic Entry "), {add, remove});
+    AddLinkGroup(layout, QStringLiteral("Text Messages "), {sms});
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(remove, 0);
+    SetKeyActions(0); // Insert adds an entry
 }
 
 frmUserJournal* frmNavbarJournal::page() const
@@ -93,21 +88,6 @@ void frmNavbarJournal::lblSideBarViewActions_Click(int Index)
     default:
         break;
     }
-}
-
-void frmNavbarJournal::imgPrint_Click()
-{
-    if (frmUserJournal* journal = page())
-        journal->PrintUserForm();
-}
-
-void frmNavbarJournal::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Insert) {
-        lblSideBarActions_Click(0);
-        return;
-    }
-    NavBarForm::keyPressEvent(event);
 }
 
 } // namespace qm::journal

@@ -14,10 +14,6 @@ public:
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    void imgPrint_Click() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     frmUserJournal* page() const;

@@ -33,34 +33,20 @@ frmNavbarTasks::frmNavbarTasks(QWidget* parent)
     for (const char* c : {"Add new task", "Delete selected task", "Refresh grid", "[Clear]", "Find !", "Find !", "[Clear]"})
         links << AddActionLink(QString::fromLatin1(c));
     layout->addWidget(links[2]);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
-    layout->addWidget(links[0]);
-    layout->addWidget(links[1]);
+    AddLinkGroup(layout, QStringLiteral("Basic Entry "), {links[0], links[1]});
     layout->addSpacing(8);
     layout->addWidget(new QLabel(QStringLiteral("Search for a job ref #"), this));
-    m_searchRef = new QLineEdit(this);
-    m_searchRef->setObjectName(QStringLiteral("txtSearchRef"));
-    m_searchRef->setMaxLength(20);
-    m_searchRef->installEventFilter(this);
+    m_searchRef = AddSearchBox(QStringLiteral("txtSearchRef"));
     auto* refRow = new QHBoxLayout;
     refRow->addWidget(m_searchRef, 1);
     refRow->addWidget(links[4]);
     layout->addLayout(refRow);
     layout->addWidget(links[3]);
-    layout->addWidget(new QLabel(QStringLiteral("Search task descriptions"), this));
-    m_searchText = new QLineEdit(this);
-    m_searchText->setObjectName(QStringLiteral("txtSearchText"));
-    m_searchText->setMaxLength(20);
-    m_searchText->installEventFilter(this);
-    layout->addWidget(m_searchText);
-    auto* textRow = new QHBoxLayout;
-    textRow->addWidget(links[6]);
-    textRow->addStretch(1);
-    textRow->addWidget(links[5]);
-    layout->addLayout(textRow);
+    m_searchText = AddSearchGroup(layout, QStringLiteral("Search task descriptions"), links[6], links[5]);
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(links[1], 0);
+    // Esc clears both searches, Insert adds a task; Enter in a search box runs that box's search.
+    SetKeyActions(0, -1, {3, 6});
 }
 
 frmUserTasks* frmNavbarTasks::page() const
@@ -114,37 +100,12 @@ void frmNavbarTasks::lblSideBarViewActions_Click(int Index)
         tasks->SortTasks(QStringLiteral("PROPERTY"));
 }
 
-void frmNavbarTasks::imgPrint_Click()
-{
-    if (frmUserTasks* tasks = page())
-        tasks->PrintUserForm();
-}
-
-void frmNavbarTasks::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        lblSideBarActions_Click(3);
-        lblSideBarActions_Click(6);
-        return;
-    case Qt::Key_Insert:
-        lblSideBarActions_Click(0);
-        return;
-    default:
-        NavBarForm::keyPressEvent(event);
-    }
-}
-
 bool frmNavbarTasks::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_searchRef || watched == m_searchText) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             lblSideBarActions_Click(watched == m_searchText ? 5 : 4);
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Insert) {
-            keyPressEvent(key);
             return true;
         }
     }

@@ -16,11 +16,9 @@ public:
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    void imgPrint_Click() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     frmUserTasks* page() const;

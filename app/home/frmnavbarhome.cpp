@@ -60,15 +60,6 @@ void showMemberArea(const QString& target)
         qm::shell::ShowHomeWebPage(*main, target, QString());
 }
 
-// Section and side bar of the same key.
-void showSection(const QString& key)
-{
-    if (frmMain* main = frmMain::instance()) {
-        main->SetUserForm(key, false);
-        main->SetNavBarForm(key);
-    }
-}
-
 // The analysis side bar beside a new page of that form name.
 void showAnalysisPage(const QString& formName)
 {
@@ -81,14 +72,39 @@ void showAnalysisPage(const QString& formName)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
+// Globes beside the member-area links
+
+void GlobeLinksBar::addGlobeRow(QVBoxLayout* layout, const char* globeName, const QString& globeTip, QLabel* link, int index)
+{
+    QLabel* g = globe(this, globeName, globeTip);
+    g->installEventFilter(this);
+    m_globes.insert(g, index);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(g);
+    row->addWidget(link, 1);
+    layout->addLayout(row);
+}
+
+bool GlobeLinksBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = m_globes.constFind(watched);
+    if (it != m_globes.constEnd() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lblSideBarActions_Click(*it);
+        return true;
+    }
+    return NavBarForm::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Welcome side bar
 
 frmNavbarWelcome::frmNavbarWelcome(QWidget* parent)
-    : NavBarForm(QStringLiteral("Welcome"), parent)
+    : GlobeLinksBar(QStringLiteral("Welcome"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarWelcome"));
     setFixedWidth(qm::twipsToPixelsX(2205));
-    setBackground(this, 0xB4A396);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -122,14 +138,7 @@ frmNavbarWelcome::frmNavbarWelcome(QWidget* parent)
         QFont f = link->font();
         f.setBold(true);
         link->setFont(f);
-        QLabel* g = globe(this, l.globeName, QString::fromLatin1(l.globeTip));
-        g->installEventFilter(this);
-        m_globes.insert(g, index);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        row->addWidget(g);
-        row->addWidget(link, 1);
-        layout->addLayout(row);
+        addGlobeRow(layout, l.globeName, QString::fromLatin1(l.globeTip), link, index);
     }
     layout->addStretch(1);
 }
@@ -141,17 +150,6 @@ void frmNavbarWelcome::lblSideBarActions_Click(int Index)
         showMemberArea(targets[Index]);
 }
 
-bool frmNavbarWelcome::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto it = m_globes.constFind(watched);
-    if (it != m_globes.constEnd() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        lblSideBarActions_Click(*it);
-        return true;
-    }
-    return NavBarForm::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Home side bar
 
@@ -161,15 +159,13 @@ const QString kEnterAssets = QStringLiteral("Enter your assets");
 } // namespace
 
 frmNavbarHome::frmNavbarHome(QWidget* parent)
-    : NavBarForm(QStringLiteral("Home"), parent)
+    : GlobeLinksBar(QStringLiteral("Home"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarHome"));
     setFixedWidth(qm::twipsToPixelsX(2205));
-    setBackground(this, 0x400000);
-    m_backdrop = new QLabel(this);
-    m_backdrop->setObjectName(QStringLiteral("imgBackDrop"));
-    m_backdrop->setScaledContents(true);
-    setBackground(m_backdrop, 0x400000);
+    QLabel* backdrop = AddBackdrop();
+    backdrop->setScaledContents(true);
+    setBackground(backdrop, 0x400000);
 
     // The array is made in index order; entry 0 is no entry.
     const char* const captions[] = {"",
@@ -203,16 +199,8 @@ frmNavbarHome::frmNavbarHome(QWidget* parent)
     } online[] = {{10, "imgOnlineCommunity", "Open community website"},
                   {11, "imgOnlineResearch", "Open research website"},
                   {12, "imgOnlineShopping", "Open suppliers website"}};
-    for (const auto& o : online) {
-        QLabel* g = globe(this, o.name, QString::fromLatin1(o.tip));
-        g->installEventFilter(this);
-        m_globes.insert(g, o.index);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        row->addWidget(g);
-        row->addWidget(links[o.index], 1);
-        layout->addLayout(row);
-    }
+    for (const auto& o : online)
+        addGlobeRow(layout, o.name, QString::fromLatin1(o.tip), links[o.index], o.index);
     const std::pair<const char*, std::vector<int>> groups[] = {
         {"Day-to-day ", {2, 3, 4}}, {"Financial ", {5, 6, 7}}, {"Planning ", {8, 9, 1}}};
     for (const auto& [caption, entries] : groups) {
@@ -229,19 +217,12 @@ frmNavbarHome::frmNavbarHome(QWidget* parent)
             layout->addWidget(links[i]);
     }
     layout->addStretch(1);
-    m_backdrop->lower();
 }
 
 void frmNavbarHome::showEvent(QShowEvent* event)
 {
     NavBarForm::showEvent(event);
     Form_Activate();
-}
-
-void frmNavbarHome::resizeEvent(QResizeEvent* event)
-{
-    NavBarForm::resizeEvent(event);
-    m_backdrop->setGeometry(0, 0, width(), height());
 }
 
 void frmNavbarHome::Form_Activate()
@@ -280,17 +261,17 @@ void frmNavbarHome::lblSideBarActions_Click(int Index)
         break;
     case 2:
         if (m_noAssets) {
-            showSection(QStringLiteral("Properties and Assets"));
+            ShowSection(QStringLiteral("Properties and Assets"));
             main->mnuWizardsAddProperty_Click();
         } else {
-            showSection(QStringLiteral("Transactions"));
+            ShowSection(QStringLiteral("Transactions"));
         }
         break;
     case 3:
-        showSection(QStringLiteral("Schedule"));
+        ShowSection(QStringLiteral("Schedule"));
         break;
     case 4:
-        showSection(QStringLiteral("Tasks"));
+        ShowSection(QStringLiteral("Tasks"));
         break;
     case 5:
         showAnalysisPage(QStringLiteral("frmUserAnalysisLoanCalculator"));
@@ -320,17 +301,6 @@ void frmNavbarHome::lblSideBarActions_Click(int Index)
     default:
         break;
     }
-}
-
-bool frmNavbarHome::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto it = m_globes.constFind(watched);
-    if (it != m_globes.constEnd() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        lblSideBarActions_Click(*it);
-        return true;
-    }
-    return NavBarForm::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,22 +8,33 @@
 #include <QHash>
 
 class QLabel;
+class QVBoxLayout;
 
-class frmNavbarWelcome : public qm::shell::NavBarForm {
+// A side bar whose links to the member area's pages have a globe picture beside them: a left click on a
+// globe runs its link's action.
+class GlobeLinksBar : public qm::shell::NavBarForm {
     Q_OBJECT
 public:
-    explicit frmNavbarWelcome(QWidget* parent = nullptr);
-    // 0 community, 1 research, 2 suppliers: Home comes forward and shows that member-area page.
-    Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
+    using NavBarForm::NavBarForm;
 
 protected:
+    // Adds a row to the layout: the globe (named, with its tip) left of the action link of that index.
+    void addGlobeRow(QVBoxLayout* layout, const char* globeName, const QString& globeTip, QLabel* link, int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHash<QObject*, int> m_globes; // globe picture -> the index of its link
 };
 
-class frmNavbarHome : public qm::shell::NavBarForm {
+class frmNavbarWelcome : public GlobeLinksBar {
+    Q_OBJECT
+public:
+    explicit frmNavbarWelcome(QWidget* parent = nullptr);
+    // 0 community, 1 research, 2 suppliers: Home comes forward and shows that member-area page.
+    Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
+};
+
+class frmNavbarHome : public GlobeLinksBar {
     Q_OBJECT
 public:
     explicit frmNavbarHome(QWidget* parent = nullptr);
@@ -34,13 +45,9 @@ public:
     bool NoAssets() const { return m_noAssets; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* m_backdrop = nullptr;
-    QHash<QObject*, int> m_globes;
     bool m_noAssets = false;
 };
 

@@ -20,21 +20,13 @@ const QString kStatic = QStringLiteral("Static Reports");
 const QString kInternalPrefix = QStringLiteral("DRREP:");
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-QObject* reportPage()
-{
-    auto* main = qm::shell::frmMain::instance();
-    return main ? main->UserForm(QStringLiteral("Reports")) : nullptr;
-}
-
 } // namespace
 
 frmNavbarReports::frmNavbarReports(QWidget* parent)
     : NavBarForm(QStringLiteral("Reports"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarReports"));
-    m_backdrop = new QLabel(this);
-    m_backdrop->setObjectName(QStringLiteral("imgBackDrop"));
-    m_backdrop->setScaledContents(true);
+    AddBackdrop()->setScaledContents(true);
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("Image1"));
     m_heading->setGeometry(4, 4, 160, 24);
@@ -151,7 +143,7 @@ void frmNavbarReports::ClickNode(const QString& key)
         m_tree->setExpanded(item->index(), !m_tree->isExpanded(item->index()));
         return;
     }
-    QObject* page = reportPage();
+    QObject* page = SectionUserForm();
     if (!page)
         return;
     QMetaObject::invokeMethod(page, "UnloadInternalReport");
@@ -167,7 +159,7 @@ void frmNavbarReports::ClickNode(const QString& key)
 
 void frmNavbarReports::LoadReport(const QString& ReportKey)
 {
-    QObject* page = reportPage();
+    QObject* page = SectionUserForm();
     if (!page)
         return;
     QVariant result;
@@ -179,6 +171,4 @@ void frmNavbarReports::resizeEvent(QResizeEvent* event)
 {
     NavBarForm::resizeEvent(event);
     m_tree->resize(std::max(0, width() - m_tree->x() - 1), std::max(0, height() - m_tree->y() - 4));
-    m_backdrop->setGeometry(0, 0, width(), height());
-    m_backdrop->lower();
 }

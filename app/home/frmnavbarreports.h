@@ -37,6 +37,5 @@ private:
     QTreeView* m_tree = nullptr;
     QStandardItemModel* m_model = nullptr;
     QLabel* m_heading = nullptr;
-    QLabel* m_backdrop = nullptr;
     bool m_fillNeeded = true;
 };

@@ -7,8 +7,6 @@
 #include "support/modqmspecific.h"
 #include "support/sidebarlinks.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -34,24 +32,13 @@ frmNavbarInventory::frmNavbarInventory(QWidget* parent)
     QLabel* remove = AddActionLink(QStringLiteral("Delete item"));
     QLabel* find = AddActionLink(QStringLiteral("Find !"));
     QLabel* clear = AddActionLink(QStringLiteral("[Clear]"));
+    AddLinkGroup(layout, QStringLiteral("Basic Entry "), {add, remove});
     layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
-    layout->addWidget(add);
-    layout->addWidget(remove);
-    layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Search for an item"), this));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("txtSearchText"));
-    m_search->setMaxLength(20);
-    m_search->installEventFilter(this);
-    layout->addWidget(m_search);
-    auto* searchLinks = new QHBoxLayout;
-    searchLinks->addWidget(clear);
-    searchLinks->addStretch(1);
-    searchLinks->addWidget(find);
-    layout->addLayout(searchLinks);
+    m_search = AddSearchGroup(layout, QStringLiteral("Search for an item"), clear, find);
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(remove, 0);
+    // Enter finds, Esc clears the search, Insert adds an item.
+    SetKeyActions(0, 2, {3});
 }
 
 frmUserInventory* frmNavbarInventory::page() const
@@ -102,48 +89,6 @@ void frmNavbarInventory::lblSideBarViewActions_Click(int Index)
     default:
         break;
     }
-}
-
-void frmNavbarInventory::imgPrint_Click()
-{
-    if (frmUserInventory* inventory = page())
-        inventory->PrintUserForm();
-}
-
-void frmNavbarInventory::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        lblSideBarActions_Click(2);
-        return;
-    case Qt::Key_Escape:
-        lblSideBarActions_Click(3);
-        return;
-    case Qt::Key_Insert:
-        lblSideBarActions_Click(0);
-        return;
-    default:
-        NavBarForm::keyPressEvent(event);
-    }
-}
-
-bool frmNavbarInventory::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Insert:
-            keyPressEvent(key);
-            return true;
-        default:
-            break;
-        }
-    }
-    return NavBarForm::eventFilter(watched, event);
 }
 
 } // namespace qm::inventory

@@ -9,7 +9,6 @@
 #include "support/sidebarlinks.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -28,9 +27,7 @@ frmNavbarLoans::frmNavbarLoans(QWidget* parent)
     : NavBarForm(kSection, parent)
 {
     setObjectName(QStringLiteral("frmNavbarLoans"));
-    m_backdrop = new QLabel(this);
-    m_backdrop->setObjectName(QStringLiteral("imgBackDrop"));
-    m_backdrop->lower();
+    AddBackdrop();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -58,19 +55,12 @@ frmNavbarLoans::frmNavbarLoans(QWidget* parent)
     for (const QString& c : actions)
         links << AddActionLink(c);
     links[3]->hide();
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Basic Entry ")));
-    layout->addWidget(links[0]);
-    layout->addWidget(links[1]);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Common tasks ")));
-    layout->addWidget(links[2]);
-    layout->addWidget(links[4]);
-    layout->addSpacing(8);
-    layout->addWidget(AddHeading(QStringLiteral("Review  ")));
-    layout->addWidget(links[5]);
+    AddLinkGroup(layout, QStringLiteral("Basic Entry "), {links[0], links[1]});
+    AddLinkGroup(layout, QStringLiteral("Common tasks "), {links[2], links[4]});
+    AddLinkGroup(layout, QStringLiteral("Review  "), {links[5]});
     layout->addStretch(1);
     qm::shell::SetLinkEnabled(links[1], 0);
+    SetKeyActions(0); // Insert adds a loan
 }
 
 frmUserLoans* frmNavbarLoans::page() const
@@ -113,14 +103,12 @@ void frmNavbarLoans::lblSideBarActions_Click(int Index)
                 if (transactions->metaObject()->indexOfMethod("SetDisplayedAccount(int)") >= 0)
                     QMetaObject::invokeMethod(transactions, "SetDisplayedAccount",
                                               Q_ARG(int, loans->GetActiveSelectionTransactionAccount()));
-            main->SetUserForm(QStringLiteral("Transactions"), false);
-            main->SetNavBarForm(QStringLiteral("Transactions"));
+            ShowSection(QStringLiteral("Transactions"));
         }
         break;
     case 5:
         if (main) {
-            main->SetUserForm(QStringLiteral("Reports"), false);
-            main->SetNavBarForm(QStringLiteral("Reports"));
+            ShowSection(QStringLiteral("Reports"));
             qm::shell::SectionPage* reports = main->UserForm(QStringLiteral("Reports"));
             if (!reports || reports->metaObject()->indexOfMethod("LoadReport(QString)") < 0) {
                 qm::shell::CommandNotAvailable(QStringLiteral("VellRptLoanReview"), this);
@@ -156,27 +144,6 @@ void frmNavbarLoans::lblSideBarViewActions_Click(int Index)
     default:
         break;
     }
-}
-
-void frmNavbarLoans::imgPrint_Click()
-{
-    if (frmUserLoans* loans = page())
-        loans->PrintUserForm();
-}
-
-void frmNavbarLoans::resizeEvent(QResizeEvent* event)
-{
-    NavBarForm::resizeEvent(event);
-    m_backdrop->setGeometry(0, 0, width(), height());
-}
-
-void frmNavbarLoans::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Insert) {
-        lblSideBarActions_Click(0);
-        return;
-    }
-    NavBarForm::keyPressEvent(event);
 }
 
 } // namespace qm::loans

@@ -17,16 +17,9 @@ public:
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    void imgPrint_Click() override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     frmUserLoans* page() const;
-
-    QLabel* m_backdrop = nullptr;
 };
 
 } // namespace qm::loans

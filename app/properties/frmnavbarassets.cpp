@@ -37,30 +37,12 @@ const char* const kActions[14] = {"Add new asset",        "Delete asset",       
                                   "Tenant property match", "Revalue portfolio"};
 const char* const kViews[3] = {"Print", "Arrange by value", "Arrange by type"};
 
-QLabel* heading(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, qm::colorFromVb(0xFF8080));
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
 } // namespace
 
 frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
 {
     setObjectName(QStringLiteral("frmNavbarAssets"));
     setFixedWidth(qm::twipsToPixelsX(2205));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xB4A396));
-    setPalette(pal);
 
     // The arrays are made in index order; the bar shows them in its own order.
     for (const char* caption : kViews)
@@ -110,8 +92,8 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
     const std::pair<const char*, std::vector<int>> groups[] = {
         {"Basic Entry ", {0, 1}}, {"Common tasks ", {2, 10, 9, 12}}, {"Valuation ", {3, 13, 8, 4}}, {"Related links ", {5, 6, 11}}};
     for (const auto& [caption, links] : groups) {
-        layout->addSpacing(8);
-        layout->addWidget(heading(this, QString::fromLatin1(caption)));
+        // The heading; its links follow, some with a picture beside them.
+        AddLinkGroup(layout, QString::fromLatin1(caption), {}, 0xFF8080);
         for (int i : links) {
             if (QLabel* image = images.value(i))
                 row(image, lblSideBarActions()[i]);
@@ -125,18 +107,13 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
 
     qm::shell::SetLinkEnabled(lblSideBarActions()[3], 0);
     qm::shell::SetLinkEnabled(lblSideBarActions()[7], 0);
-}
-
-QWidget* frmNavbarAssets::registerPage() const
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->UserForm(kSection) : nullptr;
+    SetKeyActions(0); // Insert adds an asset
 }
 
 int frmNavbarAssets::selectedId() const
 {
     int id = 0;
-    if (QWidget* page = registerPage())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "GetActiveSelection", Q_RETURN_ARG(int, id));
     return id;
 }
@@ -144,7 +121,7 @@ int frmNavbarAssets::selectedId() const
 QString frmNavbarAssets::selectedType() const
 {
     QString type;
-    if (QWidget* page = registerPage())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "GetSelectedItemType", Q_RETURN_ARG(QString, type));
     return type;
 }
@@ -152,7 +129,7 @@ QString frmNavbarAssets::selectedType() const
 int frmNavbarAssets::selectedAccount() const
 {
     int account = 0;
-    if (QWidget* page = registerPage())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "GetActiveSelectionTransactionAccount", Q_RETURN_ARG(int, account));
     return account;
 }
@@ -160,17 +137,9 @@ int frmNavbarAssets::selectedAccount() const
 QString frmNavbarAssets::selectedName() const
 {
     QString name;
-    if (QWidget* page = registerPage())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "GetSelectedAssetDisplayName", Q_RETURN_ARG(QString, name));
     return name;
-}
-
-void frmNavbarAssets::switchTo(const QString& key)
-{
-    if (frmMain* main = frmMain::instance()) {
-        main->SetUserForm(key, false);
-        main->SetNavBarForm(key);
-    }
 }
 
 void frmNavbarAssets::presetTransaction(int category, const QString& notes, int direction)
@@ -180,7 +149,7 @@ void frmNavbarAssets::presetTransaction(int category, const QString& notes, int 
     if (!transactions)
         return;
     QMetaObject::invokeMethod(transactions, "SetDisplayedAccount", Q_ARG(int, selectedAccount()));
-    switchTo(QStringLiteral("Transactions"));
+    ShowSection(QStringLiteral("Transactions"));
     if (!QMetaObject::invokeMethod(transactions, "AddNewWithPreset", Q_ARG(int, 0), Q_ARG(int, category), Q_ARG(int, 0), Q_ARG(double, 0.0),
                                    Q_ARG(double, 0.0), Q_ARG(QString, notes), Q_ARG(int, direction)))
         qm::shell::CommandNotAvailable(QStringLiteral("Transactions.AddNewWithPreset"), this);
@@ -200,7 +169,7 @@ void frmNavbarAssets::lblSideBarActions_Click(int Index)
 void frmNavbarAssets::runAction(int Index)
 {
     frmMain* main = frmMain::instance();
-    QWidget* page = registerPage();
+    QWidget* page = SectionUserForm();
     if (!main || !page)
         return;
     const bool selected = selectedId() > 0;
@@ -220,7 +189,7 @@ void frmNavbarAssets::runAction(int Index)
             break;
         if (QWidget* transactions = main->UserForm(QStringLiteral("Transactions")))
             QMetaObject::invokeMethod(transactions, "SetDisplayedAccount", Q_ARG(int, selectedAccount()));
-        switchTo(QStringLiteral("Transactions"));
+        ShowSection(QStringLiteral("Transactions"));
         break;
     case 3:
         if (selected) {
@@ -234,7 +203,7 @@ void frmNavbarAssets::runAction(int Index)
             break;
         const int id = selectedId();
         const QString type = selectedType();
-        switchTo(QStringLiteral("Reports"));
+        ShowSection(QStringLiteral("Reports"));
         QWidget* reports = main->UserForm(QStringLiteral("Reports"));
         if (!reports || !QMetaObject::invokeMethod(reports, "LoadReport", Q_ARG(QString, QStringLiteral("VellRptHistPrice")))) {
             qm::shell::CommandNotAvailable(QStringLiteral("Reports.LoadReport"), this);
@@ -260,7 +229,7 @@ void frmNavbarAssets::runAction(int Index)
         break;
     }
     case 7:
-        switchTo(QStringLiteral("Property Overview"));
+        ShowSection(QStringLiteral("Property Overview"));
         break;
     case 8:
         StartRevalueByRegion(false);
@@ -292,7 +261,7 @@ void frmNavbarAssets::runAction(int Index)
         main->ShowNamedForm(QStringLiteral("frmTenantPropertySearch"));
         break;
     case 13: {
-        switchTo(QStringLiteral("Schedule"));
+        ShowSection(QStringLiteral("Schedule"));
         QWidget* schedule = main->UserForm(QStringLiteral("Schedule"));
         if (!schedule || !QMetaObject::invokeMethod(schedule, "SetView", Q_ARG(QString, QStringLiteral("ACTIONS"))) ||
             !QMetaObject::invokeMethod(schedule, "OpenAutoItemEdit", Q_ARG(int, 0), Q_ARG(int, 2)))
@@ -345,14 +314,14 @@ bool frmNavbarAssets::StartRevalueByRegion(bool Quiet)
         qm::MessageOK(QStringLiteral("Finished!"),
                       QStringLiteral("Processing complete. A total of ") + QString::number(count) + QStringLiteral(" items were revalued."));
     }
-    if (QWidget* page = registerPage())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "SignalRefreshRequired", Q_ARG(bool, true));
     return false;
 }
 
 void frmNavbarAssets::lblSideBarViewActions_Click(int Index)
 {
-    QWidget* page = registerPage();
+    QWidget* page = SectionUserForm();
     if (!page)
         return;
     if (Index == 0)
@@ -361,15 +330,6 @@ void frmNavbarAssets::lblSideBarViewActions_Click(int Index)
         QMetaObject::invokeMethod(page, "SortProperties", Q_ARG(QString, QStringLiteral("CURRENTVALUE")));
     else if (Index == 2)
         QMetaObject::invokeMethod(page, "SortProperties", Q_ARG(QString, QStringLiteral("TYPE")));
-}
-
-void frmNavbarAssets::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Insert) {
-        lblSideBarActions_Click(0);
-        return;
-    }
-    NavBarForm::keyPressEvent(event);
 }
 
 bool frmNavbarAssets::eventFilter(QObject* watched, QEvent* event)

@@ -17,17 +17,14 @@ public:
     bool StartRevalueByRegion(bool Quiet);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* registerPage() const;
     void runAction(int Index);
     // The selection of the register at the moment of a click.
     int selectedId() const;
     QString selectedType() const;
     int selectedAccount() const;
     QString selectedName() const;
-    void switchTo(const QString& key);
     void presetTransaction(int category, const QString& notes, int direction);
 };

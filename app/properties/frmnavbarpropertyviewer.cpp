@@ -27,31 +27,12 @@ const char* const kActions[11] = {"Add new property",  "Modify selected property
                                   "Modify selected portfolio", "Delete selected portfolio", "View asset list", "View transactions",
                                   "View journal", "View loans", "Revalue by portfolio"};
 
-QLabel* heading(QWidget* parent, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, qm::colorFromVb(0xFF8080));
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
 } // namespace
 
 frmNavbarPropertyViewer::frmNavbarPropertyViewer(QWidget* parent) : NavBarForm(kSection, parent)
 {
     setObjectName(QStringLiteral("frmNavbarPropertyViewer"));
     setFixedWidth(qm::twipsToPixelsX(2205));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xB4A396));
-    setPalette(pal);
 
     AddViewLink(QStringLiteral("Arrange by property"));
     AddViewLink(QStringLiteral("Arrange by portfolio"));
@@ -75,39 +56,25 @@ frmNavbarPropertyViewer::frmNavbarPropertyViewer(QWidget* parent) : NavBarForm(k
     connect(m_largeIcons, &QCheckBox::clicked, this, [this] { chkLargeIcons_Click(); });
     const std::pair<const char*, std::vector<int>> groups[] = {
         {"Basic Entry ", {0, 1, 2}}, {"Portfolio tasks ", {3, 4, 5, 10}}, {"Related links ", {6, 7, 8, 9}}};
-    for (const auto& [caption, links] : groups) {
-        layout->addSpacing(8);
-        layout->addWidget(heading(this, QString::fromLatin1(caption)));
-        for (int i : links) {
+    for (const auto& [caption, indices] : groups) {
+        QList<QLabel*> links;
+        for (int i : indices) {
             lblSideBarActions()[i]->setAlignment(Qt::AlignRight);
-            layout->addWidget(lblSideBarActions()[i]);
+            links << lblSideBarActions()[i];
         }
+        AddLinkGroup(layout, QString::fromLatin1(caption), links, 0xFF8080)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     layout->addStretch(1);
     PropertySelected(false);
     PortfolioSelected(false);
 }
 
-QWidget* frmNavbarPropertyViewer::overview() const
-{
-    frmMain* main = frmMain::instance();
-    return main ? main->UserForm(kSection) : nullptr;
-}
-
 int frmNavbarPropertyViewer::selected(const QString& type) const
 {
     int id = 0;
-    if (QWidget* page = overview())
+    if (QWidget* page = SectionUserForm())
         QMetaObject::invokeMethod(page, "GetSelectedItem", Q_RETURN_ARG(int, id), Q_ARG(QString, type));
     return id;
-}
-
-void frmNavbarPropertyViewer::switchTo(const QString& key)
-{
-    if (frmMain* main = frmMain::instance()) {
-        main->SetUserForm(key, false);
-        main->SetNavBarForm(key);
-    }
 }
 
 void frmNavbarPropertyViewer::PortfolioSelected(bool IsSelected)
@@ -127,7 +94,7 @@ void frmNavbarPropertyViewer::PropertySelected(bool IsSelected)
 void frmNavbarPropertyViewer::chkLargeIcons_Click()
 {
     gDefaultViewerLargeIcons = m_largeIcons->isChecked();
-    if (QWidget* page = overview()) {
+    if (QWidget* page = SectionUserForm()) {
         QMetaObject::invokeMethod(page, "SetLargeIcons", Q_ARG(bool, gDefaultViewerLargeIcons));
         QMetaObject::invokeMethod(page, "PopulateTreeView");
     }
@@ -135,7 +102,7 @@ void frmNavbarPropertyViewer::chkLargeIcons_Click()
 
 void frmNavbarPropertyViewer::lblSideBarViewActions_Click(int Index)
 {
-    QWidget* page = overview();
+    QWidget* page = SectionUserForm();
     if (Index != 0 && Index != 1)
         return;
     if (page)
@@ -154,7 +121,7 @@ void frmNavbarPropertyViewer::lblSideBarViewActions_Click(int Index)
 void frmNavbarPropertyViewer::lblSideBarActions_Click(int Index)
 {
     frmMain* main = frmMain::instance();
-    QWidget* page = overview();
+    QWidget* page = SectionUserForm();
     try {
         switch (Index) {
         case 0:
@@ -166,7 +133,7 @@ void frmNavbarPropertyViewer::lblSideBarActions_Click(int Index)
             if (id > 0) {
                 if (QWidget* assets = main ? main->UserForm(QStringLiteral("Properties and Assets")) : nullptr)
                     QMetaObject::invokeMethod(assets, "SetSelectedItem", Q_ARG(int, id), Q_ARG(QString, QStringLiteral("PROP")));
-                switchTo(QStringLiteral("Properties and Assets"));
+                ShowSection(QStringLiteral("Properties and Assets"));
             } else {
                 qm::MessageOK(QStringLiteral("No property selected"), QStringLiteral("Please select a property to amend!"));
             }
@@ -214,10 +181,10 @@ void frmNavbarPropertyViewer::lblSideBarActions_Click(int Index)
                 QMetaObject::invokeMethod(page, "Delete", Q_RETURN_ARG(int, Index), Q_ARG(QString, QStringLiteral("PORT")), Q_ARG(int, id));
             break;
         }
-        case 6: switchTo(QStringLiteral("Properties and Assets")); break;
-        case 7: switchTo(QStringLiteral("Transactions")); break;
-        case 8: switchTo(QStringLiteral("Journal")); break;
-        case 9: switchTo(QStringLiteral("Loans")); break;
+        case 6: ShowSection(QStringLiteral("Properties and Assets")); break;
+        case 7: ShowSection(QStringLiteral("Transactions")); break;
+        case 8: ShowSection(QStringLiteral("Journal")); break;
+        case 9: ShowSection(QStringLiteral("Loans")); break;
         case 10: {
             if (!main)
                 break;

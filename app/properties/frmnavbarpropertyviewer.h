@@ -17,9 +17,7 @@ public:
     void chkLargeIcons_Click();
 
 private:
-    QWidget* overview() const;
     int selected(const QString& type) const;
-    void switchTo(const QString& key);
 
     QCheckBox* m_largeIcons = nullptr;
 };

@@ -1,17 +1,14 @@
 // The side bar of the schedule page (see frmnavbarschedule.h).
 #include "frmnavbarschedule.h"
 
-#include "frmnavbartransactions.h"
 #include "mainwindow/frmmain.h"
 #include "sections/sectionfactory.h"
 #include "support/frmpopups.h"
 #include "support/sidebarlinks.h"
-#include "visual.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QM_REGISTER_NAVBAR("Schedule", qm::transactions::frmNavbarSchedule)
@@ -19,14 +16,9 @@ QM_REGISTER_NAVBAR("Schedule", qm::transactions::frmNavbarSchedule)
 namespace qm::transactions {
 
 frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
-    : NavBarForm(QStringLiteral("Schedule"), parent)
-    , MouseOutTimer(new QTimer(this))
+    : PolledLinksBar(QStringLiteral("Schedule"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarSchedule"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xB4A396));
-    setPalette(pal);
 
     QLabel* income = AddActionLink(QStringLiteral("Add new regular income"));
     QLabel* expense = AddActionLink(QStringLiteral("Add new regular expense"));
@@ -43,10 +35,6 @@ frmNavbarSchedule::frmNavbarSchedule(QWidget* parent)
     AddSideBarHeading(this, QStringLiteral("Management "), layout);
     layout->addWidget(invoice);
     layout->addStretch();
-
-    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
-    MouseOutTimer->setInterval(100);
-    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
 }
 
 void frmNavbarSchedule::lblSideBarActions_Click(int Index)
@@ -59,31 +47,12 @@ void frmNavbarSchedule::lblSideBarActions_Click(int Index)
         qm::shell::frmPopups::instance()->mnuScheduled_Click(3);
         break;
     case 2:
-        if (auto* main = qm::shell::frmMain::instance())
-            if (auto* page = main->UserForm(QStringLiteral("Schedule")))
-                QMetaObject::invokeMethod(page, "InvoiceSelectedForOverdue", Qt::DirectConnection);
+        if (QWidget* page = SectionUserForm())
+            QMetaObject::invokeMethod(page, "InvoiceSelectedForOverdue", Qt::DirectConnection);
         break;
     default:
         break;
     }
-}
-
-void frmNavbarSchedule::imgPrint_Click()
-{
-    if (auto* page = qobject_cast<qm::shell::SectionPage*>(SectionUserForm()))
-        page->PrintUserForm();
-}
-
-void frmNavbarSchedule::showEvent(QShowEvent* event)
-{
-    NavBarForm::showEvent(event);
-    MouseOutTimer->start();
-}
-
-void frmNavbarSchedule::hideEvent(QHideEvent* event)
-{
-    MouseOutTimer->stop();
-    NavBarForm::hideEvent(event);
 }
 
 } // namespace qm::transactions

@@ -7,9 +7,7 @@
 #include "qmglobal.h"
 #include "sections/sectionfactory.h"
 #include "support/sidebarlinks.h"
-#include "visual.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,23 +16,15 @@ QM_REGISTER_NAVBAR("Transactions", qm::transactions::frmNavbarTransactions)
 
 namespace qm::transactions {
 
-QLabel* AddSideBarHeading(QWidget* parent, const QString& text, QVBoxLayout* layout)
+QLabel* AddSideBarHeading(qm::shell::NavBarForm* bar, const QString& text, QVBoxLayout* layout)
 {
-    auto* badge = new QLabel(text, parent);
+    QLabel* badge = bar->AddHeading(text, 0xFF8080);
     badge->setObjectName(QStringLiteral("SectionBadge"));
-    badge->setAutoFillBackground(true);
-    QPalette pal = badge->palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xFF8080));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    badge->setPalette(pal);
-    QFont f = badge->font();
-    f.setBold(true);
-    badge->setFont(f);
-    auto* line = new QFrame(parent);
+    auto* line = new QFrame(bar);
     line->setObjectName(QStringLiteral("SectionLine"));
     line->setFixedHeight(2);
     line->setAutoFillBackground(true);
-    line->setPalette(pal);
+    line->setPalette(badge->palette());
     layout->addSpacing(8);
     layout->addWidget(badge);
     layout->addWidget(line);
@@ -52,9 +42,29 @@ void notAvailable(const char* name)
 }
 } // namespace
 
-frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
-    : NavBarForm(kKey, parent)
+PolledLinksBar::PolledLinksBar(const QString& key, QWidget* parent)
+    : NavBarForm(key, parent)
     , MouseOutTimer(new QTimer(this))
+{
+    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
+    MouseOutTimer->setInterval(100);
+    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
+}
+
+void PolledLinksBar::showEvent(QShowEvent* event)
+{
+    NavBarForm::showEvent(event);
+    MouseOutTimer->start();
+}
+
+void PolledLinksBar::hideEvent(QHideEvent* event)
+{
+    MouseOutTimer->stop();
+    NavBarForm::hideEvent(event);
+}
+
+frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
+    : PolledLinksBar(kKey, parent)
 {
     setObjectName(QStringLiteral("frmNavbarTransactions"));
     // Links are numbered as they are added; they are placed in the bar's own order below.
@@ -88,10 +98,7 @@ frmNavbarTransactions::frmNavbarTransactions(QWidget* parent)
     layout->addWidget(propertyTree);
     layout->addStretch();
     qm::shell::SetLinkEnabled(del, 0);
-
-    MouseOutTimer->setObjectName(QStringLiteral("MouseOutTimer"));
-    MouseOutTimer->setInterval(100);
-    connect(MouseOutTimer, &QTimer::timeout, this, [this] { qm::shell::HoverSideBarLinks(this); });
+    SetKeyActions(0); // Insert adds a transaction
 }
 
 void frmNavbarTransactions::lblSideBarActions_Click(int Index)
@@ -99,7 +106,7 @@ void frmNavbarTransactions::lblSideBarActions_Click(int Index)
     auto* main = qm::shell::frmMain::instance();
     switch (Index) {
     case 0: {
-        auto* page = main ? main->UserForm(kKey) : nullptr;
+        QWidget* page = SectionUserForm();
         if (page && page->metaObject()->indexOfMethod("PrepForAdd()") >= 0)
             QMetaObject::invokeMethod(page, "PrepForAdd", Qt::DirectConnection);
         else
@@ -107,7 +114,7 @@ void frmNavbarTransactions::lblSideBarActions_Click(int Index)
         break;
     }
     case 1: {
-        auto* page = main ? main->UserForm(kKey) : nullptr;
+        QWidget* page = SectionUserForm();
         int result = -1;
         if (page)
             QMetaObject::invokeMethod(page, "DeleteTransaction", Qt::DirectConnection, Q_RETURN_ARG(int, result));
@@ -118,7 +125,7 @@ void frmNavbarTransactions::lblSideBarActions_Click(int Index)
     case 2:
     case 5: {
         const char* member = Index == 2 ? "Export" : "PrintReceipt";
-        auto* page = main ? main->UserForm(kKey) : nullptr;
+        QWidget* page = SectionUserForm();
         const QByteArray signature = QByteArray(member) + "()";
         if (page && page->metaObject()->indexOfMethod(signature.constData()) >= 0)
             QMetaObject::invokeMethod(page, member, Qt::DirectConnection);
@@ -127,15 +134,11 @@ void frmNavbarTransactions::lblSideBarActions_Click(int Index)
         break;
     }
     case 3:
-        if (main) {
-            main->SetUserForm(QStringLiteral("Properties and Assets"), false);
-            main->SetNavBarForm(QStringLiteral("Properties and Assets"));
-        }
+        ShowSection(QStringLiteral("Properties and Assets"));
         break;
     case 4:
         if (main) {
-            main->SetUserForm(QStringLiteral("Property Overview"), false);
-            main->SetNavBarForm(QStringLiteral("Property Overview"));
+            ShowSection(QStringLiteral("Property Overview"));
             if (auto* overview = main->UserForm(QStringLiteral("Property Overview")))
                 QMetaObject::invokeMethod(overview, "ChangeView", Qt::DirectConnection, Q_ARG(int, 0));
         }
@@ -147,35 +150,13 @@ void frmNavbarTransactions::lblSideBarActions_Click(int Index)
 
 void frmNavbarTransactions::lblSideBarViewActions_Click(int Index)
 {
-    auto* main = qm::shell::frmMain::instance();
-    auto* page = main ? main->UserForm(kKey) : nullptr;
+    QWidget* page = SectionUserForm();
     if (!page)
         return;
     if (Index == 1)
         QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("TRANSACTIONDATE")));
     else if (Index == 2)
         QMetaObject::invokeMethod(page, "SortEntries", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("CATEGORY")));
-}
-
-void frmNavbarTransactions::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Insert) {
-        lblSideBarActions_Click(0);
-        return;
-    }
-    NavBarForm::keyPressEvent(event);
-}
-
-void frmNavbarTransactions::showEvent(QShowEvent* event)
-{
-    NavBarForm::showEvent(event);
-    MouseOutTimer->start();
-}
-
-void frmNavbarTransactions::hideEvent(QHideEvent* event)
-{
-    MouseOutTimer->stop();
-    NavBarForm::hideEvent(event);
 }
 
 } // namespace qm::transactions

@@ -10,26 +10,33 @@ class QVBoxLayout;
 
 namespace qm::transactions {
 
-// A heading of a side bar's group of links (white on the side bar's blue, with a line under it), added to
-// the bar's layout.
-QLabel* AddSideBarHeading(QWidget* parent, const QString& text, QVBoxLayout* layout);
+// A heading of a side bar's group of links (the bar's banded heading, white on &H00FF8080&, with a line of
+// that colour under it), added to the bar's layout after a gap.
+QLabel* AddSideBarHeading(qm::shell::NavBarForm* bar, const QString& text, QVBoxLayout* layout);
 
-class frmNavbarTransactions : public qm::shell::NavBarForm {
+// A side bar that looks every 100 ms while it is shown (its timer "MouseOutTimer") which link the pointer is
+// on, so a link the pointer has left goes back to normal even when the bar missed the pointer leaving.
+class PolledLinksBar : public qm::shell::NavBarForm {
+    Q_OBJECT
+public:
+    PolledLinksBar(const QString& key, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer* MouseOutTimer;
+};
+
+class frmNavbarTransactions : public PolledLinksBar {
     Q_OBJECT
 public:
     explicit frmNavbarTransactions(QWidget* parent = nullptr);
 
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
     Q_INVOKABLE void lblSideBarViewActions_Click(int Index) override;
-    Q_INVOKABLE void imgPrint_Click() { lblSideBarActions_Click(5); }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    QTimer* MouseOutTimer;
+    Q_INVOKABLE void imgPrint_Click() override { lblSideBarActions_Click(5); }
 };
 
 } // namespace qm::transactions

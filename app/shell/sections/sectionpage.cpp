@@ -7,7 +7,10 @@
 #include "visual.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTextEdit>
@@ -148,13 +151,121 @@ QLabel* NavBarForm::AddPrintImage()
     return print;
 }
 
-QLabel* NavBarForm::AddHeading(const QString& text)
+void NavBarForm::imgPrint_Click()
+{
+    if (auto* page = qobject_cast<SectionPage*>(SectionUserForm()))
+        page->PrintUserForm();
+}
+
+QLabel* NavBarForm::AddHeading(const QString& text, long bandColour)
 {
     auto* heading = new QLabel(text, this);
     QFont f = heading->font();
     f.setBold(true);
     heading->setFont(f);
+    if (bandColour != kNoBand) {
+        heading->setAutoFillBackground(true);
+        QPalette p = heading->palette();
+        p.setColor(QPalette::Window, qm::colorFromVb(bandColour));
+        p.setColor(QPalette::WindowText, Qt::white);
+        heading->setPalette(p);
+    }
     return heading;
+}
+
+QLabel* NavBarForm::AddLinkGroup(QBoxLayout* layout, const QString& heading, const QList<QLabel*>& links, long bandColour)
+{
+    layout->addSpacing(8);
+    QLabel* label = AddHeading(heading, bandColour);
+    layout->addWidget(label);
+    for (QLabel* link : links)
+        layout->addWidget(link);
+    return label;
+}
+
+QLineEdit* NavBarForm::AddSearchBox(const QString& name)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setMaxLength(20);
+    box->installEventFilter(this);
+    m_searchBoxes.append(box);
+    return box;
+}
+
+QLineEdit* NavBarForm::AddSearchGroup(QBoxLayout* layout, const QString& caption, QLabel* clearLink, QLabel* findLink,
+                                      const QString& name)
+{
+    layout->addWidget(new QLabel(caption, this));
+    QLineEdit* box = AddSearchBox(name);
+    layout->addWidget(box);
+    auto* links = new QHBoxLayout;
+    links->addWidget(clearLink);
+    links->addStretch(1);
+    links->addWidget(findLink);
+    layout->addLayout(links);
+    return box;
+}
+
+void NavBarForm::SetKeyActions(int insertAction, int enterAction, const QList<int>& escapeActions)
+{
+    m_insertAction = insertAction;
+    m_enterAction = enterAction;
+    m_escapeActions = escapeActions;
+}
+
+void NavBarForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_enterAction >= 0) {
+            lblSideBarActions_Click(m_enterAction);
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (!m_escapeActions.isEmpty()) {
+            for (int action : m_escapeActions)
+                lblSideBarActions_Click(action);
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (m_insertAction >= 0) {
+            lblSideBarActions_Click(m_insertAction);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QLabel* NavBarForm::AddBackdrop()
+{
+    m_backdrop = new QLabel(this);
+    m_backdrop->setObjectName(QStringLiteral("imgBackDrop"));
+    m_backdrop->lower();
+    return m_backdrop;
+}
+
+void NavBarForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_backdrop) {
+        m_backdrop->setGeometry(0, 0, width(), height());
+        m_backdrop->lower();
+    }
+}
+
+void NavBarForm::ShowSection(const QString& key)
+{
+    if (frmMain* main = frmMain::instance()) {
+        main->SetUserForm(key, false);
+        main->SetNavBarForm(key);
+    }
 }
 
 QWidget* NavBarForm::SectionUserForm() const
@@ -165,6 +276,19 @@ QWidget* NavBarForm::SectionUserForm() const
 
 bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_searchBoxes.contains(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Insert:
+            keyPressEvent(key);
+            return true;
+        default:
+            break;
+        }
+    }
     if (m_print && watched == m_print && event->type() == QEvent::MouseButtonRelease) {
         imgPrint_Click();
         return true;

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <functional>
 
+class QBoxLayout;
+class QLineEdit;
+
 namespace qm::shell {
 
 // A section page: one instance from start-up to exit, hidden and shown by the main window.
@@ -98,14 +101,41 @@ public:
     Q_INVOKABLE virtual void lblSideBarActions_Click(int Index) {}
     Q_INVOKABLE virtual void lblSideBarViewActions_Click(int Index) {}
 
-    // The print picture "imgPrint" (the side bar places it): a click runs imgPrint_Click.
+    // The print picture "imgPrint" (the side bar places it): a click runs imgPrint_Click, which prints the
+    // section's page unless the side bar says otherwise.
     QLabel* AddPrintImage();
-    virtual void imgPrint_Click() {}
-    // A bold heading over a group of links.
-    QLabel* AddHeading(const QString& text);
+    Q_INVOKABLE virtual void imgPrint_Click();
+    // A bold heading over a group of links; with a band colour (&HBBGGRR) the heading is white on a band of
+    // that colour.
+    QLabel* AddHeading(const QString& text, long bandColour = kNoBand);
+    // A group of links in a column: a gap of 8, the heading and the links under it; returns the heading.
+    QLabel* AddLinkGroup(QBoxLayout* layout, const QString& heading, const QList<QLabel*>& links,
+                         long bandColour = kNoBand);
+
+    // A search box (at most 20 characters). Enter, Esc and Insert typed in it go to the side bar's
+    // keyPressEvent, so no key is lost to the box.
+    QLineEdit* AddSearchBox(const QString& name);
+    // A search box under its caption with its clear and find links in a row below ([Clear] left, Find right).
+    QLineEdit* AddSearchGroup(QBoxLayout* layout, const QString& caption, QLabel* clearLink, QLabel* findLink,
+                              const QString& name = QStringLiteral("txtSearchText"));
+
+    // The keys of the side bar: Insert runs action link insertAction, Enter enterAction and Esc each of
+    // escapeActions in turn (-1 or none: the key is not the side bar's).
+    void SetKeyActions(int insertAction, int enterAction = -1, const QList<int>& escapeActions = {});
+
+    // The picture that fills the side bar ("imgBackDrop"): it stays under the other controls and takes the
+    // bar's size whenever the bar is resized.
+    QLabel* AddBackdrop();
+
+    // The page and side bar of a section come forward, the page first.
+    static void ShowSection(const QString& key);
+
+    static constexpr long kNoBand = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The page of this side bar's section in the main window; null when there is none.
     QWidget* SectionUserForm() const;
 
@@ -116,6 +146,11 @@ private:
     QList<QLabel*> m_actions;
     QList<QLabel*> m_viewActions;
     QLabel* m_print = nullptr;
+    QLabel* m_backdrop = nullptr;
+    QList<QObject*> m_searchBoxes;
+    int m_insertAction = -1;
+    int m_enterAction = -1;
+    QList<int> m_escapeActions;
 };
 
 // Stands for a section until its own page is built: shows the section's name and counts the refreshes.
