@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -60,6 +61,7 @@ protected:
                      int width, int height = 285);
     QLineEdit* result(QWidget* parent, const QString& name, int left, int top, int width, int height = 285,
                       bool bold = true);
+    QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height = 255);
     vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                                   int width, int height = 375);
     QFrame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height);

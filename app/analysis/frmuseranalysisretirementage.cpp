@@ -170,12 +170,10 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     txtGrowthForUnspecified =
         input(fraAdvanced, QStringLiteral("txtGrowthForUnspecified"), QStringLiteral("#VALUEINPUT"), 10, 3600, 1020, 615);
     label(fraAdvanced, QStringLiteral("%"), 4260, 1050, 200);
-    chkUseDefaultAnnuity = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultAnnuity->setObjectName(QStringLiteral("chkUseDefaultAnnuity"));
-    place(chkUseDefaultAnnuity, 4560, 330, 1400, 255);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 690, 1400, 255);
+    chkUseDefaultAnnuity =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultAnnuity"), QStringLiteral("Use default"), 4560, 330, 1400);
+    chkUseDefaultInflation =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 690, 1400);
     connect(chkUseDefaultAnnuity, &QCheckBox::toggled, this, [this] { useDefaultClick(chkUseDefaultAnnuity, txtAnnuityEstimate); });
     connect(chkUseDefaultInflation, &QCheckBox::toggled, this,
             [this] { useDefaultClick(chkUseDefaultInflation, txtInflationEstimate); });
@@ -198,9 +196,8 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(worth, QStringLiteral("Final value"), 4080, 690, 1500);
     txtFinalValue = result(worth, QStringLiteral("txtFinalValue"), 5640, 660, 1800);
     txtFinalValue->setMaxLength(20);
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), worth);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 120, 1050, 6000, 255);
+    chkInflationAdjusted = tick(worth, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 120, 1050, 6000);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();

@@ -113,9 +113,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     label(band, QStringLiteral("Inflation estimate:"), 2040, 150, 1500);
     txtInflationEstimate = input(band, QStringLiteral("txtInflationEstimate"), QStringLiteral("#VALUEINPUT"), 4, 3600, 120, 615);
     label(band, QStringLiteral("%"), 4260, 150, 200);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), band);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 150, 1400, 255);
+    chkUseDefaultInflation = tick(band, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 150, 1400);
     connect(chkUseDefaultInflation, &QCheckBox::clicked, this, &frmUserAnalysisValueEstimator::useDefaultClick);
     auto* growthLabel = label(band, QStringLiteral("Growth estimate for unspecified assets:"), 120, 600, 3300);
     growthLabel->setToolTip(
@@ -147,9 +145,8 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     }
     label(fraResults, QStringLiteral("Current value"), 120, 540, 2100, 255, QStringLiteral("lblCurrentValue"));
     lblFinalDate = label(fraResults, QString(), 120, 900, 2100, 255, QStringLiteral("lblFinalDate"));
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), fraResults);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 4560, 1230, 4500, 255);
+    chkInflationAdjusted = tick(fraResults, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 4560, 1230, 4500);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();
