@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,13 @@ namespace qm::analysis {
 
 inline const QString kShowHelpNotes = QStringLiteral("Show help notes");
 inline const QString kHideHelpNotes = QStringLiteral("Hide help notes");
+
+// The kinds of item the planners forecast, in the order of their option buttons: the codes the holding sums
+// take and the captions.
+inline const QStringList kPlannerItemCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"),
+                                              QStringLiteral("ALLI")};
+inline const QStringList kPlannerItemCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
+                                                 QStringLiteral("All assets")};
 
 class CalculatorPage : public QWidget {
     Q_OBJECT

@@ -39,9 +39,6 @@ QM_REGISTER_FORM("frmUserAnalysisRetirementAge", frmUserAnalysisRetirementAge)
 
 namespace {
 
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kGrey = 0xE0E0E0;
 
@@ -124,7 +121,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(fraInput, QStringLiteral("The general type..."), 480, 2790, 2000);
     auto* kinds = new QButtonGroup(this);
     for (int k = 0; k < 4; ++k) {
-        auto* opt = new QRadioButton(kKindCaptions[k], fraInput);
+        auto* opt = new QRadioButton(kPlannerItemCaptions[k], fraInput);
         kinds->addButton(opt);
         opt->setObjectName(QStringLiteral("optItem"));
         opt->setProperty("Index", k);
@@ -443,13 +440,13 @@ QString frmUserAnalysisRetirementAge::GetItemType() const
 {
     for (int k = 0; k < 4; ++k)
         if (optItem[k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
 QString frmUserAnalysisRetirementAge::GetItemID() const
 {
-    const int kind = int(kKindCodes.indexOf(GetItemType()));
+    const int kind = int(kPlannerItemCodes.indexOf(GetItemType()));
     if (kind < 0)
         return QStringLiteral("-1");
     if (kind == 3)
@@ -599,7 +596,7 @@ void frmUserAnalysisRetirementAge::tabClick()
 
 void frmUserAnalysisRetirementAge::SetPrePop(const QString& AssetType, int AssetID)
 {
-    const int kind = int(kKindCodes.indexOf(AssetType));
+    const int kind = int(kPlannerItemCodes.indexOf(AssetType));
     if (kind >= 0) {
         SelectItemType(kind);
         if (kind < 3)

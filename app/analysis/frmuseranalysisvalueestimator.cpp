@@ -33,14 +33,6 @@ using namespace qm::analysis;
 
 QM_REGISTER_FORM("frmUserAnalysisValueEstimator", frmUserAnalysisValueEstimator)
 
-namespace {
-
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
-
-} // namespace
-
 frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     : CalculatorPage(QStringLiteral("frmUserAnalysisValueEstimator"), parent)
 {
@@ -82,7 +74,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
             label(f, QStringLiteral("Item:"), 120, 810, 480);
         QList<QRadioButton*> kinds;
         for (int k = 0; k < 4; ++k) {
-            auto* opt = new QRadioButton(kKindCaptions[k], f);
+            auto* opt = new QRadioButton(kPlannerItemCaptions[k], f);
             opt->setObjectName(QStringLiteral("optItem%1").arg(i + 1));
             opt->setProperty("Index", k);
             place(opt, listLeft + (k % 2) * 1080, 60 + (k / 2) * 300, 1080, 255);
@@ -284,7 +276,7 @@ QString frmUserAnalysisValueEstimator::GetItemType(int Item) const
         return QString();
     for (int k = 0; k < 4; ++k)
         if (optItem[Item - 1][k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
@@ -323,7 +315,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         if (!chkInclude[i]->isChecked())
             continue;
         const QString kind = GetItemType(i + 1);
-        const int k = int(kKindCodes.indexOf(kind));
+        const int k = int(kPlannerItemCodes.indexOf(kind));
         QComboBox* list = listOf(i, k);
         items[size_t(i)] = ForecastItem{kind, GetComboItemData(list), list->currentText()};
     }
