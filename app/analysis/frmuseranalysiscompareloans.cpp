@@ -381,13 +381,7 @@ void frmUserAnalysisCompareLoans::Compare()
     txtAPR[1]->setText(LoanComparison::aprText(a.apr));
     txtAPR[2]->setText(LoanComparison::aprText(b.apr));
     txtAPR[0]->setText(LoanComparison::aprText(a.apr - b.apr));
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-            // The axis keeps plain numbers when the home currency is not loaded.
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     ArrangeFrames();

@@ -540,12 +540,7 @@ void frmUserAnalysisRetirementAge::runForecast(bool byIncome)
     for (double v : r.rows)
         rows << QList<qm::QmChart::Cell>{qm::QmChart::Cell(v)};
     m_chart->SetData(r.labels, rows, {byIncome ? QStringLiteral("Income") : QStringLiteral("Total Portfolio Size")});
-    if (rates) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     m_finalTotal = r.finalTotal;
     txtFinalValue->setText(money(m_finalTotal));
     txtCurrentValue->setText(money(r.today));

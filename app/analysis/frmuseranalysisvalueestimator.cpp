@@ -343,12 +343,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         txtFinalValue[i]->setText(f.included ? HomeMoney(f.values.back(), 0) : QString());
     }
     lblFinalDate->setText(r.finalDate);
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     SetHourglass(window(), false, this);
