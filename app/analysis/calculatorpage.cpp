@@ -4,6 +4,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "visual.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,14 @@ QLineEdit* CalculatorPage::result(QWidget* parent, const QString& name, int left
     }
     place(e, left, top, width, height);
     return e;
+}
+
+QCheckBox* CalculatorPage::tick(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* t = new QCheckBox(caption, parent);
+    t->setObjectName(name);
+    place(t, left, top, width, height);
+    return t;
 }
 
 vbuFlatTextButton* CalculatorPage::flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,

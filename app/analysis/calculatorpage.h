@@ -6,9 +6,11 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -18,6 +20,13 @@ namespace qm::analysis {
 
 inline const QString kShowHelpNotes = QStringLiteral("Show help notes");
 inline const QString kHideHelpNotes = QStringLiteral("Hide help notes");
+
+// The kinds of item the planners forecast, in the order of their option buttons: the codes the holding sums
+// take and the captions.
+inline const QStringList kPlannerItemCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"),
+                                              QStringLiteral("ALLI")};
+inline const QStringList kPlannerItemCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
+                                                 QStringLiteral("All assets")};
 
 class CalculatorPage : public QWidget {
     Q_OBJECT
@@ -60,6 +69,7 @@ protected:
                      int width, int height = 285);
     QLineEdit* result(QWidget* parent, const QString& name, int left, int top, int width, int height = 285,
                       bool bold = true);
+    QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height = 255);
     vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                                   int width, int height = 375);
     QFrame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height);

@@ -209,10 +209,8 @@ void frmUserAnalysisCompareLoans::buildLoanFrame(int k, QFrame* c)
     QFrame* adv = frame(f, QStringLiteral("fraAdvanced"), QStringLiteral("Optional Refinements"), 120, 1140, 9015, 1215);
     indexed(adv, k);
     fraAdvanced << adv;
-    auto* interestOnly = new QCheckBox(QStringLiteral("Interest only loan"), adv);
-    interestOnly->setObjectName(QStringLiteral("chkInterestOnly"));
+    auto* interestOnly = tick(adv, QStringLiteral("chkInterestOnly"), QStringLiteral("Interest only loan"), 5280, 390, 1900);
     indexed(interestOnly, k);
-    place(interestOnly, 5280, 390, 1900, 255);
     chkInterestOnly << interestOnly;
     label(adv, QStringLiteral("Fees:"), 120, 390, 600);
     label(adv, QStringLiteral("Setup"), 720, 390, 600);
@@ -383,13 +381,7 @@ void frmUserAnalysisCompareLoans::Compare()
     txtAPR[1]->setText(LoanComparison::aprText(a.apr));
     txtAPR[2]->setText(LoanComparison::aprText(b.apr));
     txtAPR[0]->setText(LoanComparison::aprText(a.apr - b.apr));
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-            // The axis keeps plain numbers when the home currency is not loaded.
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     ArrangeFrames();

@@ -162,9 +162,7 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
     txtInputDiscountPeriod =
         input(fraAdvanced, QStringLiteral("txtInputDiscountPeriod"), QStringLiteral("VALUEINPUT"), 3, 3900, 750, 495);
     label(fraAdvanced, QStringLiteral("months"), 4440, 780, 700);
-    chkInterestOnly = new QCheckBox(QStringLiteral("Interest only loan"), fraAdvanced);
-    chkInterestOnly->setObjectName(QStringLiteral("chkInterestOnly"));
-    place(chkInterestOnly, 5280, 390, 1900, 255);
+    chkInterestOnly = tick(fraAdvanced, QStringLiteral("chkInterestOnly"), QStringLiteral("Interest only loan"), 5280, 390, 1900);
 
     fraResults = frame(c, QStringLiteral("fraResults"), QStringLiteral("Your Loan Information (Repayment Style Mortgage)"), 0,
                        3720, 9255, 2415);

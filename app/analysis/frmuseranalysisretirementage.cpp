@@ -39,9 +39,6 @@ QM_REGISTER_FORM("frmUserAnalysisRetirementAge", frmUserAnalysisRetirementAge)
 
 namespace {
 
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kGrey = 0xE0E0E0;
 
@@ -124,7 +121,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(fraInput, QStringLiteral("The general type..."), 480, 2790, 2000);
     auto* kinds = new QButtonGroup(this);
     for (int k = 0; k < 4; ++k) {
-        auto* opt = new QRadioButton(kKindCaptions[k], fraInput);
+        auto* opt = new QRadioButton(kPlannerItemCaptions[k], fraInput);
         kinds->addButton(opt);
         opt->setObjectName(QStringLiteral("optItem"));
         opt->setProperty("Index", k);
@@ -170,12 +167,10 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     txtGrowthForUnspecified =
         input(fraAdvanced, QStringLiteral("txtGrowthForUnspecified"), QStringLiteral("#VALUEINPUT"), 10, 3600, 1020, 615);
     label(fraAdvanced, QStringLiteral("%"), 4260, 1050, 200);
-    chkUseDefaultAnnuity = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultAnnuity->setObjectName(QStringLiteral("chkUseDefaultAnnuity"));
-    place(chkUseDefaultAnnuity, 4560, 330, 1400, 255);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 690, 1400, 255);
+    chkUseDefaultAnnuity =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultAnnuity"), QStringLiteral("Use default"), 4560, 330, 1400);
+    chkUseDefaultInflation =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 690, 1400);
     connect(chkUseDefaultAnnuity, &QCheckBox::toggled, this, [this] { useDefaultClick(chkUseDefaultAnnuity, txtAnnuityEstimate); });
     connect(chkUseDefaultInflation, &QCheckBox::toggled, this,
             [this] { useDefaultClick(chkUseDefaultInflation, txtInflationEstimate); });
@@ -198,9 +193,8 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(worth, QStringLiteral("Final value"), 4080, 690, 1500);
     txtFinalValue = result(worth, QStringLiteral("txtFinalValue"), 5640, 660, 1800);
     txtFinalValue->setMaxLength(20);
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), worth);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 120, 1050, 6000, 255);
+    chkInflationAdjusted = tick(worth, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 120, 1050, 6000);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();
@@ -446,13 +440,13 @@ QString frmUserAnalysisRetirementAge::GetItemType() const
 {
     for (int k = 0; k < 4; ++k)
         if (optItem[k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
 QString frmUserAnalysisRetirementAge::GetItemID() const
 {
-    const int kind = int(kKindCodes.indexOf(GetItemType()));
+    const int kind = int(kPlannerItemCodes.indexOf(GetItemType()));
     if (kind < 0)
         return QStringLiteral("-1");
     if (kind == 3)
@@ -546,12 +540,7 @@ void frmUserAnalysisRetirementAge::runForecast(bool byIncome)
     for (double v : r.rows)
         rows << QList<qm::QmChart::Cell>{qm::QmChart::Cell(v)};
     m_chart->SetData(r.labels, rows, {byIncome ? QStringLiteral("Income") : QStringLiteral("Total Portfolio Size")});
-    if (rates) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     m_finalTotal = r.finalTotal;
     txtFinalValue->setText(money(m_finalTotal));
     txtCurrentValue->setText(money(r.today));
@@ -602,7 +591,7 @@ void frmUserAnalysisRetirementAge::tabClick()
 
 void frmUserAnalysisRetirementAge::SetPrePop(const QString& AssetType, int AssetID)
 {
-    const int kind = int(kKindCodes.indexOf(AssetType));
+    const int kind = int(kPlannerItemCodes.indexOf(AssetType));
     if (kind >= 0) {
         SelectItemType(kind);
         if (kind < 3)

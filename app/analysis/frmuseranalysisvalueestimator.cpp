@@ -33,14 +33,6 @@ using namespace qm::analysis;
 
 QM_REGISTER_FORM("frmUserAnalysisValueEstimator", frmUserAnalysisValueEstimator)
 
-namespace {
-
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
-
-} // namespace
-
 frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     : CalculatorPage(QStringLiteral("frmUserAnalysisValueEstimator"), parent)
 {
@@ -82,7 +74,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
             label(f, QStringLiteral("Item:"), 120, 810, 480);
         QList<QRadioButton*> kinds;
         for (int k = 0; k < 4; ++k) {
-            auto* opt = new QRadioButton(kKindCaptions[k], f);
+            auto* opt = new QRadioButton(kPlannerItemCaptions[k], f);
             opt->setObjectName(QStringLiteral("optItem%1").arg(i + 1));
             opt->setProperty("Index", k);
             place(opt, listLeft + (k % 2) * 1080, 60 + (k / 2) * 300, 1080, 255);
@@ -113,9 +105,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     label(band, QStringLiteral("Inflation estimate:"), 2040, 150, 1500);
     txtInflationEstimate = input(band, QStringLiteral("txtInflationEstimate"), QStringLiteral("#VALUEINPUT"), 4, 3600, 120, 615);
     label(band, QStringLiteral("%"), 4260, 150, 200);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), band);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 150, 1400, 255);
+    chkUseDefaultInflation = tick(band, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 150, 1400);
     connect(chkUseDefaultInflation, &QCheckBox::clicked, this, &frmUserAnalysisValueEstimator::useDefaultClick);
     auto* growthLabel = label(band, QStringLiteral("Growth estimate for unspecified assets:"), 120, 600, 3300);
     growthLabel->setToolTip(
@@ -147,9 +137,8 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     }
     label(fraResults, QStringLiteral("Current value"), 120, 540, 2100, 255, QStringLiteral("lblCurrentValue"));
     lblFinalDate = label(fraResults, QString(), 120, 900, 2100, 255, QStringLiteral("lblFinalDate"));
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), fraResults);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 4560, 1230, 4500, 255);
+    chkInflationAdjusted = tick(fraResults, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 4560, 1230, 4500);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();
@@ -287,7 +276,7 @@ QString frmUserAnalysisValueEstimator::GetItemType(int Item) const
         return QString();
     for (int k = 0; k < 4; ++k)
         if (optItem[Item - 1][k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
@@ -326,7 +315,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         if (!chkInclude[i]->isChecked())
             continue;
         const QString kind = GetItemType(i + 1);
-        const int k = int(kKindCodes.indexOf(kind));
+        const int k = int(kPlannerItemCodes.indexOf(kind));
         QComboBox* list = listOf(i, k);
         items[size_t(i)] = ForecastItem{kind, GetComboItemData(list), list->currentText()};
     }
@@ -354,12 +343,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         txtFinalValue[i]->setText(f.included ? HomeMoney(f.values.back(), 0) : QString());
     }
     lblFinalDate->setText(r.finalDate);
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     SetHourglass(window(), false, this);

@@ -6,6 +6,7 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
+#include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "mainwindow/frmmain.h"
@@ -256,30 +257,17 @@ void frmRevaluation::reject()
 
 bool frmRevaluation::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    m_marks.setMarked(m_cancel->GetFocus() ? qm::FocusMarks::RightButton
-                                           : (m_ok->GetFocus() ? qm::FocusMarks::LeftButton : qm::FocusMarks::NoButton));
-    switch (m_marks.key(static_cast<QKeyEvent*>(event)->key())) {
-    case qm::FocusMarks::MoveMark:
-        m_ok->SetFocus(m_marks.hasMark(qm::FocusMarks::LeftButton));
-        m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
-        return false;
-    case qm::FocusMarks::PressLeft:
-        vbuFlatTextButtonOK_Click();
-        return true;
-    case qm::FocusMarks::PressRight:
-        vbuFlatTextButtonCancel_Click();
-        return true;
-    case qm::FocusMarks::Ignore:
-        break;
-    }
+    const qm::FlatButtonKeys keys{
+        [this] {
+            return m_cancel->GetFocus() ? qm::FocusMarks::RightButton
+                                        : (m_ok->GetFocus() ? qm::FocusMarks::LeftButton : qm::FocusMarks::NoButton);
+        },
+        [this] {
+            m_ok->SetFocus(m_marks.hasMark(qm::FocusMarks::LeftButton));
+            m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
+        },
+        [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); }};
+    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+        return *used;
     return QDialog::eventFilter(watched, event);
 }
