@@ -23,7 +23,6 @@
 #include "settings/settings.h"
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "taskreminders.h"
 #include "validation/validateform.h"
 
@@ -555,15 +554,9 @@ QWidget* frmUserTasks::buildNotesTab()
 // ---------------------------------------------------------------------------------------------------------
 // Looks
 
-void frmUserTasks::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserTasks::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("TASK"));
+    NotifyOfUpdate(QStringLiteral("TASK"));
 }
 
 void frmUserTasks::setSwatch(const QColor& colour)
@@ -671,7 +664,7 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 bool frmUserTasks::listShown() const
@@ -896,7 +889,7 @@ void frmUserTasks::lstTasks_ItemClick(int row)
     show("EstimatedCost", text("txtInputEstmatedCost"), CtlText);
     show("ActualCost", text("txtInputActualCost"), CtlText);
     m_loading = false;
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     if (QAction* remove = qm::shell::frmPopups::instance()->Item(QStringLiteral("mnuTaskGridRemoveReminder")))
         remove->setEnabled(pickerValue(picker("dtReminderPicker")).isValid());
 }
@@ -940,7 +933,7 @@ void frmUserTasks::InputFrameClear()
     box("cmbInputCurrency")->setCurrentIndex(FindComboItemData(box("cmbInputCurrency"), gDefaultCurrency));
     m_currentId = 0;
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     m_loading = false;
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -1111,7 +1104,7 @@ void frmUserTasks::cmdUpdate_Click()
     setStale(false);
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserTasks::cmdCancel_Click()

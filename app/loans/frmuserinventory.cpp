@@ -21,7 +21,6 @@
 #include "settings/appstate.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 
 #include <QApplication>
@@ -378,15 +377,9 @@ QString frmUserInventory::TotalText() const
     return m_total->text();
 }
 
-void frmUserInventory::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserInventory::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("INVE"));
+    NotifyOfUpdate(QStringLiteral("INVE"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -648,7 +641,7 @@ void frmUserInventory::lstInventory_ItemClick(int row)
         RefreshData();
         return;
     }
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
 }
 
 void frmUserInventory::InputFrameClear()
@@ -656,7 +649,7 @@ void frmUserInventory::InputFrameClear()
     ClearNonFilterControls(this);
     m_currentId = 0;
     setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     QComboBox* condition = box("cmbInputCondition");
     condition->setCurrentIndex(condition->count() > 0 ? 0 : -1);
     QComboBox* type = box("cmbInputDepreciationType");
