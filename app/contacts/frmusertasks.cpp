@@ -6,6 +6,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/colourdialog.h"
@@ -73,19 +74,15 @@ int recordId(const QComboBox* c)
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name, const QString& format)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(format);
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : e->dateTime();
+    return qm::PickerHasDate(e) ? e->dateTime() : QDateTime();
 }
 
 void setPicker(QDateTimeEdit* e, const QDateTime& when)

@@ -7,6 +7,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/messagedialogs.h"
@@ -82,19 +83,15 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QString& tag, int
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : QDateTime(e->date(), QTime(0, 0));
+    return qm::PickerHasDate(e) ? QDateTime(e->date(), QTime(0, 0)) : QDateTime();
 }
 
 // The picture browser's class, made through the component factory (the same window serves the assets page).
