@@ -25,7 +25,6 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
 #include "web/webpages.h"
@@ -491,11 +490,6 @@ void frmUserContacts::buildActionPanel(QWidget* parent)
 // ---------------------------------------------------------------------------------------------------------
 // Looks of the input tabs
 
-void frmUserContacts::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)
 {
     for (int i = 0; i < buttons.size(); ++i)
@@ -676,7 +670,7 @@ void frmUserContacts::lstContacts_ItemClick(int row)
     show("Salutation", "txtInputSalutation", CtlText);
     m_propertyAssociation->setChecked(m_property->currentIndex() >= 0);
     m_property->setEnabled(m_propertyAssociation->isChecked());
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     m_actionPanel->show();
     m_actionPanel->raise();
 }
@@ -694,7 +688,7 @@ void frmUserContacts::InputFrameClear()
     m_contractor->setChecked(false);
     m_currentId = 0;
     SetInputCovered(true);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     m_actionPanel->hide();
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -741,8 +735,7 @@ bool frmUserContacts::WriteContactRecord(clsADOAccess& d)
 
 void frmUserContacts::notifyContactsChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("CONT"));
+    NotifyOfUpdate(QStringLiteral("CONT"));
 }
 
 void frmUserContacts::cmdEnter_Click()
@@ -804,7 +797,7 @@ void frmUserContacts::cmdUpdate_Click()
     setStale(false);
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserContacts::cmdCancel_Click()
@@ -962,7 +955,7 @@ int frmUserContacts::DeleteContact(int ContactID)
     notifyContactsChanged();
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     RefreshData(QString(), false, QString());
     return 0;
 }
@@ -985,7 +978,7 @@ int frmUserContacts::AddContactRecord(const QString& strContactName, clsError* E
     notifyContactsChanged();
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     return id;
 }
 

@@ -121,7 +121,6 @@ private:
     void buildActionPanel(QWidget* parent);
 
     bool WriteContactRecord(clsADOAccess& db);
-    void setDeleteLinkEnabled(bool enabled);
     int selectedTypeFilter() const;
     QHash<int, QString> typeNames() const;
     void pressButton(const QList<QAbstractButton*>& buttons, int button);

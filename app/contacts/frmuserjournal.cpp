@@ -21,7 +21,6 @@
 #include "settings/appstate.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 
 #include <QApplication>
@@ -218,15 +217,9 @@ void frmUserJournal::buildPage()
 
 // ---------------------------------------------------------------------------------------------------------
 
-void frmUserJournal::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserJournal::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("JOUR"));
+    NotifyOfUpdate(QStringLiteral("JOUR"));
 }
 
 void frmUserJournal::Form_Activate()
@@ -319,7 +312,7 @@ void frmUserJournal::RefreshData(const QString& OrderBy, bool Ascending)
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserJournal::SortEntries(const QString& ColumnKey)
@@ -408,7 +401,7 @@ void frmUserJournal::lstJournal_ItemClick(int row)
         m_timestamp->setDateTime(when.isValid() ? when : m_model->row(row).timestamp);
     } catch (const qm::QmError&) {
     }
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
 }
 
 void frmUserJournal::InputFrameClear()
@@ -417,7 +410,7 @@ void frmUserJournal::InputFrameClear()
     m_property->setCurrentIndex(FindComboItemData(m_property, m_rememberedProperty));
     m_currentId = 0;
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     m_timestamp->setDateTime(QDateTime(qm::Clock::today(), QTime(0, 0)));
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -508,7 +501,7 @@ void frmUserJournal::cmdUpdate_Click()
     }
     afterSave();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserJournal::cmbInputCategory_Validate()

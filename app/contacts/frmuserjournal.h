@@ -62,7 +62,6 @@ protected:
 
 private:
     void buildPage();
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     int chosenFilter(const QComboBox* combo) const;
     QHash<int, QString> namesOf(const QComboBox* combo) const;

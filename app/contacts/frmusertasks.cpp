@@ -6,6 +6,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/colourdialog.h"
@@ -23,7 +24,6 @@
 #include "settings/settings.h"
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "taskreminders.h"
 #include "validation/validateform.h"
 
@@ -74,19 +74,15 @@ int recordId(const QComboBox* c)
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name, const QString& format)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(format);
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : e->dateTime();
+    return qm::PickerHasDate(e) ? e->dateTime() : QDateTime();
 }
 
 void setPicker(QDateTimeEdit* e, const QDateTime& when)
@@ -555,15 +551,9 @@ QWidget* frmUserTasks::buildNotesTab()
 // ---------------------------------------------------------------------------------------------------------
 // Looks
 
-void frmUserTasks::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserTasks::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("TASK"));
+    NotifyOfUpdate(QStringLiteral("TASK"));
 }
 
 void frmUserTasks::setSwatch(const QColor& colour)
@@ -671,7 +661,7 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 bool frmUserTasks::listShown() const
@@ -896,7 +886,7 @@ void frmUserTasks::lstTasks_ItemClick(int row)
     show("EstimatedCost", text("txtInputEstmatedCost"), CtlText);
     show("ActualCost", text("txtInputActualCost"), CtlText);
     m_loading = false;
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     if (QAction* remove = qm::shell::frmPopups::instance()->Item(QStringLiteral("mnuTaskGridRemoveReminder")))
         remove->setEnabled(pickerValue(picker("dtReminderPicker")).isValid());
 }
@@ -940,7 +930,7 @@ void frmUserTasks::InputFrameClear()
     box("cmbInputCurrency")->setCurrentIndex(FindComboItemData(box("cmbInputCurrency"), gDefaultCurrency));
     m_currentId = 0;
     SetInputEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     m_loading = false;
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -1111,7 +1101,7 @@ void frmUserTasks::cmdUpdate_Click()
     setStale(false);
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserTasks::cmdCancel_Click()

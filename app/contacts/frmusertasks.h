@@ -104,7 +104,6 @@ private:
     void saveNewTask();
     void writeFields(clsADOAccess& db);
     bool addContactsAndProject(clsADOAccess& db);
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     void tmrReminder_Timer();
     // Shows the reminders' new values without disturbing a task open in the input panel.

@@ -7,6 +7,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/messagedialogs.h"
@@ -21,7 +22,6 @@
 #include "settings/appstate.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 
 #include <QApplication>
@@ -83,19 +83,15 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QString& tag, int
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : QDateTime(e->date(), QTime(0, 0));
+    return qm::PickerHasDate(e) ? QDateTime(e->date(), QTime(0, 0)) : QDateTime();
 }
 
 // The picture browser's class, made through the component factory (the same window serves the assets page).
@@ -378,15 +374,9 @@ QString frmUserInventory::TotalText() const
     return m_total->text();
 }
 
-void frmUserInventory::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserInventory::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("INVE"));
+    NotifyOfUpdate(QStringLiteral("INVE"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -648,7 +638,7 @@ void frmUserInventory::lstInventory_ItemClick(int row)
         RefreshData();
         return;
     }
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
 }
 
 void frmUserInventory::InputFrameClear()
@@ -656,7 +646,7 @@ void frmUserInventory::InputFrameClear()
     ClearNonFilterControls(this);
     m_currentId = 0;
     setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     QComboBox* condition = box("cmbInputCondition");
     condition->setCurrentIndex(condition->count() > 0 ? 0 : -1);
     QComboBox* type = box("cmbInputDepreciationType");

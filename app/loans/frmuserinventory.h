@@ -72,7 +72,6 @@ private:
     QWidget* buildWarrantyTab();
     QWidget* buildNotesTab();
     void setEditing(bool enabled, bool update);
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     // The columns the panel writes and their values, in the record's order.
     void collectFields(QStringList& names, QVariantList& values);

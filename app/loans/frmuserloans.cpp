@@ -20,7 +20,6 @@
 #include "settings/appstate.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 #include "visual.h"
 
@@ -118,12 +117,6 @@ qm::shell::SectionPage* page(const QString& key)
     return main ? main->UserForm(key) : nullptr;
 }
 
-void notify(const QString& code)
-{
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(code);
-}
-
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
@@ -142,7 +135,7 @@ frmUserLoans::frmUserLoans(QWidget* parent)
         setStale(true);
         SetInputCovered(true);
         m_tabs->setEnabled(false);
-        setDeleteLinkEnabled(false);
+        SetDeleteLinkEnabled(false);
     } catch (const qm::QmError&) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in load in form ") + kPageName, -1, true);
     }
@@ -400,11 +393,6 @@ QWidget* frmUserLoans::buildOtherTab()
 // ---------------------------------------------------------------------------------------------------------
 // Looks of the input tabs
 
-void frmUserLoans::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 int frmUserLoans::visibleTab() const
 {
     return std::max(0, m_tabs->currentIndex());
@@ -413,7 +401,7 @@ int frmUserLoans::visibleTab() const
 LoanRegister frmUserLoans::registerOnDb() const
 {
     LoanRegister::Hooks hooks;
-    hooks.notify = notify;
+    hooks.notify = NotifyOfUpdate;
     hooks.signalSchedule = [](bool force) {
         if (qm::shell::SectionPage* schedule = page(QStringLiteral("Schedule")))
             schedule->SignalRefreshRequired(force);
@@ -657,7 +645,7 @@ void frmUserLoans::loadLoan(int loanId)
         selectItemData(m_associationItem, item);
     m_loadedAssociationItemID = GetComboItemData(m_associationItem);
 
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     m_outstanding->setEnabled(false);
     m_interestRate->setEnabled(false);
     m_revalue->show();
@@ -710,7 +698,7 @@ void frmUserLoans::InputFrameClear()
     m_lender->setCurrentIndex(-1);
     m_lender->setEditText(QString());
     SetInputCovered(true);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     m_revalue->show();
     m_updateRate->show();
     m_interestRate->setEnabled(false);
@@ -823,7 +811,7 @@ bool frmUserLoans::ValidateLoanInput()
 void frmUserLoans::afterCommand()
 {
     RefreshData(QString(), false, false);
-    notify(QStringLiteral("LOAN"));
+    NotifyOfUpdate(QStringLiteral("LOAN"));
     setStale(false);
     InputFrameClear();
 }
@@ -900,7 +888,7 @@ void frmUserLoans::cmdUpdate_Click(int)
     afterCommand();
     m_selectedLoanID = 0;
     m_selectedTransAccount = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserLoans::cmdCancel_Click(int)
@@ -975,7 +963,7 @@ int frmUserLoans::DeleteLoan()
     InputFrameClear();
     m_selectedLoanID = 0;
     m_selectedTransAccount = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     RefreshData(QString(), false, false);
     return 0;
 }

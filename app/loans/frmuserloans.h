@@ -81,7 +81,6 @@ private:
     QWidget* buildRepaymentTab();
     QWidget* buildOtherTab();
     QWidget* makeInputTab(int index, QWidget* inputs);
-    void setDeleteLinkEnabled(bool enabled);
     bool WriteLoanRecord();
     bool ValidateLoanInput();
     void loadLoan(int loanId);

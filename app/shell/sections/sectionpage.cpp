@@ -88,6 +88,17 @@ NavBarForm* SectionPage::SectionNavBar() const
     return main ? main->NavBar(m_sectionKey) : nullptr;
 }
 
+void SectionPage::SetDeleteLinkEnabled(bool enabled)
+{
+    SetActionLinkEnabled(SectionNavBar(), 1, enabled);
+}
+
+void SectionPage::NotifyOfUpdate(const QString& code)
+{
+    if (frmMain* main = frmMain::instance())
+        main->NotifyOfUpdate(code);
+}
+
 bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& keys)
 {
     switch (key) {

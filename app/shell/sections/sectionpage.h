@@ -70,6 +70,10 @@ protected:
 
     // The side bar of this page's section; null when the main window shows none.
     NavBarForm* SectionNavBar() const;
+    // The side bar's action 1, the delete link of a page with a list and an input panel, enabled or greyed.
+    void SetDeleteLinkEnabled(bool enabled);
+    // Tells the main window, and through it the other pages, that data of one kind changed ("CONT", "TASK").
+    static void NotifyOfUpdate(const QString& code);
 
     // Enter, Esc and Insert on a page with a list and an input panel. Enter saves the panel (update of a
     // loaded record, else enter of a new one) while the panel is ready, except in a multi-line box unless
