@@ -393,7 +393,8 @@ TEST_F(ContactImport, ProgressRisesAndCancelKeepsNothing)
         EXPECT_EQ(num, 42);
         EXPECT_EQ(desc, QStringLiteral("untouched"));
         EXPECT_EQ(count(), base + 200);
-        if (stopAt == 50)
+        if (stopAt == 50) {
             EXPECT_TRUE(wroteSome);
+        }
     }
 }
