@@ -21,6 +21,7 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
+#include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "lookups.h"
@@ -101,30 +102,12 @@ void FlatButtonDialog::showMarks()
 
 bool FlatButtonDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Enter and Esc belong to the dialog, also while a text box or a list has the focus.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
-    }
-    if (event->type() != QEvent::KeyPress || !m_ok)
-        return QDialog::eventFilter(watched, event);
-    // The buttons' own marks are what the keys go by.
-    m_marks.setMarked(markedButton());
-    switch (m_marks.key(static_cast<QKeyEvent*>(event)->key())) {
-    case qm::FocusMarks::MoveMark:
-        showMarks();
-        return false; // the control still sees Tab, Left and Right
-    case qm::FocusMarks::PressLeft:
-        cmdOK_Click();
-        return true;
-    case qm::FocusMarks::PressRight:
-        cmdCancel_Click();
-        return true;
-    case qm::FocusMarks::Ignore:
-        break;
+    // Before the buttons are made only Enter and Esc are the dialog's.
+    if (m_ok || event->type() != QEvent::KeyPress) {
+        const qm::FlatButtonKeys keys{[this] { return markedButton(); }, [this] { showMarks(); }, [this] { cmdOK_Click(); },
+                                      [this] { cmdCancel_Click(); }};
+        if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+            return *used;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -172,20 +155,9 @@ void FlatButtonDialog::Display()
     request.kind = objectName();
     request.title = windowTitle();
     request.buttons = {m_ok->ButtonText(), QStringLiteral("Cancel")};
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed) {
-                if (answer.value.typeId() == QMetaType::QVariantMap)
-                    applyAnswer(answer.value.toMap());
-                cmdOK_Click();
-            }
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                cmdCancel_Click();
-        });
+    qm::DialogSeam::askOkCancelUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariantMap& values) { applyAnswer(values); },
+        [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 void FlatButtonDialog::applyAnswer(const QVariantMap& values)

@@ -10,10 +10,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class clsADOAccess;
 
+namespace qm {
+class TransactionGuard;
+}
+
 namespace qm::valuation {
+
+class RunProgress;
 
 // What both revaluation runs offer their callers: the counters of the last run, the data-access object and
 // the row writer.
@@ -38,6 +46,15 @@ public:
 
 protected:
     RevaluationRun(const QString& source, QObject* parent) : QObject(parent), m_source(source) {}
+
+    // The frame of one run: one run at a time (a refused run fills the trio and fails), then `body` with the
+    // data-access object (null when none was handed in: the body checks first), the run's progress window and
+    // its transaction, both made by the body. A raised error undoes the transaction, clears the counters, fills
+    // the trio and fails the run. The data-access object is left on slot 0 and released. Returns the body's
+    // status (RunDone, RunFailed or RunCancelled).
+    using RunBody = std::function<int(clsADOAccess* db, std::optional<RunProgress>& progress,
+                                      std::optional<qm::TransactionGuard>& transaction)>;
+    int guardedRun(int& ErrRetVal, QString& ErrRetSrc, QString& ErrRetDesc, const RunBody& body);
 
     const QString m_source;
     QPointer<QObject> m_db;

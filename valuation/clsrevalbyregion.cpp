@@ -46,74 +46,54 @@ int clsRevalByRegion::Start(QString& DefaultOnlineUsername, QString& DefaultOnli
 {
     using namespace qm::valuation;
     Q_UNUSED(strCountry)
-    RunLock lock;
-    if (!lock.acquired()) {
-        ErrRetVal = 10;
-        ErrRetSrc = kSource;
-        ErrRetDesc = RunLock::busyText();
-        return RunFailed;
-    }
-    int status = RunDone;
-    clsADOAccess* db = qobject_cast<clsADOAccess*>(m_db.data());
-    {
-        std::optional<RunProgress> progress;
-        std::optional<qm::TransactionGuard> transaction;
-        try {
-            requireDataAccess(m_db, kSource);
-            frmRevalueByRegion form;
-            form.setMvarDBAccess(db);
-            const QDate stored = lastAppliedDate(db);
-            form.setLastDataDate(stored);
-            form.RefreshDropdowns();
-            form.Display();
-            if (form.UserCancel()) {
-                status = RunCancelled;
+    return guardedRun(ErrRetVal, ErrRetSrc, ErrRetDesc,
+                      [&](clsADOAccess* db, std::optional<RunProgress>& progress, std::optional<qm::TransactionGuard>& transaction) {
+        int status = RunDone;
+        requireDataAccess(m_db, kSource);
+        frmRevalueByRegion form;
+        form.setMvarDBAccess(db);
+        const QDate stored = lastAppliedDate(db);
+        form.setLastDataDate(stored);
+        form.RefreshDropdowns();
+        form.Display();
+        if (form.UserCancel()) {
+            status = RunCancelled;
+        } else {
+            RegionReply figures;
+            const bool download = form.SourceIndex() == 0;
+            bool go = true;
+            progress.emplace(Quiet, QStringLiteral("Downloading regional inflation figures..."), download);
+            if (download) {
+                if (!DownloadRegionFigures(DefaultOnlineUsername, DefaultOnlinePassword, *progress, figures)) {
+                    progress->hide();
+                    qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem downloading the information."));
+                    status = RunFailed;
+                    go = false;
+                } else if (stored.isValid() && (!figures.fileDate.isValid() || figures.fileDate <= stored)) {
+                    progress->hide();
+                    go = qm::MessageYesNo(QStringLiteral("The data you are about to apply appears to have been applied before.") +
+                                          QStringLiteral("\n\nProceed anyway?"),
+                                      QStringLiteral("Update already applied?"), 0, 0) != kAnswerNo;
+                }
             } else {
-                RegionReply figures;
-                const bool download = form.SourceIndex() == 0;
-                bool go = true;
-                progress.emplace(Quiet, QStringLiteral("Downloading regional inflation figures..."), download);
-                if (download) {
-                    if (!DownloadRegionFigures(DefaultOnlineUsername, DefaultOnlinePassword, *progress, figures)) {
-                        progress->hide();
-                        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem downloading the information."));
-                        status = RunFailed;
-                        go = false;
-                    } else if (stored.isValid() && (!figures.fileDate.isValid() || figures.fileDate <= stored)) {
-                        progress->hide();
-                        go = qm::MessageYesNo(QStringLiteral("The data you are about to apply appears to have been applied before.") +
-                                              QStringLiteral("\n\nProceed anyway?"),
-                                          QStringLiteral("Update already applied?"), 0, 0) != kAnswerNo;
-                    }
-                } else {
-                    figures.regions.append(form.TypedRegion());
-                }
-                if (go) {
-                    progress->show(QStringLiteral("Revaluing selected region(s)..."));
-                    transaction.emplace(db, kSource);
-                    status = ApplyRegions(db, figures.regions, qm::Clock::now(), *progress, m_revalued, m_totalIncrease);
-                    // Only downloaded figures move the date: a typed figure leaves the guard as it was.
-                    if (status == RunDone && download) {
-                        db->setCurrentRecordset(0);
-                        const QVariant date = figures.fileDate.isValid() ? QVariant(QDateTime(figures.fileDate, QTime(0, 0)))
-                                                                         : QVariant(0.0);
-                        if (db->UpdateField({QStringLiteral("LastRegionValuationDate")}, {date}, QStringLiteral("tblSettings")) != 0)
-                            qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
-                                           QStringLiteral("The date of the figures could not be stored."), kSource);
-                    }
-                    transaction->commit(QStringLiteral("The new values could not be saved to the data file."));
-                }
+                figures.regions.append(form.TypedRegion());
             }
-        } catch (const qm::QmError& e) {
-            transaction.reset(); // nothing of the run stays
-            m_revalued = 0;
-            m_totalIncrease = 0;
-            fillTrio(e, ErrRetVal, ErrRetSrc, ErrRetDesc);
-            status = RunFailed;
+            if (go) {
+                progress->show(QStringLiteral("Revaluing selected region(s)..."));
+                transaction.emplace(db, kSource);
+                status = ApplyRegions(db, figures.regions, qm::Clock::now(), *progress, m_revalued, m_totalIncrease);
+                // Only downloaded figures move the date: a typed figure leaves the guard as it was.
+                if (status == RunDone && download) {
+                    db->setCurrentRecordset(0);
+                    const QVariant date = figures.fileDate.isValid() ? QVariant(QDateTime(figures.fileDate, QTime(0, 0)))
+                                                                     : QVariant(0.0);
+                    if (db->UpdateField({QStringLiteral("LastRegionValuationDate")}, {date}, QStringLiteral("tblSettings")) != 0)
+                        qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
+                                       QStringLiteral("The date of the figures could not be stored."), kSource);
+                }
+                transaction->commit(QStringLiteral("The new values could not be saved to the data file."));
+            }
         }
-    }
-    if (db)
-        db->setCurrentRecordset(0);
-    m_db = nullptr;
-    return status;
+        return status;
+    });
 }

@@ -1,6 +1,8 @@
 // Money texts of the calculator pages (see calculatormoney.h).
 #include "calculatormoney.h"
 
+#include "chartformat.h"
+#include "charts/qmchart.h"
 #include "clsexchangerates.h"
 #include "errorlog.h"
 #include "convert/moneyformat.h"
@@ -28,6 +30,17 @@ QString PlainNumber(double value)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+void HomeCurrencyAxis(qm::QmChart* chart)
+{
+    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
+        try {
+            SetChartCurrencyFormat(*rates, chart->chart(), 0, gDefaultHomeCurrency);
+        } catch (const qm::QmError&) {
+            // The axis keeps plain numbers when the home currency is not loaded.
+        }
+    }
 }
 
 } // namespace qm::analysis

@@ -4,6 +4,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "visual.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,47 @@ bool CalculatorPage::ToggleNotesButton(vbuFlatTextButton* button)
     const bool show = button->ButtonText() == kShowHelpNotes;
     button->setButtonText(show ? kHideHelpNotes : kShowHelpNotes);
     return show;
+}
+
+void CalculatorPage::connectNotesButton(vbuFlatTextButton* button, const QList<QLabel*>* notes)
+{
+    connect(button, &vbuFlatTextButton::Click, this, [button, notes] {
+        const bool show = ToggleNotesButton(button);
+        for (QLabel* l : *notes)
+            l->setVisible(show);
+    });
+}
+
+bool CalculatorPage::ToggleAdvancedFrame(QWidget* frame, vbuFlatTextButton* button)
+{
+    const bool show = frame->isHidden();
+    frame->setVisible(show);
+    button->setButtonText(show ? QStringLiteral("<< Advanced") : QStringLiteral("Advanced >>"));
+    return show;
+}
+
+vbuFlatTextButton* CalculatorPage::calculateButton(QWidget* parent, const QString& caption, int left, int top,
+                                                   std::function<void()> calculate)
+{
+    m_calculate = flatButton(parent, QStringLiteral("cmdCalculate"), caption, left, top, 1455);
+    m_calculate->setIsDefault(true);
+    m_calculateRun = std::move(calculate);
+    connect(m_calculate, &vbuFlatTextButton::Click, this, [this] { m_calculateRun(); });
+    return m_calculate;
+}
+
+void CalculatorPage::EnterPressed()
+{
+    if (m_calculate && m_calculateRun && m_calculate->Enabled())
+        m_calculateRun();
+}
+
+void CalculatorPage::shadeFrame(QFrame* frame)
+{
+    frame->setAutoFillBackground(true);
+    QPalette shade = frame->palette();
+    shade.setColor(QPalette::Window, qm::colorFromVb(0xCDD9DD));
+    frame->setPalette(shade);
 }
 
 void CalculatorPage::place(QWidget* w, int left, int top, int width, int height)
@@ -125,6 +167,14 @@ QLineEdit* CalculatorPage::result(QWidget* parent, const QString& name, int left
     }
     place(e, left, top, width, height);
     return e;
+}
+
+QCheckBox* CalculatorPage::tick(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* t = new QCheckBox(caption, parent);
+    t->setObjectName(name);
+    place(t, left, top, width, height);
+    return t;
 }
 
 vbuFlatTextButton* CalculatorPage::flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,

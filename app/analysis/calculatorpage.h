@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -16,6 +20,13 @@ namespace qm::analysis {
 
 inline const QString kShowHelpNotes = QStringLiteral("Show help notes");
 inline const QString kHideHelpNotes = QStringLiteral("Hide help notes");
+
+// The kinds of item the planners forecast, in the order of their option buttons: the codes the holding sums
+// take and the captions.
+inline const QStringList kPlannerItemCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"),
+                                              QStringLiteral("ALLI")};
+inline const QStringList kPlannerItemCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
+                                                 QStringLiteral("All assets")};
 
 class CalculatorPage : public QWidget {
     Q_OBJECT
@@ -33,10 +44,16 @@ public:
 
     // Flips a notes button between "Show help notes" and "Hide help notes"; true when the notes now show.
     static bool ToggleNotesButton(vbuFlatTextButton* button);
+    // A click on the notes button flips it and shows or hides the notes (the list as it stands at the click).
+    void connectNotesButton(vbuFlatTextButton* button, const QList<QLabel*>* notes);
+    // Shows or hides a frame of refinements and flips its button between "<< Advanced" (shown) and
+    // "Advanced >>" (hidden); true when the frame now shows.
+    static bool ToggleAdvancedFrame(QWidget* frame, vbuFlatTextButton* button);
 
 protected:
-    // Runs when Enter is pressed anywhere on the page.
-    virtual void EnterPressed() {}
+    // Runs when Enter is pressed anywhere on the page; by default the calculation of calculateButton while
+    // that button is enabled.
+    virtual void EnterPressed();
     // Runs each time the page is shown (the page's activation).
     virtual void Activated() {}
 
@@ -52,9 +69,15 @@ protected:
                      int width, int height = 285);
     QLineEdit* result(QWidget* parent, const QString& name, int left, int top, int width, int height = 285,
                       bool bold = true);
+    QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height = 255);
     vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                                   int width, int height = 375);
     QFrame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height);
+    // The page's calculation button "cmdCalculate" (the default button, 1455 twips wide): a click runs
+    // `calculate`, as does Enter anywhere on the page while the button is enabled.
+    vbuFlatTextButton* calculateButton(QWidget* parent, const QString& caption, int left, int top, std::function<void()> calculate);
+    // Fills a frame with the shade of the pages' input bands (&H00CDD9DD&).
+    static void shadeFrame(QFrame* frame);
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +87,8 @@ private:
     QFrame* m_container;
     QScrollBar* m_scroll;
     int m_containerTwips = 0;
+    vbuFlatTextButton* m_calculate = nullptr;
+    std::function<void()> m_calculateRun;
 };
 
 } // namespace qm::analysis

@@ -1,6 +1,7 @@
 // The loan comparison worksheet (see frmuseranalysiscompareloans.h).
 #include "frmuseranalysiscompareloans.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "chartformat.h"
 #include "charts/qmchart.h"
@@ -47,14 +48,7 @@ frmUserAnalysisCompareLoans::frmUserAnalysisCompareLoans(QWidget* parent)
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 14000);
 
-    auto* title = label(c, QStringLiteral("Compare Loans"), 960, 0, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(titlePalette);
+    MakePageTitle(label(c, QStringLiteral("Compare Loans"), 960, 0, 6000, 400, QStringLiteral("lblTitle")));
     label(c, QStringLiteral("Use this worksheet to compare two loans. Enter both sets of details, or pick an existing loan from "
                             "the database."),
           960, 360, 7800, 480);
@@ -78,8 +72,7 @@ frmUserAnalysisCompareLoans::frmUserAnalysisCompareLoans(QWidget* parent)
                                 170, 615);
     txtComparisonLength->setText(QStringLiteral("7"));
     label(fraComparisonTerm, QStringLiteral("years"), 2400, 200, 600);
-    cmdCalculate = flatButton(fraComparisonTerm, QStringLiteral("cmdCalculate"), QStringLiteral("Compare"), 7680, 120, 1455);
-    cmdCalculate->setIsDefault(true);
+    cmdCalculate = calculateButton(fraComparisonTerm, QStringLiteral("Compare"), 7680, 120, [this] { Compare(); });
 
     fraResults = frame(c, QStringLiteral("fraResults"), QStringLiteral("Results"), 0, 0, 9255, 7935);
     const QStringList columns = {QStringLiteral("Difference"), QStringLiteral("Loan 1"), QStringLiteral("Loan 2")};
@@ -147,12 +140,7 @@ frmUserAnalysisCompareLoans::frmUserAnalysisCompareLoans(QWidget* parent)
     }
     cmdGraphNotes = flatButton(fraResults, QStringLiteral("cmdGraphNotes"), kShowHelpNotes, 120, 7500, 1815);
 
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisCompareLoans::Compare);
-    connect(cmdResultNotes, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = ToggleNotesButton(cmdResultNotes);
-        for (QLabel* l : lblResultNotes)
-            l->setVisible(show);
-    });
+    connectNotesButton(cmdResultNotes, &lblResultNotes);
     connect(cmdGraphNotes, &vbuFlatTextButton::Click, this, [this] {
         const bool show = ToggleNotesButton(cmdGraphNotes);
         for (QLabel* l : lblGraphNotes)
@@ -221,10 +209,8 @@ void frmUserAnalysisCompareLoans::buildLoanFrame(int k, QFrame* c)
     QFrame* adv = frame(f, QStringLiteral("fraAdvanced"), QStringLiteral("Optional Refinements"), 120, 1140, 9015, 1215);
     indexed(adv, k);
     fraAdvanced << adv;
-    auto* interestOnly = new QCheckBox(QStringLiteral("Interest only loan"), adv);
-    interestOnly->setObjectName(QStringLiteral("chkInterestOnly"));
+    auto* interestOnly = tick(adv, QStringLiteral("chkInterestOnly"), QStringLiteral("Interest only loan"), 5280, 390, 1900);
     indexed(interestOnly, k);
-    place(interestOnly, 5280, 390, 1900, 255);
     chkInterestOnly << interestOnly;
     label(adv, QStringLiteral("Fees:"), 120, 390, 600);
     label(adv, QStringLiteral("Setup"), 720, 390, 600);
@@ -288,9 +274,7 @@ void frmUserAnalysisCompareLoans::ClearFields(int k)
 
 void frmUserAnalysisCompareLoans::ToggleAdvanced(int k)
 {
-    const bool show = fraAdvanced[k]->isHidden();
-    fraAdvanced[k]->setVisible(show);
-    cmdAdvanced[k]->setButtonText(show ? QStringLiteral("<< Advanced") : QStringLiteral("Advanced >>"));
+    ToggleAdvancedFrame(fraAdvanced[k], cmdAdvanced[k]);
     ArrangeFrames();
 }
 
@@ -310,12 +294,6 @@ void frmUserAnalysisCompareLoans::ArrangeFrames()
 void frmUserAnalysisCompareLoans::Activated()
 {
     ArrangeFrames();
-}
-
-void frmUserAnalysisCompareLoans::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Compare();
 }
 
 bool frmUserAnalysisCompareLoans::eventFilter(QObject* watched, QEvent* event)
@@ -403,13 +381,7 @@ void frmUserAnalysisCompareLoans::Compare()
     txtAPR[1]->setText(LoanComparison::aprText(a.apr));
     txtAPR[2]->setText(LoanComparison::aprText(b.apr));
     txtAPR[0]->setText(LoanComparison::aprText(a.apr - b.apr));
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-            // The axis keeps plain numbers when the home currency is not loaded.
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     ArrangeFrames();

@@ -31,7 +31,6 @@ public:
     const qm::analysis::LoanComparisonResult& LastResult() const { return m_last; }
 
 protected:
-    void EnterPressed() override;
     void Activated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 // The deposit calculator page (see frmuseranalysisdepositcalculator.h).
 #include "frmuseranalysisdepositcalculator.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "lists/controlroutines.h"
 #include "depositcalculator.h"
@@ -60,11 +61,7 @@ frmUserAnalysisDepositCalculator::frmUserAnalysisDepositCalculator(QWidget* pare
 {
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9135, 9000);
-    auto* title = label(c, QStringLiteral("Deposit Calculator"), 120, 60, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    label(c, QStringLiteral("Deposit Calculator"), 120, 60, 6000, 400, QStringLiteral("lblTitle"))->setFont(PageFont(14.25, true));
     label(c, QStringLiteral("Use the calculators below to find out if you can purchase the property you want."), 120, 480, 8775);
 
     int top = 900;

@@ -1,6 +1,7 @@
 // The investment assessment worksheet (see frmuseranalysisinvestmentyield.h).
 #include "frmuseranalysisinvestmentyield.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
@@ -38,11 +39,8 @@ frmUserAnalysisInvestmentYield::frmUserAnalysisInvestmentYield(QWidget* parent)
 {
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 12000);
-    auto* title = label(c, QStringLiteral("Investment Assessment"), 120, 60, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    label(c, QStringLiteral("Investment Assessment"), 120, 60, 6000, 400, QStringLiteral("lblTitle"))
+        ->setFont(PageFont(14.25, true));
     label(c,
           QStringLiteral("This worksheet will help you decide if an investment is likely to match your expectations of income and "
                          "growth. Enter new data below, or select an existing investment from the box below."),
@@ -110,8 +108,7 @@ frmUserAnalysisInvestmentYield::frmUserAnalysisInvestmentYield(QWidget* parent)
     cmdClearForm->setObjectName(QStringLiteral("cmdClearForm"));
     cmdClearForm->setCaption(QStringLiteral("Clear fields"));
     place(cmdClearForm, 5880, 5370, 1215, 255);
-    cmdCalculate = flatButton(c, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate!"), 7260, 5310, 1455);
-    cmdCalculate->setIsDefault(true);
+    cmdCalculate = calculateButton(c, QStringLiteral("Calculate!"), 7260, 5310, [this] { Calculate(); });
 
     fraResults = frame(c, QStringLiteral("fraResults"), QStringLiteral("Analysis of this investment"), 120, 5880, 9015, 5655);
     QFrame* r = fraResults;
@@ -165,14 +162,9 @@ frmUserAnalysisInvestmentYield::frmUserAnalysisInvestmentYield(QWidget* parent)
     connect(txtPurchaseCosts, &QLineEdit::textChanged, this, &frmUserAnalysisInvestmentYield::totalCostStep);
     connect(txtTotalCost, &QLineEdit::textChanged, this, &frmUserAnalysisInvestmentYield::borrowingStep);
     connect(txtBorrowed, &QLineEdit::editingFinished, this, &frmUserAnalysisInvestmentYield::borrowingStep);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisInvestmentYield::Calculate);
     connect(cmdClearForm, &vbuTransTextBox::Click, this, &frmUserAnalysisInvestmentYield::ClearForm);
     connect(cmbAssets, qOverload<int>(&QComboBox::activated), this, &frmUserAnalysisInvestmentYield::LoadHolding);
-    connect(cmdResultNotes, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = ToggleNotesButton(cmdResultNotes);
-        for (QLabel* l : m_notes)
-            l->setVisible(show);
-    });
+    connectNotesButton(cmdResultNotes, &m_notes);
 
     fillHoldings();
     LayOut();
@@ -340,12 +332,6 @@ void frmUserAnalysisInvestmentYield::LayOut()
     const int containerTwips = fraResults->isHidden() ? topOf(fraResults) + 40 : bottomOf(fraResults) + 40;
     setContainerHeightTwips(containerTwips);
     ResizeStep();
-}
-
-void frmUserAnalysisInvestmentYield::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Calculate();
 }
 
 void frmUserAnalysisInvestmentYield::resizeEvent(QResizeEvent* event)

@@ -25,7 +25,6 @@ public:
     double AmountBorrowed() const { return m_borrowed; }
 
 protected:
-    void EnterPressed() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

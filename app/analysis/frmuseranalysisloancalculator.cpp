@@ -1,6 +1,7 @@
 // The loan calculator page (see frmuseranalysisloancalculator.h).
 #include "frmuseranalysisloancalculator.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "convert/conversions.h"
 #include "lists/listroutines.h"
@@ -104,14 +105,7 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
     place(c, 0, 0, 9375, 12255);
     setContainerHeightTwips(12255);
 
-    auto* title = label(c, QStringLiteral("Loan Calculator"), 120, 60, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(titlePalette);
+    MakePageTitle(label(c, QStringLiteral("Loan Calculator"), 120, 60, 6000, 400, QStringLiteral("lblTitle")));
     label(c, QStringLiteral("Want to know what a loan will cost you? Use the quick calculator below to find out."), 120, 480,
           9000, 255);
     auto* line = new QFrame(c);
@@ -150,15 +144,11 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
     txtLoanLength = input(c, QStringLiteral("txtLoanLength"), QStringLiteral("#VALUEINPUT"), 3, 6360, 960, 495);
     label(c, QStringLiteral("years"), 6900, 990, 600);
 
-    cmdCalculate = flatButton(c, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate!"), 7680, 1200, 1455);
-    cmdCalculate->setIsDefault(true);
+    cmdCalculate = calculateButton(c, QStringLiteral("Calculate!"), 7680, 1200, [this] { Calculate(); });
     cmdAdvanced = flatButton(c, QStringLiteral("cmdAdvanced"), QStringLiteral("Advanced>>"), 7680, 1680, 1455);
 
     fraAdvanced = frame(c, QStringLiteral("fraAdvanced"), QStringLiteral("Optional Refinements"), 0, 2280, 7335, 1215);
-    fraAdvanced->setAutoFillBackground(true);
-    QPalette advancedPalette = fraAdvanced->palette();
-    advancedPalette.setColor(QPalette::Window, qm::colorFromVb(0xCDD9DD));
-    fraAdvanced->setPalette(advancedPalette);
+    shadeFrame(fraAdvanced);
     label(fraAdvanced, QStringLiteral("Fees:"), 120, 390, 600);
     label(fraAdvanced, QStringLiteral("Setup"), 720, 390, 600);
     txtSetupFee = input(fraAdvanced, QStringLiteral("txtSetupFee"), QStringLiteral("CURRENCYINPUT"), 15, 1320, 360, 1095);
@@ -172,9 +162,7 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
     txtInputDiscountPeriod =
         input(fraAdvanced, QStringLiteral("txtInputDiscountPeriod"), QStringLiteral("VALUEINPUT"), 3, 3900, 750, 495);
     label(fraAdvanced, QStringLiteral("months"), 4440, 780, 700);
-    chkInterestOnly = new QCheckBox(QStringLiteral("Interest only loan"), fraAdvanced);
-    chkInterestOnly->setObjectName(QStringLiteral("chkInterestOnly"));
-    place(chkInterestOnly, 5280, 390, 1900, 255);
+    chkInterestOnly = tick(fraAdvanced, QStringLiteral("chkInterestOnly"), QStringLiteral("Interest only loan"), 5280, 390, 1900);
 
     fraResults = frame(c, QStringLiteral("fraResults"), QStringLiteral("Your Loan Information (Repayment Style Mortgage)"), 0,
                        3720, 9255, 2415);
@@ -233,18 +221,9 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
 
     connect(txtPurchasePrice, &QLineEdit::textChanged, this, &frmUserAnalysisLoanCalculator::priceChanged);
     connect(txtLTV, &QLineEdit::textChanged, this, &frmUserAnalysisLoanCalculator::priceChanged);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisLoanCalculator::Calculate);
     connect(cmdAdvanced, &vbuFlatTextButton::Click, this, &frmUserAnalysisLoanCalculator::advancedClick);
-    connect(cmdResultNotes, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = ToggleNotesButton(cmdResultNotes);
-        for (QLabel* l : lblResultNotes)
-            l->setVisible(show);
-    });
-    connect(cmdShowAmortizationNotes, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = ToggleNotesButton(cmdShowAmortizationNotes);
-        for (QLabel* l : lblAmortizationNotes)
-            l->setVisible(show);
-    });
+    connectNotesButton(cmdResultNotes, &lblResultNotes);
+    connectNotesButton(cmdShowAmortizationNotes, &lblAmortizationNotes);
 
     // The load state: loan from price and percentage, the optional frames hidden.
     optSelector1[0]->setChecked(true);
@@ -280,9 +259,7 @@ void frmUserAnalysisLoanCalculator::priceChanged()
 
 void frmUserAnalysisLoanCalculator::advancedClick()
 {
-    const bool show = fraAdvanced->isHidden();
-    fraAdvanced->setVisible(show);
-    cmdAdvanced->setButtonText(show ? QStringLiteral("<< Advanced") : QStringLiteral("Advanced >>"));
+    ToggleAdvancedFrame(fraAdvanced, cmdAdvanced);
     ArrangeFrames();
 }
 
@@ -297,12 +274,6 @@ void frmUserAnalysisLoanCalculator::ArrangeFrames()
 void frmUserAnalysisLoanCalculator::Activated()
 {
     ArrangeFrames();
-}
-
-void frmUserAnalysisLoanCalculator::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Calculate();
 }
 
 void frmUserAnalysisLoanCalculator::Calculate()

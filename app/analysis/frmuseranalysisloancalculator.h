@@ -42,7 +42,6 @@ public:
     bool Busy() const { return m_busy; }
 
 protected:
-    void EnterPressed() override;
     void Activated() override;
 
 private:

@@ -1,6 +1,7 @@
 // The retirement planner page (see frmuseranalysisretirementage.h).
 #include "frmuseranalysisretirementage.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "chartformat.h"
 #include "charts/qmchart.h"
@@ -38,9 +39,6 @@ QM_REGISTER_FORM("frmUserAnalysisRetirementAge", frmUserAnalysisRetirementAge)
 
 namespace {
 
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kGrey = 0xE0E0E0;
 
@@ -69,11 +67,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
 {
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 12000);
-    auto* title = label(c, QStringLiteral("Retirement Planner"), 960, 0, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    label(c, QStringLiteral("Retirement Planner"), 960, 0, 6000, 400, QStringLiteral("lblTitle"))->setFont(PageFont(14.25, true));
     label(c, QStringLiteral("Want to retire in a few years time? Find out if you can afford to by setting your desired "
                             "retirement details below."),
           960, 360, 6000, 480);
@@ -127,7 +121,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(fraInput, QStringLiteral("The general type..."), 480, 2790, 2000);
     auto* kinds = new QButtonGroup(this);
     for (int k = 0; k < 4; ++k) {
-        auto* opt = new QRadioButton(kKindCaptions[k], fraInput);
+        auto* opt = new QRadioButton(kPlannerItemCaptions[k], fraInput);
         kinds->addButton(opt);
         opt->setObjectName(QStringLiteral("optItem"));
         opt->setProperty("Index", k);
@@ -160,9 +154,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     });
 
     cmdAdvanced = flatButton(fraInput, QStringLiteral("cmdAdvanced"), QStringLiteral("Advanced >>"), 120, 4200, 1455);
-    cmdCalculate = flatButton(fraInput, QStringLiteral("cmdCalculate"), QStringLiteral("Forecast"), 7560, 4200, 1455);
-    cmdCalculate->setIsDefault(true);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisRetirementAge::Forecast);
+    cmdCalculate = calculateButton(fraInput, QStringLiteral("Forecast"), 7560, 4200, [this] { Forecast(); });
     fraAdvanced = frame(fraInput, QStringLiteral("fraAdvanced"), QStringLiteral("Financial estimates"), 120, 4620, 9000, 1380);
     label(fraAdvanced, QStringLiteral("Annuity rate:"), 120, 330, 3300);
     txtAnnuityEstimate = input(fraAdvanced, QStringLiteral("txtAnnuityEstimate"), QStringLiteral("#PERCENTINPUT"), 10, 3600, 300, 615);
@@ -175,20 +167,16 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     txtGrowthForUnspecified =
         input(fraAdvanced, QStringLiteral("txtGrowthForUnspecified"), QStringLiteral("#VALUEINPUT"), 10, 3600, 1020, 615);
     label(fraAdvanced, QStringLiteral("%"), 4260, 1050, 200);
-    chkUseDefaultAnnuity = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultAnnuity->setObjectName(QStringLiteral("chkUseDefaultAnnuity"));
-    place(chkUseDefaultAnnuity, 4560, 330, 1400, 255);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), fraAdvanced);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 690, 1400, 255);
+    chkUseDefaultAnnuity =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultAnnuity"), QStringLiteral("Use default"), 4560, 330, 1400);
+    chkUseDefaultInflation =
+        tick(fraAdvanced, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 690, 1400);
     connect(chkUseDefaultAnnuity, &QCheckBox::toggled, this, [this] { useDefaultClick(chkUseDefaultAnnuity, txtAnnuityEstimate); });
     connect(chkUseDefaultInflation, &QCheckBox::toggled, this,
             [this] { useDefaultClick(chkUseDefaultInflation, txtInflationEstimate); });
     fraAdvanced->hide();
     connect(cmdAdvanced, &vbuFlatTextButton::Click, this, [this] {
-        const bool show = fraAdvanced->isHidden();
-        fraAdvanced->setVisible(show);
-        cmdAdvanced->setButtonText(show ? QStringLiteral("<< Advanced") : QStringLiteral("Advanced >>"));
+        ToggleAdvancedFrame(fraAdvanced, cmdAdvanced);
         SizeFormContainer();
     });
 
@@ -205,9 +193,8 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     label(worth, QStringLiteral("Final value"), 4080, 690, 1500);
     txtFinalValue = result(worth, QStringLiteral("txtFinalValue"), 5640, 660, 1800);
     txtFinalValue->setMaxLength(20);
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), worth);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 120, 1050, 6000, 255);
+    chkInflationAdjusted = tick(worth, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 120, 1050, 6000);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();
@@ -453,13 +440,13 @@ QString frmUserAnalysisRetirementAge::GetItemType() const
 {
     for (int k = 0; k < 4; ++k)
         if (optItem[k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
 QString frmUserAnalysisRetirementAge::GetItemID() const
 {
-    const int kind = int(kKindCodes.indexOf(GetItemType()));
+    const int kind = int(kPlannerItemCodes.indexOf(GetItemType()));
     if (kind < 0)
         return QStringLiteral("-1");
     if (kind == 3)
@@ -553,12 +540,7 @@ void frmUserAnalysisRetirementAge::runForecast(bool byIncome)
     for (double v : r.rows)
         rows << QList<qm::QmChart::Cell>{qm::QmChart::Cell(v)};
     m_chart->SetData(r.labels, rows, {byIncome ? QStringLiteral("Income") : QStringLiteral("Total Portfolio Size")});
-    if (rates) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     m_finalTotal = r.finalTotal;
     txtFinalValue->setText(money(m_finalTotal));
     txtCurrentValue->setText(money(r.today));
@@ -609,7 +591,7 @@ void frmUserAnalysisRetirementAge::tabClick()
 
 void frmUserAnalysisRetirementAge::SetPrePop(const QString& AssetType, int AssetID)
 {
-    const int kind = int(kKindCodes.indexOf(AssetType));
+    const int kind = int(kPlannerItemCodes.indexOf(AssetType));
     if (kind >= 0) {
         SelectItemType(kind);
         if (kind < 3)
@@ -634,10 +616,4 @@ void frmUserAnalysisRetirementAge::showEvent(QShowEvent* event)
 {
     CalculatorPage::showEvent(event);
     FillItemLists();
-}
-
-void frmUserAnalysisRetirementAge::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Forecast();
 }

@@ -42,7 +42,6 @@ public:
     qm::QmChart* chtForecast() const { return m_chart; }
 
 protected:
-    void EnterPressed() override;
     void Activated() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // The value estimator page (see frmuseranalysisvalueestimator.h).
 #include "frmuseranalysisvalueestimator.h"
 
+#include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "chartformat.h"
 #include "charts/qmchart.h"
@@ -32,28 +33,13 @@ using namespace qm::analysis;
 
 QM_REGISTER_FORM("frmUserAnalysisValueEstimator", frmUserAnalysisValueEstimator)
 
-namespace {
-
-const QStringList kKindCodes = {QStringLiteral("PROP"), QStringLiteral("ASSE"), QStringLiteral("PORT"), QStringLiteral("ALLI")};
-const QStringList kKindCaptions = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Portfolio"),
-                                   QStringLiteral("All assets")};
-
-} // namespace
-
 frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     : CalculatorPage(QStringLiteral("frmUserAnalysisValueEstimator"), parent)
 {
     QFrame* c = fraFormContainer();
     place(c, 0, 0, 9375, 11100);
 
-    auto* title = label(c, QStringLiteral("Asset value estimator"), 960, 0, 6000, 400, QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(titlePalette);
+    MakePageTitle(label(c, QStringLiteral("Asset value estimator"), 960, 0, 6000, 400, QStringLiteral("lblTitle")));
     label(c, QStringLiteral("What could your portfolio be worth by the time you retire? Select items or portfolios to compare, "
                             "or just view all your assets in one go."),
           960, 360, 6000, 480);
@@ -88,7 +74,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
             label(f, QStringLiteral("Item:"), 120, 810, 480);
         QList<QRadioButton*> kinds;
         for (int k = 0; k < 4; ++k) {
-            auto* opt = new QRadioButton(kKindCaptions[k], f);
+            auto* opt = new QRadioButton(kPlannerItemCaptions[k], f);
             opt->setObjectName(QStringLiteral("optItem%1").arg(i + 1));
             opt->setProperty("Index", k);
             place(opt, listLeft + (k % 2) * 1080, 60 + (k / 2) * 300, 1080, 255);
@@ -109,10 +95,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     }
 
     QFrame* band = frame(c, QStringLiteral("fraInputs"), QString(), 0, 2880, 9255, 1080);
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, qm::colorFromVb(0xCDD9DD));
-    band->setPalette(bandPalette);
+    shadeFrame(band);
     auto* yearsLabel = label(band, QStringLiteral("Years Ahead:"), 120, 150, 1200);
     yearsLabel->setFont(bold);
     // Two characters limit typing only: the check writes back a number such as "1K" as 1000, which must
@@ -122,9 +105,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     label(band, QStringLiteral("Inflation estimate:"), 2040, 150, 1500);
     txtInflationEstimate = input(band, QStringLiteral("txtInflationEstimate"), QStringLiteral("#VALUEINPUT"), 4, 3600, 120, 615);
     label(band, QStringLiteral("%"), 4260, 150, 200);
-    chkUseDefaultInflation = new QCheckBox(QStringLiteral("Use default"), band);
-    chkUseDefaultInflation->setObjectName(QStringLiteral("chkUseDefaultInflation"));
-    place(chkUseDefaultInflation, 4560, 150, 1400, 255);
+    chkUseDefaultInflation = tick(band, QStringLiteral("chkUseDefaultInflation"), QStringLiteral("Use default"), 4560, 150, 1400);
     connect(chkUseDefaultInflation, &QCheckBox::clicked, this, &frmUserAnalysisValueEstimator::useDefaultClick);
     auto* growthLabel = label(band, QStringLiteral("Growth estimate for unspecified assets:"), 120, 600, 3300);
     growthLabel->setToolTip(
@@ -132,9 +113,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     txtGrowthForUnspecified =
         input(band, QStringLiteral("txtGrowthForUnspecified"), QStringLiteral("#VALUEINPUT"), 4, 3600, 570, 615);
     label(band, QStringLiteral("%"), 4260, 600, 200);
-    cmdCalculate = flatButton(band, QStringLiteral("cmdCalculate"), QStringLiteral("Forecast"), 6240, 300, 1455);
-    cmdCalculate->setIsDefault(true);
-    connect(cmdCalculate, &vbuFlatTextButton::Click, this, &frmUserAnalysisValueEstimator::Forecast);
+    cmdCalculate = calculateButton(band, QStringLiteral("Forecast"), 6240, 300, [this] { Forecast(); });
     for (QLineEdit* e : {txtInflationEstimate, txtGrowthForUnspecified}) {
         SetControlColours(e, 0, 0xE0E0E0);
         e->setEnabled(false);
@@ -158,9 +137,8 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     }
     label(fraResults, QStringLiteral("Current value"), 120, 540, 2100, 255, QStringLiteral("lblCurrentValue"));
     lblFinalDate = label(fraResults, QString(), 120, 900, 2100, 255, QStringLiteral("lblFinalDate"));
-    chkInflationAdjusted = new QCheckBox(QStringLiteral("Values in today's money (strip out effects of inflation)"), fraResults);
-    chkInflationAdjusted->setObjectName(QStringLiteral("chkInflationAdjusted"));
-    place(chkInflationAdjusted, 4560, 1230, 4500, 255);
+    chkInflationAdjusted = tick(fraResults, QStringLiteral("chkInflationAdjusted"),
+                                QStringLiteral("Values in today's money (strip out effects of inflation)"), 4560, 1230, 4500);
     connect(chkInflationAdjusted, &QCheckBox::clicked, this, [this] {
         if (!m_resetting)
             Forecast();
@@ -298,7 +276,7 @@ QString frmUserAnalysisValueEstimator::GetItemType(int Item) const
         return QString();
     for (int k = 0; k < 4; ++k)
         if (optItem[Item - 1][k]->isChecked())
-            return kKindCodes[k];
+            return kPlannerItemCodes[k];
     return QString();
 }
 
@@ -337,7 +315,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         if (!chkInclude[i]->isChecked())
             continue;
         const QString kind = GetItemType(i + 1);
-        const int k = int(kKindCodes.indexOf(kind));
+        const int k = int(kPlannerItemCodes.indexOf(kind));
         QComboBox* list = listOf(i, k);
         items[size_t(i)] = ForecastItem{kind, GetComboItemData(list), list->currentText()};
     }
@@ -365,12 +343,7 @@ void frmUserAnalysisValueEstimator::Forecast()
         txtFinalValue[i]->setText(f.included ? HomeMoney(f.values.back(), 0) : QString());
     }
     lblFinalDate->setText(r.finalDate);
-    if (auto* rates = qobject_cast<clsExchangeRates*>(gExRate)) {
-        try {
-            SetChartCurrencyFormat(*rates, m_chart->chart(), 0, gDefaultHomeCurrency);
-        } catch (const qm::QmError&) {
-        }
-    }
+    HomeCurrencyAxis(m_chart);
     fraResults->show();
     m_chart->SetRepaint(true);
     SetHourglass(window(), false, this);
@@ -392,10 +365,4 @@ void frmUserAnalysisValueEstimator::showEvent(QShowEvent* event)
 {
     CalculatorPage::showEvent(event);
     FillItemLists();
-}
-
-void frmUserAnalysisValueEstimator::EnterPressed()
-{
-    if (cmdCalculate->Enabled())
-        Forecast();
 }

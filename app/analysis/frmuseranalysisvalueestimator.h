@@ -31,7 +31,6 @@ public:
     qm::QmChart* chtForecast() const { return m_chart; }
 
 protected:
-    void EnterPressed() override;
     void Activated() override;
     void showEvent(QShowEvent* event) override;
 

@@ -25,8 +25,6 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
-#include "support/frmpopups.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
 #include "web/webpages.h"
@@ -55,6 +53,7 @@
 namespace qm::contacts {
 
 using qm::shell::frmMain;
+using qm::shell::MakeInputCombo;
 
 namespace {
 
@@ -76,16 +75,6 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, const Q
     e->setMaxLength(maxLength);
     e->setProperty("Tag", tag);
     return e;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, bool editable)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption)
@@ -112,6 +101,21 @@ vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QStrin
     return b;
 }
 
+// The columns of a contact and the boxes that show them, as the record is loaded and written.
+const char* const kTextFields[][2] = {{"Address1", "txtInputAddress1"},   {"Address2", "txtInputAddress2"},
+                                      {"BusinessPhone", "txtInputBusinessPhone"}, {"City", "txtInputCity"},
+                                      {"County", "txtInputCounty"},       {"Email1", "txtInputEmail"},
+                                      {"Fax", "txtInputFaxNumber"},       {"HomePhone", "txtInputHomePhone"},
+                                      {"MobilePhone", "txtInputMobilePhone"}, {"DisplayName", "txtInputName"},
+                                      {"Notes", "txtInputNotes"},         {"Postcode", "txtInputPostcode"},
+                                      {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
+                                      {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
+                                      {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"}};
+const char* const kBankFields[][2] = {{"BankName", "txtInputBankName"}, {"BankBranch", "txtInputBankBranch"},
+                                      {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
+const char* const kTickFields[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
+                                      {"ContractorFlag", "chkInputContractor"}, {"VATRegistered", "chkInputVATRegistered"}};
+
 // Item data of the selected entry, 0 when none: ids of records the user leaves empty are stored as 0.
 int recordId(const QComboBox* c)
 {
@@ -135,10 +139,10 @@ frmUserContacts::frmUserContacts(QWidget* parent)
     m_tabs->setCurrentIndex(0);
     FillDropdowns();
     setStale(true);
-    setCovered(true);
+    SetInputCovered(true);
     m_tabs->setEnabled(false);
     m_actionPanel->hide();
-    showUpdateButtons(false);
+    ShowUpdateButtons(false);
 
     // The page sees keys before its controls; leaving two boxes runs their rules.
     for (QWidget* w : findChildren<QWidget*>())
@@ -167,24 +171,12 @@ void frmUserContacts::buildPage()
     root->addLayout(top);
 
     m_model = new ContactListModel(this);
-    m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("lstContacts"));
-    m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
+    m_list = qm::shell::MakePageList(this, QStringLiteral("lstContacts"), m_model, QStringLiteral("mnuContactGrid"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setStretchLastSection(false);
-    FlattenListViewHeader(m_list);
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortContacts(ContactListModel::ColumnKeys().value(section)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuContactGrid"), m_list->viewport()->mapToGlobal(pos));
-    });
     root->addWidget(m_list, 1);
 
     m_letterTabs = new QTabBar(this);
@@ -222,39 +214,16 @@ void frmUserContacts::buildPage()
 QWidget* frmUserContacts::makeInputTab(int index, QWidget* inputs)
 {
     auto* page = new QWidget;
-    auto* holder = new QFrame(page);
-    holder->setObjectName(QStringLiteral("fraInputHolder"));
-    holder->setProperty("Index", index);
+    QFrame* holder = AddInputHolder(page, index);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(4, 4, 4, 4);
     inputs->setParent(holder);
     layout->addWidget(inputs, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* enter = flatButton(holder, QStringLiteral("cmdEnter"), QStringLiteral("Enter"), index);
-    auto* update = flatButton(holder, QStringLiteral("cmdUpdate"), QStringLiteral("Update"), index);
-    auto* cancel = flatButton(holder, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), index);
-    for (auto* b : {enter, update, cancel}) {
-        b->setFixedSize(80, 24);
-        buttons->addWidget(b);
-    }
+    AddInputButtons(holder, buttons, index, [this] { cmdEnter_Click(); }, [this] { cmdUpdate_Click(); }, [this] { cmdCancel_Click(); });
     layout->addLayout(buttons);
-    connect(enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
-    connect(update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
-    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
-    m_enter << enter;
-    m_update << update;
-    m_cancel << cancel;
-
-    auto* cover = new QFrame(page);
-    cover->setObjectName(QStringLiteral("fraInputObscurer"));
-    cover->setProperty("Index", index);
-    cover->setAutoFillBackground(true);
-    cover->raise();
-    m_holders << holder;
-    m_obscurers << cover;
-    page->installEventFilter(this);
-    page->setProperty("qmInputPage", true);
+    AddInputCover(holder, index);
     return page;
 }
 
@@ -263,7 +232,7 @@ QWidget* frmUserContacts::buildDetailsTab()
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     g->setContentsMargins(0, 0, 0, 0);
-    m_title = combo(w, QStringLiteral("txtInputTitle"), true);
+    m_title = MakeInputCombo(w, QStringLiteral("txtInputTitle"), true);
     for (const char* t : {"Mr", "Ms", "Miss", "Mrs", "Sir", "Dr", "Prof", "Sir", "Lady"})
         m_title->addItem(QString::fromLatin1(t), 0);
     m_title->setCurrentIndex(-1);
@@ -276,7 +245,7 @@ QWidget* frmUserContacts::buildDetailsTab()
     auto* city = lineEdit(w, QStringLiteral("txtInputCity"), 15);
     auto* county = lineEdit(w, QStringLiteral("txtInputCounty"), 15);
     auto* postcode = lineEdit(w, QStringLiteral("txtInputPostcode"), 10);
-    m_country = combo(w, QStringLiteral("cmbInputCountry"), false);
+    m_country = MakeInputCombo(w, QStringLiteral("cmbInputCountry"), false);
     auto* business = lineEdit(w, QStringLiteral("txtInputBusinessPhone"), 20);
     auto* mobile = lineEdit(w, QStringLiteral("txtInputMobilePhone"), 20);
     auto* fax = lineEdit(w, QStringLiteral("txtInputFaxNumber"), 20);
@@ -333,9 +302,9 @@ QWidget* frmUserContacts::buildAdditionalTab()
     auto* vatNumber = lineEdit(w, QStringLiteral("txtInputVATNumber"), 50);
     auto* email2 = lineEdit(w, QStringLiteral("txtInputEmail2"), 100, QStringLiteral("EMAILINPUT"));
     m_salutation = lineEdit(w, QStringLiteral("txtInputSalutation"), 50);
-    m_contactType = combo(w, QStringLiteral("cmbContactType"), true);
+    m_contactType = MakeInputCombo(w, QStringLiteral("cmbContactType"), true);
     m_contactType->lineEdit()->setMaxLength(25);
-    m_quality = combo(w, QStringLiteral("cmbInputQuality"), false);
+    m_quality = MakeInputCombo(w, QStringLiteral("cmbInputQuality"), false);
     for (int q = 0; q <= 10; ++q)
         m_quality->addItem(QString::number(q), q);
     m_quality->setCurrentIndex(-1);
@@ -369,9 +338,9 @@ QWidget* frmUserContacts::buildTenancyTab()
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     g->setContentsMargins(0, 0, 0, 0);
-    m_tenantStatus = combo(w, QStringLiteral("cmbInputTenantStatus"), false);
+    m_tenantStatus = MakeInputCombo(w, QStringLiteral("cmbInputTenantStatus"), false);
     m_propertyAssociation = tick(w, QStringLiteral("chkPropertyAssociation"), QStringLiteral("Associate with property?"));
-    m_property = combo(w, QStringLiteral("cmbAssetAssociation"), true);
+    m_property = MakeInputCombo(w, QStringLiteral("cmbAssetAssociation"), true);
     m_property->setEnabled(false);
     connect(m_propertyAssociation, &QCheckBox::clicked, this, [this] { chkPropertyAssociation_Click(); });
     auto* children = tick(w, QStringLiteral("chkInputChildren"), QStringLiteral("Children"));
@@ -436,7 +405,7 @@ void frmUserContacts::buildFilterFrame(QWidget* parent)
     m_filterFrame->setObjectName(QStringLiteral("fraFilter"));
     auto* g = new QGridLayout(m_filterFrame);
     g->setContentsMargins(2, 2, 2, 2);
-    m_filterType = combo(m_filterFrame, QStringLiteral("cmbFilterType"), false);
+    m_filterType = MakeInputCombo(m_filterFrame, QStringLiteral("cmbFilterType"), false);
     m_contractorFilter = tick(m_filterFrame, QStringLiteral("chkContractorFilter"), QStringLiteral("Contractors only"));
     m_autoUpdate = tick(m_filterFrame, QStringLiteral("chkAutoUpdate"), QStringLiteral("(Auto)"));
     m_autoUpdate->setChecked(true);
@@ -520,34 +489,6 @@ void frmUserContacts::buildActionPanel(QWidget* parent)
 
 // ---------------------------------------------------------------------------------------------------------
 // Looks of the input tabs
-
-void frmUserContacts::showUpdateButtons(bool update)
-{
-    for (int i = 0; i < m_enter.size(); ++i) {
-        m_enter[i]->setVisible(!update);
-        m_update[i]->setVisible(update);
-    }
-}
-
-void frmUserContacts::setCovered(bool covered)
-{
-    for (int i = 0; i < m_obscurers.size(); ++i) {
-        m_obscurers[i]->setVisible(covered);
-        if (covered)
-            m_obscurers[i]->raise();
-        m_holders[i]->setEnabled(!covered);
-    }
-}
-
-bool frmUserContacts::InputCovered() const
-{
-    return !m_obscurers.isEmpty() && !m_obscurers.first()->isHidden();
-}
-
-void frmUserContacts::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
 
 void frmUserContacts::pressButton(const QList<QAbstractButton*>& buttons, int button)
 {
@@ -649,7 +590,7 @@ void frmUserContacts::RefreshData(const QString& OrderBy, bool Ascending, const 
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     m_currentId = 0;
-    setCovered(true);
+    SetInputCovered(true);
     m_tabs->setEnabled(false);
     // The panel of actions belongs to a loaded contact, which a reload drops.
     m_actionPanel->hide();
@@ -699,8 +640,8 @@ void frmUserContacts::lstContacts_ItemClick(int row)
         return;
     m_tabs->setEnabled(true);
     m_currentId = m_model->row(row).id;
-    showUpdateButtons(true);
-    setCovered(false);
+    ShowUpdateButtons(true);
+    SetInputCovered(false);
     if (d->RunCommand(QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {m_currentId}) != 0 || !d->RecordSet() ||
         d->RecordSet()->Eof()) {
         // Deleted since the list was read: the list shows what the data file holds now.
@@ -715,22 +656,11 @@ void frmUserContacts::lstContacts_ItemClick(int row)
         } catch (const qm::QmError&) {
         }
     };
-    const char* texts[][2] = {{"Address1", "txtInputAddress1"},   {"Address2", "txtInputAddress2"},
-                              {"BusinessPhone", "txtInputBusinessPhone"}, {"City", "txtInputCity"},
-                              {"County", "txtInputCounty"},       {"Email1", "txtInputEmail"},
-                              {"Fax", "txtInputFaxNumber"},       {"HomePhone", "txtInputHomePhone"},
-                              {"MobilePhone", "txtInputMobilePhone"}, {"DisplayName", "txtInputName"},
-                              {"Notes", "txtInputNotes"},         {"Postcode", "txtInputPostcode"},
-                              {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
-                              {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
-                              {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"},
-                              {"BankName", "txtInputBankName"},   {"BankBranch", "txtInputBankBranch"},
-                              {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
-    for (const auto& t : texts)
+    for (const auto& t : kTextFields)
         show(t[0], t[1], CtlText);
-    const char* ticks[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
-                              {"ContractorFlag", "chkInputContractor"}, {"VATRegistered", "chkInputVATRegistered"}};
-    for (const auto& t : ticks)
+    for (const auto& t : kBankFields)
+        show(t[0], t[1], CtlText);
+    for (const auto& t : kTickFields)
         show(t[0], t[1], CtlCheck);
     const char* lists[][2] = {{"Quality", "cmbInputQuality"}, {"TenantStatus", "cmbInputTenantStatus"},
                               {"ContactType", "cmbContactType"}, {"Country", "cmbInputCountry"}, {"PropertyID", "cmbAssetAssociation"}};
@@ -740,7 +670,7 @@ void frmUserContacts::lstContacts_ItemClick(int row)
     show("Salutation", "txtInputSalutation", CtlText);
     m_propertyAssociation->setChecked(m_property->currentIndex() >= 0);
     m_property->setEnabled(m_propertyAssociation->isChecked());
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     m_actionPanel->show();
     m_actionPanel->raise();
 }
@@ -757,8 +687,8 @@ void frmUserContacts::InputFrameClear()
     m_country->setCurrentIndex(FindComboItemData(m_country, gDefaultCountry));
     m_contractor->setChecked(false);
     m_currentId = 0;
-    setCovered(true);
-    setDeleteLinkEnabled(false);
+    SetInputCovered(true);
+    SetDeleteLinkEnabled(false);
     m_actionPanel->hide();
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -769,8 +699,8 @@ void frmUserContacts::StartNewContact()
 {
     InputFrameClear();
     m_tabs->setEnabled(true);
-    setCovered(false);
-    showUpdateButtons(false);
+    SetInputCovered(false);
+    ShowUpdateButtons(false);
     m_tabs->setCurrentIndex(0);
     m_firstName->setFocus();
 }
@@ -787,38 +717,25 @@ bool frmUserContacts::WriteContactRecord(clsADOAccess& d)
         return c && c->isChecked() ? 1 : 0;
     };
     // A column that cannot be written is passed over; the others are still written.
-    const char* texts[][2] = {{"Address1", "txtInputAddress1"},   {"Address2", "txtInputAddress2"},
-                              {"BusinessPhone", "txtInputBusinessPhone"}, {"City", "txtInputCity"},
-                              {"County", "txtInputCounty"},       {"Email1", "txtInputEmail"},
-                              {"Fax", "txtInputFaxNumber"},       {"HomePhone", "txtInputHomePhone"},
-                              {"MobilePhone", "txtInputMobilePhone"}, {"DisplayName", "txtInputName"},
-                              {"Notes", "txtInputNotes"},         {"Postcode", "txtInputPostcode"},
-                              {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
-                              {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
-                              {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"},
-                              {"Email2", "txtInputEmail2"},       {"Salutation", "txtInputSalutation"}};
-    for (const auto& t : texts)
+    for (const auto& t : kTextFields)
         d.SetField(QLatin1String(t[0]), text(t[1]));
+    d.SetField(QStringLiteral("Email2"), text("txtInputEmail2"));
+    d.SetField(QStringLiteral("Salutation"), text("txtInputSalutation"));
     d.SetField(QStringLiteral("TenantStatus"), GetComboItemData(m_tenantStatus));
     d.SetField(QStringLiteral("ContactType"), recordId(m_contactType));
     d.SetField(QStringLiteral("Country"), GetComboItemData(m_country));
     d.SetField(QStringLiteral("PropertyID"), recordId(m_property));
     d.SetField(QStringLiteral("Quality"), GetComboItemData(m_quality));
-    const char* bank[][2] = {{"BankName", "txtInputBankName"}, {"BankBranch", "txtInputBankBranch"},
-                             {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
-    for (const auto& t : bank)
+    for (const auto& t : kBankFields)
         d.SetField(QLatin1String(t[0]), text(t[1]));
-    const char* ticks[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
-                              {"ContractorFlag", "chkInputContractor"}, {"VATRegistered", "chkInputVATRegistered"}};
-    for (const auto& t : ticks)
+    for (const auto& t : kTickFields)
         d.SetField(QLatin1String(t[0]), flag(t[1]));
     return true;
 }
 
 void frmUserContacts::notifyContactsChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("CONT"));
+    NotifyOfUpdate(QStringLiteral("CONT"));
 }
 
 void frmUserContacts::cmdEnter_Click()
@@ -880,7 +797,7 @@ void frmUserContacts::cmdUpdate_Click()
     setStale(false);
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserContacts::cmdCancel_Click()
@@ -1038,7 +955,7 @@ int frmUserContacts::DeleteContact(int ContactID)
     notifyContactsChanged();
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     RefreshData(QString(), false, QString());
     return 0;
 }
@@ -1061,7 +978,7 @@ int frmUserContacts::AddContactRecord(const QString& strContactName, clsError* E
     notifyContactsChanged();
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     return id;
 }
 
@@ -1264,12 +1181,6 @@ void frmUserContacts::keyPressEvent(QKeyEvent* event)
 
 bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched->property("qmInputPage").toBool()) {
-        auto* page = static_cast<QWidget*>(watched);
-        for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            child->setGeometry(page->rect());
-        return false;
-    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_lastName)
             txtInputLastName_Validate();

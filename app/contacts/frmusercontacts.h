@@ -27,7 +27,6 @@ class QToolButton;
 class QTreeView;
 class clsADOAccess;
 
-class vbuFlatTextButton;
 class vbuTransTextBox;
 
 namespace qm::contacts {
@@ -100,7 +99,6 @@ public:
     ContactListModel* Model() const { return m_model; }
     QTreeView* List() const { return m_list; }
     const QStringList& LetterFilter() const { return m_letters; }
-    bool InputCovered() const;
     // The pressed button of a toolbar (1 to 3), 0 when none.
     int PressedViewButton() const;
     int PressedQuickTypeButton() const;
@@ -123,9 +121,6 @@ private:
     void buildActionPanel(QWidget* parent);
 
     bool WriteContactRecord(clsADOAccess& db);
-    void showUpdateButtons(bool update);
-    void setCovered(bool covered);
-    void setDeleteLinkEnabled(bool enabled);
     int selectedTypeFilter() const;
     QHash<int, QString> typeNames() const;
     void pressButton(const QList<QAbstractButton*>& buttons, int button);
@@ -143,11 +138,6 @@ private:
     QTreeView* m_list = nullptr;
     QTabBar* m_letterTabs = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QList<QWidget*> m_holders;
-    QList<QWidget*> m_obscurers;
-    QList<vbuFlatTextButton*> m_enter;
-    QList<vbuFlatTextButton*> m_update;
-    QList<vbuFlatTextButton*> m_cancel;
     QFrame* m_filterFrame = nullptr;
     QComboBox* m_filterType = nullptr;
     QCheckBox* m_contractorFilter = nullptr;

@@ -8,7 +8,6 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
-#include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
@@ -21,9 +20,7 @@
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
-#include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 
 #include <QApplication>
@@ -45,6 +42,7 @@
 namespace qm::journal {
 
 using qm::shell::frmMain;
+using qm::shell::MakeInputCombo;
 
 namespace {
 
@@ -56,16 +54,6 @@ const QList<double> kColumnFractions = {0.05, 0, 0.12, 0.12, 0.12, 0.59};
 clsADOAccess* db()
 {
     return gDBAccess;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, bool editable)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 // Item data of the chosen entry, 0 when none: ids the user leaves empty are stored as 0.
@@ -112,7 +100,7 @@ frmUserJournal::frmUserJournal(QWidget* parent)
         qm::shell::ReportError(QStringLiteral("A problem occurred during startup in form ") + kPageName, -1, true);
     }
     setStale(true);
-    setEditing(false, false);
+    SetInputEditing(false, false);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -133,8 +121,8 @@ void frmUserJournal::buildPage()
     filters->setObjectName(QStringLiteral("fraDateFilter"));
     auto* fg = new QGridLayout(filters);
     fg->setContentsMargins(2, 2, 2, 2);
-    m_filterCategory = combo(filters, QStringLiteral("cmbFilterCategory"), true);
-    m_filterProperty = combo(filters, QStringLiteral("cmbFilterProperty"), true);
+    m_filterCategory = MakeInputCombo(filters, QStringLiteral("cmbFilterCategory"), true);
+    m_filterProperty = MakeInputCombo(filters, QStringLiteral("cmbFilterProperty"), true);
     m_autoUpdate = new QCheckBox(QStringLiteral("(Auto)"), filters);
     m_autoUpdate->setObjectName(QStringLiteral("chkAutoUpdate"));
     m_autoUpdate->setChecked(true);
@@ -163,29 +151,16 @@ void frmUserJournal::buildPage()
     connect(refresh, &vbuTransTextBox::Click, this, [this] { RefreshData(QString(), false); });
 
     m_model = new JournalListModel(this);
-    m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("lstJournal"));
-    m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    FlattenListViewHeader(m_list);
+    m_list = qm::shell::MakePageList(this, QStringLiteral("lstJournal"), m_model, QStringLiteral("mnuJournalGrid"));
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstJournal_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortEntries(JournalListModel::ColumnKeys().value(section)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuJournalGrid"), m_list->viewport()->mapToGlobal(pos));
-    });
     root->addWidget(m_list, 1);
 
     m_panelArea = new QWidget(this);
     m_panelArea->setMinimumHeight(150);
     m_panelArea->setProperty("qmContainer", true);
-    m_holder = new QFrame(m_panelArea);
-    m_holder->setObjectName(QStringLiteral("fraInputHolder"));
+    m_holder = AddInputHolder(m_panelArea);
     auto* g = new QGridLayout(m_holder);
     m_notes = new QTextEdit(m_holder);
     m_notes->setObjectName(QStringLiteral("txtInputDescription"));
@@ -200,15 +175,15 @@ void frmUserJournal::buildPage()
             m_notes->moveCursor(QTextCursor::End);
         }
     });
-    m_property = combo(m_holder, QStringLiteral("cmbInputProperty"), true);
+    m_property = MakeInputCombo(m_holder, QStringLiteral("cmbInputProperty"), true);
     m_property->setToolTip(QStringLiteral("If this task is associated with a property, select it here"));
-    m_category = combo(m_holder, QStringLiteral("cmbInputCategory"), true);
-    m_priority = combo(m_holder, QStringLiteral("cmbInputPriority"), false);
+    m_category = MakeInputCombo(m_holder, QStringLiteral("cmbInputCategory"), true);
+    m_priority = MakeInputCombo(m_holder, QStringLiteral("cmbInputPriority"), false);
     m_timestamp = new QDateTimeEdit(m_holder);
     m_timestamp->setObjectName(QStringLiteral("txtTimestamp"));
     m_timestamp->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
     m_timestamp->setCalendarPopup(true);
-    m_contact = combo(m_holder, QStringLiteral("cmbInputContactID"), true);
+    m_contact = MakeInputCombo(m_holder, QStringLiteral("cmbInputContactID"), true);
     m_contact->setToolTip(QStringLiteral("Normally yourself, but can be any other contact"));
     for (QComboBox* c : {m_property, m_category, m_contact})
         AttachAutoComplete(c);
@@ -216,20 +191,8 @@ void frmUserJournal::buildPage()
         if (index >= 0)
             m_rememberedProperty = m_property->itemData(index).toInt();
     });
-    m_enter = new vbuFlatTextButton(m_holder);
-    m_enter->setObjectName(QStringLiteral("cmdEnter"));
-    m_enter->setButtonText(QStringLiteral("Enter"));
-    m_update = new vbuFlatTextButton(m_holder);
-    m_update->setObjectName(QStringLiteral("cmdUpdate"));
-    m_update->setButtonText(QStringLiteral("Update"));
-    auto* cancel = new vbuFlatTextButton(m_holder);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setButtonText(QStringLiteral("Cancel"));
     auto* required = new QLabel(QStringLiteral("*Required"), m_holder);
     required->setObjectName(QStringLiteral("lblRequiredField"));
-    connect(m_enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
-    connect(m_update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
-    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
 
     g->addWidget(new QLabel(QStringLiteral("Notes: *"), m_holder), 0, 0);
     g->addWidget(m_notes, 0, 1, 4, 1);
@@ -246,44 +209,17 @@ void frmUserJournal::buildPage()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(required);
     buttons->addStretch(1);
-    for (auto* b : {m_enter, m_update, cancel}) {
-        b->setFixedSize(80, 24);
-        buttons->addWidget(b);
-    }
+    AddInputButtons(m_holder, buttons, -1, [this] { cmdEnter_Click(); }, [this] { cmdUpdate_Click(); }, [this] { cmdCancel_Click(); });
     g->addLayout(buttons, 4, 0, 1, 6);
-    m_cover = new QFrame(m_panelArea);
-    m_cover->setObjectName(QStringLiteral("fraInputObscurer"));
-    m_cover->setAutoFillBackground(true);
-    m_panelArea->installEventFilter(this);
+    AddInputCover(m_holder);
     root->addWidget(m_panelArea);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 
-void frmUserJournal::setEditing(bool enabled, bool update)
-{
-    m_holder->setEnabled(enabled);
-    m_cover->setVisible(!enabled);
-    if (!enabled)
-        m_cover->raise();
-    m_enter->setVisible(!update);
-    m_update->setVisible(update);
-}
-
-bool frmUserJournal::InputCovered() const
-{
-    return !m_cover->isHidden();
-}
-
-void frmUserJournal::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserJournal::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("JOUR"));
+    NotifyOfUpdate(QStringLiteral("JOUR"));
 }
 
 void frmUserJournal::Form_Activate()
@@ -375,8 +311,8 @@ void frmUserJournal::RefreshData(const QString& OrderBy, bool Ascending)
     m_currentId = 0;
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
-    setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetInputEditing(false, false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserJournal::SortEntries(const QString& ColumnKey)
@@ -406,26 +342,25 @@ void frmUserJournal::normaliseFilterText(QComboBox* c, bool dropChoice)
     }
 }
 
-void frmUserJournal::cmbFilterCategory_Click()
+void frmUserJournal::filterChanged(QComboBox* c, bool dropChoice)
 {
     if (m_inFilter)
         return;
     m_inFilter = true;
-    normaliseFilterText(m_filterCategory, true);
+    normaliseFilterText(c, dropChoice);
     m_inFilter = false;
     if (m_autoUpdate->isChecked())
         RefreshData(QString(), false);
 }
 
+void frmUserJournal::cmbFilterCategory_Click()
+{
+    filterChanged(m_filterCategory, true);
+}
+
 void frmUserJournal::cmbFilterProperty_Click()
 {
-    if (m_inFilter)
-        return;
-    m_inFilter = true;
-    normaliseFilterText(m_filterProperty, false);
-    m_inFilter = false;
-    if (m_autoUpdate->isChecked())
-        RefreshData(QString(), false);
+    filterChanged(m_filterProperty, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -438,7 +373,7 @@ void frmUserJournal::lstJournal_ItemClick(int row)
     if (!d)
         return;
     m_currentId = m_model->row(row).id;
-    setEditing(true, true);
+    SetInputEditing(true, true);
     const QString sql = QStringLiteral(
         "SELECT tblJournal.*, tblProperties.PropertyID AS KnownPropertyID, tblCategory.CategoryID AS KnownCategoryID "
         "FROM tblJournal LEFT JOIN tblProperties ON tblProperties.PropertyID = tblJournal.PropertyID "
@@ -466,7 +401,7 @@ void frmUserJournal::lstJournal_ItemClick(int row)
         m_timestamp->setDateTime(when.isValid() ? when : m_model->row(row).timestamp);
     } catch (const qm::QmError&) {
     }
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
 }
 
 void frmUserJournal::InputFrameClear()
@@ -474,8 +409,8 @@ void frmUserJournal::InputFrameClear()
     ClearNonFilterControls(this);
     m_property->setCurrentIndex(FindComboItemData(m_property, m_rememberedProperty));
     m_currentId = 0;
-    setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetInputEditing(false, false);
+    SetDeleteLinkEnabled(false);
     m_timestamp->setDateTime(QDateTime(qm::Clock::today(), QTime(0, 0)));
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -485,7 +420,7 @@ void frmUserJournal::InputFrameClear()
 void frmUserJournal::StartNewEntry()
 {
     InputFrameClear();
-    setEditing(true, false);
+    SetInputEditing(true, false);
     const int property = chosenFilter(m_filterProperty);
     if (property >= 0)
         m_property->setCurrentIndex(FindComboItemData(m_property, property));
@@ -502,6 +437,23 @@ void frmUserJournal::writeFields(clsADOAccess& d)
     d.SetField(QStringLiteral("ContactID"), recordId(m_contact));
 }
 
+bool frmUserJournal::addTypedContact(clsADOAccess* d)
+{
+    if (!d)
+        qm::RaiseError(91, QStringLiteral("No data file is open"));
+    clsError err;
+    qm::shell::AddContactFromCombo(*d, m_contact, QString(), &err);
+    return err.Number() == 0;
+}
+
+void frmUserJournal::afterSave()
+{
+    RefreshData(QString(), false);
+    notifyChanged();
+    setStale(false);
+    InputFrameClear();
+}
+
 void frmUserJournal::cmdEnter_Click()
 {
     QString failed;
@@ -509,11 +461,7 @@ void frmUserJournal::cmdEnter_Click()
         return;
     clsADOAccess* d = db();
     try {
-        if (!d)
-            qm::RaiseError(91, QStringLiteral("No data file is open"));
-        clsError err;
-        qm::shell::AddContactFromCombo(*d, m_contact, QString(), &err);
-        if (err.Number() != 0)
+        if (!addTypedContact(d))
             return; // the contact could not be added: already reported, nothing saved
         d->AddRecord({QStringLiteral("Notes"), QStringLiteral("Importance"), QStringLiteral("PropertyID"), QStringLiteral("CategoryID"),
                       QStringLiteral("Timestamp"), QStringLiteral("ContactID")},
@@ -524,10 +472,7 @@ void frmUserJournal::cmdEnter_Click()
         qm::shell::ReportError(QStringLiteral("Failed in enter function in form ") + kPageName, -1, true);
         return;
     }
-    RefreshData(QString(), false);
-    notifyChanged();
-    setStale(false);
-    InputFrameClear();
+    afterSave();
 }
 
 void frmUserJournal::cmdUpdate_Click()
@@ -541,12 +486,8 @@ void frmUserJournal::cmdUpdate_Click()
         return;
     clsADOAccess* d = db();
     try {
-        if (!d)
-            qm::RaiseError(91, QStringLiteral("No data file is open"));
-        clsError err;
-        qm::shell::AddContactFromCombo(*d, m_contact, QString(), &err);
-        if (err.Number() != 0)
-            return;
+        if (!addTypedContact(d))
+            return; // the contact could not be added: already reported, nothing saved
         if (d->RunCommand(QStringLiteral("SELECT * FROM tblJournal WHERE JournalID=?"), {m_currentId}) != 0 || !d->RecordSet() ||
             d->RecordSet()->Eof())
             qm::RaiseError(CurrentError().number ? CurrentError().number : 3021, CurrentError().description);
@@ -558,12 +499,9 @@ void frmUserJournal::cmdUpdate_Click()
         qm::shell::ReportError(QStringLiteral("Failed to update in form ") + kPageName, -1, true);
         return;
     }
-    RefreshData(QString(), false);
-    notifyChanged();
-    setStale(false);
-    InputFrameClear();
+    afterSave();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserJournal::cmbInputCategory_Validate()
@@ -648,11 +586,6 @@ void frmUserJournal::resizeEvent(QResizeEvent* event)
 
 bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panelArea && event->type() == QEvent::Resize) {
-        m_holder->setGeometry(m_panelArea->rect());
-        m_cover->setGeometry(m_panelArea->rect());
-        return false;
-    }
     if (event->type() == QEvent::FocusOut && (watched == m_category || watched == m_category->lineEdit())) {
         QWidget* next = QApplication::focusWidget();
         if (next != m_category && !m_category->isAncestorOf(next))

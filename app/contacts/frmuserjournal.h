@@ -17,7 +17,6 @@ class QFrame;
 class QTextEdit;
 class QTreeView;
 class clsADOAccess;
-class vbuFlatTextButton;
 
 namespace qm::journal {
 
@@ -56,7 +55,6 @@ public:
     JournalListModel* Model() const { return m_model; }
     QTreeView* List() const { return m_list; }
     int CurrentEntry() const { return m_currentId; }
-    bool InputCovered() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,13 +62,18 @@ protected:
 
 private:
     void buildPage();
-    void setEditing(bool enabled, bool update);
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     int chosenFilter(const QComboBox* combo) const;
     QHash<int, QString> namesOf(const QComboBox* combo) const;
     void normaliseFilterText(QComboBox* combo, bool dropChoice);
+    // A filter box changed: its text tidied, the list reloaded when the filters apply at once.
+    void filterChanged(QComboBox* combo, bool dropChoice);
     void writeFields(clsADOAccess& db);
+    // Adds a contact typed in the contact box (throws without a data file); false when it could not be added
+    // (the failure is reported).
+    bool addTypedContact(clsADOAccess* db);
+    // Reloads the list, tells the other pages and clears the panel after a save.
+    void afterSave();
 
     int m_currentId = 0;
     int m_rememberedProperty = 0;
@@ -82,7 +85,6 @@ private:
     QTreeView* m_list = nullptr;
     qm::ImageList m_imlTasks;
     QFrame* m_holder = nullptr;
-    QFrame* m_cover = nullptr;
     QWidget* m_panelArea = nullptr;
     QTextEdit* m_notes = nullptr;
     QComboBox* m_property = nullptr;
@@ -90,8 +92,6 @@ private:
     QComboBox* m_priority = nullptr;
     QComboBox* m_contact = nullptr;
     QDateTimeEdit* m_timestamp = nullptr;
-    vbuFlatTextButton* m_enter = nullptr;
-    vbuFlatTextButton* m_update = nullptr;
     QComboBox* m_filterCategory = nullptr;
     QComboBox* m_filterProperty = nullptr;
     QCheckBox* m_autoUpdate = nullptr;

@@ -6,6 +6,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/colourdialog.h"
@@ -23,7 +24,6 @@
 #include "settings/settings.h"
 #include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "taskreminders.h"
 #include "validation/validateform.h"
 
@@ -74,19 +74,15 @@ int recordId(const QComboBox* c)
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name, const QString& format)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(format);
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : e->dateTime();
+    return qm::PickerHasDate(e) ? e->dateTime() : QDateTime();
 }
 
 void setPicker(QDateTimeEdit* e, const QDateTime& when)
@@ -126,11 +122,7 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, const Q
 
 QComboBox* combo(QWidget* parent, const QString& name, bool editable, int index = -1)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* c = qm::shell::MakeInputCombo(parent, name, editable);
     if (index >= 0)
         c->setProperty("Index", index);
     return c;
@@ -192,7 +184,7 @@ frmUserTasks::frmUserTasks(QWidget* parent)
     m_imlTasks.add(QStringLiteral("HIGH"), high.pixmap(16, 16));
     buildPage();
     m_model->setIcons(low, high);
-    setEditing(false, false);
+    SetInputEditing(false, false);
     setStale(true);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -272,23 +264,11 @@ void frmUserTasks::buildPage()
     root->addLayout(top);
 
     m_model = new TaskListModel(this);
-    m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("lstTasks"));
-    m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    FlattenListViewHeader(m_list);
+    m_list = qm::shell::MakePageList(this, QStringLiteral("lstTasks"), m_model, QStringLiteral("mnuTaskGrid"));
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstTasks_ItemClick(index.row()); });
     connect(m_model, &TaskListModel::rowChecked, this, [this](int row, bool ticked) { lstTasks_ItemCheck(row, ticked); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortTasks(TaskListModel::ColumnKeys().value(section)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuTaskGrid"), m_list->viewport()->mapToGlobal(pos));
-    });
     root->addWidget(m_list, 1);
 
     // The planning controls: created by class identifier; a missing one leaves its view empty.
@@ -326,8 +306,7 @@ void frmUserTasks::buildPage()
     m_panelArea = new QWidget(this);
     m_panelArea->setMinimumHeight(190);
     m_panelArea->setProperty("qmContainer", true);
-    m_holder = new QFrame(m_panelArea);
-    m_holder->setObjectName(QStringLiteral("fraInputHolder"));
+    m_holder = AddInputHolder(m_panelArea);
     auto* hl = new QVBoxLayout(m_holder);
     m_tabs = new QTabWidget(m_holder);
     m_tabs->setObjectName(QStringLiteral("tabInputSelection"));
@@ -342,27 +321,9 @@ void frmUserTasks::buildPage()
     required->setObjectName(QStringLiteral("lblRequiredField"));
     buttons->addWidget(required);
     buttons->addStretch(1);
-    m_enter = new vbuFlatTextButton(m_holder);
-    m_enter->setObjectName(QStringLiteral("cmdEnter"));
-    m_enter->setButtonText(QStringLiteral("Enter"));
-    m_update = new vbuFlatTextButton(m_holder);
-    m_update->setObjectName(QStringLiteral("cmdUpdate"));
-    m_update->setButtonText(QStringLiteral("Update"));
-    auto* cancel = new vbuFlatTextButton(m_holder);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setButtonText(QStringLiteral("Cancel"));
-    for (auto* b : {m_enter, m_update, cancel}) {
-        b->setFixedSize(80, 24);
-        buttons->addWidget(b);
-    }
+    AddInputButtons(m_holder, buttons, -1, [this] { cmdEnter_Click(); }, [this] { cmdUpdate_Click(); }, [this] { cmdCancel_Click(); });
     hl->addLayout(buttons);
-    connect(m_enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
-    connect(m_update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
-    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
-    m_cover = new QFrame(m_panelArea);
-    m_cover->setObjectName(QStringLiteral("fraInputObscurer"));
-    m_cover->setAutoFillBackground(true);
-    m_panelArea->installEventFilter(this);
+    AddInputCover(m_holder);
     root->addWidget(m_panelArea);
 }
 
@@ -590,30 +551,9 @@ QWidget* frmUserTasks::buildNotesTab()
 // ---------------------------------------------------------------------------------------------------------
 // Looks
 
-void frmUserTasks::setEditing(bool enabled, bool update)
-{
-    m_holder->setEnabled(enabled);
-    m_cover->setVisible(!enabled);
-    if (!enabled)
-        m_cover->raise();
-    m_enter->setVisible(!update);
-    m_update->setVisible(update);
-}
-
-bool frmUserTasks::InputCovered() const
-{
-    return !m_cover->isHidden();
-}
-
-void frmUserTasks::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserTasks::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("TASK"));
+    NotifyOfUpdate(QStringLiteral("TASK"));
 }
 
 void frmUserTasks::setSwatch(const QColor& colour)
@@ -720,8 +660,8 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
     m_currentId = 0;
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
-    setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetInputEditing(false, false);
+    SetDeleteLinkEnabled(false);
 }
 
 bool frmUserTasks::listShown() const
@@ -886,7 +826,7 @@ void frmUserTasks::lstTasks_ItemClick(int row)
     if (!d)
         return;
     m_currentId = m_model->row(row).id;
-    setEditing(true, true);
+    SetInputEditing(true, true);
     const QString sql = QStringLiteral(
         "SELECT tblProperties.PropertyName, tblTasks.*, tblProjects.Currency FROM tblTasks "
         "LEFT JOIN tblProperties ON tblProperties.PropertyID = tblTasks.PropertyID "
@@ -946,7 +886,7 @@ void frmUserTasks::lstTasks_ItemClick(int row)
     show("EstimatedCost", text("txtInputEstmatedCost"), CtlText);
     show("ActualCost", text("txtInputActualCost"), CtlText);
     m_loading = false;
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     if (QAction* remove = qm::shell::frmPopups::instance()->Item(QStringLiteral("mnuTaskGridRemoveReminder")))
         remove->setEnabled(pickerValue(picker("dtReminderPicker")).isValid());
 }
@@ -989,8 +929,8 @@ void frmUserTasks::InputFrameClear()
     box("cmbDurationQualifier")->setCurrentIndex(1);
     box("cmbInputCurrency")->setCurrentIndex(FindComboItemData(box("cmbInputCurrency"), gDefaultCurrency));
     m_currentId = 0;
-    setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetInputEditing(false, false);
+    SetDeleteLinkEnabled(false);
     m_loading = false;
     if (frmMain* main = frmMain::instance())
         if (QWidget* bar = main->NavBar(main->GetActiveNavBarForm()))
@@ -1000,7 +940,7 @@ void frmUserTasks::InputFrameClear()
 void frmUserTasks::StartNewTask()
 {
     InputFrameClear();
-    setEditing(true, false);
+    SetInputEditing(true, false);
     m_tabs->setCurrentIndex(0);
     text("txtInputDescription")->setFocus();
 }
@@ -1161,7 +1101,7 @@ void frmUserTasks::cmdUpdate_Click()
     setStale(false);
     InputFrameClear();
     m_currentId = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserTasks::cmdCancel_Click()
@@ -1259,7 +1199,7 @@ int frmUserTasks::AddNewTask(const QString& TaskDesc, double PercComplete, const
     setPicker(picker("txtInputStartDate"), start);
     QComboBox* statusBox = box("cmbInputStatus");
     statusBox->setCurrentIndex(status != 0 ? status : (statusBox->count() > 1 ? 1 : -1));
-    setEditing(true, false);
+    SetInputEditing(true, false);
     m_lastAdded = 0;
     // A refused gate gives 0; a failed save goes on to the caller, whose transaction rolls back.
     if (CheckReminderTime())
@@ -1311,11 +1251,6 @@ void frmUserTasks::resizeEvent(QResizeEvent* event)
 
 bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panelArea && event->type() == QEvent::Resize) {
-        m_holder->setGeometry(m_panelArea->rect());
-        m_cover->setGeometry(m_panelArea->rect());
-        return false;
-    }
     if (event->type() == QEvent::FocusOut && watched->objectName() == QLatin1String("cmbInputCurrency")) {
         QWidget* next = QApplication::focusWidget();
         if (next && next != watched && m_holder->isAncestorOf(next))

@@ -24,7 +24,6 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class clsADOAccess;
-class vbuFlatTextButton;
 
 namespace qm::tasks {
 
@@ -85,7 +84,6 @@ public:
     TaskListModel* Model() const { return m_model; }
     QTreeView* List() const { return m_list; }
     int CurrentTask() const { return m_currentId; }
-    bool InputCovered() const;
     QWidget* Calendar() const { return m_calendar; }
     QWidget* ProjectOverview() const { return m_overview; }
 
@@ -106,8 +104,6 @@ private:
     void saveNewTask();
     void writeFields(clsADOAccess& db);
     bool addContactsAndProject(clsADOAccess& db);
-    void setEditing(bool enabled, bool update);
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     void tmrReminder_Timer();
     // Shows the reminders' new values without disturbing a task open in the input panel.
@@ -142,10 +138,7 @@ private:
     QLabel* m_title = nullptr;
     QWidget* m_panelArea = nullptr;
     QFrame* m_holder = nullptr;
-    QFrame* m_cover = nullptr;
     QTabWidget* m_tabs = nullptr;
-    vbuFlatTextButton* m_enter = nullptr;
-    vbuFlatTextButton* m_update = nullptr;
     QFrame* m_swatch = nullptr;
     QTextEdit* m_notes = nullptr;
     QCheckBox* m_autoUpdate = nullptr;

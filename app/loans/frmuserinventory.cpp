@@ -7,6 +7,7 @@
 #include "clsrecordset.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/messagedialogs.h"
@@ -20,9 +21,7 @@
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
-#include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 
 #include <QApplication>
@@ -44,6 +43,7 @@
 namespace qm::inventory {
 
 using qm::shell::frmMain;
+using qm::shell::MakeInputCombo;
 
 namespace {
 
@@ -71,16 +71,6 @@ int recordId(const QComboBox* c)
     return id < 0 ? 0 : id;
 }
 
-QComboBox* combo(QWidget* parent, const QString& name, bool editable)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QLineEdit* textBox(QWidget* parent, const QString& name, const QString& tag, int maxLength)
 {
     auto* e = new QLineEdit(parent);
@@ -93,19 +83,15 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QString& tag, int
 // Pickers that may be empty show nothing at their minimum.
 QDateTimeEdit* optionalPicker(QWidget* parent, const QString& name)
 {
-    auto* e = new QDateTimeEdit(parent);
+    QDateTimeEdit* e = qm::NewDatePicker(parent);
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setCalendarPopup(true);
-    e->setDateTime(e->minimumDateTime());
     return e;
 }
 
 QDateTime pickerValue(const QDateTimeEdit* e)
 {
-    return e->dateTime() == e->minimumDateTime() ? QDateTime() : QDateTime(e->date(), QTime(0, 0));
+    return qm::PickerHasDate(e) ? QDateTime(e->date(), QTime(0, 0)) : QDateTime();
 }
 
 // The picture browser's class, made through the component factory (the same window serves the assets page).
@@ -159,7 +145,7 @@ void frmUserInventory::buildPage()
     filters->setObjectName(QStringLiteral("fraFilter"));
     auto* fg = new QGridLayout(filters);
     fg->setContentsMargins(2, 2, 2, 2);
-    m_filterProperty = combo(filters, QStringLiteral("cmbFilterProperty"), true);
+    m_filterProperty = MakeInputCombo(filters, QStringLiteral("cmbFilterProperty"), true);
     m_filterProperty->setMinimumWidth(160);
     m_autoUpdate = new QCheckBox(QStringLiteral("(Auto)"), filters);
     m_autoUpdate->setObjectName(QStringLiteral("chkAutoUpdate"));
@@ -191,23 +177,11 @@ void frmUserInventory::buildPage()
     connect(browser, &vbuFlatTextButton::Click, this, [this] { cmdSetPicture_Click(); });
 
     m_model = new InventoryListModel(this);
-    m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("lstInventory"));
-    m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list = qm::shell::MakePageList(this, QStringLiteral("lstInventory"), m_model, QStringLiteral("mnuInventoryGrid"));
     m_list->setColumnHidden(0, true);
-    FlattenListViewHeader(m_list);
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstInventory_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortInventory(InventoryListModel::ColumnKeys().value(section)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuInventoryGrid"), m_list->viewport()->mapToGlobal(pos));
-    });
     root->addWidget(m_list, 1);
 
     auto* totals = new QFrame(this);
@@ -226,8 +200,7 @@ void frmUserInventory::buildPage()
     m_panelArea = new QWidget(this);
     m_panelArea->setMinimumHeight(190);
     m_panelArea->setProperty("qmContainer", true);
-    m_holder = new QFrame(m_panelArea);
-    m_holder->setObjectName(QStringLiteral("fraInputHolder"));
+    m_holder = AddInputHolder(m_panelArea);
     auto* hv = new QVBoxLayout(m_holder);
     hv->setContentsMargins(2, 2, 2, 2);
     auto* required = new QLabel(QStringLiteral(" * Required"), m_holder);
@@ -242,29 +215,11 @@ void frmUserInventory::buildPage()
     m_tabs->addTab(buildWarrantyTab(), QStringLiteral("Warranty"));
     m_tabs->addTab(buildNotesTab(), QStringLiteral("Notes"));
     hv->addWidget(m_tabs, 1);
-    m_enter = new vbuFlatTextButton(m_holder);
-    m_enter->setObjectName(QStringLiteral("cmdEnter"));
-    m_enter->setButtonText(QStringLiteral("Enter"));
-    m_update = new vbuFlatTextButton(m_holder);
-    m_update->setObjectName(QStringLiteral("cmdUpdate"));
-    m_update->setButtonText(QStringLiteral("Update"));
-    auto* cancel = new vbuFlatTextButton(m_holder);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    cancel->setButtonText(QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (auto* b : {m_enter, m_update, cancel}) {
-        b->setFixedSize(80, 24);
-        buttons->addWidget(b);
-    }
+    AddInputButtons(m_holder, buttons, -1, [this] { cmdEnter_Click(); }, [this] { cmdUpdate_Click(); }, [this] { cmdCancel_Click(); });
     hv->addLayout(buttons);
-    connect(m_enter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
-    connect(m_update, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
-    connect(cancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
-    m_cover = new QFrame(m_panelArea);
-    m_cover->setObjectName(QStringLiteral("fraInputObscurer"));
-    m_cover->setAutoFillBackground(true);
-    m_panelArea->installEventFilter(this);
+    AddInputCover(m_holder);
     root->addWidget(m_panelArea);
 }
 
@@ -274,20 +229,20 @@ QWidget* frmUserInventory::buildBasicsTab()
     auto* g = new QGridLayout(w);
     g->addWidget(new QLabel(QStringLiteral("Description: *"), w), 0, 0);
     g->addWidget(textBox(w, QStringLiteral("txtInputDescription"), QStringLiteral("#TEXTINPUT"), 100), 0, 1, 1, 3);
-    QComboBox* location = combo(w, QStringLiteral("cmbInputLocation"), true);
+    QComboBox* location = MakeInputCombo(w, QStringLiteral("cmbInputLocation"), true);
     location->setToolTip(QStringLiteral("If this item is located within a property, select it here"));
     g->addWidget(new QLabel(QStringLiteral("Location:"), w), 1, 0);
     g->addWidget(location, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Room:"), w), 1, 2);
-    g->addWidget(combo(w, QStringLiteral("cmbInputRoom"), true), 1, 3);
+    g->addWidget(MakeInputCombo(w, QStringLiteral("cmbInputRoom"), true), 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Condition:"), w), 2, 0);
-    g->addWidget(combo(w, QStringLiteral("cmbInputCondition"), false), 2, 1);
+    g->addWidget(MakeInputCombo(w, QStringLiteral("cmbInputCondition"), false), 2, 1);
     QLineEdit* value = textBox(w, QStringLiteral("txtInputValue"), QStringLiteral("CURRENCYINPUT"), 20);
     value->setToolTip(QStringLiteral("The current market value (in local currency), given the items age and condition"));
     g->addWidget(new QLabel(QStringLiteral("Current value:"), w), 3, 0);
     g->addWidget(value, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Currency:"), w), 3, 2);
-    g->addWidget(combo(w, QStringLiteral("cmbInputCurrency"), false), 3, 3);
+    g->addWidget(MakeInputCombo(w, QStringLiteral("cmbInputCurrency"), false), 3, 3);
     auto* picture = new vbuFlatTextButton(w);
     picture->setObjectName(QStringLiteral("cmdSetPicture"));
     picture->setButtonText(QStringLiteral("Pictures of this item..."));
@@ -322,7 +277,7 @@ QWidget* frmUserInventory::buildDepreciationTab()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
-    QComboBox* type = combo(w, QStringLiteral("cmbInputDepreciationType"), false);
+    QComboBox* type = MakeInputCombo(w, QStringLiteral("cmbInputDepreciationType"), false);
     g->addWidget(new QLabel(QStringLiteral("Depreciation type:"), w), 0, 0);
     g->addWidget(type, 0, 1, 1, 2);
     auto* rateLabel = new QLabel(QStringLiteral("Depreciation %:"), w);
@@ -365,11 +320,11 @@ QWidget* frmUserInventory::buildWarrantyTab()
     cost->setToolTip(QStringLiteral("The current market value (in local currency), given the items age and condition"));
     g->addWidget(new QLabel(QStringLiteral("Cost:"), w), 2, 0);
     g->addWidget(cost, 2, 1);
-    QComboBox* from = combo(w, QStringLiteral("cmbPurchasedFrom"), true);
+    QComboBox* from = MakeInputCombo(w, QStringLiteral("cmbPurchasedFrom"), true);
     g->addWidget(new QLabel(QStringLiteral("Purchased from:"), w), 3, 0);
     g->addWidget(from, 3, 1);
     g->addWidget(heading(QStringLiteral("Warranty Details")), 0, 2, 1, 2);
-    QComboBox* provider = combo(w, QStringLiteral("cmbWarrantyProviderID"), true);
+    QComboBox* provider = MakeInputCombo(w, QStringLiteral("cmbWarrantyProviderID"), true);
     g->addWidget(new QLabel(QStringLiteral("Provider:"), w), 1, 2);
     g->addWidget(provider, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Contract #:"), w), 2, 2);
@@ -410,16 +365,8 @@ void frmUserInventory::setEditing(bool enabled, bool update)
 {
     if (enabled)
         m_holder->setEnabled(true); // once enabled the panel stays so; clearing only covers it
-    m_cover->setVisible(!enabled);
-    if (!enabled)
-        m_cover->raise();
-    m_enter->setVisible(!update);
-    m_update->setVisible(update);
-}
-
-bool frmUserInventory::InputCovered() const
-{
-    return !m_cover->isHidden();
+    SetInputCovered(!enabled, false);
+    ShowUpdateButtons(update);
 }
 
 QString frmUserInventory::TotalText() const
@@ -427,15 +374,9 @@ QString frmUserInventory::TotalText() const
     return m_total->text();
 }
 
-void frmUserInventory::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 void frmUserInventory::notifyChanged()
 {
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(QStringLiteral("INVE"));
+    NotifyOfUpdate(QStringLiteral("INVE"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -697,7 +638,7 @@ void frmUserInventory::lstInventory_ItemClick(int row)
         RefreshData();
         return;
     }
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
 }
 
 void frmUserInventory::InputFrameClear()
@@ -705,7 +646,7 @@ void frmUserInventory::InputFrameClear()
     ClearNonFilterControls(this);
     m_currentId = 0;
     setEditing(false, false);
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     QComboBox* condition = box("cmbInputCondition");
     condition->setCurrentIndex(condition->count() > 0 ? 0 : -1);
     QComboBox* type = box("cmbInputDepreciationType");
@@ -770,22 +711,44 @@ void frmUserInventory::collectFields(QStringList& names, QVariantList& values)
     set(QStringLiteral("Notes"), m_notes->toPlainText());
 }
 
-void frmUserInventory::cmdEnter_Click()
+bool frmUserInventory::inputAccepted()
 {
     QString failed;
     if (ValidateForm(this, false, failed) != 0)
-        return;
+        return false;
     if (text("txtInputDescription")->text().isEmpty()) {
         qm::MessageOK(QStringLiteral("Invalid value entered"), QStringLiteral("The Inventory name cannot be blank!"));
         text("txtInputDescription")->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmUserInventory::addTypedContacts(clsADOAccess* d)
+{
+    if (!d)
+        qm::RaiseError(91, QStringLiteral("No data file is open"));
+    for (const char* name : {"cmbPurchasedFrom", "cmbWarrantyProviderID"})
+        qm::shell::AddContactFromCombo(*d, box(name), QString());
+}
+
+void frmUserInventory::afterSave()
+{
+    RefreshData();
+    m_keepFilter = true;
+    notifyChanged();
+    setStale(false);
+    m_keepFilter = false;
+    InputFrameClear();
+}
+
+void frmUserInventory::cmdEnter_Click()
+{
+    if (!inputAccepted())
+        return;
     clsADOAccess* d = db();
     try {
-        if (!d)
-            qm::RaiseError(91, QStringLiteral("No data file is open"));
-        for (const char* name : {"cmbPurchasedFrom", "cmbWarrantyProviderID"})
-            qm::shell::AddContactFromCombo(*d, box(name), QString());
+        addTypedContacts(d);
         // One INSERT: the table is not read to add a row.
         QStringList names;
         QVariantList values;
@@ -795,12 +758,7 @@ void frmUserInventory::cmdEnter_Click()
         qm::shell::ReportError(QStringLiteral("Failed in enter function in form ") + kPageName, -1, true);
         return;
     }
-    RefreshData();
-    m_keepFilter = true;
-    notifyChanged();
-    setStale(false);
-    m_keepFilter = false;
-    InputFrameClear();
+    afterSave();
 }
 
 void frmUserInventory::cmdUpdate_Click()
@@ -809,20 +767,11 @@ void frmUserInventory::cmdUpdate_Click()
         qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Select the inventory item to update."));
         return;
     }
-    QString failed;
-    if (ValidateForm(this, false, failed) != 0)
+    if (!inputAccepted())
         return;
-    if (text("txtInputDescription")->text().isEmpty()) {
-        qm::MessageOK(QStringLiteral("Invalid value entered"), QStringLiteral("The Inventory name cannot be blank!"));
-        text("txtInputDescription")->setFocus();
-        return;
-    }
     clsADOAccess* d = db();
     try {
-        if (!d)
-            qm::RaiseError(91, QStringLiteral("No data file is open"));
-        for (const char* name : {"cmbPurchasedFrom", "cmbWarrantyProviderID"})
-            qm::shell::AddContactFromCombo(*d, box(name), QString());
+        addTypedContacts(d);
         if (d->RunCommand(QStringLiteral("SELECT * FROM tblInventory WHERE tblInventory.InventoryID=?"), {m_currentId}) != 0 || !d->RecordSet() ||
             d->RecordSet()->Eof())
             qm::RaiseError(CurrentError().number ? CurrentError().number : 3021,
@@ -844,12 +793,7 @@ void frmUserInventory::cmdUpdate_Click()
         qm::shell::ReportError(QStringLiteral("Failed in update function in form ") + kPageName, -1, true);
         return;
     }
-    RefreshData();
-    m_keepFilter = true;
-    notifyChanged();
-    setStale(false);
-    m_keepFilter = false;
-    InputFrameClear();
+    afterSave();
 }
 
 void frmUserInventory::cmdCancel_Click()
@@ -970,11 +914,6 @@ void frmUserInventory::cmdSetPicture_Click()
 
 bool frmUserInventory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panelArea && event->type() == QEvent::Resize) {
-        m_holder->setGeometry(m_panelArea->rect());
-        m_cover->setGeometry(m_panelArea->rect());
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_list && key->key() == Qt::Key_Delete) {

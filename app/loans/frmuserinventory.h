@@ -21,7 +21,6 @@ class QTabWidget;
 class QTextEdit;
 class QTreeView;
 class clsADOAccess;
-class vbuFlatTextButton;
 
 namespace qm::inventory {
 
@@ -60,7 +59,6 @@ public:
     InventoryListModel* Model() const { return m_model; }
     QTreeView* List() const { return m_list; }
     int CurrentItem() const { return m_currentId; }
-    bool InputCovered() const;
     QString TotalText() const;
 
 protected:
@@ -74,10 +72,15 @@ private:
     QWidget* buildWarrantyTab();
     QWidget* buildNotesTab();
     void setEditing(bool enabled, bool update);
-    void setDeleteLinkEnabled(bool enabled);
     void notifyChanged();
     // The columns the panel writes and their values, in the record's order.
     void collectFields(QStringList& names, QVariantList& values);
+    // The panel's checks before a save; false when one failed (and was shown).
+    bool inputAccepted();
+    // Adds the seller and warranty provider typed in their boxes as contacts; throws without a data file.
+    void addTypedContacts(clsADOAccess* db);
+    // Reloads the list, tells the other pages (the filter kept) and clears the panel after a save.
+    void afterSave();
     int chosenFilter() const;
     QHash<int, QString> namesOf(const QComboBox* c) const;
     QLineEdit* text(const char* name) const;
@@ -93,10 +96,7 @@ private:
     QLabel* m_total = nullptr;
     QWidget* m_panelArea = nullptr;
     QFrame* m_holder = nullptr;
-    QFrame* m_cover = nullptr;
     QTabWidget* m_tabs = nullptr;
-    vbuFlatTextButton* m_enter = nullptr;
-    vbuFlatTextButton* m_update = nullptr;
     QComboBox* m_filterProperty = nullptr;
     QCheckBox* m_autoUpdate = nullptr;
     QDateTimeEdit* m_purchaseDate = nullptr;

@@ -19,9 +19,7 @@
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
-#include "support/frmpopups.h"
 #include "support/modqmspecific.h"
-#include "support/sidebarlinks.h"
 #include "validation/validateform.h"
 #include "visual.h"
 
@@ -44,6 +42,7 @@
 namespace qm::loans {
 
 using qm::shell::frmMain;
+using qm::shell::MakeInputCombo;
 
 namespace {
 
@@ -65,16 +64,6 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& tag, in
     if (!tip.isEmpty())
         e->setToolTip(tip);
     return e;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, bool editable)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 QCheckBox* tick(QWidget* parent, const QString& name, const QString& caption, const QString& tip = QString())
@@ -128,12 +117,6 @@ qm::shell::SectionPage* page(const QString& key)
     return main ? main->UserForm(key) : nullptr;
 }
 
-void notify(const QString& code)
-{
-    if (frmMain* main = frmMain::instance())
-        main->NotifyOfUpdate(code);
-}
-
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
@@ -150,9 +133,9 @@ frmUserLoans::frmUserLoans(QWidget* parent)
         m_startDate->setDate(qm::Clock::today());
         RefreshDropdowns();
         setStale(true);
-        setCovered(true);
+        SetInputCovered(true);
         m_tabs->setEnabled(false);
-        setDeleteLinkEnabled(false);
+        SetDeleteLinkEnabled(false);
     } catch (const qm::QmError&) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in load in form ") + kPageName, -1, true);
     }
@@ -185,7 +168,7 @@ void frmUserLoans::buildPage()
     fg->setContentsMargins(4, 2, 4, 2);
     fg->addWidget(caption(filter, QStringLiteral("Filters")), 0, 0, 1, 3);
     fg->addWidget(caption(filter, QStringLiteral("Property")), 1, 0);
-    m_filterProperty = combo(filter, QStringLiteral("cmbFilterProperty"), true);
+    m_filterProperty = MakeInputCombo(filter, QStringLiteral("cmbFilterProperty"), true);
     m_filterProperty->setMinimumWidth(160);
     fg->addWidget(m_filterProperty, 1, 1);
     m_autoUpdate = tick(filter, QStringLiteral("chkAutoUpdate"), QStringLiteral("(Auto)"),
@@ -217,26 +200,14 @@ void frmUserLoans::buildPage()
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(LoanListModel::SortRole);
     m_proxy->setDynamicSortFilter(false);
-    m_list = new QTreeView(this);
-    m_list->setObjectName(QStringLiteral("lstLoans"));
-    m_list->setModel(m_proxy);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
+    m_list = qm::shell::MakePageList(this, QStringLiteral("lstLoans"), m_proxy, QStringLiteral("mnuLoanGrid"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnHidden(0, false);
-    FlattenListViewHeader(m_list);
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstLoans_ItemClick(index.row()); });
     connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { lstLoans_DblClick(); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortLoans(LoanListModel::ColumnKeys().value(section)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        qm::shell::frmPopups::instance()->Popup(QStringLiteral("mnuLoanGrid"), m_list->viewport()->mapToGlobal(pos));
-    });
     root->addWidget(m_list, 1);
 
     m_tabs = new QTabWidget(this);
@@ -250,9 +221,7 @@ void frmUserLoans::buildPage()
 QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
 {
     auto* tab = new QWidget;
-    auto* holder = new QFrame(tab);
-    holder->setObjectName(QStringLiteral("fraInputHolder"));
-    holder->setProperty("Index", index);
+    QFrame* holder = AddInputHolder(tab, index);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(4, 4, 4, 4);
     inputs->setParent(holder);
@@ -264,30 +233,10 @@ QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
         buttons->addWidget(required);
     }
     buttons->addStretch(1);
-    auto* enter = flatButton(holder, QStringLiteral("cmdEnter"), QStringLiteral("Enter"), index);
-    auto* update = flatButton(holder, QStringLiteral("cmdUpdate"), QStringLiteral("Update"), index);
-    auto* cancel = flatButton(holder, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), index);
-    buttons->addWidget(enter);
-    buttons->addWidget(update);
-    buttons->addWidget(cancel);
+    AddInputButtons(holder, buttons, index, [this, index] { cmdEnter_Click(index); }, [this, index] { cmdUpdate_Click(index); },
+                    [this, index] { cmdCancel_Click(index); });
     layout->addLayout(buttons);
-    connect(enter, &vbuFlatTextButton::Click, this, [this, index] { cmdEnter_Click(index); });
-    connect(update, &vbuFlatTextButton::Click, this, [this, index] { cmdUpdate_Click(index); });
-    connect(cancel, &vbuFlatTextButton::Click, this, [this, index] { cmdCancel_Click(index); });
-    m_enter << enter;
-    m_update << update;
-    m_cancel << cancel;
-    update->hide();
-
-    auto* cover = new QFrame(tab);
-    cover->setObjectName(QStringLiteral("fraInputObscurer"));
-    cover->setProperty("Index", index);
-    cover->setAutoFillBackground(true);
-    cover->raise();
-    m_holders << holder;
-    m_obscurers << cover;
-    tab->setProperty("qmInputPage", true);
-    tab->installEventFilter(this);
+    AddInputCover(holder, index);
     // The holder and its cover are placed by hand, so the tab asks for the holder's height itself: in a small
     // window the list gives way, never the inputs.
     tab->setMinimumHeight(holder->sizeHint().height());
@@ -301,16 +250,16 @@ QWidget* frmUserLoans::buildBasicTab()
     g->setContentsMargins(0, 0, 0, 0);
     m_displayName = lineEdit(w, QStringLiteral("txtDisplayName"), QStringLiteral("#TEXTINPUT"), 50,
                              QStringLiteral("Give this loan a recognisable name"));
-    m_lender = combo(w, QStringLiteral("cmbInputLender"), true);
+    m_lender = MakeInputCombo(w, QStringLiteral("cmbInputLender"), true);
     m_lender->setProperty("Tag", QStringLiteral("TEXTINPUT"));
-    m_associationType = combo(w, QStringLiteral("cmbInputAssociationType"), false);
+    m_associationType = MakeInputCombo(w, QStringLiteral("cmbInputAssociationType"), false);
     for (const char* t : {"No association", "Property", "Asset", "Portfolio"})
         m_associationType->addItem(QString::fromLatin1(t));
     connect(m_associationType, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbInputAssociationType_Click(); });
-    m_associationItem = combo(w, QStringLiteral("cmbInputAssetAssociation"), false);
-    m_currency = combo(w, QStringLiteral("cmbInputCurrency"), false);
-    m_loanType = combo(w, QStringLiteral("cmbInputLoanType"), false);
-    m_interestType = combo(w, QStringLiteral("cmbInputInterestType"), false);
+    m_associationItem = MakeInputCombo(w, QStringLiteral("cmbInputAssetAssociation"), false);
+    m_currency = MakeInputCombo(w, QStringLiteral("cmbInputCurrency"), false);
+    m_loanType = MakeInputCombo(w, QStringLiteral("cmbInputLoanType"), false);
+    m_interestType = MakeInputCombo(w, QStringLiteral("cmbInputInterestType"), false);
     m_initialAmount = lineEdit(w, QStringLiteral("txtInputInitialAmount"), QStringLiteral("CURRENCYINPUT"), 50);
     m_outstanding = lineEdit(w, QStringLiteral("txtInputAmountOutstanding"), QStringLiteral("#CURRENCYINPUT"), 50);
     m_revalue = flatButton(w, QStringLiteral("cmdRevalue"), QStringLiteral("Change..."));
@@ -384,10 +333,10 @@ QWidget* frmUserLoans::buildRepaymentTab()
         if (!typed.isEmpty())
             m_redemption->setText(typed);
     });
-    m_paymentDay = combo(w, QStringLiteral("cmbInputPaymentDay"), false);
+    m_paymentDay = MakeInputCombo(w, QStringLiteral("cmbInputPaymentDay"), false);
     for (int d = 1; d <= 31; ++d)
         m_paymentDay->addItem(QString::number(d), d);
-    m_calculationPeriod = combo(w, QStringLiteral("cmbInputInterestCalculationPeriod"), false);
+    m_calculationPeriod = MakeInputCombo(w, QStringLiteral("cmbInputInterestCalculationPeriod"), false);
     m_canUnderpay = tick(w, QStringLiteral("chkInputCanUnderpay"), QStringLiteral("Underpayment allowed"));
     m_canOverpay = tick(w, QStringLiteral("chkInputCanOverpay"), QStringLiteral("Overpayment allowed"));
 
@@ -444,26 +393,6 @@ QWidget* frmUserLoans::buildOtherTab()
 // ---------------------------------------------------------------------------------------------------------
 // Looks of the input tabs
 
-void frmUserLoans::setCovered(bool covered)
-{
-    for (int i = 0; i < m_obscurers.size(); ++i) {
-        m_obscurers[i]->setVisible(covered);
-        if (covered)
-            m_obscurers[i]->raise();
-        m_holders[i]->setEnabled(!covered);
-    }
-}
-
-bool frmUserLoans::InputCovered() const
-{
-    return !m_obscurers.isEmpty() && !m_obscurers.first()->isHidden();
-}
-
-void frmUserLoans::setDeleteLinkEnabled(bool enabled)
-{
-    qm::shell::SetActionLinkEnabled(SectionNavBar(), 1, enabled);
-}
-
 int frmUserLoans::visibleTab() const
 {
     return std::max(0, m_tabs->currentIndex());
@@ -472,7 +401,7 @@ int frmUserLoans::visibleTab() const
 LoanRegister frmUserLoans::registerOnDb() const
 {
     LoanRegister::Hooks hooks;
-    hooks.notify = notify;
+    hooks.notify = NotifyOfUpdate;
     hooks.signalSchedule = [](bool force) {
         if (qm::shell::SectionPage* schedule = page(QStringLiteral("Schedule")))
             schedule->SignalRefreshRequired(force);
@@ -585,7 +514,7 @@ void frmUserLoans::RefreshData(const QString& OrderBy, bool Ascending, bool Refr
         m_selectedTransAccount = 0;
         m_list->clearSelection();
         m_list->setCurrentIndex(QModelIndex());
-        setCovered(true);
+        SetInputCovered(true);
         m_tabs->setEnabled(false);
     }
     m_list->setUpdatesEnabled(true);
@@ -636,11 +565,8 @@ void frmUserLoans::loadLoan(int loanId)
     m_tabs->setEnabled(true);
     m_selectedLoanID = loanId;
     m_tabs->raise();
-    for (int i = 0; i < m_holders.size(); ++i) {
-        m_enter[i]->hide();
-        m_update[i]->show();
-    }
-    setCovered(false);
+    ShowUpdateButtons(true);
+    SetInputCovered(false);
 
     LoanRecord loan;
     if (!registerOnDb().ReadLoan(loanId, loan)) {
@@ -719,7 +645,7 @@ void frmUserLoans::loadLoan(int loanId)
         selectItemData(m_associationItem, item);
     m_loadedAssociationItemID = GetComboItemData(m_associationItem);
 
-    setDeleteLinkEnabled(true);
+    SetDeleteLinkEnabled(true);
     m_outstanding->setEnabled(false);
     m_interestRate->setEnabled(false);
     m_revalue->show();
@@ -771,13 +697,8 @@ void frmUserLoans::InputFrameClear()
     m_paymentDay->setCurrentIndex(0);
     m_lender->setCurrentIndex(-1);
     m_lender->setEditText(QString());
-    for (QWidget* cover : m_obscurers) {
-        cover->show();
-        cover->raise();
-    }
-    for (QWidget* holder : m_holders)
-        holder->setEnabled(false);
-    setDeleteLinkEnabled(false);
+    SetInputCovered(true);
+    SetDeleteLinkEnabled(false);
     m_revalue->show();
     m_updateRate->show();
     m_interestRate->setEnabled(false);
@@ -797,13 +718,7 @@ void frmUserLoans::PrepForAdd()
 {
     InputFrameClear();
     m_tabs->setEnabled(true);
-    for (int i = 0; i < m_holders.size(); ++i) {
-        m_holders[i]->setEnabled(true);
-        m_obscurers[i]->hide();
-        m_holders[i]->raise();
-        m_update[i]->hide();
-        m_enter[i]->show();
-    }
+    SetInputEditing(true, false);
     m_revalue->hide();
     m_updateRate->hide();
     m_interestRate->setEnabled(true);
@@ -896,7 +811,7 @@ bool frmUserLoans::ValidateLoanInput()
 void frmUserLoans::afterCommand()
 {
     RefreshData(QString(), false, false);
-    notify(QStringLiteral("LOAN"));
+    NotifyOfUpdate(QStringLiteral("LOAN"));
     setStale(false);
     InputFrameClear();
 }
@@ -973,7 +888,7 @@ void frmUserLoans::cmdUpdate_Click(int)
     afterCommand();
     m_selectedLoanID = 0;
     m_selectedTransAccount = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
 }
 
 void frmUserLoans::cmdCancel_Click(int)
@@ -1048,7 +963,7 @@ int frmUserLoans::DeleteLoan()
     InputFrameClear();
     m_selectedLoanID = 0;
     m_selectedTransAccount = 0;
-    setDeleteLinkEnabled(false);
+    SetDeleteLinkEnabled(false);
     RefreshData(QString(), false, false);
     return 0;
 }
@@ -1100,12 +1015,6 @@ void frmUserLoans::resizeEvent(QResizeEvent* event)
 
 bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched->property("qmInputPage").toBool()) {
-        auto* tab = static_cast<QWidget*>(watched);
-        for (QWidget* child : tab->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            child->setGeometry(tab->rect());
-        return false;
-    }
     if (event->type() == QEvent::KeyRelease && watched == m_lender->lineEdit()) {
         AutoCompleteCombo(m_lender, static_cast<QKeyEvent*>(event)->key());
         return false;

@@ -68,7 +68,6 @@ public:
     LoanListModel* Model() const { return m_model; }
     QTreeView* List() const { return m_list; }
     int LoadedAssociationItemID() const { return m_loadedAssociationItemID; }
-    bool InputCovered() const;
     // The input tabs as typed.
     LoanInput ReadInput() const;
 
@@ -82,8 +81,6 @@ private:
     QWidget* buildRepaymentTab();
     QWidget* buildOtherTab();
     QWidget* makeInputTab(int index, QWidget* inputs);
-    void setCovered(bool covered);
-    void setDeleteLinkEnabled(bool enabled);
     bool WriteLoanRecord();
     bool ValidateLoanInput();
     void loadLoan(int loanId);
@@ -104,11 +101,6 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     QTreeView* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QList<QWidget*> m_holders;
-    QList<QWidget*> m_obscurers;
-    QList<vbuFlatTextButton*> m_enter;
-    QList<vbuFlatTextButton*> m_update;
-    QList<vbuFlatTextButton*> m_cancel;
     QComboBox* m_filterProperty = nullptr;
     QCheckBox* m_autoUpdate = nullptr;
 

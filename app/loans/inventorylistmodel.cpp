@@ -1,13 +1,10 @@
 // The inventory list's rows (see inventorylistmodel.h).
 #include "inventorylistmodel.h"
 
-#include <QCollator>
-#include <algorithm>
-
 namespace qm::inventory {
 
 InventoryListModel::InventoryListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : TextSortListModel(parent)
 {
 }
 
@@ -23,11 +20,6 @@ int InventoryListModel::ColumnOfKey(const QString& key)
     return ColumnKeys().indexOf(key.toUpper());
 }
 
-int InventoryListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
 int InventoryListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(ColumnKeys().size());
@@ -35,13 +27,13 @@ int InventoryListModel::columnCount(const QModelIndex& parent) const
 
 QString InventoryListModel::CellText(int r, int column) const
 {
-    const Row& row = m_rows[static_cast<size_t>(r)];
+    const InventoryListRow& item = row(r);
     switch (column) {
-    case 1: return row.item.description;
-    case 2: return row.location;
-    case 3: return row.condition;
-    case 4: return row.item.compliant ? QStringLiteral("True") : QStringLiteral("False");
-    case 5: return row.value;
+    case 1: return item.description;
+    case 2: return item.location;
+    case 3: return item.condition;
+    case 4: return item.compliant ? QStringLiteral("True") : QStringLiteral("False");
+    case 5: return item.value;
     default: return QString();
     }
 }
@@ -69,64 +61,24 @@ QVariant InventoryListModel::headerData(int section, Qt::Orientation orientation
 void InventoryListModel::setRows(std::vector<InventoryRow> rows, QHash<int, QString> locations, QHash<int, QString> conditions,
                                  const MoneyText& money)
 {
-    beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(rows.size());
+    std::vector<InventoryListRow> listed;
+    listed.reserve(rows.size());
     for (InventoryRow& item : rows) {
-        Row r;
+        InventoryListRow r;
         r.location = locations.value(item.propertyId);
         r.condition = conditions.value(item.condition);
         if (item.hasValue && money)
             r.value = money(item.value, item.currency);
-        r.item = std::move(item);
-        m_rows.push_back(std::move(r));
+        static_cast<InventoryRow&>(r) = std::move(item);
+        listed.push_back(std::move(r));
     }
-    applySort();
-    endResetModel();
+    // The list sorts by the cells' texts (the Value column by its money text), as it always has.
+    TextSortListModel::setRows(std::move(listed));
 }
 
 QString InventoryListModel::RowKey(int r) const
 {
     return QStringLiteral("C") + QString::number(row(r).id);
-}
-
-int InventoryListModel::RowOfItem(int inventoryId) const
-{
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].item.id == inventoryId)
-            return static_cast<int>(i);
-    return -1;
-}
-
-void InventoryListModel::setOwnSort(int column, bool ascending)
-{
-    beginResetModel();
-    m_sortColumn = column;
-    m_ascending = ascending;
-    applySort();
-    endResetModel();
-}
-
-void InventoryListModel::applySort()
-{
-    if (m_sortColumn < 0)
-        return;
-    // The list sorts by the cells' texts (the Value column by its money text), as it always has.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QString, size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = collator.compare(a.first, b.first);
-        return m_ascending ? c < 0 : c > 0;
-    });
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
 }
 
 } // namespace qm::inventory

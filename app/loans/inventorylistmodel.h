@@ -4,14 +4,22 @@
 #pragma once
 #include "inventorystore.h"
 
-#include <QAbstractTableModel>
+#include "support/textsortlistmodel.h"
+
 #include <QHash>
 #include <QStringList>
 #include <functional>
 
 namespace qm::inventory {
 
-class InventoryListModel : public QAbstractTableModel {
+// An item of the list with the texts of its looked-up cells.
+struct InventoryListRow : InventoryRow {
+    QString location;
+    QString condition;
+    QString value;
+};
+
+class InventoryListModel : public qm::shell::TextSortListModel<InventoryListRow> {
     Q_OBJECT
 public:
     // The money text of an amount in a currency; empty when the currency is unknown.
@@ -23,35 +31,16 @@ public:
     static const QStringList& ColumnKeys();
     static int ColumnOfKey(const QString& key);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void setRows(std::vector<InventoryRow> rows, QHash<int, QString> locations, QHash<int, QString> conditions, const MoneyText& money);
 
-    const InventoryRow& row(int r) const { return m_rows[static_cast<size_t>(r)].item; }
     // "C" and the item's id.
     QString RowKey(int r) const;
-    int RowOfItem(int inventoryId) const;
-    QString CellText(int r, int column) const;
-
-    void setOwnSort(int column, bool ascending);
-    int SortColumn() const { return m_sortColumn; }
-    bool SortAscending() const { return m_ascending; }
-
-private:
-    struct Row {
-        InventoryRow item;
-        QString location;
-        QString condition;
-        QString value;
-    };
-    void applySort();
-
-    std::vector<Row> m_rows;
-    int m_sortColumn = -1;
-    bool m_ascending = true;
+    int RowOfItem(int inventoryId) const { return RowOfId(inventoryId); }
+    QString CellText(int r, int column) const override;
 };
 
 } // namespace qm::inventory

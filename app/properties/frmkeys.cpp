@@ -9,6 +9,7 @@
 #include "qmglobal.h"
 #include "sections/sectionfactory.h"
 #include "support/modqmspecific.h"
+#include "toolwindowlook.h"
 #include "visual.h"
 
 #include <QCheckBox>
@@ -117,6 +118,8 @@ void KeyList::remove(int row)
 } // namespace qm::properties
 
 using qm::properties::KeyRecord;
+using qm::properties::AddToolWindowHeading;
+using qm::properties::PaintToolWindow;
 
 namespace {
 constexpr int kEnabledBack = 0xFFFFFF;
@@ -137,10 +140,7 @@ frmKeys::frmKeys(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Keys"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(qm::twipsToPixelsX(7170), qm::twipsToPixelsY(3510));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xE7EFEF));
-    setPalette(pal);
+    PaintToolWindow(this);
     buildControls();
 }
 
@@ -148,19 +148,8 @@ frmKeys::~frmKeys() = default;
 
 void frmKeys::buildControls()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 6, 8, 6);
-    auto* title = new QLabel(QStringLiteral("Property Key List"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = title->font();
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
-    title->setFont(tf);
-    QPalette tp = title->palette();
-    tp.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(tp);
-    root->addWidget(title);
-    root->addWidget(new QLabel(QStringLiteral("Make a note of all keys associated with this property."), this));
+    QVBoxLayout* root =
+        AddToolWindowHeading(this, QStringLiteral("Property Key List"), QStringLiteral("Make a note of all keys associated with this property."));
 
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);

@@ -6,12 +6,14 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
+#include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "mainwindow/frmmain.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "support/modqmspecific.h"
+#include "toolwindowlook.h"
 #include "transactionguard.h"
 #include "transactions/frmusertransactions.h"
 #include "validation/validateform.h"
@@ -28,6 +30,7 @@
 QM_REGISTER_FORM("frmRevaluation", frmRevaluation)
 
 using qm::shell::frmMain;
+using qm::properties::PaintToolWindow;
 
 namespace qm::properties {
 
@@ -102,10 +105,7 @@ frmRevaluation::frmRevaluation(QWidget* parent)
     setWindowTitle(QStringLiteral("Revalue an item"));
     setModal(true);
     setFixedSize(tx(4560), ty(3600));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xE7EFEF));
-    setPalette(pal);
+    PaintToolWindow(this);
 
     lblPaymentDirection = new QLabel(QStringLiteral("Revalue an asset"), this);
     lblPaymentDirection->setObjectName(QStringLiteral("lblPaymentDirection"));
@@ -200,20 +200,9 @@ void frmRevaluation::Display(int AssetID, const QString& AssetType, int Transact
     request.kind = objectName();
     request.title = windowTitle();
     request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed) {
-                if (answer.value.typeId() == QMetaType::QVariantMap)
-                    applyAnswer(answer.value.toMap());
-                vbuFlatTextButtonOK_Click();
-            }
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                vbuFlatTextButtonCancel_Click();
-        });
+    qm::DialogSeam::askOkCancelUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariantMap& values) { applyAnswer(values); },
+        [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); });
 }
 
 void frmRevaluation::applyAnswer(const QVariantMap& values)
@@ -268,30 +257,17 @@ void frmRevaluation::reject()
 
 bool frmRevaluation::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    m_marks.setMarked(m_cancel->GetFocus() ? qm::FocusMarks::RightButton
-                                           : (m_ok->GetFocus() ? qm::FocusMarks::LeftButton : qm::FocusMarks::NoButton));
-    switch (m_marks.key(static_cast<QKeyEvent*>(event)->key())) {
-    case qm::FocusMarks::MoveMark:
-        m_ok->SetFocus(m_marks.hasMark(qm::FocusMarks::LeftButton));
-        m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
-        return false;
-    case qm::FocusMarks::PressLeft:
-        vbuFlatTextButtonOK_Click();
-        return true;
-    case qm::FocusMarks::PressRight:
-        vbuFlatTextButtonCancel_Click();
-        return true;
-    case qm::FocusMarks::Ignore:
-        break;
-    }
+    const qm::FlatButtonKeys keys{
+        [this] {
+            return m_cancel->GetFocus() ? qm::FocusMarks::RightButton
+                                        : (m_ok->GetFocus() ? qm::FocusMarks::LeftButton : qm::FocusMarks::NoButton);
+        },
+        [this] {
+            m_ok->SetFocus(m_marks.hasMark(qm::FocusMarks::LeftButton));
+            m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
+        },
+        [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); }};
+    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+        return *used;
     return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "settings/appstate.h"
 #include "settings/settings.h"
 #include "support/modqmspecific.h"
+#include "toolwindowlook.h"
 #include "visual.h"
 
 #include <QButtonGroup>
@@ -29,6 +30,8 @@
 QM_REGISTER_FORM("frmTenantPropertySearch", frmTenantPropertySearch)
 
 using qm::properties::PropertySearch;
+using qm::properties::AddToolWindowHeading;
+using qm::properties::PaintToolWindow;
 
 namespace {
 const QString kRegister = QStringLiteral("Properties and Assets");
@@ -42,24 +45,10 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Property Search"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(qm::twipsToPixelsX(4935), qm::twipsToPixelsY(4650));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qm::colorFromVb(0xE7EFEF));
-    setPalette(pal);
+    PaintToolWindow(this);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 6, 8, 6);
-    auto* title = new QLabel(QStringLiteral("Tenant Property Search"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = title->font();
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
-    title->setFont(tf);
-    QPalette tp = title->palette();
-    tp.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
-    title->setPalette(tp);
-    root->addWidget(title);
-    root->addWidget(new QLabel(QStringLiteral("Find a property based on a tenant's criteria."), this));
+    QVBoxLayout* root =
+        AddToolWindowHeading(this, QStringLiteral("Tenant Property Search"), QStringLiteral("Find a property based on a tenant's criteria."));
 
     auto* top = new QGridLayout;
     root->addLayout(top);

@@ -123,22 +123,6 @@ protected:
     }
 };
 
-// Amounts in their own currency (the home currency's format for a currency the table does not hold).
-MoneyFormat ownCurrencyFormat()
-{
-    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
-    return [rates](double amount, int currency, int decimals) {
-        if (rates) {
-            try {
-                return rates->FormatInCurrency(amount, currency, decimals);
-            } catch (const qm::QmError&) {
-                return rates->FormatInCurrency(amount, 0, decimals);
-            }
-        }
-        return QString::number(amount, 'f', decimals);
-    };
-}
-
 qm::shell::frmMain* mainWindow()
 {
     return qm::shell::frmMain::instance();
@@ -256,7 +240,7 @@ void frmUserPropertyViewer::PopulateTreeView()
     const QString selected[2] = {m_trees[0]->currentIndex().data(KeyRole).toString(),
                                  m_trees[1]->currentIndex().data(KeyRole).toString()};
     if (gDBAccess) {
-        const MoneyFormat money = ownCurrencyFormat();
+        const MoneyFormat money = OwnCurrencyFormat();
         FillPropertyTree(*gDBAccess, *m_models[0], money);
         FillPortfolioTree(*gDBAccess, *m_models[1], money);
     } else {

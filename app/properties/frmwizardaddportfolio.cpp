@@ -9,6 +9,7 @@
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "portfoliowizard.h"
+#include "propertyviewer.h"
 #include "sections/sectionfactory.h"
 #include "settings/appstate.h"
 #include "support/modqmspecific.h"
@@ -128,18 +129,7 @@ void frmWizardAddPortfolio::fillLists()
 {
     if (!gDBAccess)
         return;
-    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
-    auto format = [rates](double amount, int currency, int decimals) {
-        if (rates) {
-            try {
-                return rates->FormatInCurrency(amount, currency, decimals);
-            } catch (const qm::QmError&) {
-                // A currency the table does not hold: the home currency's format.
-                return rates->FormatInCurrency(amount, 0, decimals);
-            }
-        }
-        return QString::number(amount, 'f', decimals);
-    };
+    const qm::properties::MoneyFormat format = qm::properties::OwnCurrencyFormat();
     fill(findChild<QListWidget*>(QStringLiteral("lstSourceProperty")), qm::properties::UnassociatedProperties(*gDBAccess));
     fill(findChild<QListWidget*>(QStringLiteral("lstSourceAsset")), qm::properties::UnassociatedAssets(*gDBAccess));
     fill(findChild<QListWidget*>(QStringLiteral("lstSourceLoan")), qm::properties::UnassociatedLoans(*gDBAccess, format));

@@ -124,6 +124,16 @@ private:
     qm::RaiseError(CurrentError().number ? CurrentError().number : 102, text, source);
 }
 
+// A cash account's value is its balance: stored with the time it was worked out.
+void storeCashBalance(clsADOAccess* db, int account, int assetId)
+{
+    const double balance = CalcAccountBalance(*db, account, assetId, 0);
+    if (db->UpdateField({QStringLiteral("CurrentValue"), QStringLiteral("CurrentValueDate")}, {balance, qm::Clock::now()},
+                        QStringLiteral("tblAssets"), QStringLiteral("SELECT * FROM tblAssets WHERE AssetID=?"), {assetId})
+        != 0)
+        raiseFailure(QStringLiteral("The account's balance could not be stored."), kForm);
+}
+
 qm::transactions::frmUserTransactions* transactionsPage()
 {
     frmMain* main = frmMain::instance();
@@ -414,13 +424,8 @@ void frmUserAssets::addHolding()
             transactions->AddTransaction(account, cashCost, acquisitionDate, QString(), -1, qm::transactions::kCategoryAcquisitionCost, -1,
                                          qm::transactions::kTypeCapitalCost, QStringLiteral("Cash spent to acquire asset"), false, true,
                                          QString(), 0, true);
-        if (!property && assetType == kCashAccount) {
-            const double balance = CalcAccountBalance(*db, account, newId, 0);
-            if (db->UpdateField({QStringLiteral("CurrentValue"), QStringLiteral("CurrentValueDate")}, {balance, qm::Clock::now()},
-                                QStringLiteral("tblAssets"), QStringLiteral("SELECT * FROM tblAssets WHERE AssetID=?"), {newId})
-                != 0)
-                raiseFailure(QStringLiteral("The account's balance could not be stored."), kForm);
-        }
+        if (!property && assetType == kCashAccount)
+            storeCashBalance(db, account, newId);
         if (property) {
             callTasks("RefreshDropdowns");
             for (int i = 0; i < 6; ++i) {
@@ -531,13 +536,8 @@ void frmUserAssets::updateHolding()
             clsRecordset* rs = db->RecordSet();
             account = rs->Fields(property ? QStringLiteral("tblProperties.TransactionAccountID") : QStringLiteral("TransactionAccountID")).toInt();
             rs->Update();
-            if (!property && cashAccount) {
-                const double balance = CalcAccountBalance(*db, account, id, 0);
-                if (db->UpdateField({QStringLiteral("CurrentValue"), QStringLiteral("CurrentValueDate")}, {balance, qm::Clock::now()},
-                                    QStringLiteral("tblAssets"), QStringLiteral("SELECT * FROM tblAssets WHERE AssetID=?"), {id})
-                    != 0)
-                    raiseFailure(QStringLiteral("The account's balance could not be stored."), kForm);
-            }
+            if (!property && cashAccount)
+                storeCashBalance(db, account, id);
             if (property) {
                 for (int i = 0; i < 6; ++i) {
                     auto* date = ctl<QDateTimeEdit>(kReminders[i].picker);

@@ -2,10 +2,12 @@
 #include "propertyviewer.h"
 
 #include "clsadoaccess.h"
+#include "clsexchangerates.h"
 #include "clsrecordset.h"
 #include "convert/conversions.h"
 #include "errorlog.h"
 #include "oledate.h"
+#include "settings/appstate.h"
 #include "transactionguard.h"
 
 #include <QLocale>
@@ -236,6 +238,22 @@ void FillPortfolioTree(clsADOAccess& db, QStandardItemModel& model, const MoneyF
             [&](const clsRecordset& rs) {
                 addNode(orphanLoans, QStringLiteral("LOAN0:%1").arg(number(rs, 0)), loanText(rs, 1, money, false), QStringLiteral("LOAN"));
             });
+}
+
+MoneyFormat OwnCurrencyFormat()
+{
+    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+    return [rates](double amount, int currency, int decimals) {
+        if (rates) {
+            try {
+                return rates->FormatInCurrency(amount, currency, decimals);
+            } catch (const qm::QmError&) {
+                // A currency the table does not hold: the home currency's format.
+                return rates->FormatInCurrency(amount, 0, decimals);
+            }
+        }
+        return QString::number(amount, 'f', decimals);
+    };
 }
 
 QStandardItem* FindNode(const QStandardItemModel& model, const QString& key)

@@ -29,6 +29,9 @@ int KeyPortfolioId(const QString& Key, int View);
 
 // Formats an amount in a currency (id) with a number of decimals: the currency object's FormatInCurrency.
 using MoneyFormat = std::function<QString(double amount, int currency, int decimals)>;
+// Amounts in their own currency through the program's currency object (the home currency's format for a
+// currency its table does not hold; plain numbers when there is no currency object).
+MoneyFormat OwnCurrencyFormat();
 
 // Refills both models (arrangement 0 and 1). A query that fails is skipped; rows whose parent node does
 // not exist are left out.

@@ -4,7 +4,10 @@
 #include "lookups.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace qm::transactions {
@@ -35,6 +38,38 @@ QComboBox* MakeEntryCombo(QWidget* parent, const QString& name, const QString& t
         c->setToolTip(toolTip);
     c->setMinimumWidth(160);
     return c;
+}
+
+QHBoxLayout* MakeEntryTicks(QWidget* parent, QCheckBox*& toBeConfirmed, QCheckBox*& flagged, QCheckBox*& monitoringOnly)
+{
+    toBeConfirmed = new QCheckBox(QStringLiteral("Unconfirmed"), parent);
+    toBeConfirmed->setObjectName(QStringLiteral("chkToBeConfirmed"));
+    toBeConfirmed->setToolTip(QStringLiteral("This payment is expected to occur on the specified date, but is not confirmed. It will "
+                                             "still, however, be included in account totals."));
+    flagged = new QCheckBox(QStringLiteral("Flagged"), parent);
+    flagged->setObjectName(QStringLiteral("chkFlagged"));
+    flagged->setToolTip(QStringLiteral("Put a flag on this payment as a reminder"));
+    monitoringOnly = new QCheckBox(QStringLiteral("Info"), parent);
+    monitoringOnly->setObjectName(QStringLiteral("chkMonitoringOnly"));
+    monitoringOnly->setToolTip(QStringLiteral("If you only want to make a note of a transaction, check this box. This transaction will "
+                                              "not count towards any account totals. Example - deposits received"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(toBeConfirmed);
+    row->addWidget(flagged);
+    row->addWidget(monitoringOnly);
+    return row;
+}
+
+QLabel* MakePaymentDirectionLabel(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("Money received"), parent);
+    label->setObjectName(QStringLiteral("lblPaymentDirection"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(14.25);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #404000;"));
+    return label;
 }
 
 void FillScheduleDropdowns(clsADOAccess* db, QComboBox* category, QComboBox* payee, QComboBox* account, bool HideProperty,

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QValidator>
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class clsADOAccess;
@@ -29,6 +32,12 @@ private:
 QLineEdit* MakeEntryLine(QWidget* parent, const QString& name, const QString& tag, int maxLength, const QString& toolTip = QString());
 // A combo box with its validation tag; an editable one adds nothing typed to its list.
 QComboBox* MakeEntryCombo(QWidget* parent, const QString& name, const QString& tag, bool editable, const QString& toolTip = QString());
+
+// The ticks of an entry dialog, with their tool tips: "Unconfirmed" (chkToBeConfirmed), "Flagged" (chkFlagged)
+// and "Info" (chkMonitoringOnly), made in that order; returns the row that holds them, for the dialog's layout.
+QHBoxLayout* MakeEntryTicks(QWidget* parent, QCheckBox*& toBeConfirmed, QCheckBox*& flagged, QCheckBox*& monitoringOnly);
+// The entry dialogs' "Money received" heading (lblPaymentDirection, Tahoma 14.25 bold in #404000).
+QLabel* MakePaymentDirectionLabel(QWidget* parent);
 
 // The lists of the scheduled-item and record-payment dialogs, each failure passed over: the income and
 // expense categories by name, every contact by name, and the accounts of the properties, assets and loans

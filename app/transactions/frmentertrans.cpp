@@ -86,17 +86,7 @@ frmEnterTrans::frmEnterTrans(QWidget* parent)
                                     QStringLiteral("Indicate that this transaction belongs to a subaccount (informational only)"));
     txtNotes = MakeEntryLine(this, QStringLiteral("txtNotes"), QStringLiteral("TEXTINPUT"), 50,
                              QStringLiteral("Free text field to put notes in about this transaction. They are for your information only."));
-    chkToBeConfirmed = new QCheckBox(QStringLiteral("Unconfirmed"), this);
-    chkToBeConfirmed->setObjectName(QStringLiteral("chkToBeConfirmed"));
-    chkToBeConfirmed->setToolTip(QStringLiteral("This payment is expected to occur on the specified date, but is not confirmed. It will "
-                                                "still, however, be included in account totals."));
-    chkFlagged = new QCheckBox(QStringLiteral("Flagged"), this);
-    chkFlagged->setObjectName(QStringLiteral("chkFlagged"));
-    chkFlagged->setToolTip(QStringLiteral("Put a flag on this payment as a reminder"));
-    chkMonitoringOnly = new QCheckBox(QStringLiteral("Info"), this);
-    chkMonitoringOnly->setObjectName(QStringLiteral("chkMonitoringOnly"));
-    chkMonitoringOnly->setToolTip(QStringLiteral("If you only want to make a note of a transaction, check this box. This transaction will "
-                                                 "not count towards any account totals. Example - deposits received"));
+    QHBoxLayout* ticks = MakeEntryTicks(this, chkToBeConfirmed, chkFlagged, chkMonitoringOnly);
 
     g->addWidget(caption(this, QStringLiteral("Account: *")), 0, 0);
     g->addWidget(cmbAccountName, 0, 1);
@@ -119,21 +109,11 @@ frmEnterTrans::frmEnterTrans(QWidget* parent)
     g->addWidget(txtInputInvoice, 3, 3);
     g->addWidget(caption(this, QStringLiteral("Notes:")), 4, 2);
     g->addWidget(txtNotes, 4, 3);
-    auto* ticks = new QHBoxLayout;
-    ticks->addWidget(chkToBeConfirmed);
-    ticks->addWidget(chkFlagged);
-    ticks->addWidget(chkMonitoringOnly);
     g->addLayout(ticks, 5, 3);
     root->addLayout(g);
 
     auto* bottom = new QHBoxLayout;
-    lblPaymentDirection = new QLabel(QStringLiteral("Money received"), this);
-    lblPaymentDirection->setObjectName(QStringLiteral("lblPaymentDirection"));
-    QFont df(QStringLiteral("Tahoma"));
-    df.setPointSizeF(14.25);
-    df.setBold(true);
-    lblPaymentDirection->setFont(df);
-    lblPaymentDirection->setStyleSheet(QStringLiteral("color: #404000;"));
+    lblPaymentDirection = MakePaymentDirectionLabel(this);
     bottom->addWidget(lblPaymentDirection);
     bottom->addWidget(makeButtons(), 1);
     root->addLayout(bottom);

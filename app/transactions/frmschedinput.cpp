@@ -111,17 +111,7 @@ frmSchedInput::frmSchedInput(QWidget* parent)
     cmbInputSubcategory = MakeEntryCombo(details, QStringLiteral("cmbInputSubcategory"), QStringLiteral("TEXTINPUT"), true);
     txtNotes = MakeEntryLine(details, QStringLiteral("txtNotes"), QStringLiteral("TEXTINPUT"), 50,
                              QStringLiteral("Free text field to put notes in about this transaction. They are for your information only."));
-    chkToBeConfirmed = new QCheckBox(QStringLiteral("Unconfirmed"), details);
-    chkToBeConfirmed->setObjectName(QStringLiteral("chkToBeConfirmed"));
-    chkToBeConfirmed->setToolTip(QStringLiteral("This payment is expected to occur on the specified date, but is not confirmed. It will "
-                                                "still, however, be included in account totals."));
-    chkFlagged = new QCheckBox(QStringLiteral("Flagged"), details);
-    chkFlagged->setObjectName(QStringLiteral("chkFlagged"));
-    chkFlagged->setToolTip(QStringLiteral("Put a flag on this payment as a reminder"));
-    chkMonitoringOnly = new QCheckBox(QStringLiteral("Info"), details);
-    chkMonitoringOnly->setObjectName(QStringLiteral("chkMonitoringOnly"));
-    chkMonitoringOnly->setToolTip(QStringLiteral("If you only want to make a note of a transaction, check this box. This transaction will "
-                                                 "not count towards any account totals. Example - deposits received"));
+    QHBoxLayout* ticks = MakeEntryTicks(details, chkToBeConfirmed, chkFlagged, chkMonitoringOnly);
     g->addWidget(caption(details, QString(), QStringLiteral("Account: *")), 1, 0);
     g->addWidget(cmbAccountName, 1, 1);
     g->addWidget(caption(details, QString(), QStringLiteral("Payee: *")), 2, 0);
@@ -138,10 +128,6 @@ frmSchedInput::frmSchedInput(QWidget* parent)
     g->addWidget(cmbInputSubcategory, 2, 3);
     g->addWidget(caption(details, QString(), QStringLiteral("Notes:")), 3, 2);
     g->addWidget(txtNotes, 3, 3);
-    auto* ticks = new QHBoxLayout;
-    ticks->addWidget(chkToBeConfirmed);
-    ticks->addWidget(chkFlagged);
-    ticks->addWidget(chkMonitoringOnly);
     g->addLayout(ticks, 4, 3);
     root->addWidget(details);
 
@@ -173,12 +159,7 @@ frmSchedInput::frmSchedInput(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     root->addWidget(line);
     auto* bottom = new QHBoxLayout;
-    lblPaymentDirection = caption(this, QStringLiteral("lblPaymentDirection"), QStringLiteral("Money received"), true);
-    QFont df(QStringLiteral("Tahoma"));
-    df.setPointSizeF(14.25);
-    df.setBold(true);
-    lblPaymentDirection->setFont(df);
-    lblPaymentDirection->setStyleSheet(QStringLiteral("color: #404000;"));
+    lblPaymentDirection = MakePaymentDirectionLabel(this);
     bottom->addWidget(lblPaymentDirection);
     bottom->addWidget(makeButtons(), 1);
     root->addLayout(bottom);

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -98,6 +99,9 @@ private:
     void buildPage();
     QWidget* buildListView();
     QWidget* buildActionsView();
+    // Runs a call of a valuation service with the page disabled under the hourglass; returns what `call`
+    // returns (whether the service offered the call).
+    bool callService(const std::function<bool()>& call);
     void Form_Load();
     void fillFrequencies();
     void setScheduledButtons(bool enabled);

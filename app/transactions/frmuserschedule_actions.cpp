@@ -68,7 +68,32 @@ std::unique_ptr<QObject> createService(const QString& classId)
     service->setProperty("DBAccess", QVariant::fromValue<QObject*>(db()));
     return service;
 }
+
+// After a service's Start: false when the run did not finish, after saying why (a run the user cancelled says
+// nothing more).
+bool startFinished(bool invoked, int status, const QString& errDesc)
+{
+    if (!invoked)
+        qm::RaiseError(438, QStringLiteral("Object doesn't support this property or method: Start"), kPageName);
+    if (status != 0) {
+        if (status != 4)
+            qm::MessageOK(QStringLiteral("Error"), errorText(errDesc));
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+bool frmUserSchedule::callService(const std::function<bool()>& call)
+{
+    QWidget* main = frmMain::instance();
+    SetHourglass(main ? main : this, true, this);
+    setEnabled(false);
+    const bool invoked = call();
+    setEnabled(true);
+    SetHourglass(main ? main : this, false, this);
+    return invoked;
+}
 
 QWidget* frmUserSchedule::buildActionsView()
 {
@@ -253,18 +278,14 @@ void frmUserSchedule::OpenAutoItemEdit(int AutoItemID, int AutoItemType)
         return;
     }
     service->setProperty("DBAccess", QVariant::fromValue<QObject*>(db()));
-    QWidget* main = frmMain::instance();
-    SetHourglass(main ? main : this, true, this);
-    setEnabled(false);
     int result = 0;
     int errVal = 0;
     QString errSrc;
     QString errDesc;
-    const bool invoked = QMetaObject::invokeMethod(service.get(), "DisplayInput", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                                                   Q_ARG(int, AutoItemID), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc),
-                                                   Q_ARG(QString&, errDesc));
-    setEnabled(true);
-    SetHourglass(main ? main : this, false, this);
+    const bool invoked = callService([&] {
+        return QMetaObject::invokeMethod(service.get(), "DisplayInput", Qt::DirectConnection, Q_RETURN_ARG(int, result),
+                                         Q_ARG(int, AutoItemID), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc), Q_ARG(QString&, errDesc));
+    });
     if (!invoked) {
         qm::shell::CommandNotAvailable(classId + QStringLiteral(".DisplayInput"), this);
         return;
@@ -359,27 +380,18 @@ int frmUserSchedule::RunInventoryDepreciation(int PropertyID, bool OverrideSetti
                                               int PeriodsPerYear)
 {
     std::unique_ptr<QObject> service = createService(kInvDep);
-    QWidget* main = frmMain::instance();
-    SetHourglass(main ? main : this, true, this);
-    setEnabled(false);
     int status = 1;
     int errVal = 0;
     QString errSrc;
     QString errDesc;
-    const bool invoked = QMetaObject::invokeMethod(
-        service.get(), "Start", Qt::DirectConnection, Q_RETURN_ARG(int, status), Q_ARG(int, PropertyID), Q_ARG(bool, OverrideSettings),
-        Q_ARG(int, OvrDepType), Q_ARG(double, OvrDepAmt), Q_ARG(bool, Quiet), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc),
-        Q_ARG(QString&, errDesc), Q_ARG(int, PeriodsPerYear));
-    setEnabled(true);
-    SetHourglass(main ? main : this, false, this);
-    if (!invoked)
-        qm::RaiseError(438, QStringLiteral("Object doesn't support this property or method: Start"), kPageName);
-    if (status != 0) {
-        // A run the user cancelled says nothing more.
-        if (status != 4)
-            qm::MessageOK(QStringLiteral("Error"), errorText(errDesc));
+    const bool invoked = callService([&] {
+        return QMetaObject::invokeMethod(service.get(), "Start", Qt::DirectConnection, Q_RETURN_ARG(int, status),
+                                         Q_ARG(int, PropertyID), Q_ARG(bool, OverrideSettings), Q_ARG(int, OvrDepType),
+                                         Q_ARG(double, OvrDepAmt), Q_ARG(bool, Quiet), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc),
+                                         Q_ARG(QString&, errDesc), Q_ARG(int, PeriodsPerYear));
+    });
+    if (!startFinished(invoked, status, errDesc))
         return -1;
-    }
     const int depreciated = service->property("ItemsDepreciated").toInt();
     const int zero = service->property("ItemsReducedToZeroValue").toInt();
     if (!Quiet)
@@ -395,25 +407,17 @@ int frmUserSchedule::RunInventoryDepreciation(int PropertyID, bool OverrideSetti
 int frmUserSchedule::RunAssetRevaluation(int PortfolioID, double CngAmt, const QDateTime& SetRunTime, bool Quiet)
 {
     std::unique_ptr<QObject> service = createService(kReval);
-    QWidget* main = frmMain::instance();
-    SetHourglass(main ? main : this, true, this);
-    setEnabled(false);
     int status = 1;
     int errVal = 0;
     QString errSrc;
     QString errDesc;
-    const bool invoked = QMetaObject::invokeMethod(service.get(), "Start", Qt::DirectConnection, Q_RETURN_ARG(int, status),
-                                                   Q_ARG(int, PortfolioID), Q_ARG(double, CngAmt), Q_ARG(QDateTime, SetRunTime),
-                                                   Q_ARG(bool, Quiet), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc), Q_ARG(QString&, errDesc));
-    setEnabled(true);
-    SetHourglass(main ? main : this, false, this);
-    if (!invoked)
-        qm::RaiseError(438, QStringLiteral("Object doesn't support this property or method: Start"), kPageName);
-    if (status != 0) {
-        if (status != 4)
-            qm::MessageOK(QStringLiteral("Error"), errorText(errDesc));
+    const bool invoked = callService([&] {
+        return QMetaObject::invokeMethod(service.get(), "Start", Qt::DirectConnection, Q_RETURN_ARG(int, status),
+                                         Q_ARG(int, PortfolioID), Q_ARG(double, CngAmt), Q_ARG(QDateTime, SetRunTime),
+                                         Q_ARG(bool, Quiet), Q_ARG(int&, errVal), Q_ARG(QString&, errSrc), Q_ARG(QString&, errDesc));
+    });
+    if (!startFinished(invoked, status, errDesc))
         return -1;
-    }
     if (Quiet)
         return 0;
     qm::MessageOK(QStringLiteral("Finished!"), QStringLiteral("Processing complete. A total of ") +

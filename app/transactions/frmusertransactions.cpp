@@ -579,9 +579,8 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (key->key() == Qt::Key_Insert) {
-                if (auto* main = qm::shell::frmMain::instance())
-                    if (auto* bar = main->NavBar(QStringLiteral("Transactions")))
-                        bar->lblSideBarActions_Click(0);
+                if (qm::shell::NavBarForm* bar = SectionNavBar())
+                    bar->lblSideBarActions_Click(0);
                 return true;
             }
         }
@@ -593,9 +592,8 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Insert) {
-            if (auto* main = qm::shell::frmMain::instance())
-                if (auto* bar = main->NavBar(QStringLiteral("Transactions")))
-                    bar->lblSideBarActions_Click(0);
+            if (qm::shell::NavBarForm* bar = SectionNavBar())
+                bar->lblSideBarActions_Click(0);
             return true;
         }
     }

@@ -55,6 +55,26 @@ void DialogSeam::askUntilDone(QDialog* form, const DialogRequest& request, const
     }
 }
 
+void DialogSeam::askOkCancelUntilClosed(QDialog* form, const DialogRequest& request, const std::function<bool()>& closed,
+                                        const std::function<void(const QVariantMap&)>& fill, const std::function<void()>& ok,
+                                        const std::function<void()>& cancel)
+{
+    askUntilDone(
+        form, request,
+        [&](const DialogAnswer& answer) {
+            if (!closed()) {
+                if (answer.value.typeId() == QMetaType::QVariantMap)
+                    fill(answer.value.toMap());
+                ok();
+            }
+            return closed();
+        },
+        [&] {
+            if (!closed())
+                cancel();
+        });
+}
+
 std::optional<DialogAnswer> DialogSeam::intercept(const DialogRequest& request)
 {
     if (state().answerer) {

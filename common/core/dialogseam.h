@@ -48,6 +48,12 @@ public:
     // form is done; a cancelled answer calls `cancel` and ends it.
     static void askUntilDone(QDialog* form, const DialogRequest& request, const std::function<bool(const DialogAnswer&)>& take,
                              const std::function<void()>& cancel);
+    // askUntilDone for a form with OK and Cancel whose answer may set its controls: while the form is open
+    // (`closed` false), an answer that is a map goes to `fill`, then OK is pressed (`ok`); a cancelled answer
+    // presses Cancel (`cancel`). It ends once the form has closed.
+    static void askOkCancelUntilClosed(QDialog* form, const DialogRequest& request, const std::function<bool()>& closed,
+                                       const std::function<void(const QVariantMap&)>& fill, const std::function<void()>& ok,
+                                       const std::function<void()>& cancel);
     static QList<DialogRequest> history();
     static void clearHistory();
 

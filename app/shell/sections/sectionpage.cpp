@@ -1,12 +1,18 @@
 // Default behaviour of section pages and side bars, and the placeholder windows.
 #include "sectionpage.h"
 
+#include "controls/vbuflattextbutton.h"
 #include "errorlog.h"
+#include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
+#include "support/frmpopups.h"
 #include "support/sidebarlinks.h"
 #include "visual.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +20,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace qm::shell {
@@ -47,10 +54,49 @@ QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name
     return subtitle;
 }
 
+QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu)
+{
+    auto* list = new QTreeView(page);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    FlattenListViewHeader(list);
+    QObject::connect(list, &QWidget::customContextMenuRequested, page, [list, popupMenu](const QPoint& pos) {
+        frmPopups::instance()->Popup(popupMenu, list->viewport()->mapToGlobal(pos));
+    });
+    return list;
+}
+
+QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
 NavBarForm* SectionPage::SectionNavBar() const
 {
     frmMain* main = frmMain::instance();
     return main ? main->NavBar(m_sectionKey) : nullptr;
+}
+
+void SectionPage::SetDeleteLinkEnabled(bool enabled)
+{
+    SetActionLinkEnabled(SectionNavBar(), 1, enabled);
+}
+
+void SectionPage::NotifyOfUpdate(const QString& code)
+{
+    if (frmMain* main = frmMain::instance())
+        main->NotifyOfUpdate(code);
 }
 
 bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& keys)
@@ -77,6 +123,98 @@ bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& key
     default:
         return false;
     }
+}
+
+namespace {
+// The property of an area whose holder and cover fill it.
+constexpr char kInputArea[] = "qmInputPage";
+} // namespace
+
+QFrame* SectionPage::AddInputHolder(QWidget* area, int index)
+{
+    auto* holder = new QFrame(area);
+    holder->setObjectName(QStringLiteral("fraInputHolder"));
+    if (index >= 0)
+        holder->setProperty("Index", index);
+    return holder;
+}
+
+QFrame* SectionPage::AddInputCover(QFrame* holder, int index)
+{
+    QWidget* area = holder->parentWidget();
+    auto* cover = new QFrame(area);
+    cover->setObjectName(QStringLiteral("fraInputObscurer"));
+    if (index >= 0)
+        cover->setProperty("Index", index);
+    cover->setAutoFillBackground(true);
+    cover->raise();
+    m_inputHolders << holder;
+    m_inputCovers << cover;
+    area->installEventFilter(this);
+    area->setProperty(kInputArea, true);
+    return cover;
+}
+
+void SectionPage::AddInputButtons(QFrame* holder, QBoxLayout* row, int index, std::function<void()> enter, std::function<void()> update,
+                                  std::function<void()> cancel)
+{
+    auto button = [&](const QString& name, const QString& text, std::function<void()> click) {
+        auto* b = new vbuFlatTextButton(holder);
+        b->setObjectName(name);
+        if (index >= 0)
+            b->setProperty("Index", index);
+        b->setButtonText(text);
+        b->setFixedSize(80, 24);
+        row->addWidget(b);
+        connect(b, &vbuFlatTextButton::Click, this, std::move(click));
+        return b;
+    };
+    m_enterButtons << button(QStringLiteral("cmdEnter"), QStringLiteral("Enter"), std::move(enter));
+    vbuFlatTextButton* updateButton = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"), std::move(update));
+    updateButton->hide();
+    m_updateButtons << updateButton;
+    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), std::move(cancel));
+}
+
+void SectionPage::SetInputCovered(bool covered, bool holdersFollow)
+{
+    for (int i = 0; i < m_inputCovers.size(); ++i) {
+        m_inputCovers[i]->setVisible(covered);
+        if (covered)
+            m_inputCovers[i]->raise();
+        if (holdersFollow)
+            m_inputHolders[i]->setEnabled(!covered);
+    }
+}
+
+void SectionPage::ShowUpdateButtons(bool update)
+{
+    for (int i = 0; i < m_enterButtons.size(); ++i) {
+        m_enterButtons[i]->setVisible(!update);
+        m_updateButtons[i]->setVisible(update);
+    }
+}
+
+void SectionPage::SetInputEditing(bool enabled, bool update)
+{
+    SetInputCovered(!enabled);
+    ShowUpdateButtons(update);
+}
+
+bool SectionPage::InputCovered() const
+{
+    return !m_inputCovers.isEmpty() && !m_inputCovers.first()->isHidden();
+}
+
+bool SectionPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->property(kInputArea).toBool()) {
+        auto* area = static_cast<QWidget*>(watched);
+        for (QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setGeometry(area->rect());
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SectionPage::SignalRefreshRequired(bool ForceImmediate)

@@ -10,9 +10,14 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
 class QBoxLayout;
+class QComboBox;
+class QFrame;
 class QLineEdit;
+class QTreeView;
 class QVBoxLayout;
+class vbuFlatTextButton;
 
 namespace qm::shell {
 
@@ -26,6 +31,11 @@ class NavBarForm;
 // The title of a page ("lblPageTitle", Tahoma 14.25 bold) and the word-wrapped line under it.
 QLabel* MakePageTitle(QWidget* page, const QString& text);
 QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name = QStringLiteral("lblPageSubTitle"));
+// A page's list over its model: no tree lines, whole rows selected, nothing edited in place, the flat header
+// (a click on a caption still reaches the page); a right click pops up the shell's pop-up menu popupMenu.
+QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu);
+// A list box of an input panel or a filter; an editable one takes typing without adding it to the list.
+QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable);
 
 class SectionPage : public QWidget {
     Q_OBJECT
@@ -53,11 +63,18 @@ public:
     void SetRefreshInhibit(bool inhibit) { m_refreshInhibit = inhibit; }
     bool RefreshInhibit() const { return m_refreshInhibit; }
 
+    // True while the input panel's (first) cover is shown.
+    bool InputCovered() const;
+
 protected:
     void setStale(bool stale) { m_stale = stale; }
 
     // The side bar of this page's section; null when the main window shows none.
     NavBarForm* SectionNavBar() const;
+    // The side bar's action 1, the delete link of a page with a list and an input panel, enabled or greyed.
+    void SetDeleteLinkEnabled(bool enabled);
+    // Tells the main window, and through it the other pages, that data of one kind changed ("CONT", "TASK").
+    static void NotifyOfUpdate(const QString& code);
 
     // Enter, Esc and Insert on a page with a list and an input panel. Enter saves the panel (update of a
     // loaded record, else enter of a new one) while the panel is ready, except in a multi-line box unless
@@ -74,10 +91,36 @@ protected:
     };
     bool HandlePanelKey(QObject* watched, int key, const PanelKeys& keys);
 
+    // The input panel. Its inputs sit in holders ("fraInputHolder"), each under a cover ("fraInputObscurer")
+    // while no record is loaded or being entered: one pair on a page with one panel, one pair a tab on a page
+    // with input tabs (each with the tab's "Index"). A holder and its cover fill their area, the holder's
+    // parent, at every size. Without an index the controls get no "Index".
+    QFrame* AddInputHolder(QWidget* area, int index = -1);
+    // The cover of a holder (made after the holder's inputs, so it lies over them).
+    QFrame* AddInputCover(QFrame* holder, int index = -1);
+    // "Enter", "Update" and "Cancel" (cmdEnter, cmdUpdate, cmdCancel; 80 x 24) in a holder, added to row in
+    // that order; a click runs the matching function. Update starts hidden.
+    void AddInputButtons(QFrame* holder, QBoxLayout* row, int index, std::function<void()> enter, std::function<void()> update,
+                         std::function<void()> cancel);
+    // Shows or takes away every cover; a covered holder is disabled and an uncovered one enabled, unless
+    // holdersFollow is false (the holders are then left as they are).
+    void SetInputCovered(bool covered, bool holdersFollow = true);
+    // Update in place of Enter (or Enter in place of Update) on every holder.
+    void ShowUpdateButtons(bool update);
+    // The panel open for typing (a loaded record when update) or covered.
+    void SetInputEditing(bool enabled, bool update);
+
+    // Keeps the holders and covers at their area's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString m_sectionKey;
     bool m_stale = true;
     bool m_refreshInhibit = false;
+    QList<QFrame*> m_inputHolders;
+    QList<QFrame*> m_inputCovers;
+    QList<vbuFlatTextButton*> m_enterButtons;
+    QList<vbuFlatTextButton*> m_updateButtons;
 };
 
 // A navigation side bar. Its links live in two arrays, lblSideBarActions (the section's actions) and

@@ -76,15 +76,37 @@ protected:
         ADD_FAILURE() << "no control " << name.toStdString();
         return nullptr;
     }
-    void type(const QString& name, const QString& text)
+    template <typename Page>
+    Page* openAs(const QString& name)
     {
-        QLineEdit* e = ctl(name);
+        open(name);
+        return qobject_cast<Page*>(m_page.data());
+    }
+    // Empties the box (a member of a control array when index >= 0) and types the text into it.
+    void type(const QString& name, int index, const QString& text)
+    {
+        QLineEdit* e = ctl(name, index);
         e->clear();
         QTest::keyClicks(e, text);
     }
+    void type(const QString& name, const QString& text) { type(name, -1, text); }
     QString text(const QString& name) const { return ctl(name)->text(); }
     void click(const QString& name, int index = -1) { emit ctl<vbuFlatTextButton>(name, index)->Click(); }
+    void calculate() { click("cmdCalculate"); }
     void enter(const QString& inField) { QTest::keyClick(ctl(inField), Qt::Key_Return); }
+    static void leave(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    }
+    // The main window on screen at a size that lays the page's chart out.
+    void showLarge()
+    {
+        window->resize(1200, 900);
+        window->show();
+        m_page->resize(1000, 800);
+        QCoreApplication::processEvents();
+    }
 
     clsADOAccess db;
     clsExchangeRates rates;
@@ -422,33 +444,27 @@ TEST_F(InvestmentYieldPage, HoldingsLoadTheirOwnRecordsAndFirstLoan)
     EXPECT_EQ(text("txtInvestmentValue"), "80000");
 }
 
-// ---- Loan comparison ----
-
-class CompareLoansPage : public CalculatorPages {
+// The pages that read today's date: 15 June 2026 at noon.
+class DatedCalculatorPages : public CalculatorPages {
 protected:
     void SetUp() override
     {
         CalculatorPages::SetUp();
         setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
     }
-    frmUserAnalysisCompareLoans* openPage()
-    {
-        open("frmUserAnalysisCompareLoans");
-        return qobject_cast<frmUserAnalysisCompareLoans*>(m_page.data());
-    }
-    void typeIn(const QString& name, int k, const QString& text)
-    {
-        QLineEdit* e = ctl(name, k);
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
+};
+
+// ---- Loan comparison ----
+
+class CompareLoansPage : public DatedCalculatorPages {
+protected:
+    frmUserAnalysisCompareLoans* openPage() { return openAs<frmUserAnalysisCompareLoans>("frmUserAnalysisCompareLoans"); }
     void loan(int k, const QString& amount, const QString& rate, const QString& years)
     {
-        typeIn("txtLoanAmount", k, amount);
-        typeIn("txtInterestRate", k, rate);
-        typeIn("txtLoanLength", k, years);
+        type("txtLoanAmount", k, amount);
+        type("txtInterestRate", k, rate);
+        type("txtLoanLength", k, years);
     }
-    void compare() { emit ctl<vbuFlatTextButton>("cmdCalculate")->Click(); }
     void addLoan(const QString& name, double owed, double rate, int term, const QDate& start, int style,
                  const QVariant& discountEnds = QVariant())
     {
@@ -499,7 +515,7 @@ TEST_F(CompareLoansPage, LengthsAndTermAreCheckedBeforeAnythingIsComputed)
         loan(2, "100000", "6", c.length2);
         ctl("txtComparisonLength")->setText(c.term);
         const int before = dialogs->count();
-        compare();
+        calculate();
         ASSERT_GT(dialogs->count(), before) << c.title;
         EXPECT_EQ(dialogs->last().title, c.title);
         EXPECT_TRUE(resultsFrame()->isHidden()) << c.title;
@@ -511,13 +527,13 @@ TEST_F(CompareLoansPage, LengthsAndTermAreCheckedBeforeAnythingIsComputed)
     // Equal lengths and no term: the whole loans; a term equal to both lengths passes.
     auto* page = qobject_cast<frmUserAnalysisCompareLoans*>(m_page.data());
     ctl("txtComparisonLength")->clear();
-    compare();
+    calculate();
     EXPECT_FALSE(resultsFrame()->isHidden());
     EXPECT_EQ(page->chtLoanComparison()->RowCount(), 300);
     EXPECT_EQ(text("txtComparisonLength"), "");
     EXPECT_EQ(page->LastResult().labelSpacing, 30);
     ctl("txtComparisonLength")->setText("25");
-    compare();
+    calculate();
     EXPECT_EQ(page->chtLoanComparison()->RowCount(), 300);
 }
 
@@ -527,11 +543,11 @@ TEST_F(CompareLoansPage, PaymentsBalancesSchedulesAndDifferences)
     loan(1, "100000", "6", "25");
     loan(2, "100000", "6", "25");
     ctl<QCheckBox>("chkInterestOnly", 2)->setChecked(true);
-    typeIn("txtInputDiscountAmount", 1, "1");
-    typeIn("txtInputDiscountPeriod", 1, "6");
-    typeIn("txtSetupFee", 1, "500");
-    typeIn("txtClosureFee", 1, "1000");
-    compare();
+    type("txtInputDiscountAmount", 1, "1");
+    type("txtInputDiscountPeriod", 1, "6");
+    type("txtSetupFee", 1, "500");
+    type("txtClosureFee", 1, "1000");
+    calculate();
     ASSERT_FALSE(resultsFrame()->isHidden());
     EXPECT_EQ(ctl("txtMonPayment", 1)->text(), "£644"); // the payment at 6 %, the discount over
     EXPECT_EQ(ctl("txtMonPayment", 0)->text(), "£144");
@@ -554,11 +570,11 @@ TEST_F(CompareLoansPage, PaymentsBalancesSchedulesAndDifferences)
 
     // Loan 2 costs more: every difference is negative.
     ctl<QCheckBox>("chkInterestOnly", 2)->setChecked(false);
-    typeIn("txtInterestRate", 2, "9");
+    type("txtInterestRate", 2, "9");
     for (const char* name : {"txtInputDiscountAmount", "txtInputDiscountPeriod", "txtSetupFee", "txtClosureFee"})
         ctl(name, 1)->clear();
-    typeIn("txtInputDiscountPeriod", 1, "6"); // months without a discount: no discount
-    compare();
+    type("txtInputDiscountPeriod", 1, "6"); // months without a discount: no discount
+    calculate();
     for (const char* name : {"txtMonPayment", "txtTotalCost", "txtAPR"})
         EXPECT_TRUE(ctl(name, 0)->text().contains('-')) << name << " " << ctl(name, 0)->text().toStdString();
     EXPECT_DOUBLE_EQ(page->LastResult().loans[0].rates[1], 6.0 / 1200);
@@ -575,21 +591,17 @@ TEST_F(CompareLoansPage, PaymentsBalancesSchedulesAndDifferences)
 TEST_F(CompareLoansPage, LeavingLoanOnesAmountFillsOnlyAnEmptyLoanTwo)
 {
     openPage();
-    auto leave = [](QWidget* w) {
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(w, &out);
-    };
-    typeIn("txtLoanAmount", 1, "120000");
-    typeIn("txtInterestRate", 1, "5");
-    typeIn("txtLoanLength", 1, "20");
+    type("txtLoanAmount", 1, "120000");
+    type("txtInterestRate", 1, "5");
+    type("txtLoanLength", 1, "20");
     leave(ctl("txtLoanAmount", 1));
     leave(ctl("txtInterestRate", 1));
     leave(ctl("txtLoanLength", 1));
     EXPECT_EQ(ctl("txtLoanAmount", 2)->text(), "120000");
     EXPECT_EQ(ctl("txtLoanLength", 2)->text(), "20");
     EXPECT_EQ(ctl("txtInterestRate", 2)->text(), "");
-    typeIn("txtLoanAmount", 2, "90000");
-    typeIn("txtLoanAmount", 1, "130000");
+    type("txtLoanAmount", 2, "90000");
+    type("txtLoanAmount", 1, "130000");
     leave(ctl("txtLoanAmount", 1));
     EXPECT_EQ(ctl("txtLoanAmount", 2)->text(), "90000");
 }
@@ -619,12 +631,9 @@ TEST_F(CompareLoansPage, ExistingLoanFillsTheRemainingTermAndItsRefinements)
     EXPECT_EQ(ctl("txtInputDiscountPeriod", 1)->text(), "");
     loan(2, "40000", "5", "2");
     ctl("txtComparisonLength")->setText("2");
-    compare();
+    calculate();
     EXPECT_EQ(page->LastResult().labelSpacing, 3);
-    window->resize(1200, 900);
-    window->show();
-    m_page->resize(1000, 800);
-    QCoreApplication::processEvents();
+    showLarge();
     qm::QmChart* chart = page->chtLoanComparison();
     const QPoint p = chart->PointPosition(0, 0);
     ASSERT_FALSE(p.isNull());
@@ -640,25 +649,9 @@ TEST_F(CompareLoansPage, ExistingLoanFillsTheRemainingTermAndItsRefinements)
 
 // ---- Value estimator ----
 
-class ValueEstimatorPage : public CalculatorPages {
+class ValueEstimatorPage : public DatedCalculatorPages {
 protected:
-    void SetUp() override
-    {
-        CalculatorPages::SetUp();
-        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
-    }
-    frmUserAnalysisValueEstimator* openPage()
-    {
-        open("frmUserAnalysisValueEstimator");
-        return qobject_cast<frmUserAnalysisValueEstimator*>(m_page.data());
-    }
-    void forecast() { emit ctl<vbuFlatTextButton>("cmdCalculate")->Click(); }
-    void typeIn(const QString& name, const QString& text)
-    {
-        QLineEdit* e = ctl(name);
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
+    frmUserAnalysisValueEstimator* openPage() { return openAs<frmUserAnalysisValueEstimator>("frmUserAnalysisValueEstimator"); }
 };
 
 TEST_F(ValueEstimatorPage, OpensResetAndRefusesWhatCannotBeForecast)
@@ -674,10 +667,10 @@ TEST_F(ValueEstimatorPage, OpensResetAndRefusesWhatCannotBeForecast)
     EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
     EXPECT_TRUE(ctl<QCheckBox>("chkInflationAdjusted")->isChecked());
 
-    typeIn("txtYearsAhead", "123");
+    type("txtYearsAhead", "123");
     EXPECT_EQ(text("txtYearsAhead"), "12") << "the box takes no third character";
     ctl("txtYearsAhead")->setText("1K");
-    forecast();
+    calculate();
     EXPECT_EQ(dialogs->last().title, "Invalid value entered");
     EXPECT_EQ(dialogs->last().text, "Maximum forcast range is 99 years.");
     EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
@@ -687,7 +680,7 @@ TEST_F(ValueEstimatorPage, OpensResetAndRefusesWhatCannotBeForecast)
     EXPECT_FALSE(ctl<QFrame>("fraComparisonItem", 1)->isHidden());
     ctl<QRadioButton>("optItem2", 2)->click();
     ctl<QRadioButton>("optItem1", 3)->click(); // all assets needs no choice
-    forecast();
+    calculate();
     EXPECT_EQ(dialogs->last().title, "Incomplete input");
     EXPECT_EQ(dialogs->last().text, "Either don't include this item, or specify which item you want to plot");
     EXPECT_TRUE(ctl<QFrame>("fraResults")->isHidden());
@@ -702,7 +695,7 @@ TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
     auto* list = ctl<QComboBox>("cmbProperty", 0);
     ASSERT_EQ(list->count(), 1);
     list->setCurrentIndex(0);
-    forecast();
+    calculate();
     ASSERT_FALSE(ctl<QFrame>("fraResults")->isHidden());
     EXPECT_EQ(ctl("txtCurrentValue", 0)->text(), "£100,000");
     EXPECT_EQ(ctl("txtFinalValue", 0)->text(), "£128,008");
@@ -718,7 +711,7 @@ TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
 
     ctl("txtYearsAhead")->setText("0");
     ctl<QRadioButton>("optItem1", 3)->click();
-    forecast();
+    calculate();
     EXPECT_EQ(chart->RowCount(), 1);
     EXPECT_EQ(chart->SeriesNames().first(), "All assets/properties");
     EXPECT_EQ(ctl("txtFinalValue", 0)->text(), ctl("txtCurrentValue", 0)->text());
@@ -731,12 +724,11 @@ TEST_F(ValueEstimatorPage, OnePropertyInTodaysMoneyAndNominally)
 
 // ---- Retirement planner ----
 
-class RetirementPlannerPage : public CalculatorPages {
+class RetirementPlannerPage : public DatedCalculatorPages {
 protected:
     void SetUp() override
     {
-        CalculatorPages::SetUp();
-        setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+        DatedCalculatorPages::SetUp();
         m_saved = {gDefaultAnnuityRate, gDefaultDesiredRetirementIncome, gDefaultRetirementYear};
         gDefaultAnnuityRate = 0.05;
         gDefaultDesiredRetirementIncome = 0;
@@ -744,13 +736,9 @@ protected:
     void TearDown() override
     {
         std::tie(gDefaultAnnuityRate, gDefaultDesiredRetirementIncome, gDefaultRetirementYear) = m_saved;
-        CalculatorPages::TearDown();
+        DatedCalculatorPages::TearDown();
     }
-    frmUserAnalysisRetirementAge* openPage()
-    {
-        open("frmUserAnalysisRetirementAge");
-        return qobject_cast<frmUserAnalysisRetirementAge*>(m_page.data());
-    }
+    frmUserAnalysisRetirementAge* openPage() { return openAs<frmUserAnalysisRetirementAge>("frmUserAnalysisRetirementAge"); }
     void addProperty(const char* name, bool active)
     {
         ASSERT_EQ(db.RunCommand("INSERT INTO tblProperties (PropertyName,CurrentValue,CapitalAppreciation,Currency,Active) "
@@ -801,8 +789,7 @@ TEST_F(RetirementPlannerPage, AgesFollowEachOtherAndTheChecksRefuseBadInput)
     EXPECT_EQ(dialogs->last().title, "Invalid value entered");
     EXPECT_EQ(dialogs->last().text, "You need to enter a value for your required income, or change the selector to retirement age.");
     type("txtIncomeRequirement", "30K");
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(ctl("txtIncomeRequirement"), &out);
+    leave(ctl("txtIncomeRequirement"));
     EXPECT_EQ(gDefaultDesiredRetirementIncome, 30000.0);
 
     ctl<QRadioButton>("optItem", 2)->click();
@@ -845,10 +832,7 @@ TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
     EXPECT_NE(text("txtFinalValue"), real);
     EXPECT_EQ(page->FinalTotal(), page->chtForecast()->Value(24, 0).value_or(-1));
 
-    window->resize(1200, 900);
-    window->show();
-    m_page->resize(1000, 800);
-    QCoreApplication::processEvents();
+    showLarge();
     qm::QmChart* chart = page->chtForecast();
     const QPoint p = chart->PointPosition(0, 2);
     ASSERT_FALSE(p.isNull());
@@ -907,8 +891,7 @@ TEST_F(RetirementPlannerPage, PrefillsFromTheDefaultsAndTheChangedDefaultsAreSav
 
     ctl("txtRetirementAge")->setText("60");
     ctl("txtIncomeRequirement")->setText("30K");
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(ctl("txtIncomeRequirement"), &out);
+    leave(ctl("txtIncomeRequirement"));
     ASSERT_TRUE(qm::shell::SaveSettingsTo(db, nullptr));
     gDefaultRetirementYear = 0;
     gDefaultDesiredRetirementIncome = 0;

@@ -5,6 +5,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "datafilefixture.h"
 #include "clsexchangerates.h"
 #include "contacts/frmusercontacts.h"
 #include "contacts/frmusertasks.h"
@@ -52,12 +53,7 @@ protected:
         };
         MainWindowTest::SetUp();
         ASSERT_FALSE(freshDataFile().isEmpty());
-        qm::test::attachDataFile(db, folder());
-        gDBAccess = &db;
-        rates.setProperty("wrkConn", QVariant::fromValue<QObject*>(&db));
-        rates.setHomeCurrency(24);
-        rates.LoadExchangeRates();
-        gExRate = &rates;
+        qm::properties::test::UseDataFile(db, rates, folder());
         gDefaultAutoRemindInterval = -30;
         gDefaultCurrency = 24;
         gDefaultAutoInvoiceNumber = false;

@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "datafilefixture.h"
 #include "clsexchangerates.h"
 #include "oledate.h"
 #include "properties/frmnavbarassets.h"
@@ -50,12 +51,7 @@ protected:
         };
         MainWindowTest::SetUp();
         ASSERT_FALSE(freshDataFile().isEmpty());
-        qm::test::attachDataFile(db, folder());
-        gDBAccess = &db;
-        rates.setProperty("wrkConn", QVariant::fromValue<QObject*>(&db));
-        rates.setHomeCurrency(24);
-        rates.LoadExchangeRates();
-        gExRate = &rates;
+        qm::properties::test::UseDataFile(db, rates, folder());
         setNow(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
     }
     void TearDown() override

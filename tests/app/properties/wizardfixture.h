@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "clsadoaccess.h"
+#include "datafilefixture.h"
 #include "clsexchangerates.h"
 #include "contacts/contactstore.h"
 #include "qmdatatest.h"
@@ -59,12 +60,7 @@ protected:
         gDefaultLocalisation = QStringLiteral("UK");
         MainWindowTest::SetUp();
         ASSERT_FALSE(freshDataFile().isEmpty());
-        qm::test::attachDataFile(db, folder());
-        gDBAccess = &db;
-        rates.setProperty("wrkConn", QVariant::fromValue<QObject*>(&db));
-        rates.setHomeCurrency(24);
-        rates.LoadExchangeRates();
-        gExRate = &rates;
+        qm::properties::test::UseDataFile(db, rates, folder());
         setNow(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
         calls().clear();
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include "mainwindowfixture.h"
 #include "qmdatatest.h"
+#include "sqlsteps.h"
 
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
@@ -112,16 +113,8 @@ protected:
         db.Disconnect();
         MainWindowTest::TearDown();
     }
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(sql, params), 0) << sql.toStdString();
-    }
-    QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        if (db.RunCommand(sql, params) != 0 || db.RecordSet()->Eof())
-            return {};
-        return db.RecordSet()->Fields(0);
-    }
+    void exec(const QString& sql, const QVariantList& params = {}) { ExecOk(db, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return FirstValue(db, sql, params); }
     template <typename T>
     T* find(const char* name)
     {

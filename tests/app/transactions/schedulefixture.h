@@ -4,6 +4,7 @@
 #pragma once
 #include "mainwindowfixture.h"
 #include "qmdatatest.h"
+#include "sqlsteps.h"
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -85,16 +86,8 @@ protected:
         ASSERT_NE(page, nullptr);
     }
 
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(sql, params), 0) << sql.toStdString();
-    }
-    QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        if (db.RunCommand(sql, params) != 0 || db.RecordSet()->Eof())
-            return {};
-        return db.RecordSet()->Fields(0);
-    }
+    void exec(const QString& sql, const QVariantList& params = {}) { ExecOk(db, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return FirstValue(db, sql, params); }
     // A scheduled item; the new ScheduleID.
     int item(int type, double amount, const QDate& due, double outstanding = 0, int missed = 0, int counterparty = 5,
              int account = kHouseAccount, int frequency = 12, int remaining = -2, int category = 12)

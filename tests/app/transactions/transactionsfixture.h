@@ -1,6 +1,7 @@
 // A data file with a few holdings and their accounts, for the register's services and listing.
 #pragma once
 #include "qmdatatest.h"
+#include "sqlsteps.h"
 
 #include "clock.h"
 #include "oledate.h"
@@ -47,16 +48,8 @@ protected:
         QmDataTest::TearDown();
     }
 
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(sql, params), 0) << sql.toStdString();
-    }
-    QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        if (db.RunCommand(sql, params) != 0 || db.RecordSet()->Eof())
-            return {};
-        return db.RecordSet()->Fields(0);
-    }
+    void exec(const QString& sql, const QVariantList& params = {}) { ExecOk(db, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return FirstValue(db, sql, params); }
     // A row in tblTransactions; the new TransactionID.
     int row(int account, int type, double amount, const QDate& date, int category = 3, int spId = 0, const QString& extra = {},
             const QVariantList& extraValues = {})
