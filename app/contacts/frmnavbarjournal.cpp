@@ -17,15 +17,8 @@ frmNavbarJournal::frmNavbarJournal(QWidget* parent)
     : NavBarForm(QStringLiteral("Journal"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarJournal"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(3);
-    AddViewLink(QStringLiteral("Print"))->hide();
-    for (const char* c : {"Arrange by timestamp", "Arrange by property", "Arrange by priority"})
-        layout->addWidget(AddViewLink(QString::fromLatin1(c)));
-
-    QLabel* print = AddPrintImage();
-    layout->addWidget(print);
+    QVBoxLayout* layout = AddArrangeColumn(
+        {QStringLiteral("Arrange by timestamp"), QStringLiteral("Arrange by property"), QStringLiteral("Arrange by priority")});
 
     QLabel* add = AddActionLink(QStringLiteral("Add new item"));
     QLabel* remove = AddActionLink(QStringLiteral("Delete selected item"));

@@ -20,14 +20,7 @@ frmNavbarTasks::frmNavbarTasks(QWidget* parent)
     : NavBarForm(QStringLiteral("Tasks"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarTasks"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(3);
-    AddViewLink(QStringLiteral("Print"))->hide();
-    layout->addWidget(AddViewLink(QStringLiteral("Arrange by due date")));
-    layout->addWidget(AddViewLink(QStringLiteral("Arrange by property")));
-    QLabel* print = AddPrintImage();
-    layout->addWidget(print);
+    QVBoxLayout* layout = AddArrangeColumn({QStringLiteral("Arrange by due date"), QStringLiteral("Arrange by property")});
 
     QList<QLabel*> links;
     for (const char* c : {"Add new task", "Delete selected task", "Refresh grid", "[Clear]", "Find !", "Find !", "[Clear]"})

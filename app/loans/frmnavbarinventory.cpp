@@ -18,15 +18,7 @@ frmNavbarInventory::frmNavbarInventory(QWidget* parent)
     : NavBarForm(QStringLiteral("Inventory"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarInventory"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(3);
-    AddViewLink(QStringLiteral("Print"))->hide();
-    for (const char* c : {"Arrange by name", "Arrange by location"})
-        layout->addWidget(AddViewLink(QString::fromLatin1(c)));
-
-    QLabel* print = AddPrintImage();
-    layout->addWidget(print);
+    QVBoxLayout* layout = AddArrangeColumn({QStringLiteral("Arrange by name"), QStringLiteral("Arrange by location")});
 
     QLabel* add = AddActionLink(QStringLiteral("Add new item"));
     QLabel* remove = AddActionLink(QStringLiteral("Delete item"));

@@ -277,6 +277,18 @@ QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const
     return label;
 }
 
+QVBoxLayout* NavBarForm::AddArrangeColumn(const QStringList& arrangeCaptions)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    AddViewLink(QStringLiteral("Print"))->hide();
+    for (const QString& caption : arrangeCaptions)
+        layout->addWidget(AddViewLink(caption));
+    layout->addWidget(AddPrintImage());
+    return layout;
+}
+
 QLabel* NavBarForm::AddPrintImage()
 {
     auto* print = new QLabel(this);

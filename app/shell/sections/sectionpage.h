@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QTreeView;
+class QVBoxLayout;
 class vbuFlatTextButton;
 
 namespace qm::shell {
@@ -143,6 +144,11 @@ public:
     // The side bar's action links by index, as the side bar's own click handler numbers them.
     Q_INVOKABLE virtual void lblSideBarActions_Click(int Index) {}
     Q_INVOKABLE virtual void lblSideBarViewActions_Click(int Index) {}
+
+    // The column of a list's side bar (margins 8, spacing 3): view link 0 is a hidden "Print" (the print
+    // picture stands for it), the arrange links (view links 1, 2, ...) follow under each other, then the
+    // print picture. The side bar adds the rest of its links to the column.
+    QVBoxLayout* AddArrangeColumn(const QStringList& arrangeCaptions);
 
     // The print picture "imgPrint" (the side bar places it): a click runs imgPrint_Click, which prints the
     // section's page unless the side bar says otherwise.
