@@ -928,11 +928,13 @@ void frmMain::PlaceWindow(double top, double left, double width, double height)
 
 void frmMain::WindowPlacement(double& top, double& left, double& width, double& height) const
 {
-    const QRect r = frameGeometry();
-    top = qm::pixelsToTwipsY(r.y());
-    left = qm::pixelsToTwipsX(r.x());
-    width = qm::pixelsToTwipsX(r.width());
-    height = qm::pixelsToTwipsY(r.height());
+    // The corner of the frame (what move() takes) and the size inside it (what resize() takes): a window placed
+    // from these comes back as it was, not larger by its frame at every start.
+    const QPoint corner = pos();
+    top = qm::pixelsToTwipsY(corner.y());
+    left = qm::pixelsToTwipsX(corner.x());
+    width = qm::pixelsToTwipsX(this->width());
+    height = qm::pixelsToTwipsY(this->height());
 }
 
 } // namespace qm::shell

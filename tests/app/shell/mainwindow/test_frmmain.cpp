@@ -39,6 +39,23 @@ TEST_F(MainWindowTest, LoadRegistersEverySectionAndShowsTheWelcomeSideBar)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor of the load is restored";
 }
 
+// The saved place and size give the window back as it was: placing it from what it reports, start after
+// start, moves and grows it by nothing (neither by its frame).
+TEST_F(MainWindowTest, SavedPlacementGivesTheWindowBackUnchanged)
+{
+    window->show();
+    window->PlaceWindow(1500, 3000, 13500, 9750); // 100, 200, 900 x 650 pixels at 96 dots an inch
+    double top = 0, left = 0, width = 0, height = 0;
+    window->WindowPlacement(top, left, width, height);
+    const QRect first(window->pos(), window->size());
+    for (int start = 0; start < 3; ++start) {
+        window->PlaceWindow(top, left, width, height);
+        window->WindowPlacement(top, left, width, height);
+    }
+    EXPECT_EQ(QRect(window->pos(), window->size()), first);
+    EXPECT_EQ(window->size(), QSize(qm::twipsToPixelsX(width), qm::twipsToPixelsY(height)));
+}
+
 TEST_F(MainWindowTest, PlaceholderPagesNameTheirSection)
 {
     auto* page = new PlaceholderPage(QStringLiteral("Journal"));
