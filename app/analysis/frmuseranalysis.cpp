@@ -114,7 +114,7 @@ void frmUserAnalysis::cmdHowMuchCanIPay_Click()
 }
 
 frmNavbarAnalysis::frmNavbarAnalysis(QWidget* parent)
-    : NavBarForm(QStringLiteral("Analysis"), parent)
+    : PlacedSideBar(QStringLiteral("Analysis"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarAnalysis"));
     m_backdrop = qm::sidebar::MakeBackdrop(this, 0xB4A396);
@@ -151,10 +151,4 @@ void frmNavbarAnalysis::lblSideBarActions_Click(int Index)
     default:
         break;
     }
-}
-
-void frmNavbarAnalysis::resizeEvent(QResizeEvent* event)
-{
-    NavBarForm::resizeEvent(event);
-    qm::sidebar::LayOutPlacedBar(this, m_backdrop, m_sections);
 }

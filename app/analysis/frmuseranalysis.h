@@ -2,6 +2,7 @@
 // bar with the same five destinations. Neither holds data.
 #pragma once
 #include "sections/sectionpage.h"
+#include "analysis/sidebarlook.h"
 
 #include <QList>
 
@@ -24,16 +25,9 @@ public:
     void cmdHowMuchCanIPay_Click();
 };
 
-class frmNavbarAnalysis : public qm::shell::NavBarForm {
+class frmNavbarAnalysis : public qm::sidebar::PlacedSideBar {
     Q_OBJECT
 public:
     explicit frmNavbarAnalysis(QWidget* parent = nullptr);
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QWidget* m_backdrop = nullptr;
-    QList<QWidget*> m_sections;
 };

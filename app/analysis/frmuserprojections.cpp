@@ -85,7 +85,7 @@ void frmUserProjections::cmdValuePredictor_Click()
 }
 
 frmNavbarProjections::frmNavbarProjections(QWidget* parent)
-    : NavBarForm(QStringLiteral("Projections"), parent)
+    : PlacedSideBar(QStringLiteral("Projections"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarProjections"));
     m_backdrop = qm::sidebar::MakeBackdrop(this, 0xB4A396);
@@ -101,10 +101,4 @@ void frmNavbarProjections::lblSideBarActions_Click(int Index)
         ShowNewPage(kRetirementPlanner);
     else if (Index == 1)
         ShowNewPage(kValueEstimator);
-}
-
-void frmNavbarProjections::resizeEvent(QResizeEvent* event)
-{
-    NavBarForm::resizeEvent(event);
-    qm::sidebar::LayOutPlacedBar(this, m_backdrop, m_sections);
 }

@@ -2,6 +2,7 @@
 // estimator) and its side bar. Neither holds data.
 #pragma once
 #include "sections/sectionpage.h"
+#include "analysis/sidebarlook.h"
 
 #include <QList>
 
@@ -19,16 +20,9 @@ public:
     void cmdValuePredictor_Click();
 };
 
-class frmNavbarProjections : public qm::shell::NavBarForm {
+class frmNavbarProjections : public qm::sidebar::PlacedSideBar {
     Q_OBJECT
 public:
     explicit frmNavbarProjections(QWidget* parent = nullptr);
     Q_INVOKABLE void lblSideBarActions_Click(int Index) override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QWidget* m_backdrop = nullptr;
-    QList<QWidget*> m_sections;
 };

@@ -74,4 +74,10 @@ void LayOutPlacedBar(qm::shell::NavBarForm* bar, QWidget* backdrop, const QList<
     }
 }
 
+void PlacedSideBar::resizeEvent(QResizeEvent* event)
+{
+    NavBarForm::resizeEvent(event);
+    LayOutPlacedBar(this, m_backdrop, m_sections);
+}
+
 } // namespace qm::sidebar

@@ -2,15 +2,14 @@
 // bold text on &H00FF8080& over a line of that colour, reaching the right edge) and right-aligned links that
 // end 150 twips short of the right edge. Links are the side bar's lblSideBarActions, in index order.
 #pragma once
+#include "sections/sectionpage.h"
+
 #include <QList>
 #include <QString>
 
 class QLabel;
+class QResizeEvent;
 class QWidget;
-
-namespace qm::shell {
-class NavBarForm;
-}
 
 namespace qm::sidebar {
 
@@ -24,5 +23,17 @@ QLabel* AddPlacedLink(qm::shell::NavBarForm* bar, const QString& caption, int to
 void SizeSideBar(qm::shell::NavBarForm* bar, int heightTwips);
 // Places the backdrop, headers and links for the side bar's present size.
 void LayOutPlacedBar(qm::shell::NavBarForm* bar, QWidget* backdrop, const QList<QWidget*>& headers);
+
+// A side bar of this look: it keeps its backdrop and section headers and lays them out at every resize.
+class PlacedSideBar : public qm::shell::NavBarForm {
+public:
+    using qm::shell::NavBarForm::NavBarForm;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+    QWidget* m_backdrop = nullptr;
+    QList<QWidget*> m_sections;
+};
 
 } // namespace qm::sidebar

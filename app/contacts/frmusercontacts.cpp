@@ -158,12 +158,9 @@ void frmUserContacts::buildPage()
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Contacts")));
-    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter and update contact information for people, groups and companies. "
-                                                  "Contacts you enter here will be available throughout.")));
-    top->addLayout(titles, 1);
+    auto* top = qm::shell::MakePageHeading(this, QStringLiteral("Contacts"),
+                                           QStringLiteral("Enter and update contact information for people, groups and "
+                                                          "companies. Contacts you enter here will be available throughout."));
     buildToolbars(this);
     top->addWidget(m_viewSelector);
     buildFilterFrame(this);

@@ -110,12 +110,11 @@ void frmUserJournal::buildPage()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
 
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Event Journal")));
-    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("This is your property journal. Use it to record anything that you might need a note of in "
-                                            "the future. Use the filters to the right to narrow down the displayed items."), QString()));
-    top->addLayout(titles, 1);
+    auto* top = qm::shell::MakePageHeading(this, QStringLiteral("Event Journal"),
+                                           QStringLiteral("This is your property journal. Use it to record anything that you "
+                                                          "might need a note of in the future. Use the filters to the right to "
+                                                          "narrow down the displayed items."),
+                                           QString());
 
     auto* filters = new QFrame(this);
     filters->setObjectName(QStringLiteral("fraDateFilter"));

@@ -201,20 +201,8 @@ frmUserTasks::~frmUserTasks()
         QMetaObject::invokeMethod(m_calendar, "ReleaseDB", Qt::DirectConnection);
 }
 
-QLineEdit* frmUserTasks::text(const char* name) const
-{
-    return findChild<QLineEdit*>(QLatin1String(name));
-}
 
-QComboBox* frmUserTasks::box(const char* name) const
-{
-    return findChild<QComboBox*>(QLatin1String(name));
-}
 
-QDateTimeEdit* frmUserTasks::picker(const char* name) const
-{
-    return findChild<QDateTimeEdit*>(QLatin1String(name));
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Building

@@ -113,9 +113,6 @@ private:
     bool listShown() const;
     void setSwatch(const QColor& colour);
     TaskFilter currentFilter() const;
-    QLineEdit* text(const char* name) const;
-    QComboBox* box(const char* name) const;
-    QDateTimeEdit* picker(const char* name) const;
 
     int m_currentId = 0;
     int m_lastAdded = 0;

@@ -116,15 +116,7 @@ frmUserInventory::frmUserInventory(QWidget* parent)
         w->installEventFilter(this);
 }
 
-QLineEdit* frmUserInventory::text(const char* name) const
-{
-    return findChild<QLineEdit*>(QLatin1String(name));
-}
 
-QComboBox* frmUserInventory::box(const char* name) const
-{
-    return findChild<QComboBox*>(QLatin1String(name));
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Building
@@ -134,12 +126,11 @@ void frmUserInventory::buildPage()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
 
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(qm::shell::MakePageTitle(this, kTitle));
-    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter inventory items for all your properties together with an estimated value. Total inventory "
-                                            "value for each property is automatically calculated."), QString()));
-    top->addLayout(titles, 1);
+    auto* top = qm::shell::MakePageHeading(this, kTitle,
+                                           QStringLiteral("Enter inventory items for all your properties together with an "
+                                                          "estimated value. Total inventory value for each property is "
+                                                          "automatically calculated."),
+                                           QString());
 
     auto* filters = new QFrame(this);
     filters->setObjectName(QStringLiteral("fraFilter"));

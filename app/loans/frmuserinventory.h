@@ -83,8 +83,6 @@ private:
     void afterSave();
     int chosenFilter() const;
     QHash<int, QString> namesOf(const QComboBox* c) const;
-    QLineEdit* text(const char* name) const;
-    QComboBox* box(const char* name) const;
 
     int m_currentId = 0;
     bool m_keepFilter = false;

@@ -153,12 +153,9 @@ void frmUserLoans::buildPage()
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(qm::shell::MakePageTitle(this, QStringLiteral("Loans")));
-    titles->addWidget(qm::shell::MakePageSubtitle(this, QStringLiteral("Enter information about any loans. Each loan may be associated with a property, "
-                                                  "asset or portfolio.")));
-    top->addLayout(titles, 1);
+    auto* top = qm::shell::MakePageHeading(this, QStringLiteral("Loans"),
+                                           QStringLiteral("Enter information about any loans. Each loan may be associated "
+                                                          "with a property, asset or portfolio."));
 
     auto* filter = new QFrame(this);
     filter->setObjectName(QStringLiteral("fraDateFilter"));

@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,6 +55,16 @@ QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name
     return subtitle;
 }
 
+QHBoxLayout* MakePageHeading(QWidget* page, const QString& title, const QString& subtitle, const QString& subtitleName)
+{
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(MakePageTitle(page, title));
+    titles->addWidget(MakePageSubtitle(page, subtitle, subtitleName));
+    top->addLayout(titles, 1);
+    return top;
+}
+
 QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu)
 {
     auto* list = new QTreeView(page);
@@ -80,6 +91,21 @@ QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable)
     if (editable)
         c->setInsertPolicy(QComboBox::NoInsert);
     return c;
+}
+
+QLineEdit* SectionPage::text(const char* name) const
+{
+    return findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QComboBox* SectionPage::box(const char* name) const
+{
+    return findChild<QComboBox*>(QLatin1String(name));
+}
+
+QDateTimeEdit* SectionPage::picker(const char* name) const
+{
+    return findChild<QDateTimeEdit*>(QLatin1String(name));
 }
 
 NavBarForm* SectionPage::SectionNavBar() const

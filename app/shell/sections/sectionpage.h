@@ -13,6 +13,8 @@
 class QAbstractItemModel;
 class QBoxLayout;
 class QComboBox;
+class QDateTimeEdit;
+class QHBoxLayout;
 class QFrame;
 class QLineEdit;
 class QTreeView;
@@ -31,6 +33,10 @@ class NavBarForm;
 // The title of a page ("lblPageTitle", Tahoma 14.25 bold) and the word-wrapped line under it.
 QLabel* MakePageTitle(QWidget* page, const QString& text);
 QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name = QStringLiteral("lblPageSubTitle"));
+// The top row of a page: the title with the subtitle under it, taking the row's spare width; the page adds
+// its filters and buttons after them.
+QHBoxLayout* MakePageHeading(QWidget* page, const QString& title, const QString& subtitle,
+                             const QString& subtitleName = QStringLiteral("lblPageSubTitle"));
 // A page's list over its model: no tree lines, whole rows selected, nothing edited in place, the flat header
 // (a click on a caption still reaches the page); a right click pops up the shell's pop-up menu popupMenu.
 QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu);
@@ -68,6 +74,11 @@ public:
 
 protected:
     void setStale(bool stale) { m_stale = stale; }
+
+    // The page's text box, list box and date box of that object name; null when it has none.
+    QLineEdit* text(const char* name) const;
+    QComboBox* box(const char* name) const;
+    QDateTimeEdit* picker(const char* name) const;
 
     // The side bar of this page's section; null when the main window shows none.
     NavBarForm* SectionNavBar() const;
