@@ -73,21 +73,6 @@ QIcon markIcon(const QColor& colour)
     return QIcon(p);
 }
 
-QTreeView* makeList(QWidget* parent, const QString& name, QAbstractItemModel* model)
-{
-    auto* list = new QTreeView(parent);
-    list->setObjectName(name);
-    list->setModel(model);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FlattenListViewHeader(list);
-    return list;
-}
-
 vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new vbuFlatTextButton(parent);
@@ -263,7 +248,7 @@ QWidget* frmUserSchedule::buildListView()
     m_scheduleModel = new ScheduleListModel(this);
     m_scheduleModel->setIcons(QIcon(m_imlListItems.picture(QStringLiteral("OVERDUE"))), QIcon(m_imlListItems.picture(QStringLiteral("DUE"))));
     m_scheduleModel->setMoneyFormat([this](double amount, int currency, int) { return formatMoney(amount, currency); });
-    m_lstSchedule = makeList(m_fraList, QStringLiteral("lstSchedule"), m_scheduleModel);
+    m_lstSchedule = qm::shell::MakePageList(m_fraList, QStringLiteral("lstSchedule"), m_scheduleModel);
     m_lstSchedule->installEventFilter(this);
     m_lstSchedule->viewport()->installEventFilter(this);
     m_lstSchedule->header()->setStretchLastSection(false);

@@ -75,8 +75,10 @@ QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* 
     list->setAllColumnsShowFocus(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
     FlattenListViewHeader(list);
+    if (popupMenu.isEmpty())
+        return list;
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list, &QWidget::customContextMenuRequested, page, [list, popupMenu](const QPoint& pos) {
         frmPopups::instance()->Popup(popupMenu, list->viewport()->mapToGlobal(pos));
     });

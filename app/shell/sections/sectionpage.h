@@ -38,8 +38,9 @@ QLabel* MakePageSubtitle(QWidget* page, const QString& text, const QString& name
 QHBoxLayout* MakePageHeading(QWidget* page, const QString& title, const QString& subtitle,
                              const QString& subtitleName = QStringLiteral("lblPageSubTitle"));
 // A page's list over its model: no tree lines, whole rows selected, nothing edited in place, the flat header
-// (a click on a caption still reaches the page); a right click pops up the shell's pop-up menu popupMenu.
-QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu);
+// (a click on a caption still reaches the page); a right click pops up the shell's pop-up menu popupMenu, when
+// one is named.
+QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu = QString());
 // A list box of an input panel or a filter; an editable one takes typing without adding it to the list.
 QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable);
 
