@@ -340,50 +340,40 @@ bool SmsClient::Call(const QString& operation, const QStringList& values, QStrin
 // ---------------------------------------------------------------------------------------------------------
 // The routines
 
-QString SmsFailureText(SmsFailure failure, int code)
+namespace {
+// What failed, in full and in brief; "%1" stands for the failure's code.
+std::pair<const char*, const char*> failureWords(SmsFailure failure)
 {
     switch (failure) {
     case SmsFailure::None:
         break;
     case SmsFailure::NotSecure:
-        return QStringLiteral("the text-message service's address is not a secure https address, so your account was not sent to it");
+        return {"the text-message service's address is not a secure https address, so your account was not sent to it", "not https"};
     case SmsFailure::NoConnection:
-        return QStringLiteral("there is no connection to the text-message service");
+        return {"there is no connection to the text-message service", "no connection"};
     case SmsFailure::TimedOut:
-        return QStringLiteral("the text-message service did not answer in time");
+        return {"the text-message service did not answer in time", "timed out"};
     case SmsFailure::ServerError:
-        return QStringLiteral("the text-message service had a server error (%1)").arg(code);
+        return {"the text-message service had a server error (%1)", "server error %1"};
     case SmsFailure::BadReply:
-        return QStringLiteral("the text-message service's reply could not be read");
+        return {"the text-message service's reply could not be read", "unreadable reply"};
     case SmsFailure::Refused:
-        return QStringLiteral("the text-message service refused it (code %1)").arg(code);
+        return {"the text-message service refused it (code %1)", "refused, code %1"};
     case SmsFailure::TooLong:
-        return QStringLiteral("it is longer than 160 characters");
+        return {"it is longer than 160 characters", "too long"};
     }
-    return QString();
+    return {"", ""};
+}
+} // namespace
+
+QString SmsFailureText(SmsFailure failure, int code)
+{
+    return QString::fromUtf8(failureWords(failure).first).replace(QStringLiteral("%1"), QString::number(code));
 }
 
 QString SmsFailureShort(SmsFailure failure, int code)
 {
-    switch (failure) {
-    case SmsFailure::None:
-        break;
-    case SmsFailure::NotSecure:
-        return QStringLiteral("not https");
-    case SmsFailure::NoConnection:
-        return QStringLiteral("no connection");
-    case SmsFailure::TimedOut:
-        return QStringLiteral("timed out");
-    case SmsFailure::ServerError:
-        return QStringLiteral("server error %1").arg(code);
-    case SmsFailure::BadReply:
-        return QStringLiteral("unreadable reply");
-    case SmsFailure::Refused:
-        return QStringLiteral("refused, code %1").arg(code);
-    case SmsFailure::TooLong:
-        return QStringLiteral("too long");
-    }
-    return QString();
+    return QString::fromUtf8(failureWords(failure).second).replace(QStringLiteral("%1"), QString::number(code));
 }
 
 int SendTextMessage(const QString& UserName, const QString& Password, const QString& MessageRef, const QString& Referral, int Fixed5,
