@@ -24,7 +24,6 @@ const QString kSource = QStringLiteral("clsImportQIF");
 constexpr long kObjectNotSet = 91;
 constexpr long kNoTransactions = 321;
 
-
 int columnSize(clsADOAccess* db, const QString& table, const QString& column)
 {
     for (const auto& c : db->ColumnCatalogue(table))

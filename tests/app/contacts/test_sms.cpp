@@ -145,6 +145,7 @@ public:
     QMap<QString, QString> sendReplies;
     QString statusReply = QStringLiteral("3");
     int delayMs = 0;
+    int sendStatus = 200; // the HTTP status of the answer to SendSMS
     LocalHttpServer server;
 
 private:
@@ -160,8 +161,10 @@ private:
         QString op;
         const auto values = envelopeValues(r.body, &op);
         reply.contentType = "text/xml; charset=utf-8";
-        if (op == QLatin1String("SendSMS"))
+        if (op == QLatin1String("SendSMS")) {
+            reply.status = sendStatus;
             reply.body = soapReply(op, sendReplies.value(values.value(QStringLiteral("Recipient")), sendReply));
+        }
         else
             reply.body = soapReply(op, statusReply);
         return reply;
@@ -568,6 +571,8 @@ TEST_F(SmsTest, AFailureSaysWhatFailedAndTheTypedMessageWaitsUntilItIsSent)
         {[this] { service.delayMs = 2500; }, QStringLiteral("the text-message service did not answer in time"), QStringLiteral("timed out")},
         {[this] { service.sendReply = QStringLiteral("<broken"); }, QStringLiteral("the text-message service's reply could not be read"),
          QStringLiteral("unreadable reply")},
+        {[this] { service.sendStatus = 503; }, QStringLiteral("the text-message service had a server error (503)"),
+         QStringLiteral("server error 503")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());
@@ -575,6 +580,7 @@ TEST_F(SmsTest, AFailureSaysWhatFailedAndTheTypedMessageWaitsUntilItIsSent)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gSMSProvider = working;
         service.delayMs = 0;
+        service.sendStatus = 200;
         service.sendReply = QStringLiteral("1");
         c.arrange();
         const int asked = messages().size();
@@ -592,6 +598,7 @@ TEST_F(SmsTest, AFailureSaysWhatFailedAndTheTypedMessageWaitsUntilItIsSent)
         // Opened again (from another section too): the message and its recipient are still there, and Send sends them.
         gSMSProvider = working;
         service.delayMs = 0;
+        service.sendStatus = 200;
         service.sendReply = QStringLiteral("1");
         show(QStringLiteral("Tasks"));
         QStringList shown;
