@@ -7,13 +7,17 @@
 
 #include "clock.h"
 #include "oledate.h"
+#include "visual.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace qm::reports::test {
 namespace {
@@ -229,6 +233,78 @@ TEST_F(JobSheetTest, PrintsItsTitleColumnsAndPagesAndSurvivesAFailedPrint)
     EXPECT_TRUE(box.text.contains("could not be printed")) << box.text.toStdString();
     EXPECT_TRUE(reportChild<QWidget>("lvwReport")->isVisible());
     EXPECT_GE(printReportToPdf(QStringLiteral("again.pdf")).size(), 2);
+}
+
+// The real main window at 1024x700, every step a mouse click or a key as the user makes it: the toolbar's
+// "Reports" after another section, the browser's "Job Sheet by Property", the sheet's own controls, its print.
+TEST_F(JobSheetTest, InTheMainWindowAt1024x700TheSheetShowsWholeAnswersTheUserAndPrints)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    elmCottage();
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto toolbarButton = [&](const QString& name) {
+        for (QAction* action : window->Toolbar()->actions())
+            if (action->text() == name)
+                return qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+        return static_cast<QToolButton*>(nullptr);
+    };
+    for (const char* section : {"Tasks", "Reports"}) {
+        QToolButton* button = toolbarButton(QString::fromLatin1(section));
+        ASSERT_NE(button, nullptr) << section;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    QWidget* sheet = clickBrowserNode(QStringLiteral("VellRptToDo"));
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+
+    // Whole: the page beside the side bar inside the window, the sheet across the page up to its scroll bar,
+    // every control of the sheet on the page with its text uncut, and what lies below the page's bottom
+    // within reach of the page's scroll bar.
+    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    frmUserReports* page = reportPage();
+    const QRect pageRect = global(page);
+    EXPECT_TRUE(global(window.get()).contains(pageRect));
+    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+    const QRect sheetRect = global(sheet);
+    EXPECT_EQ(sheetRect.left(), pageRect.left());
+    EXPECT_EQ(sheetRect.right(), global(page->scrFormContainer()).left() - 1);
+    for (const char* name : {"lblTitle", "cmbProperties", "chkShowCompleted", "cmdPrint", "lvwReport"}) {
+        QWidget* w = sheet->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(pageRect.contains(global(w))) << name;
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w)) {
+            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+        }
+    }
+    const int hidden = sheet->height() - page->height();
+    if (hidden > 0) {
+        EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
+    }
+    EXPECT_EQ(cells("VALUETOTALTITLE"), "TOTAL TASKS|3||");
+
+    // The user's mouse and keys.
+    clickWidget(reportChild<QCheckBox>("chkShowCompleted"));
+    EXPECT_EQ(cells("VALUETOTALTITLE"), "TOTAL TASKS|4||");
+    QComboBox* properties = reportChild<QComboBox>("cmbProperties");
+    clickWidget(properties);
+    QTest::keyClick(properties, Qt::Key_Up);
+    QTest::keyClick(properties, Qt::Key_Return);
+    EXPECT_EQ(properties->currentText(), "Elm Cottage");
+    EXPECT_EQ(reportChild<QLabel>("lblTitle")->text(), "Job Sheet for Elm Cottage");
+
+    const QStringList pages = printReportToPdf();
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages.first().simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Job Sheet for Elm Cottage as at ") +
+                              QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + QStringLiteral(": Elm Cottage")))
+        << text.toStdString();
+    for (const char* column : {"Property", "Task", "Due", "Progress", "Priority", "Fix gutter", "05 Mar 2004", "TOTAL TASKS"})
+        EXPECT_TRUE(text.contains(QLatin1String(column))) << column;
 }
 
 } // namespace
