@@ -287,8 +287,10 @@ TEST_F(JobSheetTest, InTheMainWindowAt1024x700TheSheetShowsWholeAnswersTheUserAn
     }
     EXPECT_EQ(cells("VALUETOTALTITLE"), "TOTAL TASKS|3||");
 
-    // The user's mouse and keys.
+    // The user's mouse and keys: "Show completed" brings the completed task in, the spacers go on counting.
     clickWidget(reportChild<QCheckBox>("chkShowCompleted"));
+    EXPECT_EQ(rows()->Key(0), "BLANK9");
+    EXPECT_NE(rows()->Find(task(done)), -1);
     EXPECT_EQ(cells("VALUETOTALTITLE"), "TOTAL TASKS|4||");
     QComboBox* properties = reportChild<QComboBox>("cmbProperties");
     clickWidget(properties);
