@@ -5,6 +5,7 @@
 
 #include "controls/vbuflattextbutton.h"
 #include "home/frmuserhome.h"
+#include "lists/controlroutines.h"
 #include "lists/listroutines.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
@@ -75,6 +76,18 @@ TEST_F(StartedGettingStarted, TheContactItAddsReachesTheAssetRegistersOwners)
     for (int i = 0; i < owners->count(); ++i)
         listed += owners->itemText(i) == QLatin1String("Siobhan O'Neill");
     EXPECT_EQ(listed, 1) << "the register's owner list has the new contact";
+
+    // A holding entered with that owner typed takes that contact; no second one is made.
+    QWidget* page = main->UserForm(QStringLiteral("Properties and Assets"));
+    sideBarLink(0); // "Add new asset"
+    type(FindControl(QStringLiteral("txtInputName"), page), QStringLiteral("Gull Cottage"));
+    type(FindControl(QStringLiteral("txtInputPurchaseCost"), page), QStringLiteral("150000"));
+    type(owners, QStringLiteral("Siobhan O'Neill"));
+    click(FindControl(QStringLiteral("cmdEnter"), page, 0));
+    const QVariant owner = value(QStringLiteral("SELECT OwnerID FROM tblProperties WHERE PropertyName='Gull Cottage'"));
+    ASSERT_TRUE(owner.isValid()) << dialogs->last().text.toStdString();
+    EXPECT_EQ(contacts(QStringLiteral("Siobhan O'Neill")), 1);
+    EXPECT_EQ(owner, value(QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName=?"), {QStringLiteral("Siobhan O'Neill")}));
 }
 
 TEST_F(StartedGettingStarted, CurrencyStepsStartFromTheFilesOwnSettings)
