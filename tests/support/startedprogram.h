@@ -27,6 +27,19 @@
 
 namespace qm::test {
 
+// Copies the build's program-folder pictures (toolbar, splash, product) into a test's program folder.
+inline void copyStagedPictures(const QString& programFolder)
+{
+    const QString from = stageDir() + QStringLiteral("/images");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = programFolder + QStringLiteral("/images/") + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
 class StartedProgramTest : public QmTest {
 protected:
     void SetUp() override
@@ -35,14 +48,7 @@ protected:
         QDir(folder()).mkpath(QStringLiteral("Data"));
         ASSERT_FALSE(copyTemplate(folder() + QStringLiteral("/Data"), QStringLiteral("qm.mdb")).isEmpty());
         ASSERT_FALSE(copyTemplate(folder(), QStringLiteral("ndb.mdb")).isEmpty());
-        const QString from = stageDir() + QStringLiteral("/images");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = folder() + QStringLiteral("/images/") + QDir(from).relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
-        }
+        copyStagedPictures(folder());
         qm::shell::setCommandLineArguments({});
         qm::shell::setSplashMinimumMs(0);
         qm::setFilePasswordIterations(2000);
