@@ -8,6 +8,8 @@
 #include "transactions/frmusertransactions.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QValueAxis>
 
 namespace {
@@ -22,6 +24,11 @@ protected:
         return l ? l->text() : QStringLiteral("<none>");
     }
     frmUserTransactions* page() const { return qobject_cast<frmUserTransactions*>(main->UserForm(QStringLiteral("Transactions"))); }
+    template <typename T = QWidget> T* in(const char* name) const { return page()->findChild<T*>(QLatin1String(name)); }
+    QString invoiceOf(const QVariant& id) const
+    {
+        return value(QStringLiteral("SELECT Invoice FROM tblTransactions WHERE TransactionID=?"), {id}).toString();
+    }
 };
 
 TEST_F(StartedRegister, WithNoLastAccountEveryAccountIsListedInTheHomeCurrency)
@@ -72,6 +79,48 @@ TEST_F(StartedRegister, WithNoLastAccountEveryAccountIsListedInTheHomeCurrency)
     EXPECT_EQ(page()->GetDisplayedAccount(), 2);
     EXPECT_EQ(page()->listing().model()->transactionCount(), 1);
     EXPECT_EQ(label("lblTotalIn"), QStringLiteral("€900.00"));
+}
+
+// A reference is stored as typed: no trailing blank on a new entry, and none put into a row without one by
+// an Update.
+TEST_F(StartedRegister, ReferencesAreStoredAsTyped)
+{
+    setNow(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    prepare(QStringLiteral("UPDATE tblSettings SET DefaultHomeCurrency=24, DefaultCurrency=24, DefaultLastTransAcc=1"));
+    prepare(QStringLiteral("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency) VALUES (1, 'Mill House', 1, 24)"));
+    prepare(QStringLiteral("INSERT INTO tblTransactions (TransactionID, AccountID, Type, Amount, TransactionDate, CategoryID, SubcategoryID, "
+                           "CounterpartyID, SpID, Invoice) VALUES (7, 1, 3, 40, ?, 12, -1, -1, 0, NULL)"),
+            {qm::toOleDate(QDate(2026, 3, 2))});
+    start();
+    toolbar(QStringLiteral("Loans"));
+    toolbar(QStringLiteral("Home"));
+    sideBarLink(2); // "Enter a bill or receipt"
+    ASSERT_TRUE(page());
+    ASSERT_EQ(page()->GetDisplayedAccount(), 1);
+
+    sideBarLink(0); // "Add new transaction"
+    retype(in("txtInputInvoice"), QStringLiteral("1"));
+    type(in("txtInputAmount"), QStringLiteral("85"));
+    click(in("cmdEnter"));
+    const QVariant entered = value(QStringLiteral("SELECT max(TransactionID) FROM tblTransactions"));
+    ASSERT_NE(entered.toInt(), 7) << dialogs->last().text.toStdString();
+    EXPECT_EQ(invoiceOf(entered), QStringLiteral("1"));
+
+    // The row without a reference, chosen in the list and updated as it stands.
+    auto* grid = in<QTableView>("flxTransactionGrid");
+    ASSERT_TRUE(grid);
+    int row = -1;
+    for (int r = 0; r < page()->listing().model()->transactionCount(); ++r)
+        if (page()->listing().model()->transactionId(r) == 7)
+            row = r;
+    ASSERT_GE(row, 0);
+    grid->scrollTo(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 1)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(in<QLineEdit>("txtInputInvoice")->text(), QString());
+    click(in("cmdUpdate"));
+    EXPECT_EQ(invoiceOf(7), QString()) << "no blank stands in for a missing reference";
+    EXPECT_EQ(value(QStringLiteral("SELECT Amount FROM tblTransactions WHERE TransactionID=7")).toDouble(), 40);
 }
 
 } // namespace
