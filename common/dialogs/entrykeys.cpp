@@ -60,8 +60,11 @@ private:
         }
         if (!m_box->isEnabled() || !m_box->isVisible())
             return false;
-        const QWidget* next = QApplication::focusWidget();
-        return next != m_box && !m_box->isAncestorOf(next);
+        // Into its own list (a window of its own, made by the box) or any other drop-down: still in the box.
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == m_box || w->windowType() == Qt::Popup)
+                return false;
+        return true;
     }
 
     QWidget* m_box;
@@ -101,8 +104,9 @@ bool KeyForOpenList(const QObject* receiver)
 {
     if (!receiver || !receiver->isWidgetType())
         return false;
+    // Also once the list has closed on the key's shortcut stage: the key's press still comes to the list.
     const QWidget* window = static_cast<const QWidget*>(receiver)->window();
-    return window && window->windowType() == Qt::Popup && window->isVisible();
+    return window && window->windowType() == Qt::Popup;
 }
 
 } // namespace qm

@@ -22,8 +22,8 @@ void AddLeaveCheck(QWidget* box, std::function<void()> check);
 // focus widget and its parents); without scope, in the active window. Nothing when there is none.
 void FinishFocusedCheck(const QWidget* scope = nullptr);
 
-// True when receiver lies in an open drop-down window (a combo box's list, a calendar, a menu): its keys
-// are that window's own.
+// True when receiver lies in a drop-down window (a combo box's list, a calendar, a menu): its keys are that
+// window's own, also the press of a key that closed it (Return chooses the item, Esc closes the list).
 bool KeyForOpenList(const QObject* receiver);
 
 } // namespace qm

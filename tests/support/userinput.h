@@ -17,7 +17,12 @@ inline bool showActive(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    // A dialog shown while another window handles a click may leave that one active: make it so.
+    if (!window->isActiveWindow())
+        QApplication::setActiveWindow(window);
+    return window->isActiveWindow();
 }
 
 // A left click in the middle of a control (or at pos).
@@ -57,13 +62,26 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// Opens the focused combo box's list from the keyboard, moves down `steps` entries and chooses with Return.
-inline void chooseFromOpenList(int steps)
+// In the open list of box, moves down to the entry `text` and chooses it with Return, as a user watching
+// the highlight does. False when the list is not open or has no such entry.
+inline bool chooseInOpenList(QComboBox* box, const QString& text)
+{
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible())
+        return false;
+    for (int i = 0; i <= box->count() && view->currentIndex().data().toString() != text; ++i)
+        pressKey(Qt::Key_Down);
+    if (view->currentIndex().data().toString() != text)
+        return false;
+    pressKey(Qt::Key_Return);
+    return true;
+}
+
+// Opens the focused combo box's list from the keyboard (Alt+Down) and chooses `text` there.
+inline bool openListAndChoose(QComboBox* box, const QString& text)
 {
     pressKey(Qt::Key_Down, Qt::AltModifier);
-    for (int i = 0; i < steps; ++i)
-        pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
+    return chooseInOpenList(box, text);
 }
 
 } // namespace qm::test

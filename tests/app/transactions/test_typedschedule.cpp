@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 
 using namespace qm::transactions;
@@ -65,8 +66,7 @@ protected:
         // A click on a list that takes no typing opens it; the first entry is chosen with Return.
         clickInto(in<QComboBox>(form, "cmbAccountName"));
         ASSERT_TRUE(qm::KeyForOpenList(QApplication::focusWidget()));
-        pressKey(Qt::Key_Down);
-        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(chooseInOpenList(in<QComboBox>(form, "cmbAccountName"), QStringLiteral("Mill House")));
         EXPECT_EQ(in<QComboBox>(form, "cmbAccountName")->currentText(), QStringLiteral("Mill House"));
         clickOn(in<QLineEdit>(form, "txtInputAmount"));
         typeKeys(QStringLiteral("650"));
@@ -86,7 +86,7 @@ TEST_F(TypedScheduleTest, ReturnInAnOpenListChoosesTheItemAndATypedPayeeComplete
         auto* category = in<QComboBox>(form, "cmbInputCategory");
         clickInto(category);
         ASSERT_EQ(QApplication::focusWidget(), category);
-        chooseFromOpenList(category->findText(QStringLiteral("Rent")) + 1);
+        ASSERT_TRUE(openListAndChoose(category, QStringLiteral("Rent")));
         stillOpen = form->isVisible();
         chosen = category->currentText();
         clickInto(in<QComboBox>(form, "cmbInputCounterparty"));

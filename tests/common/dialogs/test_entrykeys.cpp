@@ -5,6 +5,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "dialogs/entrykeys.h"
 #include "dialogs/flatbuttonkeys.h"
+#include "userinput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -117,14 +118,12 @@ TEST_F(EntryKeysTest, ReturnInTheOpenListChoosesTheItem)
     key(Qt::Key_Down, Qt::AltModifier); // opens the list
     ASSERT_TRUE(form->box->view()->isVisible());
     EXPECT_TRUE(qm::KeyForOpenList(QApplication::focusWidget()));
-    EXPECT_TRUE(form->log.isEmpty()); // opening its own list is not leaving the box
-    key(Qt::Key_Down);
-    key(Qt::Key_Down);
-    key(Qt::Key_Return);
+    EXPECT_TRUE(form->log.isEmpty()) << "opening its own list is not leaving the box";
+    ASSERT_TRUE(qm::test::chooseInOpenList(form->box, QStringLiteral("Rent")));
     EXPECT_FALSE(form->box->view()->isVisible());
     EXPECT_EQ(form->box->currentText(), QStringLiteral("Rent"));
     EXPECT_EQ(QApplication::focusWidget(), form->box);
-    EXPECT_TRUE(form->log.isEmpty()); // OK was not pressed
+    EXPECT_TRUE(form->log.isEmpty()) << form->log.join(QLatin1Char('|')).toStdString(); // OK was not pressed
     // Esc in the open list closes the list, not the form.
     key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(form->box->view()->isVisible());
