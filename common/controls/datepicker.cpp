@@ -14,16 +14,6 @@ namespace qm {
 
 namespace {
 
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // The typing of one picker. Day and month are typed here, digit by digit, so that a day is any day 1 to 31
 // whatever month is shown (the picker itself would end a "3" in February at once); the other parts are typed
 // by the picker, started again when they are full.
@@ -124,7 +114,9 @@ private:
             m_part.clear();
         const QString shown = m_picker->sectionText(section);
         m_lastDigitIn = section;
-        if (!allDigits(shown))
+        bool numeric = false; // a part shown as a number, not as a name ("Mar", "Monday")
+        shown.toUInt(&numeric);
+        if (!numeric)
             return false;
         if (section == QDateTimeEdit::DaySection || section == QDateTimeEdit::MonthSection) {
             typeDayOrMonth(section, c);

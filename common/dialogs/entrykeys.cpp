@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <vector>
@@ -31,11 +32,7 @@ public:
     {
         if (m_busy)
             return;
-        m_busy = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_busy};
+        const QScopedValueRollback<bool> busy(m_busy, true);
         for (const auto& check : m_checks)
             check();
     }
