@@ -24,6 +24,11 @@ protected:
         exec("INSERT INTO tblContacts (ContactID, DisplayName) VALUES (71, 'Dalton Lettings')");
         page->FillInputDropdowns();
         ASSERT_TRUE(showActive(window.get()));
+        // The register is reached again from another section, as a user comes back to it.
+        ASSERT_TRUE(clickToolbarButton(window->Toolbar(), QStringLiteral("Contacts")));
+        ASSERT_EQ(window->GetActiveUserForm(), QStringLiteral("Contacts"));
+        ASSERT_TRUE(clickToolbarButton(window->Toolbar(), QStringLiteral("Back")));
+        ASSERT_EQ(window->GetActiveUserForm(), QStringLiteral("Transactions"));
         // Each question is answered from `answers` (by title) and notes how many rows were stored by then.
         dialogs->setHandler([this](const qm::DialogRequest& request) {
             qm::DialogAnswer answer;

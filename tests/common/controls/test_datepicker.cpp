@@ -2,6 +2,7 @@
 #include "qmtest.h"
 
 #include "controls/datepicker.h"
+#include "userinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,15 +34,10 @@ protected:
         layout->addWidget(picker);
         after = new QLineEdit(&host);
         layout->addWidget(after);
-        host.show();
-        host.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+        EXPECT_TRUE(qm::test::showActive(&host));
         before->setFocus();
         return picker;
     }
-    // Keys go to whatever has the focus, as the keyboard sends them.
-    static void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    static void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
     QLineEdit* before = nullptr;
     QLineEdit* after = nullptr;
@@ -76,10 +72,10 @@ TEST_F(DatePickerTest, EveryTypedPartIsKept)
         if (c.shown.isValid())
             picker->setDateTime(c.shown);
         showPicker(host, picker);
-        key(Qt::Key_Tab);
+        qm::test::pressKey(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), picker) << c.name;
-        type(QString::fromLatin1(c.keys));
-        key(Qt::Key_Tab); // on to the next box
+        qm::test::typeKeys(QString::fromLatin1(c.keys));
+        qm::test::pressKey(Qt::Key_Tab); // on to the next box
         EXPECT_EQ(QApplication::focusWidget(), after) << c.name;
         EXPECT_EQ(picker->dateTime(), c.expected) << c.name;
     }
@@ -94,10 +90,10 @@ TEST_F(DatePickerTest, AYearTypedAfterAClickIntoItIsKept)
     ASSERT_NE(edit, nullptr);
     // The pointer lands in the middle of the year.
     const QPoint inYear(edit->fontMetrics().horizontalAdvance(QStringLiteral("14/03/20")) + 2, edit->height() / 2);
-    QTest::mouseClick(edit, Qt::LeftButton, {}, inYear);
+    qm::test::clickOn(edit, inYear);
     ASSERT_EQ(QApplication::focusWidget(), picker);
     ASSERT_EQ(picker->currentSection(), QDateTimeEdit::YearSection);
-    type(QStringLiteral("2027"));
+    qm::test::typeKeys(QStringLiteral("2027"));
     EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 3, 14));
     // The same in a box made elsewhere and given the typing.
     QWidget host2;
@@ -105,8 +101,8 @@ TEST_F(DatePickerTest, AYearTypedAfterAClickIntoItIsKept)
     own->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     qm::KeepTypedDateParts(own);
     showPicker(host2, own);
-    QTest::mouseClick(own->findChild<QLineEdit*>(), Qt::LeftButton, {}, inYear);
-    type(QStringLiteral("2030"));
+    qm::test::clickOn(own->findChild<QLineEdit*>(), inYear);
+    qm::test::typeKeys(QStringLiteral("2030"));
     EXPECT_EQ(own->date(), QDate(2030, 3, 14));
 }
 
@@ -116,8 +112,8 @@ TEST_F(DatePickerTest, TwoDigitYearsOfTheLocaleShowFourDigits)
     QWidget host;
     QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
     EXPECT_TRUE(picker->displayFormat().contains(QStringLiteral("yyyy")));
-    key(Qt::Key_Tab);
-    type(QStringLiteral("3/15/2027"));
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::typeKeys(QStringLiteral("3/15/2027"));
     EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 3, 15));
 }
 
