@@ -6,6 +6,7 @@
 #include "frmimportantinfo.h"
 
 #include "clsadoaccess.h"
+#include "dialogs/messagedialogs.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "errorlog.h"
@@ -41,6 +42,22 @@ vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& capti
     return l;
 }
 
+// Runs an event handler; a failure is logged and shown, as every handler of the program reports its own.
+template <typename Handler>
+void trapped(QWidget* control, const QString& where, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const qm::QmError& e) {
+        const QString text = QStringLiteral("A problem occurred in %1 in control %2: Error %3 (%4)")
+                                 .arg(where, control->objectName())
+                                 .arg(e.number())
+                                 .arg(e.description());
+        LogError(e.number(), text);
+        qm::MessageOK(QStringLiteral("A problem has occurred"), text);
+    }
+}
+
 } // namespace
 
 TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* parent)
@@ -72,7 +89,9 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     auto* setTemplate = link(this, QStringLiteral("cmdSetTemplate"), QStringLiteral("Select template..."));
-    connect(setTemplate, &vbuTransTextBox::Click, this, [this] { cmdSetTemplate_Click(); });
+    connect(setTemplate, &vbuTransTextBox::Click, this, [this] {
+        trapped(this, QStringLiteral("cmdSetTemplate_Click"), [this] { cmdSetTemplate_Click(); });
+    });
     header->addWidget(setTemplate, 0, Qt::AlignRight | Qt::AlignBottom);
     root->addLayout(header);
 
@@ -107,8 +126,10 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     auto* print = link(m_pages[1], QStringLiteral("cmdPrint"), captions.print);
     auto* save = link(m_pages[1], QStringLiteral("cmdSave"), captions.save);
     connect(change, &vbuTransTextBox::Click, this, [this] { cmdChangeItems_Click(); });
-    connect(print, &vbuTransTextBox::Click, this, [this] { PrintControl(); });
-    connect(save, &vbuTransTextBox::Click, this, [this] { cmdSave_Click(); });
+    connect(print, &vbuTransTextBox::Click, this,
+            [this] { trapped(this, QStringLiteral("cmdPrint_Click"), [this] { PrintControl(); }); });
+    connect(save, &vbuTransTextBox::Click, this,
+            [this] { trapped(this, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); });
     buttons->addWidget(change);
     buttons->addSpacing(12);
     buttons->addWidget(print);
@@ -119,7 +140,9 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     notesColumn->setSpacing(0);
     m_importantNotes = link(m_pages[1], QStringLiteral("cmdImportantNotes"), captions.importantNotes);
     m_importantNotes->setAlignment(1);
-    connect(m_importantNotes, &vbuTransTextBox::Click, this, [this] { cmdImportantNotes_Click(); });
+    connect(m_importantNotes, &vbuTransTextBox::Click, this, [this] {
+        trapped(this, QStringLiteral("cmdImportantNotes_Click"), [this] { cmdImportantNotes_Click(); });
+    });
     notesColumn->addWidget(m_importantNotes, 0, Qt::AlignRight);
     m_notes = new QLabel(QStringLiteral("* By using this agreement you indicate that you have read and agree with these notes."),
                          m_pages[1]);
@@ -156,7 +179,9 @@ vbuFlatTextButton* TwoPageDocument::AddGenerateButton(QLayout* layout)
     m_generate->setButtonText(m_captions.generate);
     m_generate->setIsDefault(true);
     m_generate->setMinimumSize(m_generate->sizeHint().expandedTo(QSize(qm::twipsToPixelsX(1800), qm::twipsToPixelsY(375))));
-    connect(m_generate, &vbuFlatTextButton::Click, this, [this] { cmdGenerateReport_Click(); });
+    connect(m_generate, &vbuFlatTextButton::Click, this, [this] {
+        trapped(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
+    });
     layout->addWidget(m_generate);
     return m_generate;
 }
@@ -209,7 +234,7 @@ void TwoPageDocument::keyPressEvent(QKeyEvent* event)
     // Enter that no input used is the input page's default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pages[0]->isVisible() &&
         !m_pages[1]->isVisible() && m_generate && m_generate->isEnabled()) {
-        cmdGenerateReport_Click();
+        trapped(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
         return;
     }
     QWidget::keyPressEvent(event);
