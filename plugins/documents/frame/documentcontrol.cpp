@@ -38,7 +38,8 @@ vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& capti
     auto* l = new vbuTransTextBox(parent);
     l->setObjectName(name);
     l->setCaption(caption);
-    l->setAlignment(0);
+    l->setBackColor(qm::kFormBackColour);
+    l->setMinimumSize(l->fontMetrics().horizontalAdvance(caption) + 8, l->fontMetrics().height() + 2);
     return l;
 }
 
@@ -136,21 +137,17 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     buttons->addSpacing(12);
     buttons->addWidget(save);
     buttons->addStretch(1);
-    auto* notesColumn = new QVBoxLayout;
-    notesColumn->setSpacing(0);
     m_importantNotes = link(m_pages[1], QStringLiteral("cmdImportantNotes"), captions.importantNotes);
-    m_importantNotes->setAlignment(1);
     connect(m_importantNotes, &vbuTransTextBox::Click, this, [this] {
         trapped(this, QStringLiteral("cmdImportantNotes_Click"), [this] { cmdImportantNotes_Click(); });
     });
-    notesColumn->addWidget(m_importantNotes, 0, Qt::AlignRight);
+    buttons->addWidget(m_importantNotes);
+    preview->addLayout(buttons);
+    // Under "Important notes", ending at the page's right edge.
     m_notes = new QLabel(QStringLiteral("* By using this agreement you indicate that you have read and agree with these notes."),
                          m_pages[1]);
     m_notes->setObjectName(QStringLiteral("lblNotes"));
-    m_notes->setAlignment(Qt::AlignRight);
-    notesColumn->addWidget(m_notes, 0, Qt::AlignRight);
-    buttons->addLayout(notesColumn);
-    preview->addLayout(buttons);
+    preview->addWidget(m_notes, 0, Qt::AlignRight);
     m_output = new QTextEdit(m_pages[1]);
     m_output->setObjectName(QStringLiteral("txtOutput"));
     m_output->setAcceptRichText(true);
@@ -178,7 +175,8 @@ vbuFlatTextButton* TwoPageDocument::AddGenerateButton(QLayout* layout)
     m_generate->setObjectName(QStringLiteral("cmdGenerateReport"));
     m_generate->setButtonText(m_captions.generate);
     m_generate->setIsDefault(true);
-    m_generate->setMinimumSize(m_generate->sizeHint().expandedTo(QSize(qm::twipsToPixelsX(1800), qm::twipsToPixelsY(375))));
+    const QSize text(m_generate->fontMetrics().horizontalAdvance(m_captions.generate) + 24, m_generate->fontMetrics().height() + 10);
+    m_generate->setMinimumSize(text.expandedTo(QSize(qm::twipsToPixelsX(1800), qm::twipsToPixelsY(375))));
     connect(m_generate, &vbuFlatTextButton::Click, this, [this] {
         trapped(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
     });

@@ -34,7 +34,7 @@ QComboBox* InputCombo(QWidget* parent, const QString& name, int index, const QSt
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    box->setMinimumContentsLength(20);
+    box->setMinimumContentsLength(12);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
@@ -51,6 +51,7 @@ void AddInputRow(QGridLayout* grid, int row, const QString& label, QWidget* inpu
 {
     auto* caption = new QLabel(label, input->parentWidget());
     caption->setBuddy(input);
+    caption->setWordWrap(true);
     grid->addWidget(caption, row, 0);
     grid->addWidget(input, row, 1, Qt::AlignLeft);
     if (stretch) {

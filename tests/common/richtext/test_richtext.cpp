@@ -293,3 +293,25 @@ TEST_F(RichText, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(reader.errorString().isEmpty());
     EXPECT_FALSE(reader.readFile(folder(), back));
 }
+
+TEST_F(RichText, TheSuppliedTemplatesReadAndEveryCutOfThemIsRefused)
+{
+    const std::pair<const char*, const char*> templates[] = {
+        {"Assured Shorthold Tenancy Agreement.rtf", "<TENANTOPTIONALOBLIGATIONS>"},
+        {"Section 21 Notice.rtf", "<MOVEOUTDATE>"},
+    };
+    for (const auto& [name, placeholder] : templates) {
+        QFile supplied(qm::test::stageDir() + QStringLiteral("/Data/Templates/") + QString::fromLatin1(name));
+        ASSERT_TRUE(supplied.open(QIODevice::ReadOnly)) << name;
+        const QByteArray whole = supplied.readAll();
+        QTextDocument doc;
+        qm::RtfReader reader;
+        ASSERT_TRUE(reader.read(whole, doc)) << reader.errorString().toStdString();
+        EXPECT_TRUE(doc.toPlainText().contains(QLatin1String(placeholder))) << name;
+        const qsizetype end = whole.lastIndexOf('}');
+        for (qsizetype cut = 0; cut < end; cut += 7) {
+            QTextDocument part;
+            EXPECT_FALSE(reader.read(whole.left(cut), part)) << name << " cut at " << cut;
+        }
+    }
+}
