@@ -3,8 +3,7 @@
 
 #include "sectionnotice.h"
 
-#include "clsadoaccess.h"
-#include "errorlog.h"
+#include "reportcombos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,23 +70,21 @@ QPlainTextEdit* NotesBox(QWidget* parent)
     return notes;
 }
 
-} // namespace qm::documents
-
-namespace qm::documents {
-
 void FillContactList(clsADOAccess& db, QComboBox* box)
 {
-    // Interim until the report frame's combo filling lands on this branch.
-    db.setCommandString(QStringLiteral("SELECT ContactID,DisplayName FROM tblContacts"));
-    const int status = db.Execute();
-    if (status != 0)
-        qm::RaiseError(status, QStringLiteral("The contacts could not be read"), QStringLiteral("FillContactList"));
-    clsRecordset* rows = db.RecordSet();
-    box->clear();
-    box->clearEditText();
-    for (; !rows->Eof(); rows->MoveNext())
-        box->addItem(rows->Fields(QStringLiteral("DisplayName")).toString(), rows->Fields(QStringLiteral("ContactID")).toInt());
-    rows->Close();
+    qm::reports::LoadComboFromSQL(db, box, QStringLiteral("SELECT ContactID,DisplayName FROM tblContacts"),
+                                  QStringLiteral("DisplayName"), QStringLiteral("ContactID"));
+    box->setCurrentIndex(-1);
+}
+
+void AddListEntries(QComboBox* box, const QStringList& entries)
+{
+    const int chosen = box->currentIndex();
+    const QString text = box->currentText();
+    box->addItems(entries);
+    box->setCurrentIndex(chosen);
+    if (box->isEditable())
+        box->setEditText(text);
 }
 
 } // namespace qm::documents

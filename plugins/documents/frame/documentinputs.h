@@ -24,8 +24,10 @@ QComboBox* ChoiceList(QWidget* parent, const QString& name, const QStringList& i
 void AddInputRow(QGridLayout* grid, int row, const QString& label, QWidget* input, bool stretch = true);
 // The notes box "txtNotes", starting with "None.".
 QPlainTextEdit* NotesBox(QWidget* parent);
-// Fills a name list with the contacts' display names (item data: the contact's id), emptying it first.
-// A query that fails raises its number and leaves the list as it was.
+// Fills a name list with the contacts' display names (item data: the contact's id), emptying it first (its
+// text too: no entry is chosen). A query that fails raises its number and leaves the list as it was.
 void FillContactList(clsADOAccess& db, QComboBox* box);
+// Adds entries to a list without choosing one: the box keeps the text it showed.
+void AddListEntries(QComboBox* box, const QStringList& entries);
 
 } // namespace qm::documents

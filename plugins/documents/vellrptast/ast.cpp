@@ -9,7 +9,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/datepicker.h"
-#include "reportplugin.h"
+#include "reportfactory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,7 +140,7 @@ AST::AST(QWidget* parent)
     AddInputRow(tg, 4, QStringLiteral("Rent Amount:"), m_rent);
     m_rentFrequency = InputCombo(terms, QStringLiteral("cmbRentFrequency"));
     m_rentFrequency->addItems({QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("quarter"), QStringLiteral("year")});
-    m_rentFrequency->setEditText(QStringLiteral("month"));
+    m_rentFrequency->setCurrentIndex(1); // "month"
     AddInputRow(tg, 5, QStringLiteral("Paid every:"), m_rentFrequency);
     m_schedule = textBox(terms, QStringLiteral("txtPaymentSchedule"), QStringLiteral("#TEXTINPUT"));
     m_schedule->setMaxLength(100);
@@ -148,7 +148,7 @@ AST::AST(QWidget* parent)
     m_paymentMethod = InputCombo(terms, QStringLiteral("cmbPaymentMethod"));
     m_paymentMethod->addItems({QStringLiteral("direct deposit"), QStringLiteral("cheque"),
                                QStringLiteral("payment to the Landlord's agent"), QStringLiteral("cash")});
-    m_paymentMethod->setEditText(QString());
+    m_paymentMethod->setCurrentIndex(-1);
     AddInputRow(tg, 7, QStringLiteral("Payment method:"), m_paymentMethod);
     right->addWidget(terms);
     right->addStretch(1);
@@ -174,7 +174,7 @@ void AST::FillInputLists(clsADOAccess& db)
         FillContactList(db, box);
     const QStringList addresses = ReadPropertyAddresses(db);
     for (QComboBox* box : {m_propertyAddress, m_landlordAddress, m_tenantAddress[1], m_tenantAddress[2]})
-        box->addItems(addresses);
+        AddListEntries(box, addresses);
     m_contractLengthQualifier->setCurrentText(QStringLiteral("months"));
 }
 
@@ -214,16 +214,12 @@ void AST::ReplacePlaceholders(QTextDocument& document)
     }
 }
 
-class VellRptASTPlugin : public QObject, public ReportPluginFactory {
+class VellRptASTPlugin : public QObject, public qm::reports::ReportFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QM_REPORT_PLUGIN_IID FILE "vellrptast.json")
     Q_INTERFACES(ReportPluginFactory)
 public:
-    QStringList ClassIds() const override { return {QStringLiteral("VellRptAST.AST")}; }
-    QWidget* CreateReport(const QString& classId, QWidget* parent) override
-    {
-        return classId.compare(QLatin1String("VellRptAST.AST"), Qt::CaseInsensitive) == 0 ? new AST(parent) : nullptr;
-    }
+    VellRptASTPlugin() : ReportFactory({qm::reports::Offer<AST>("VellRptAST.AST")}) {}
 };
 
 #include "ast.moc"

@@ -7,7 +7,7 @@
 
 #include "clock.h"
 #include "controls/datepicker.h"
-#include "reportplugin.h"
+#include "reportfactory.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -89,7 +89,7 @@ void S21::FillInputLists(clsADOAccess& db)
 {
     for (QComboBox* box : m_contacts)
         FillContactList(db, box);
-    m_property->addItems(ReadPropertyAddresses(db));
+    AddListEntries(m_property, ReadPropertyAddresses(db));
 }
 
 void S21::ReplacePlaceholders(QTextDocument& document)
@@ -104,16 +104,12 @@ void S21::ReplacePlaceholders(QTextDocument& document)
     qm::documents::ReplacePlaceholders(document, SectionNoticePlaceholders(in));
 }
 
-class VellRptSect21Plugin : public QObject, public ReportPluginFactory {
+class VellRptSect21Plugin : public QObject, public qm::reports::ReportFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QM_REPORT_PLUGIN_IID FILE "vellrptsect21.json")
     Q_INTERFACES(ReportPluginFactory)
 public:
-    QStringList ClassIds() const override { return {QStringLiteral("VellRptSect21.S21")}; }
-    QWidget* CreateReport(const QString& classId, QWidget* parent) override
-    {
-        return classId.compare(QLatin1String("VellRptSect21.S21"), Qt::CaseInsensitive) == 0 ? new S21(parent) : nullptr;
-    }
+    VellRptSect21Plugin() : ReportFactory({qm::reports::Offer<S21>("VellRptSect21.S21")}) {}
 };
 
 #include "s21.moc"

@@ -1,0 +1,129 @@
+// The tenancy documents in the real main window at 1024 x 700, reached with mouse clicks as a user reaches
+// them (toolbar, then the report browser): each shows whole inside the window, answers real keys and clicks,
+// and prints the letter it shows.
+#include "documentpagefixture.h"
+
+#include "pdftext.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace qm::documents::test {
+namespace {
+
+class DocumentWindowTest : public DocumentPageTest {
+protected:
+    void SetUp() override
+    {
+        DocumentPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setNow(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
+        addContact(QStringLiteral("A Smith"));
+        addProperty(QStringLiteral("1 High St"), QString(), QStringLiteral("Leeds"), QString(), QStringLiteral("LS1 1AA"),
+                    QStringLiteral("United Kingdom"));
+        installSuppliedTemplate(QStringLiteral("Section 21 Notice.rtf"));
+        installSuppliedTemplate(QStringLiteral("Assured Shorthold Tenancy Agreement.rtf"));
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1024, 700);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    // The toolbar's "Reports" button, clicked with the mouse, then the document's node in the browser.
+    QWidget* reachByMouse(const QString& key)
+    {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbrNav"));
+        QAction* reports = window->findChild<QAction*>(QStringLiteral("tbrNav_Reports"));
+        if (!bar || !reports)
+            return nullptr;
+        QWidget* button = bar->widgetForAction(reports);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (window->GetActiveUserForm() != QLatin1String("Reports"))
+            return nullptr;
+        return clickBrowserNode(key);
+    }
+
+    // Every visible control of the document lies inside the window's client area and inside the report page.
+    void expectShownWhole(QWidget* ctl)
+    {
+        const QRect inWindow = window->rect();
+        const QRect page(reportPage()->mapTo(window.get(), QPoint(0, 0)), reportPage()->size());
+        for (QWidget* w : FormControls(ctl)) {
+            if (!w->isVisible())
+                continue;
+            const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(inWindow.contains(r)) << w->objectName().toStdString();
+            EXPECT_TRUE(page.contains(r)) << w->objectName().toStdString() << " lies outside the report page";
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString() << " is cut";
+        }
+    }
+};
+
+TEST_F(DocumentWindowTest, TheNoticeShowsWholeAnswersKeysAndPrintsItsLetter)
+{
+    QWidget* ctl = reachByMouse(QStringLiteral("VellRptSect21"));
+    ASSERT_TRUE(ctl);
+    expectShownWhole(ctl);
+
+    type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
+    type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
+    qm::reports::test::clickWidget(combo("cmbPropertyAddress"));
+    QTest::keyClick(combo("cmbPropertyAddress"), Qt::Key_Down);
+    EXPECT_EQ(combo("cmbContacts", 0)->currentText(), QStringLiteral("A Smith"));
+    generate();
+    ASSERT_EQ(tabs()->currentIndex(), 1);
+    expectShownWhole(ctl);
+
+    const QString pdf = path(QStringLiteral("notice.pdf"));
+    dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
+    press("cmdPrint");
+    const qm::test::PdfPages pages = qm::test::readPdf(pdf);
+    ASSERT_GE(pages.count(), 1);
+    const QString text = pages.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("NOTICE REQUIRING POSSESSION")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 HIGH ST, LEEDS, LS1 1AA, UNITED KINGDOM")));
+    EXPECT_TRUE(text.contains(QStringLiteral("B Jones")));
+    EXPECT_TRUE(text.contains(longDate(QDate(2026, 5, 31))));
+    EXPECT_FALSE(text.contains(QLatin1Char('<')));
+    qm::test::expectWordsInsideMargins(pages, 72.0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, TheAgreementShowsWholeAnswersKeysAndPrintsItsAgreement)
+{
+    QWidget* ctl = reachByMouse(QStringLiteral("VellRptAST"));
+    ASSERT_TRUE(ctl);
+    expectShownWhole(ctl);
+
+    type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
+    for (const auto& [name, index] : {std::pair{"cmbLandlordAddress", -1}, std::pair{"cmbTenantAddress", 1},
+                                      std::pair{"cmbPropertyAddress", -1}}) {
+        qm::reports::test::clickWidget(combo(name, index));
+        QTest::keyClick(combo(name, index), Qt::Key_Down);
+    }
+    type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
+    type(control("txtRentAmount"), QStringLiteral("650"));
+    // Enter in a box that does not use it generates, as the default button does.
+    qm::reports::test::clickWidget(control("txtRentAmount"));
+    QTest::keyClick(control("txtRentAmount"), Qt::Key_Return);
+    ASSERT_EQ(tabs()->currentIndex(), 1);
+    expectShownWhole(ctl);
+
+    const QString pdf = path(QStringLiteral("agreement.pdf"));
+    dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
+    press("cmdPrint");
+    const qm::test::PdfPages pages = qm::test::readPdf(pdf);
+    ASSERT_GE(pages.count(), 2);
+    const QString text = pages.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("ASSURED SHORTHOLD TENANCY AGREEMENT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\u00a3650.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Not keep any pets at the Property.")));
+    EXPECT_TRUE(text.contains(longDate(QDate(2026, 9, 29))));
+    EXPECT_FALSE(text.contains(QLatin1Char('<')));
+    qm::test::expectWordsInsideMargins(pages, 72.0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+} // namespace
+} // namespace qm::documents::test
