@@ -4,7 +4,9 @@
 #include "documentpagefixture.h"
 
 #include "pdftext.h"
+#include "visual.h"
 
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -123,6 +125,33 @@ TEST_F(DocumentWindowTest, TheAgreementShowsWholeAnswersKeysAndPrintsItsAgreemen
     EXPECT_FALSE(text.contains(QLatin1Char('<')));
     qm::test::expectWordsInsideMargins(pages, 72.0);
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, BothDocumentsTakeThePagesHeightAndSayTheirSize)
+{
+    for (const QString& key : {QStringLiteral("VellRptSect21"), QStringLiteral("VellRptAST")}) {
+        SCOPED_TRACE(key.toStdString());
+        window->resize(1024, 700);
+        QCoreApplication::processEvents();
+        QWidget* ctl = reachByMouse(key);
+        ASSERT_TRUE(ctl);
+        EXPECT_EQ(ctl->height(), std::max(reportPage()->height(), ctl->minimumSizeHint().height()));
+        const int before = ctl->height();
+
+        // A taller window: the page grows and the document with it, without a new Display.
+        window->resize(1024, 900);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ctl->height(), std::max(reportPage()->height(), ctl->minimumSizeHint().height()));
+        EXPECT_GT(ctl->height(), before);
+        EXPECT_EQ(ctl->width(), reportPage()->width() - reportPage()->findChild<QWidget*>(QStringLiteral("scrFormContainer"))->width());
+
+        // The host's next Display says the size in twips.
+        QSignalSpy resized(ctl, SIGNAL(Resize(int, QString)));
+        reportPage()->ShowReport();
+        ASSERT_EQ(resized.count(), 1);
+        EXPECT_NEAR(resized.first().at(0).toInt(), qm::pixelsToTwipsX(ctl->width()), 1.0);
+        EXPECT_NEAR(resized.first().at(1).toString().toDouble(), qm::pixelsToTwipsY(ctl->height()), 1.0);
+    }
 }
 
 } // namespace

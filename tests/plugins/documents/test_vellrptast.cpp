@@ -58,7 +58,8 @@ protected:
     {
         QComboBox* unit = combo("cmbContractLengthQualifier");
         qm::reports::test::clickWidget(control("txtContractLength"));
-        unit->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), unit);
         for (int i = 0; i < steps; ++i)
             QTest::keyClick(unit, Qt::Key_Down);
     }
