@@ -2,8 +2,10 @@
 // letter built from its template, the template's failures, saving and printing, and every named control.
 #include "documentpagefixture.h"
 
+#include "frmimportantinfo.h"
 #include "pdftext.h"
 #include "registry.h"
+#include "visual.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -225,6 +227,38 @@ TEST_F(NoticeTest, TheLetterIsSavedAsRichTextAndPrintedAnInchInsideThePaper)
     dialogs->pushCancel();
     press("cmdPrint");
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(NoticeTest, TheImportantNotesWindowKeepsCloseInItsCornerAndHidesOnClose)
+{
+    ASSERT_TRUE(open(kNotice));
+    fillIn();
+    generate();
+    dialogs->pushCancel();
+    press("cmdImportantNotes");
+    ASSERT_EQ(requestsOf(QStringLiteral("frmImportantInfo")).size(), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("frmImportantInfo")).first().title, QStringLiteral("Important Information"));
+    auto* info = document()->findChild<frmImportantInfo*>(QStringLiteral("frmImportantInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->txtInformation()->toPlainText().contains(QStringLiteral("deposit")));
+
+    // Shown (without blocking) and resized: "Close" 20 twips in from the right and bottom, the notes above it.
+    info->show();
+    for (const QSize size : {QSize(500, 400), QSize(700, 560)}) {
+        info->resize(size);
+        QCoreApplication::processEvents();
+        const QRect close = info->cmdClose()->geometry();
+        EXPECT_NEAR(info->width() - close.right() - 1, qm::twipsToPixelsX(20), 1);
+        EXPECT_NEAR(info->height() - close.bottom() - 1, qm::twipsToPixelsY(20), 1);
+        EXPECT_EQ(info->txtInformation()->geometry(),
+                  QRect(0, 0, info->width(), close.top() - qm::twipsToPixelsY(50)));
+    }
+    qm::reports::test::clickWidget(info->cmdClose());
+    EXPECT_FALSE(info->isVisible());
+    // It stays for the next showing.
+    dialogs->pushCancel();
+    press("cmdImportantNotes");
+    EXPECT_EQ(document()->findChildren<frmImportantInfo*>().size(), 1);
 }
 
 // ---- Every named control of the notice: its text, its tag and what its handler does.
