@@ -92,6 +92,15 @@ protected:
                      QStringLiteral("PropertyID"));
     }
 
+    // The people and the property most tests use: "A Smith", "B Jones" and 1 High St, Leeds.
+    void addPartiesAndProperty()
+    {
+        addContact(QStringLiteral("A Smith"));
+        addContact(QStringLiteral("B Jones"));
+        addProperty(QStringLiteral("1 High St"), QString(), QStringLiteral("Leeds"), QString(), QStringLiteral("LS1 1AA"),
+                    QStringLiteral("United Kingdom"));
+    }
+
     // Opens a document from the report browser by its "Plugins" entry name.
     TwoPageDocument* open(const QString& key)
     {
@@ -124,6 +133,31 @@ protected:
         qm::reports::test::clickWidget(w);
     }
     void generate() { press("cmdGenerateReport"); }
+
+    // Clicks into a list and takes its first entry with the Down key.
+    void chooseFirst(QComboBox* box)
+    {
+        ASSERT_TRUE(box);
+        qm::reports::test::clickWidget(box);
+        QTest::keyClick(box, Qt::Key_Down);
+    }
+    // The notice's required inputs: landlord and first tenant typed, the property chosen from its list.
+    void fillInNotice(const QString& landlord = QStringLiteral("A Smith"), const QString& tenant = QStringLiteral("B Jones"))
+    {
+        type(combo("cmbContacts", 0), landlord);
+        type(combo("cmbContacts", 1), tenant);
+        chooseFirst(combo("cmbPropertyAddress"));
+    }
+    // The agreement's required inputs: names typed, addresses chosen from their lists, the rent typed.
+    void fillInAgreement()
+    {
+        type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
+        chooseFirst(combo("cmbLandlordAddress"));
+        chooseFirst(combo("cmbTenantAddress", 1));
+        chooseFirst(combo("cmbPropertyAddress"));
+        type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
+        type(control("txtRentAmount"), QStringLiteral("650"));
+    }
 
     QTabBar* tabs() const { return document() ? document()->TabStrip() : nullptr; }
     QString preview() const { return document() ? document()->txtOutput()->toPlainText() : QString(); }

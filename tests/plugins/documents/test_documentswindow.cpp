@@ -21,9 +21,7 @@ protected:
         if (HasFatalFailure())
             return;
         setNow(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
-        addContact(QStringLiteral("A Smith"));
-        addProperty(QStringLiteral("1 High St"), QString(), QStringLiteral("Leeds"), QString(), QStringLiteral("LS1 1AA"),
-                    QStringLiteral("United Kingdom"));
+        addPartiesAndProperty();
         installSuppliedTemplate(QStringLiteral("Section 21 Notice.rtf"));
         installSuppliedTemplate(QStringLiteral("Assured Shorthold Tenancy Agreement.rtf"));
         window->setWindowState(Qt::WindowNoState);
@@ -68,10 +66,7 @@ TEST_F(DocumentWindowTest, TheNoticeShowsWholeAnswersKeysAndPrintsItsLetter)
     ASSERT_TRUE(ctl);
     expectShownWhole(ctl);
 
-    type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
-    type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
-    qm::reports::test::clickWidget(combo("cmbPropertyAddress"));
-    QTest::keyClick(combo("cmbPropertyAddress"), Qt::Key_Down);
+    fillInNotice();
     EXPECT_EQ(combo("cmbContacts", 0)->currentText(), QStringLiteral("A Smith"));
     generate();
     ASSERT_EQ(tabs()->currentIndex(), 1);
@@ -98,14 +93,7 @@ TEST_F(DocumentWindowTest, TheAgreementShowsWholeAnswersKeysAndPrintsItsAgreemen
     ASSERT_TRUE(ctl);
     expectShownWhole(ctl);
 
-    type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
-    for (const auto& [name, index] : {std::pair{"cmbLandlordAddress", -1}, std::pair{"cmbTenantAddress", 1},
-                                      std::pair{"cmbPropertyAddress", -1}}) {
-        qm::reports::test::clickWidget(combo(name, index));
-        QTest::keyClick(combo(name, index), Qt::Key_Down);
-    }
-    type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
-    type(control("txtRentAmount"), QStringLiteral("650"));
+    fillInAgreement();
     // Enter in a box that does not use it generates, as the default button does.
     qm::reports::test::clickWidget(control("txtRentAmount"));
     QTest::keyClick(control("txtRentAmount"), Qt::Key_Return);

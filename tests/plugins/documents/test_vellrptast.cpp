@@ -20,10 +20,7 @@ protected:
         DocumentPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        addContact(QStringLiteral("A Smith"));
-        addContact(QStringLiteral("B Jones"));
-        addProperty(QStringLiteral("1 High St"), QString(), QStringLiteral("Leeds"), QString(), QStringLiteral("LS1 1AA"),
-                    QStringLiteral("United Kingdom"));
+        addPartiesAndProperty();
         ASSERT_EQ(db.UpdateField({QStringLiteral("DefaultLateRentReminder"), QStringLiteral("DefaultRepresentedCheque")}, {25.0, 30.0},
                                  QStringLiteral("tblSettings")),
                   0);
@@ -40,18 +37,6 @@ protected:
     {
         setNow(QDateTime(today, QTime(9, 0)));
         ASSERT_TRUE(open(kAgreement));
-    }
-    // The required inputs: names typed, addresses chosen from their lists with the keyboard, the rent.
-    void fillIn()
-    {
-        type(combo("cmbContacts", 0), QStringLiteral("A Smith"));
-        for (const auto& [name, index] : {std::pair{"cmbLandlordAddress", -1}, std::pair{"cmbTenantAddress", 1},
-                                          std::pair{"cmbPropertyAddress", -1}}) {
-            qm::reports::test::clickWidget(combo(name, index));
-            QTest::keyClick(combo(name, index), Qt::Key_Down);
-        }
-        type(combo("cmbContacts", 1), QStringLiteral("B Jones"));
-        type(control("txtRentAmount"), QStringLiteral("650"));
     }
     // Chooses the contract length's unit with the keyboard: months, weeks, years in the list's order.
     void chooseLengthUnit(int steps)
@@ -89,7 +74,7 @@ TEST_F(AgreementTest, TheContractEndsOneDayBeforeItsTermIsOver)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString() + " + " + c.length);
         openAt(c.start);
-        fillIn();
+        fillInAgreement();
         type(control("txtContractLength"), QString::fromLatin1(c.length));
         chooseLengthUnit(c.unitSteps);
         generate();
@@ -112,7 +97,7 @@ TEST_F(AgreementTest, ThePaymentDayFollowsTheStartAndTheChosenFrequency)
     EXPECT_EQ(schedule->text(), QStringLiteral("22nd of each quarter"));
     // The user's own wording is used until the next recomputation.
     type(schedule, QStringLiteral("first working day of each month"));
-    fillIn();
+    fillInAgreement();
     generate();
     EXPECT_TRUE(preview().contains(QStringLiteral("on the first working day of each month by ")));
 }
@@ -120,7 +105,7 @@ TEST_F(AgreementTest, ThePaymentDayFollowsTheStartAndTheChosenFrequency)
 TEST_F(AgreementTest, MoneyClausesAndTheObligationsList)
 {
     openAt(QDate(2026, 3, 1));
-    fillIn();
+    fillInAgreement();
     generate();
     const QString all = preview();
     EXPECT_TRUE(all.contains(QStringLiteral("Rent \u00a3650.00 per month in advance on the 1st of each month by ;"))) << all.toStdString();
@@ -162,7 +147,7 @@ TEST_F(AgreementTest, RequiredInputsStopTheAgreementBeforeItIsBuilt)
 {
     openAt(QDate(2026, 3, 1));
     EXPECT_EQ(combo("cmbContacts", 0)->currentText(), QString()); // the lists have replaced the prompts
-    fillIn();
+    fillInAgreement();
     type(combo("cmbLandlordAddress"), QString());
     generate();
     ASSERT_EQ(messages().size(), 1);
@@ -223,7 +208,7 @@ TEST_F(AgreementTest, EveryNamedControlHasItsTextTagAndHandler)
     EXPECT_EQ(combo("cmbPaymentMethod")->count(), 4);
     EXPECT_FALSE(combo("cmbContractLengthQualifier")->isEditable());
     EXPECT_EQ(qobject_cast<QLineEdit*>(control("txtPaymentSchedule"))->maxLength(), 100);
-    fillIn();
+    fillInAgreement();
     generate();
     checkControls(kAgreementControls);
     for (int i = 0; i < 4; ++i)

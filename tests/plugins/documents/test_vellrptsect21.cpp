@@ -26,23 +26,12 @@ protected:
         if (HasFatalFailure())
             return;
         setNow(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
-        addContact(QStringLiteral("A Smith"));
-        addContact(QStringLiteral("B Jones"));
-        addProperty(QStringLiteral("1 High St"), QString(), QStringLiteral("Leeds"), QString(), QStringLiteral("LS1 1AA"),
-                    QStringLiteral("United Kingdom"));
+        addPartiesAndProperty();
         writeTemplate(kTemplate, "{\\rtf1{\\fonttbl{\\f0 Arial;}}<landlord> to <SIGNATORY1> and <SIGNATORY2>.\\par "
                                  "Property: <PROPERTYADDRESS>\\par Leave by <MOVEOUTDATE>.\\par Notes: <NOTES>\\par "
                                  "Signed {\\b <LANDLORD>}, landlord <Landlord>.}");
     }
 
-    // Landlord and first tenant typed, the property chosen from its list with the keyboard.
-    void fillIn(const QString& landlord = QStringLiteral("A Smith"), const QString& tenant = QStringLiteral("B Jones"))
-    {
-        type(combo("cmbContacts", 0), landlord);
-        type(combo("cmbContacts", 1), tenant);
-        qm::reports::test::clickWidget(combo("cmbPropertyAddress"));
-        QTest::keyClick(combo("cmbPropertyAddress"), Qt::Key_Down);
-    }
 };
 
 TEST_F(NoticeTest, TheGalleryListsBothDocumentsAndOpensTheNoticeOnItsSpecification)
@@ -83,7 +72,7 @@ TEST_F(NoticeTest, TheLetterIsBuiltFromTheTemplateWithTheInputs)
     EXPECT_EQ(property->itemText(0), QStringLiteral("1 High St, Leeds, LS1 1AA, United Kingdom"));
     EXPECT_EQ(combo("cmbContacts", 2)->count(), 2);
 
-    fillIn();
+    fillInNotice();
     generate();
     const QString letter = preview();
     EXPECT_EQ(letter.count(QStringLiteral("A Smith")), 3) << letter.toStdString();
@@ -125,7 +114,7 @@ TEST_F(NoticeTest, TheLetterIsBuiltFromTheTemplateWithTheInputs)
 TEST_F(NoticeTest, RequiredNamesAreCheckedBeforeAnythingIsBuilt)
 {
     ASSERT_TRUE(open(kNotice));
-    fillIn(QString());
+    fillInNotice(QString());
     generate();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first().title, QStringLiteral("A required field was not specified"));
@@ -149,7 +138,7 @@ TEST_F(NoticeTest, TheLeavingDateStartsTwoMonthsOnAtTheMonthsEnd)
 TEST_F(NoticeTest, AChosenTemplateThatFailsFallsBackToTheSuppliedOneWithAMessage)
 {
     ASSERT_TRUE(open(kNotice));
-    fillIn();
+    fillInNotice();
     // No choice: the supplied template, no message.
     generate();
     EXPECT_TRUE(messages().isEmpty());
@@ -193,7 +182,7 @@ TEST_F(NoticeTest, TheLetterIsSavedAsRichTextAndPrintedAnInchInsideThePaper)
     writeTemplate(kTemplate, "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Notice to <SIGNATORY1>\\par\\page "
                              "Property <PROPERTYADDRESS>\\par\\page Signed <LANDLORD>}");
     ASSERT_TRUE(open(kNotice));
-    fillIn();
+    fillInNotice();
     generate();
     const QString letter = preview();
 
@@ -232,7 +221,7 @@ TEST_F(NoticeTest, TheLetterIsSavedAsRichTextAndPrintedAnInchInsideThePaper)
 TEST_F(NoticeTest, TheImportantNotesWindowKeepsCloseInItsCornerAndHidesOnClose)
 {
     ASSERT_TRUE(open(kNotice));
-    fillIn();
+    fillInNotice();
     generate();
     dialogs->pushCancel();
     press("cmdImportantNotes");
@@ -283,7 +272,7 @@ const ControlRow kNoticeControls[] = {
 TEST_F(NoticeTest, EveryNamedControlHasItsTextTagAndHandler)
 {
     ASSERT_TRUE(open(kNotice));
-    fillIn();
+    fillInNotice();
     generate(); // the preview page's controls are shown from here on
     checkControls(kNoticeControls);
     EXPECT_EQ(qobject_cast<vbuFlatTextButton*>(control("cmdGenerateReport"))->IsDefault(), true);
