@@ -24,6 +24,7 @@
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
+#include "settings/templatesfolder.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
@@ -1045,7 +1046,7 @@ void frmUserContacts::SendLetter()
         return;
     }
     QString errDescription;
-    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, gDefaultDBPath + QStringLiteral("Templates/"), errDescription);
+    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, qm::shell::TemplatesFolder(), errDescription);
 }
 
 void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& InvType, int InvCurrency)
@@ -1062,7 +1063,7 @@ void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& I
     QString errRetSrc;
     QString errRetDesc;
     invoice->Display(gDefaultHomeCurrency, ContactID, gDefaultInvoiceTemplate, gDefaultCopyLettersToDatastore,
-                     gDefaultDBPath + QStringLiteral("Templates/"), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
+                     qm::shell::TemplatesFolder(), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
                      errRetDesc, Amount, InvType, InvCurrency, true);
 }
 
