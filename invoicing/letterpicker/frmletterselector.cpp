@@ -237,6 +237,9 @@ void frmLetterSelector::applyAnswer(const QVariant& answer)
     }
     if (!entry.isEmpty())
         clickEntry(entry);
+    // (An empty name would find the first button of all.)
+    if (press.isEmpty())
+        return;
     if (auto* button = findChild<vbuFlatTextButton*>(press))
         emit button->Click();
 }

@@ -6,6 +6,7 @@
 
 #include "clsexchangerates.h"
 #include "clsrecordset.h"
+#include "oledate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -230,7 +230,7 @@ TEST_F(PickerTest, DeleteAsksFirstThenRemovesTheTemplate)
     EXPECT_EQ(chosen, QString()) << "after a delete nothing is chosen";
     EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral("/b.odt")));
     EXPECT_TRUE(QFileInfo::exists(tpl + QStringLiteral("/a.dotx")));
-    ASSERT_EQ(asked.size(), 2);
+    ASSERT_EQ(asked.size(), 2) << asked.join('\n').toStdString();
     EXPECT_EQ(asked.first(), QStringLiteral("frmMessageYesNo|Confirm template deletion|This action will permanently delete this "
                                             "template.\n\nContinue?|7"));
 }

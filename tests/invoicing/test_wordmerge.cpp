@@ -107,8 +107,9 @@ TEST_F(WordMergeTest, FillsTheBookmarksOfANewDocumentAndLeavesTheTemplateAlone)
         for (int i = 0; i < in.size(); ++i) {
             EXPECT_EQ(out[i].name, in[i].name);
             EXPECT_EQ(out[i].stored, in[i].stored) << in[i].name.toStdString();
-            if (in[i].name == QLatin1String("_rels/.rels") || in[i].name.endsWith(QLatin1String(".png")))
+            if (in[i].name == QLatin1String("_rels/.rels") || in[i].name.endsWith(QLatin1String(".png"))) {
                 EXPECT_EQ(out[i].data, in[i].data);
+            }
         }
         if (c.word) {
             const QByteArray types = partOf(document, QStringLiteral("[Content_Types].xml"));
