@@ -6,8 +6,8 @@
 #include "controls/vbuflattextbutton.h"
 #include "desktopaddress.h"
 #include "dialogs/formlook.h"
+#include "dialogs/formseam.h"
 #include "dialogs/messagedialogs.h"
-#include "dialogseam.h"
 #include "qmglobal.h"
 #include "visual.h"
 
@@ -201,23 +201,12 @@ QString frmLetterSelector::Choose(const QString& filterExt, const QString& folde
     m_list->setFocus();
 
     qm::DialogRequest request;
-    request.kind = objectName();
-    request.title = windowTitle();
     request.defaultAnswer = QStringLiteral("cmdCancel");
-    request.extra.insert(QStringLiteral("form"), QVariant::fromValue<QObject*>(this));
     request.extra.insert(QStringLiteral("entries"), Entries());
     request.extra.insert(QStringLiteral("folder"), m_folder);
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed)
-                applyAnswer(answer.value);
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                cmdCancel_Click();
-        });
+    qm::AskFormUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariant& answer) { applyAnswer(answer); },
+        [this] { cmdCancel_Click(); });
     if (!m_closed)
         finish();
     return m_selection;
@@ -237,11 +226,7 @@ void frmLetterSelector::applyAnswer(const QVariant& answer)
     }
     if (!entry.isEmpty())
         clickEntry(entry);
-    // (An empty name would find the first button of all.)
-    if (press.isEmpty())
-        return;
-    if (auto* button = findChild<vbuFlatTextButton*>(press))
-        emit button->Click();
+    qm::PressFlatButton(this, press);
 }
 
 void frmLetterSelector::finish()
