@@ -47,4 +47,19 @@ QDate oleDateToDate(double value)
     return fromOleDate(value).date();
 }
 
+QDateTime dateFromField(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || d == 0.0)
+        return QDateTime();
+    return fromOleDate(d);
+}
+
 } // namespace qm
