@@ -18,6 +18,7 @@
 #include "settings/templatesfolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -195,6 +196,28 @@ protected:
         });
     }
 
+    // A let property: tenant 5 of an active agreement, owner 8; and two more contacts the user may choose.
+    void addLetProperty()
+    {
+        run(QStringLiteral("INSERT INTO tblContacts (ContactID, DisplayName, BankName, BankBranch, BankSortCode, BankAccountNumber) VALUES "
+                           "(5, 'Tom Tenant', 'Tenant Bank', 'Leeds', '11-22-33', '11112222'), "
+                           "(6, 'Zoe Lodger', 'Lodger Bank', 'Hull', '77-88-99', '55556666'), "
+                           "(8, 'Olive Owner', 'Owner Bank', 'York', '44-55-66', '33334444'), "
+                           "(9, 'Pat Partner', 'Partner Bank', 'Ripon', '12-34-56', '77778888')"));
+        run(QStringLiteral("INSERT INTO tblAgreements (AgreementID, PropertyID, Signatory1ContactID, AgreementActive, StartDate, "
+                           "PaymentsPerYear, RentalAmount) VALUES (3, 7, 5, 1, ?, 12, 725)"),
+            {qm::toOleDate(QDate(2024, 1, 1))});
+        run(QStringLiteral("INSERT INTO tblProperties (PropertyID, PropertyName, AgreementID, OwnerID, Currency, Active) "
+                           "VALUES (7, '51 The Avenue', 3, 8, 24, 1)"));
+    }
+
+    // The texts a letter's bookmarks were given.
+    static void expectBookmarks(const QString& document, std::initializer_list<std::pair<const char*, const char*>> expected)
+    {
+        for (const auto& [bookmark, text] : expected)
+            EXPECT_EQ(wordBookmarkText(document, QLatin1String(bookmark)), QString::fromUtf8(text)) << bookmark;
+    }
+
     clsADOAccess db;
     clsExchangeRates rates;
     int selectorShown = 0;
@@ -266,14 +289,7 @@ TEST_F(LetterWindowTest, ALetterToAContactCarriesItsDetailsAsStored)
 
 TEST_F(LetterWindowTest, TheStandingOrderLetterCarriesTheOwnersBankDetails)
 {
-    run(QStringLiteral("INSERT INTO tblContacts (ContactID, DisplayName, BankName, BankBranch, BankSortCode, BankAccountNumber) VALUES "
-                       "(5, 'Tom Tenant', 'Tenant Bank', 'Leeds', '11-22-33', '11112222'), "
-                       "(8, 'Olive Owner', 'Owner Bank', 'York', '44-55-66', '33334444')"));
-    run(QStringLiteral("INSERT INTO tblAgreements (AgreementID, PropertyID, Signatory1ContactID, AgreementActive, StartDate, PaymentsPerYear, "
-                       "RentalAmount) VALUES (3, 7, 5, 1, ?, 12, 725)"),
-        {qm::toOleDate(QDate(2024, 1, 1))});
-    run(QStringLiteral("INSERT INTO tblProperties (PropertyID, PropertyName, AgreementID, OwnerID, Currency, Active) "
-                       "VALUES (7, '51 The Avenue', 3, 8, 24, 1)"));
+    addLetProperty();
     toolbar("Home");
     toolbar("Assets");
     auto* page = qobject_cast<frmUserAssets*>(window->UserForm(QStringLiteral("Properties and Assets")));
@@ -290,18 +306,55 @@ TEST_F(LetterWindowTest, TheStandingOrderLetterCarriesTheOwnersBankDetails)
     ASSERT_EQ(openedDocuments.size(), 1) << others.join('\n').toStdString();
     const QString document = openedDocuments.first();
     EXPECT_EQ(document, folder() + QStringLiteral("/Documents/Standing Order Setup - Tom Tenant - 2024-04-10.docx"));
-    const struct {
-        const char* bookmark;
-        const char* text;
-    } expected[] = {
+    expectBookmarks(document, {
         {"LandlordDisplayName", "Olive Owner"}, {"LandlordBankName", "Owner Bank"},  {"LandlordBankBranch", "York"},
         {"LandlordBankSortCode", "44-55-66"},   {"LandlordBankAccNum", "33334444"}, {"TenantBankName", "Tenant Bank"},
         {"TenantBankSortCode", "11-22-33"},     {"TenantBankAccNum", "11112222"},   {"RentAmount", "£725"},
         {"RentFrequency", "Monthly"},
-    };
-    for (const auto& e : expected)
-        EXPECT_EQ(wordBookmarkText(document, QLatin1String(e.bookmark)), QString::fromUtf8(e.text)) << e.bookmark;
+    });
     EXPECT_EQ(wordBookmarkText(document, QStringLiteral("RentDue")), QLocale().toString(QDate(2024, 4, 1), QLocale::LongFormat));
+    EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();
+}
+
+// The tenant and the owner the user chooses in the register's boxes, by keys to the boxes themselves, are the
+// ones the letter is written for, before anything is saved.
+TEST_F(LetterWindowTest, TheStandingOrderLetterFollowsTheTenantAndOwnerChosen)
+{
+    addLetProperty();
+    toolbar("Home");
+    toolbar("Assets");
+    auto* page = qobject_cast<frmUserAssets*>(window->UserForm(QStringLiteral("Properties and Assets")));
+    ASSERT_TRUE(page);
+    clickRow(page->findChild<QTreeView*>(QStringLiteral("lstProperties")), 0);
+    auto* sections = page->findChild<QTabWidget*>(QStringLiteral("tabInputSelection"));
+
+    clickTab(sections, 0);
+    auto* owner = page->findChild<QComboBox*>(QStringLiteral("cmbInputOwnerID"));
+    ASSERT_TRUE(owner && onScreen(owner, window.get()));
+    ASSERT_EQ(owner->currentText(), QStringLiteral("Olive Owner"));
+    QTest::keyClick(owner, Qt::Key_Down);
+    ASSERT_EQ(owner->currentText(), QStringLiteral("Pat Partner"));
+
+    clickTab(sections, 4);
+    clickTab(page->findChild<QTabWidget*>(QStringLiteral("tabCurTenant")), 0);
+    auto* tenant = page->findChild<QComboBox*>(QStringLiteral("cmbInputSignatory1ContactID"));
+    ASSERT_TRUE(tenant && onScreen(tenant, window.get()));
+    ASSERT_EQ(tenant->currentText(), QStringLiteral("Tom Tenant"));
+    QTest::keyClicks(tenant, QStringLiteral("Zoe"));
+    ASSERT_EQ(tenant->currentText(), QStringLiteral("Zoe Lodger"));
+
+    clickTab(page->findChild<QTabWidget*>(QStringLiteral("tabCurTenant")), 3);
+    chooseInSelector(QString());
+    leftClick(page->findChild<vbuFlatTextButton*>(QStringLiteral("cmdSendStandingOrder")));
+
+    ASSERT_EQ(openedDocuments.size(), 1) << others.join('\n').toStdString();
+    const QString document = openedDocuments.first();
+    EXPECT_EQ(document, folder() + QStringLiteral("/Documents/Standing Order Setup - Zoe Lodger - 2024-04-10.docx"));
+    expectBookmarks(document, {
+        {"LandlordDisplayName", "Pat Partner"}, {"LandlordBankName", "Partner Bank"}, {"LandlordBankAccNum", "77778888"},
+        {"TenantBankName", "Lodger Bank"},      {"TenantBankAccNum", "55556666"},
+    });
+    EXPECT_FALSE(partOf(document, QStringLiteral("word/document.xml")).contains("725")) << "the chosen tenant rents nothing here";
     EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();
 }
 

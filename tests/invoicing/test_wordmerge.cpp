@@ -216,13 +216,14 @@ TEST_F(WordMergeTest, TheRentReachesTheDocument)
 }
 
 // Where a run can go: after the end inside a paragraph or a hyperlink, after the run that holds the end, at
-// the start of the next paragraph for an end between paragraphs; spaces, formatting, breaks and escapes kept.
+// the start of the next paragraph for an end between paragraphs; spaces, formatting, breaks and escapes kept,
+// characters that XML cannot carry dropped.
 TEST_F(WordMergeTest, RunsGoWhereTheDocumentCanHoldThemAndKeepTheRestAsItWas)
 {
     const auto textFor = [](const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("Skip"))
             return std::nullopt;
-        return name == QLatin1String("Lines") ? QStringLiteral("a\tb\r\nc  d") : QStringLiteral("<%1 & co>").arg(name);
+        return name == QLatin1String("Lines") ? QStringLiteral("a\tb\r\nc \x01 d\x0b") : QStringLiteral("<%1 & co>").arg(name);
     };
     const QByteArray word = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"%1\"><w:body>"
