@@ -25,6 +25,7 @@
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
+#include "settings/templatesfolder.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
@@ -1055,7 +1056,7 @@ void frmUserContacts::SendLetter()
         return;
     }
     QString errDescription;
-    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, gDefaultDBPath + QStringLiteral("Templates/"), errDescription);
+    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, qm::shell::TemplatesFolder(), errDescription);
 }
 
 void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& InvType, int InvCurrency)
@@ -1072,7 +1073,7 @@ void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& I
     QString errRetSrc;
     QString errRetDesc;
     invoice->Display(gDefaultHomeCurrency, ContactID, gDefaultInvoiceTemplate, gDefaultCopyLettersToDatastore,
-                     gDefaultDBPath + QStringLiteral("Templates/"), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
+                     qm::shell::TemplatesFolder(), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
                      errRetDesc, Amount, InvType, InvCurrency, true);
 }
 

@@ -22,7 +22,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -118,7 +117,7 @@ bool defaultStartProgram(const QString& kind, const QStringList& arguments)
         const QString exe = QStandardPaths::findExecutable(parts.takeFirst());
         if (exe.isEmpty())
             continue;
-        return QProcess::startDetached(exe, parts + arguments);
+        return qm::StartDesktopProgram(exe, parts + arguments);
     }
     return false;
 }
