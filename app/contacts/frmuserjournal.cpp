@@ -212,6 +212,7 @@ void frmUserJournal::buildPage()
     g->addLayout(buttons, 4, 0, 1, 6);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -313,6 +313,7 @@ void frmUserTasks::buildPage()
     hl->addLayout(buttons);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 void frmUserTasks::buildFilters(QWidget* parent)
