@@ -148,7 +148,17 @@ inline TextBox LabelText(const QLabel* label)
     const bool rich = label->textFormat() == Qt::RichText ||
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     const QFontMetrics fm(label->font());
-    if (rich || label->wordWrap()) {
+    if (!rich && label->wordWrap()) {
+        // Plain text wraps as the label draws it (the painter's word wrap, not a text document's).
+        int widestWord = 0;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+        const QRect lines = fm.boundingRect(QRect(0, 0, std::max(cr.width(), 1), 1 << 20),
+                                            int(label->alignment()) | Qt::TextWordWrap, text);
+        box.need = QSize(widestWord, lines.height());
+        box.wrapped = true;
+        box.used = std::min(cr.width(), lines.width());
+    } else if (rich || label->wordWrap()) {
         QTextDocument doc;
         doc.setDefaultFont(label->font());
         doc.setDocumentMargin(0);
