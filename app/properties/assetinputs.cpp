@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -312,9 +313,15 @@ void frmUserAssets::buildInputControls()
                 if (s.index >= 0)
                     label->setProperty("Index", s.index);
             }
-            label->setWordWrap(true);
+            // A short caption stays on one line; a long one wraps.
+            label->setWordWrap(std::string_view(s.caption).size() > 20);
+            if (label->wordWrap()) // on two lines at most
+                label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) / 2 + 3 * label->fontMetrics().averageCharWidth());
             label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-            grid->addWidget(label, row, 2 * s.col, Qt::AlignVCenter);
+            // The caption fills its cell and centres itself in it: one wrapped onto two lines has the row's
+            // whole height.
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(label, row, 2 * s.col);
         }
         QWidget* w = nullptr;
         switch (s.kind) {
@@ -366,8 +373,8 @@ void frmUserAssets::buildInputControls()
         }
         // Inputs at their design width where the page has room, narrower (never below their text) where not.
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(8);
+            // As wide as its items where the page has room (up to its maximum), never narrower than its minimum.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         }
         if (s.kind == Kind::Button) {
             w->setFixedSize(QSize(tx(1400), ty(345)).expandedTo(w->minimumSizeHint()));
@@ -376,8 +383,9 @@ void frmUserAssets::buildInputControls()
         } else if (s.kind == Kind::Picture) {
             w->setFixedSize(tx(1300), ty(950));
         } else if (s.kind != Kind::Check) {
-            w->setMinimumWidth(std::max(tx(1200), w->minimumSizeHint().width()));
-            w->setMaximumWidth(tx(1900));
+            w->setMinimumWidth(std::max(qobject_cast<QComboBox*>(w) ? tx(1700) : tx(1200), w->minimumSizeHint().width()));
+            // A list box may grow further where the page has room, for the longer names it shows.
+            w->setMaximumWidth(qobject_cast<QComboBox*>(w) ? tx(3300) : tx(1900));
         }
         if (s.beside && previous) {
             // Beside the control before it, in that control's cell.
@@ -525,6 +533,22 @@ void frmUserAssets::RefreshDropdowns()
     ctl<QComboBox>("cmbDesiredRentFreq")->setCurrentIndex(-1);
     ctl<QComboBox>("cmbManagedBy")->insertItem(0, QStringLiteral("[I manage this asset]"), 0);
     ctl<QComboBox>("cmbManagedBy")->setCurrentIndex(-1);
+    // The lists whose first choice is longer than a box of the register shows it whole: as wide as their longest
+    // fixed item.
+    for (const char* name : {"cmbInputAgreementType", "cmbManagedBy"}) {
+        auto* c = ctl<QComboBox>(name);
+        const QFontMetrics fm(c->font());
+        int longest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemData(i).toInt() <= 0 || std::string_view(name) != "cmbManagedBy")
+                longest = std::max(longest, fm.horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(std::min(longest, tx(3300)), fm.height()), c).width();
+        c->setMinimumWidth(std::max(c->minimumWidth(), need));
+        c->setMaximumWidth(std::max(c->maximumWidth(), need));
+    }
 
     // The asset types also name the "Type" cells of assets.
     m_assetTypes.clear();

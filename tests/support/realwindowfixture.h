@@ -24,7 +24,8 @@
 //     wrapped or not, is not cut by the window or a frame it lies in (what a scroll area, or a container with
 //     the dynamic property "qmScrolledArea", can scroll into view counts as shown), and no other control or
 //     text lies over part of its text (a control lying over all of it hides it: that label is not looked at);
-//   - a button, tick box or option has room for its caption; a group box for its title; every tab of a tab
+//   - a button, tick box or option has room for its caption; a group box for its title; an input box is no
+//     narrower than its least width and a list box shows its chosen item whole; every tab of a tab
 //     bar shows whole inside the bar.
 // Each fault is one line naming the control by its object names from the window down.
 #pragma once
@@ -55,6 +56,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
@@ -333,6 +335,38 @@ inline void CheckGroupBox(const QGroupBox* box, QStringList& faults)
         faults << QStringLiteral("%1 \"%2\": title needs %3 px, has %4").arg(WidgetPath(box), title).arg(need).arg(box->width());
 }
 
+// An input box narrower than its style's least width (a box squeezed to a sliver), and a list box whose chosen
+// item does not fit its text field.
+inline void CheckInput(const QWidget* input, QStringList& faults)
+{
+    // The line edit inside a list box or a number box is the box's own part.
+    if (qobject_cast<const QComboBox*>(input->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(input->parentWidget()))
+        return;
+    bool whole = false;
+    if (Covered(input, InWindow(input, input->rect()), &whole, nullptr) && whole)
+        return; // under a cover: nothing of it shows
+    // A list box's least width is that of its longest item: it need only show its chosen one (below).
+    auto* combo = qobject_cast<const QComboBox*>(input);
+    const int least = combo ? 0 : input->minimumSizeHint().width();
+    if (input->width() < least) {
+        faults << QStringLiteral("%1: input %2 px wide, needs %3").arg(WidgetPath(input)).arg(input->width()).arg(least);
+        return;
+    }
+    if (combo) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        // Room for the chosen item, and for a few letters in an empty one.
+        const QFontMetrics fm(combo->font());
+        const int need = std::max(fm.horizontalAdvance(combo->currentText()), 4 * fm.averageCharWidth()) + (combo->isEditable() ? 4 : 0);
+        if (need > field.width())
+            faults << QStringLiteral("%1 \"%2\": text %3 px wide in %4 px")
+                          .arg(WidgetPath(combo), combo->currentText()).arg(need).arg(field.width());
+    }
+}
+
 } // namespace realwindow
 
 // Every fault of what the user sees of `root` (a window, or a part of one): one line each.
@@ -359,6 +393,8 @@ inline QStringList ShowsWholeFaults(const QWidget* root)
             realwindow::CheckTabBar(bar, faults);
         else if (auto* box = qobject_cast<const QGroupBox*>(w))
             realwindow::CheckGroupBox(box, faults);
+        else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+            realwindow::CheckInput(w, faults);
     }
     return faults;
 }

@@ -126,6 +126,38 @@ TEST_F(RealWindows, ContactRecordTabsShowTheirInputs)
     EXPECT_TRUE(reachable(onPage("cmdCancel", 0)));
 }
 
+// A record chosen in each section's list fills its input panel, which shows whole (list boxes wide enough for
+// the names they show, captions beside their boxes): at the smallest usual size, and where a panel holds three
+// columns of inputs, at a large one.
+TEST_F(RealWindows, ChosenRecordsShowWhole)
+{
+    const struct {
+        const char* section;
+        const char* list; // the page's list (its first list with rows unless named)
+        QSize size;
+    } lists[] = {{"Contacts", "lstContacts", {1024, 700}}, {"Tasks", nullptr, {1024, 700}},   {"Journal", nullptr, {1024, 700}},
+                 {"Inventory", nullptr, {1024, 700}},      {"Loans", nullptr, {1280, 1024}}, {"Assets", "lstProperties", {1280, 1024}}};
+    QString before = QStringLiteral("Home");
+    for (const auto& [section, name, size] : lists) {
+        SCOPED_TRACE(section);
+        resizeWindow(size);
+        clickToolbar(before);
+        clickToolbar(QLatin1String(section));
+        QTreeView* list = name ? onPage<QTreeView>(name) : nullptr;
+        if (!list)
+            for (auto* view : page()->findChildren<QTreeView*>())
+                if (view->isVisible() && view->model() && view->model()->rowCount() > 0) {
+                    list = view;
+                    break;
+                }
+        ASSERT_NE(list, nullptr) << "a list with rows";
+        clickFirstRow(list);
+        EXPECT_SHOWS_WHOLE();
+        keepPicture(main(), QStringLiteral("chosen-%1").arg(QLatin1String(section)));
+        before = QLatin1String(section);
+    }
+}
+
 // The asset register's panel at its first showing: every tab shows its inputs and its Enter and Cancel, the
 // "Current Tenant" tabs their column headings; a loaded holding shows Update in place of Enter.
 TEST_F(RealWindows, AssetRegisterPanelFromTheFirstShowing)
@@ -144,6 +176,7 @@ TEST_F(RealWindows, AssetRegisterPanelFromTheFirstShowing)
         EXPECT_TRUE(reachable(onPage("cmdCancel", holder)));
         EXPECT_FALSE(onPage("cmdUpdate", holder)->isVisible());
         EXPECT_SHOWS_WHOLE();
+        keepPicture(main(), QStringLiteral("asset-register-tab%1").arg(holder));
     }
     clickTab(tabs, QStringLiteral("Physical"));
     EXPECT_TRUE(reachable(onPage("txtInputCountyUK")) || reachable(onPage("txtInputCountyUS")));
