@@ -4,7 +4,9 @@
 // File > New keeps the window, and the captions and tips are the program's own.
 #include "realwindowfixture.h"
 
+#include "contacts/frmsendsms.h"
 #include "controls/vbuflattextbutton.h"
+#include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
@@ -259,19 +261,22 @@ TEST_F(RealWindows, BuiltInReportBesideTheSideBar)
 // the user) is looked at while it is open.
 TEST_F(RealWindows, ToolWindowsAndWizards)
 {
-    QStringList keyFaults;
-    bool keysShown = false;
+    // The windows that wait for the user (keys, revaluation) are looked at while they are open; the
+    // revaluation is cancelled.
+    QMap<QString, QStringList> waitingFaults;
     dialogs->setHandler([&](const qm::DialogRequest& request) {
         qm::DialogAnswer answer;
         answer.value = request.defaultAnswer;
-        if (request.kind == QLatin1String("frmKeys"))
-            if (auto* form = qobject_cast<QWidget*>(request.extra.value(QStringLiteral("form")).value<QObject*>())) {
-                form->show();
-                settle();
-                keysShown = true;
-                keyFaults = ShowsWholeFaults(form);
-                form->hide();
-            }
+        if (request.kind == QLatin1String("frmKeys") || request.kind == QLatin1String("frmRevaluation")) {
+            for (QWidget* form : QApplication::topLevelWidgets())
+                if (form->objectName() == request.kind) {
+                    form->show();
+                    settle();
+                    waitingFaults.insert(request.kind, ShowsWholeFaults(form));
+                    form->hide();
+                }
+            answer.cancelled = request.kind == QLatin1String("frmRevaluation");
+        }
         return answer;
     });
     clickToolbar(QStringLiteral("Home"));
@@ -282,8 +287,16 @@ TEST_F(RealWindows, ToolWindowsAndWizards)
     ASSERT_FALSE(properties.isEmpty());
     clickOn(list->viewport(), list->visualRect(properties.first()).center());
     clickGallery(QStringLiteral("Key Manager"));
-    EXPECT_TRUE(keysShown);
-    EXPECT_TRUE(keyFaults.isEmpty()) << keyFaults.join('\n').toStdString();
+    clickSideBarLink(QStringLiteral("Revalue single asset"));
+    for (const char* kind : {"frmKeys", "frmRevaluation"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(waitingFaults.contains(QLatin1String(kind))) << "the window was not shown";
+        EXPECT_TRUE(waitingFaults.value(QLatin1String(kind)).isEmpty()) << waitingFaults.value(QLatin1String(kind)).join('\n').toStdString();
+    }
+    // The picture browser's button tells what it does.
+    auto* browser = onPage<vbuFlatTextButton>("cmdLaunchImageBrowser");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->ToolTipText(), QStringLiteral("Browse images of this properties and assets"));
 
     const struct {
         const char* opens;  // a button of the page, or a menu command
@@ -303,8 +316,34 @@ TEST_F(RealWindows, ToolWindowsAndWizards)
         expectOverMainWindow(shown);
         const QStringList faults = ShowsWholeFaults(shown);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        if (QLatin1String(w.window) == QLatin1String("frmWizardAddProperty")) {
+            // The third cost's caption, as drawn beside its box.
+            QLabel* legal = nullptr;
+            for (auto* label : shown->findChildren<QLabel*>())
+                if (label->buddy() && label->buddy()->objectName() == QLatin1String("txtCost") &&
+                    label->buddy()->property("Index").toInt() == 2)
+                    legal = label;
+            ASSERT_NE(legal, nullptr);
+            EXPECT_EQ(DrawnCaption(legal->text()), QStringLiteral("Legal & admin:"));
+        }
         shown->close();
         settle();
+    }
+}
+
+// The reminder and the text-message set-up guide show their texts and buttons whole.
+TEST_F(RealWindows, MessageWindowsShowWhole)
+{
+    auto* reminder = frmMessageReminder::shared();
+    reminder->Prepare(QStringLiteral("17/12/2026"), QStringLiteral("Gas safety check at 14 Cherry Tree Road"));
+    qm::contacts::frmSMSSetupHelper guide(main());
+    for (QWidget* w : {static_cast<QWidget*>(reminder), static_cast<QWidget*>(&guide)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        settle();
+        const QStringList faults = ShowsWholeFaults(w);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        w->hide();
     }
 }
 
