@@ -212,6 +212,11 @@ void frmUserReports::UnloadReport()
     }
     m_ctl.clear();
     m_reportHeightTwips = 0;
+    // The plug-in's own connection goes with it: closed now, deleted after the control that points to it.
+    if (m_pluginDb) {
+        m_pluginDb->Disconnect();
+        m_pluginDb.release()->deleteLater();
+    }
     m_scroll->hide();
     m_scroll->setMaximum(0);
     setStale(true);
@@ -237,6 +242,14 @@ void frmUserReports::ShutDownReportSystem()
 {
     closeReportWindow();
     m_ctl.clear();
+    ReleaseDataFile();
+}
+
+void frmUserReports::ReleaseDataFile()
+{
+    if (m_pluginDb && m_pluginDb->isConnected())
+        m_pluginDb->Disconnect();
+    qm::home::DataEnvironment1::instance().Disconnect();
 }
 
 void frmUserReports::SignalRefreshRequired(bool)

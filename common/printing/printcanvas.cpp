@@ -164,6 +164,11 @@ void PrintCanvas::PaintPicture(const QPixmap& picture, double x, double y)
     currentPage().steps.push_back(Step{Step::Picture{QPointF(x, y), picture, size}});
 }
 
+void PrintCanvas::PaintPicture(const QPixmap& picture, double x, double y, double widthTwips, double heightTwips)
+{
+    currentPage().steps.push_back(Step{Step::Picture{QPointF(x, y), picture, QSizeF(widthTwips, heightTwips)}});
+}
+
 void PrintCanvas::NewPage()
 {
     currentPage();
@@ -192,6 +197,17 @@ void PrintCanvas::renderPage(int index, QPainter& painter) const
             painter.drawPixmap(QRectF(p->at, p->size), p->picture, QRectF(p->picture.rect()));
         }
     }
+}
+
+QList<PrintCanvas::PrintedPicture> PrintCanvas::pictures(int index) const
+{
+    QList<PrintedPicture> out;
+    if (index < 0 || index >= pageCount())
+        return out;
+    for (const Step& step : m_pages[static_cast<size_t>(index)]->steps)
+        if (const auto* p = std::get_if<Step::Picture>(&step.what))
+            out.push_back({QRectF(p->at, p->size), p->picture});
+    return out;
 }
 
 QList<PrintCanvas::PrintedText> PrintCanvas::texts(int index) const

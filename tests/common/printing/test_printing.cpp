@@ -2,10 +2,13 @@
 // breaks and footers, the printer dialog's cancel, failures that cancel the job, and the small routines.
 #include "qmtest.h"
 #include "printing/cprintlistview.h"
+#include "printing/widgetpicture.h"
+#include "visual.h"
 #include "clock.h"
 #include "errorlog.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
@@ -390,6 +393,40 @@ TEST_F(PrintingTest, PrintsAnItemViewWithItsHeaderAndModel)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Ada Brook")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("0113 496 0000")));
     EXPECT_FALSE(p[0].contains(QStringLiteral("secret note")));
+}
+
+TEST_F(PrintingTest, AWidgetPrintsAsThePictureItRendersItselfEvenWhenHidden)
+{
+    // A red panel with a child label, never shown: the picture is the widget's own rendering.
+    QWidget panel;
+    panel.resize(120, 60);
+    panel.setAutoFillBackground(true);
+    QPalette pal = panel.palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    panel.setPalette(pal);
+    auto* label = new QLabel(QStringLiteral("Net worth"), &panel);
+    label->setGeometry(0, 40, 120, 20);
+
+    const QSizeF size = qm::PrintWidgetPicture(*canvas, &panel, 567, 1134);
+    EXPECT_DOUBLE_EQ(size.width(), qm::pixelsToTwipsX(120));
+    EXPECT_DOUBLE_EQ(size.height(), qm::pixelsToTwipsY(60));
+    const auto pictures = canvas->pictures(0);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].area, QRectF(567, 1134, size.width(), size.height()));
+    const QImage image = pictures[0].picture.toImage();
+    EXPECT_GE(image.width(), 240); // drawn finer than the screen
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(canvas->CurrentY(), 0); // the print position is left alone
+
+    // A widget without an area prints nothing.
+    QWidget empty;
+    empty.resize(0, 0);
+    EXPECT_TRUE(qm::PrintWidgetPicture(*canvas, &empty, 0, 0).isEmpty());
+    EXPECT_TRUE(qm::PrintWidgetPicture(*canvas, nullptr, 0, 0).isEmpty());
+    EXPECT_EQ(canvas->pictures(0).size(), 1);
+
+    canvas->EndDoc();
+    EXPECT_EQ(pages().size(), 1);
 }
 
 } // namespace
