@@ -208,6 +208,7 @@ void frmUserContacts::buildPage()
     m_tabs->addTab(makeInputTab(4, buildNotesTab()), QStringLiteral("Notes"));
     bottomLayout->addWidget(m_tabs);
     root->addWidget(bottom);
+    qm::shell::HoldToNeededHeight(bottom);
 }
 
 QWidget* frmUserContacts::makeInputTab(int index, QWidget* inputs)

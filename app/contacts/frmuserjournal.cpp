@@ -178,6 +178,8 @@ void frmUserJournal::buildPage()
     });
     m_property = MakeInputCombo(m_holder, QStringLiteral("cmbInputProperty"), true);
     m_property->setToolTip(QStringLiteral("If this task is associated with a property, select it here"));
+    m_property->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_property->setMinimumContentsLength(18);
     m_category = MakeInputCombo(m_holder, QStringLiteral("cmbInputCategory"), true);
     m_priority = MakeInputCombo(m_holder, QStringLiteral("cmbInputPriority"), false);
     m_timestamp = new QDateTimeEdit(m_holder);
@@ -218,6 +220,7 @@ void frmUserJournal::buildPage()
     g->addLayout(buttons, 4, 0, 1, 6);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 // ---------------------------------------------------------------------------------------------------------

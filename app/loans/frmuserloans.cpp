@@ -215,6 +215,7 @@ void frmUserLoans::buildPage()
     m_tabs->addTab(makeInputTab(1, buildRepaymentTab()), QStringLiteral("Repayment *"));
     m_tabs->addTab(makeInputTab(2, buildOtherTab()), QStringLiteral("Other"));
     root->addWidget(m_tabs);
+    qm::shell::HoldToNeededHeight(m_tabs);
 }
 
 QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
@@ -235,10 +236,9 @@ QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
     AddInputButtons(holder, buttons, index, [this, index] { cmdEnter_Click(index); }, [this, index] { cmdUpdate_Click(index); },
                     [this, index] { cmdCancel_Click(index); });
     layout->addLayout(buttons);
+    // The cover shares the tab's one cell with the holder; the tab asks for the room the inputs need, so in a
+    // small window the list gives way, never the inputs.
     AddInputCover(holder, index);
-    // The holder and its cover are placed by hand, so the tab asks for the holder's height itself: in a small
-    // window the list gives way, never the inputs.
-    tab->setMinimumHeight(holder->sizeHint().height());
     return tab;
 }
 

@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
 #include "dialogs/formseam.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -139,10 +140,11 @@ frmKeys::frmKeys(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmKeys"));
     setWindowTitle(QStringLiteral("Keys"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(qm::twipsToPixelsX(7170), qm::twipsToPixelsY(3510));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PaintToolWindow(this);
     buildControls();
+    // The design size, or more where the captions and lists need it.
+    qm::SizeWindowToLayout(this, 7170, 3510);
 }
 
 frmKeys::~frmKeys() = default;

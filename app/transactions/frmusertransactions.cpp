@@ -205,6 +205,7 @@ void frmUserTransactions::buildControls()
     flxTransactionGrid->verticalHeader()->setDefaultSectionSize(flxTransactionGrid->fontMetrics().height() + 6);
     flxTransactionGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTransactionGrid->installEventFilter(this);
+    flxTransactionGrid->viewport()->installEventFilter(this);
     gridBox->addWidget(flxTransactionGrid, 1);
     lblNoTransactions = new QLabel(QStringLiteral("There are no transactions to show"), flxTransactionGrid);
     lblNoTransactions->setObjectName(QStringLiteral("lblNoTransactions"));
@@ -536,7 +537,7 @@ void frmUserTransactions::Form_Activate()
 
 void frmUserTransactions::Form_Resize()
 {
-    if (!isVisible() || (width() == m_lastLayoutWidth && height() == m_lastLayoutHeight))
+    if (width() == m_lastLayoutWidth && height() == m_lastLayoutHeight)
         return;
     ArrangeControls();
 }
@@ -547,6 +548,13 @@ void frmUserTransactions::ArrangeControls()
     m_lastLayoutHeight = height();
     fraChartContainer->setVisible(m_chartShown && fraChartContainer->layout());
     fraInputObscurer->setGeometry(fraInputHolder->rect());
+    shareGridColumns();
+}
+
+void frmUserTransactions::shareGridColumns()
+{
+    // The columns share the grid's width as it is now: the grid gets its width from the page's layout, also
+    // when the page is laid out before it is first shown.
     const int gridWidth = flxTransactionGrid->viewport()->width();
     for (int c = 0; c < 9; ++c)
         flxTransactionGrid->setColumnWidth(c, int(kColumnWidthFractions[c] * gridWidth));
@@ -595,6 +603,8 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == fraInputHolder && event->type() == QEvent::Resize)
         fraInputObscurer->setGeometry(fraInputHolder->rect());
+    if (watched == flxTransactionGrid->viewport() && event->type() == QEvent::Resize)
+        shareGridColumns();
     if (event->type() == QEvent::KeyPress && watched != flxTransactionGrid) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == fraInputHolder || fraInputHolder->isAncestorOf(w))) {

@@ -265,6 +265,7 @@ void frmUserTransactions::buildEntryFrame()
 
     connect(cmdEnter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
     connect(cmdUpdate, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
+    cmdUpdate->hide(); // Enter until a row is loaded
     connect(cmdCancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
     connect(cmdSplit, &vbuFlatTextButton::Click, this, [this] { cmdSplit_Click(); });
     // "[None]" chosen in the project box means no project.
@@ -338,6 +339,7 @@ void frmUserTransactions::InputFrameClear()
     for (QCheckBox* c : {chkMonitoringOnly, chkToBeConfirmed, chkFlagged})
         c->setChecked(false);
     m_selectedTransactionID = 0;
+    showEntryButtons(false);
     fraInputHolder->setEnabled(false);
     fraInputObscurer->setEnabled(true);
     fraInputObscurer->show();
@@ -418,6 +420,7 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
     fraInputHolder->setEnabled(true);
     fraInputObscurer->hide();
     m_selectedTransactionID = id;
+    showEntryButtons(true);
     cmdUpdate->setFocus();
     clsADOAccess* db = gDBAccess;
     if (!db || db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=?"), {id}) != 0
@@ -601,10 +604,11 @@ void frmUserTransactions::cmdEnter_Click()
     afterWrite(m_displayedAccountID);
     syncDb();
     m_services.AllocateNextInvoiceNumber(false);
-    // The frame stays open for a further entry, proposing the next reference.
-    fraInputHolder->setEnabled(true);
-    fraInputObscurer->hide();
-    txtInputInvoice->setText(QString::number(gDefaultLastInvoiceNumber + 1));
+    // The frame stays open for a further entry, empty but for its date and the next reference, so a second
+    // Enter never stores the same amount again.
+    const QDate date = txtInputDate->date();
+    PrepForAdd();
+    txtInputDate->setDate(date);
 }
 
 void frmUserTransactions::cmdUpdate_Click()
@@ -627,7 +631,15 @@ void frmUserTransactions::cmdUpdate_Click()
     }
     afterWrite(m_displayedAccountID);
     m_selectedTransactionID = 0;
+    showEntryButtons(false);
     setDeleteLinkEnabled(false);
+}
+
+void frmUserTransactions::showEntryButtons(bool editing)
+{
+    // Enter for a new entry, Update for a loaded row, in one place.
+    cmdEnter->setVisible(!editing);
+    cmdUpdate->setVisible(editing);
 }
 
 void frmUserTransactions::EnterKey()

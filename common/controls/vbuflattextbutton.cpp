@@ -73,6 +73,12 @@ QSize vbuFlatTextButton::sizeHint() const
     return {qm::twipsToPixelsX(1830), qm::twipsToPixelsY(420)};
 }
 
+QSize vbuFlatTextButton::minimumSizeHint() const
+{
+    const QSize caption = m_caption->sizeHint();
+    return {caption.width() + 2 * qm::twipsToPixelsX(120), caption.height() + 2 * qm::twipsToPixelsY(45)};
+}
+
 void vbuFlatTextButton::applyCaptionColour(int colour)
 {
     m_captionColour = colour;

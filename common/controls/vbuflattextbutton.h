@@ -103,6 +103,8 @@ public:
     bool IsLit() const { return m_lit; }
 
     QSize sizeHint() const override;
+    // The caption with the margins of the focus frame round it: a layout never makes the button smaller.
+    QSize minimumSizeHint() const override;
 
 signals:
     void MouseEnter();
