@@ -1,7 +1,7 @@
 // The split editor (see frmsplit.h).
 #include "frmsplit.h"
 
-#include "numbertext.h"
+#include "convert/numbertext.h"
 
 #include "categoryboxes.h"
 #include "clsadoaccess.h"
