@@ -8,7 +8,9 @@
 #include "reportcontrol.h"
 #include "reportrowmodel.h"
 
+#include "clock.h"
 #include "controls/datepicker.h"
+#include "home/reportpluginloader.h"
 #include "oledate.h"
 #include "qmflbutton.h"
 #include "qmhltxt.h"
@@ -126,13 +128,12 @@ protected:
 
 TEST_F(ProfLossTest, OpensFromTheBrowserWithEveryControlShownWholeAndItsDefaults)
 {
+    ASSERT_NE(openReport(), nullptr);
     QStandardItem* node = reportBrowser() ? reportBrowser()->Node(QStringLiteral("VellRptProfLoss")) : nullptr;
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text(), "Profit & Loss Sheet");
     ASSERT_NE(node->parent(), nullptr);
     EXPECT_EQ(node->parent()->text(), "Financial reports");
-
-    ASSERT_NE(openReport(), nullptr);
     EXPECT_EQ(window->GetActiveUserForm(), "Reports");
     EXPECT_EQ(reportChild<QLabel>("lblTitle")->text(), "Profit & Loss Sheet");
     for (const char* name : {"lblTitle", "cmdExport", "fraItems", "cmbProperties", "cmbPortfolio", "fraFilters", "Label3",
@@ -236,8 +237,10 @@ TEST_F(ProfLossTest, SectionsSubtotalsAndTheGrandTotalWithADollarPropertyConvert
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£850.00");
 
     // Printed: the title with a single ampersand, " as at ", the long date and a colon.
-    const QStringList pages = printReportToPdf();
+    QStringList pages = printReportToPdf();
     ASSERT_FALSE(pages.isEmpty());
+    // The PDF's text gives "fi" as its ligature.
+    pages.replaceInStrings(QString(QChar(0xFB01)), QStringLiteral("fi"));
     const QString title = QStringLiteral("Profit & Loss Sheet as at ") + QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + ':';
     EXPECT_TRUE(pages.first().contains(title)) << pages.first().toStdString();
     EXPECT_TRUE(pages.join('\n').contains("GRAND TOTAL"));
