@@ -26,6 +26,8 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     : NavBarForm(QStringLiteral("Reports"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarReports"));
+    // The side-bar column's width, as every side bar: the shell places the page beside it.
+    setFixedWidth(qm::twipsToPixelsX(2205));
     AddBackdrop()->setScaledContents(true);
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("Image1"));

@@ -44,7 +44,12 @@ QDate oleDateToDate(double value)
 {
     if (value == 0.0 || !std::isfinite(value))
         return QDate();
-    return fromOleDate(value).date();
+    // As fromOleDate(value).date(), without making a date and time in the local zone (lists read thousands).
+    const double whole = std::trunc(value);
+    qint64 days = static_cast<qint64>(whole);
+    if (std::llround(std::fabs(value - whole) * kMsPerDay) >= static_cast<qint64>(kMsPerDay))
+        days += value >= 0 ? 1 : -1;
+    return kOleEpoch.addDays(days);
 }
 
 QDateTime dateFromField(const QVariant& value)

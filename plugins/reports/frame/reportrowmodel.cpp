@@ -36,6 +36,10 @@ int ReportRowModel::AddColumn(const QString& key, const QString& text, double wi
 
 int ReportRowModel::ColumnIndex(const QString& key) const
 {
+    // Reports name their columns as they made them: try the exact key first.
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].key == key)
+            return static_cast<int>(i);
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].key.compare(key, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -55,8 +59,10 @@ double ReportRowModel::ColumnWidthTwips(int column) const
 void ReportRowModel::Clear()
 {
     beginResetModel();
+    const qsizetype rows = m_index.size();
     m_rows.clear();
     m_index.clear();
+    m_index.reserve(rows);
     m_published = 0;
     endResetModel();
 }
@@ -113,17 +119,19 @@ int ReportRowModel::requireColumn(const QString& key) const
     return column;
 }
 
-ReportRowModel::Cell& ReportRowModel::cell(int row, const QString& columnKey)
+ReportRowModel::Cell& ReportRowModel::cell(int row, const QString& columnKey, int* column)
 {
-    const int column = requireColumn(columnKey);
+    const int c = requireColumn(columnKey);
     if (row < 0 || row >= Count())
         notFound(QStringLiteral("row %1").arg(row));
-    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    if (column)
+        *column = c;
+    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(c)];
 }
 
 const ReportRowModel::Cell& ReportRowModel::cell(int row, const QString& columnKey) const
 {
-    return const_cast<ReportRowModel*>(this)->cell(row, columnKey);
+    return const_cast<ReportRowModel*>(this)->cell(row, columnKey, nullptr);
 }
 
 void ReportRowModel::changed(int row, int column)
@@ -141,20 +149,23 @@ QString ReportRowModel::Text(int row, const QString& columnKey) const
 
 void ReportRowModel::SetText(int row, const QString& columnKey, const QString& text)
 {
-    cell(row, columnKey).text = text;
-    changed(row, ColumnIndex(columnKey));
+    int column = 0;
+    cell(row, columnKey, &column).text = text;
+    changed(row, column);
 }
 
 void ReportRowModel::SetColour(int row, const QString& columnKey, long vbColour)
 {
-    cell(row, columnKey).colour = qm::colorFromVb(vbColour);
-    changed(row, ColumnIndex(columnKey));
+    int column = 0;
+    cell(row, columnKey, &column).colour = qm::colorFromVb(vbColour);
+    changed(row, column);
 }
 
 void ReportRowModel::SetBold(int row, const QString& columnKey, bool bold)
 {
-    cell(row, columnKey).bold = bold;
-    changed(row, ColumnIndex(columnKey));
+    int column = 0;
+    cell(row, columnKey, &column).bold = bold;
+    changed(row, column);
 }
 
 QColor ReportRowModel::Colour(int row, const QString& columnKey) const

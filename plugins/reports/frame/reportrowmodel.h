@@ -87,7 +87,7 @@ private:
         int alignment = 0;
     };
     int requireColumn(const QString& key) const;
-    Cell& cell(int row, const QString& columnKey);
+    Cell& cell(int row, const QString& columnKey, int* column);
     const Cell& cell(int row, const QString& columnKey) const;
     void changed(int row, int column);
 

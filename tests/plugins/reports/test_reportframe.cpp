@@ -68,6 +68,7 @@ using ContractTest = ReportPageTest;
 
 TEST_F(ContractTest, EveryStagedPluginEntryMakesAControlWithItsContractMembersOnly)
 {
+    ASSERT_GT(gPlugins.Count(), 0) << "the staged store lists no plug-in";
     const QStringList groups = {QStringLiteral("Financial reports"), QStringLiteral("Valuation, loan and list reports"),
                                 QStringLiteral("Tenancy documents")};
     for (const auto& entry : gPlugins.items()) {
@@ -143,11 +144,15 @@ TEST_F(ContractTest, TheLoaderChoosesByMetadataAndPassesOverFilesThatAreNoPlugin
         EXPECT_EQ(factory->ClassIds(), listed);
     }
     QWidget parent;
+    std::unique_ptr<QWidget> todo(qm::home::CreateReportControl(QStringLiteral("vellrpttodo.todo"), &parent));
+    EXPECT_NE(todo, nullptr);
     EXPECT_EQ(qm::home::CreateReportControl(QStringLiteral("VellRptToDo.Nothing"), &parent), nullptr);
 }
 
-TEST_F(ContractTest, NavigationMovesTheMainWindowToTheItem)
+TEST_F(ContractTest, NavigationMovesTheMainWindowAndTheCallingReportIsRemoved)
 {
+    QPointer<QWidget> ctl = clickBrowserNode(QStringLiteral("VellRptToDo"));
+    ASSERT_TRUE(ctl);
     qm::shell::test::calls().clear();
     EXPECT_FALSE(ShowItemInMainWindow(window.get(), QStringLiteral("TASK"), 3));
     EXPECT_FALSE(ShowItemInMainWindow(window.get(), QStringLiteral("PROP"), 0));
@@ -159,6 +164,8 @@ TEST_F(ContractTest, NavigationMovesTheMainWindowToTheItem)
     EXPECT_EQ(window->GetActiveNavBarForm(), "Properties and Assets");
     EXPECT_TRUE(qm::shell::test::calls().contains("Properties and Assets:SetSelectedItem(12,PROP)"))
         << qm::shell::test::calls().join(' ').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ctl.isNull());
 
     EXPECT_TRUE(ShowItemInMainWindow(window.get(), QStringLiteral("LOAN"), 4));
     EXPECT_EQ(window->GetActiveUserForm(), "Loans");
