@@ -984,7 +984,14 @@ int frmUserContacts::AddCheckContact(const QString& Name, bool FuzzyMatching)
     clsADOAccess* d = db();
     if (!d)
         qm::RaiseError(91, QStringLiteral("No data file is open"), QStringLiteral("AddCheckContact"));
-    return qm::contacts::AddCheckContact(*d, Name, FuzzyMatching);
+    bool added = false;
+    const int id = qm::contacts::AddCheckContact(*d, Name, FuzzyMatching, &added);
+    // A new contact reaches every list of contacts (the asset register's owners, the payees, ...).
+    if (added) {
+        SignalRefreshRequired(false);
+        notifyContactsChanged();
+    }
+    return id;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1105,8 +1112,13 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 void frmUserContacts::SendSMS()
 {
     frmSendSMS* form = frmSendSMS::instance();
-    form->Clear();
     frmMain* main = frmMain::instance();
+    // A message that has not gone yet is kept as it was written, with the recipients it has not reached.
+    if (form->HoldsUnsentMessage()) {
+        form->ShowModal(main);
+        return;
+    }
+    form->Clear();
     if (main && main->GetActiveUserForm() == QLatin1String("Contacts") && m_currentId > 0) {
         form->SetContactIDs(GetActiveContactIDs());
         form->SetContactName(GetActiveContactName(true));
