@@ -14,7 +14,7 @@
 #include "errorlog.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "oledate.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"

@@ -16,7 +16,7 @@
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
 #include "settings/appstate.h"

@@ -1,8 +1,8 @@
 // The split editor (see frmsplit.h).
 #include "frmsplit.h"
 
+#include "convert/numbertext.h"
 #include "frmusertransactions.h"
-#include "numbertext.h"
 
 #include "categoryboxes.h"
 #include "clsadoaccess.h"

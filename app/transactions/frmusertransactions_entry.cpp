@@ -14,7 +14,7 @@
 #include "qmglobal.h"
 #include "errorlog.h"
 #include "frmsplit.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
 #include "mainwindow/frmmain.h"

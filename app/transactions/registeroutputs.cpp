@@ -4,12 +4,12 @@
 #include "analysis/modanalysis.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
+#include "convert/csvfile.h"
+#include "convert/numbertext.h"
 #include "errorlog.h"
-#include "numbertext.h"
 #include "oledate.h"
 #include "printing/printfunctions.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <cmath>
@@ -20,6 +20,12 @@ namespace qm::transactions {
 namespace {
 const QString kSource = QStringLiteral("frmUserTransactions");
 constexpr int kMargin = 1134; // 2 cm
+
+// The date, the two amounts and the three flags: written without the formula guard of the texts.
+bool isFigure(int column)
+{
+    return column <= 2 || (column >= 5 && column <= 7);
+}
 
 QString fieldText(const QVariant& value, int column)
 {
@@ -125,13 +131,6 @@ RegisterQuery ExportQuery(int accountId)
             {accountId}};
 }
 
-QString CsvField(const QString& value)
-{
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileName)
 {
     const RegisterQuery query = ExportQuery(accountId);
@@ -140,30 +139,24 @@ int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileN
                                                                    : CurrentError().description,
                        kSource);
     clsRecordset* rs = db.RecordSet();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qm::RaiseError(75, file.errorString(), kSource);
-    auto writeLine = [&file](const QStringList& fields) {
-        const QByteArray line = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
-        if (file.write(line) != line.size())
-            qm::RaiseError(61, file.errorString(), kSource);
-    };
+    qm::CsvFile file(fileName);
+    if (!file.Open())
+        qm::RaiseError(75, file.ErrorString(), kSource);
     const int columns = rs->FieldCount();
     QStringList fields;
     for (int c = 0; c < columns; ++c)
-        fields << CsvField(rs->FieldName(c));
-    writeLine(fields);
+        fields << qm::CsvField(rs->FieldName(c));
+    file.WriteFields(fields);
     int written = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
+    for (; !rs->Eof() && !file.Failed(); rs->MoveNext()) {
         fields.clear();
         for (int c = 0; c < columns; ++c)
-            fields << CsvField(fieldText(rs->Fields(c), c));
-        writeLine(fields);
+            fields << qm::CsvField(fieldText(rs->Fields(c), c), isFigure(c) ? qm::CsvGuard::None : qm::CsvGuard::Formula);
+        file.WriteFields(fields);
         ++written;
     }
-    if (!file.flush())
-        qm::RaiseError(61, file.errorString(), kSource);
-    file.close();
+    if (!file.Commit())
+        qm::RaiseError(61, file.ErrorString(), kSource);
     return written;
 }
 

@@ -42,12 +42,9 @@ QString ChartPointTip(const QList<ChartMonth>& months, int series, int row, cons
 // order, the type named from the coded list 18 (empty when the list has no name for it).
 RegisterQuery ExportQuery(int accountId);
 
-// One field of the export: enclosed in double quotes, a quote inside doubled.
-QString CsvField(const QString& value);
-
-// Writes the account's export to `fileName` (UTF-8, lines ended CR LF): the column names, then one line per
-// row. The number of rows written; raises qm::QmError when the query or the file fails (what was written
-// stays in the file).
+// Writes the account's export to `fileName` through qm::CsvFile (UTF-8, lines ended CR LF, texts with the
+// formula guard): the column names, then one line per row. The number of rows written; raises qm::QmError
+// when the query or the file fails (an earlier file of that name is then left as it was).
 int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileName);
 
 // What a receipt shows of a row.

@@ -188,11 +188,16 @@ clsExchangeRates* ReportControl::Rates() const
     return qobject_cast<clsExchangeRates*>(m_exRate.data());
 }
 
-QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDecimals) const
+QString FormatReportMoney(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals)
 {
-    if (clsExchangeRates* rates = Rates())
+    if (rates)
         return rates->FormatInCurrency(amount, currencyId, numDecimals);
     return QLocale().toCurrencyString(amount, QLocale().currencySymbol(), numDecimals);
+}
+
+QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDecimals) const
+{
+    return FormatReportMoney(Rates(), amount, currencyId, numDecimals);
 }
 
 double ReportControl::ConvertToCurrency(double amount, int fromCurrency, int toCurrency) const
@@ -251,7 +256,7 @@ void ReportControl::Display()
             m_list->hide();
             m_rows->Clear();
         }
-        if (m_firstShow) {
+        if (m_firstShow && m_filterLoading == FilterLoading::AtFirstDisplay) {
             m_loading = true;
             LoadFilters();
             m_loading = false;
@@ -259,7 +264,7 @@ void ReportControl::Display()
         }
         BuildReport();
         LayoutReport();
-        FitListHeight();
+        FitListHeight(ListBottomLimitTwips());
         if (m_list) {
             m_list->show();
             m_list->raise();
@@ -329,10 +334,29 @@ void ReportControl::LayoutReport()
         setMinimumHeight(needed);
 }
 
+void ReportControl::loadFiltersOnShow()
+{
+    const bool first = m_firstShow;
+    m_loading = true;
+    try {
+        LoadFilters();
+    } catch (const qm::QmError& e) {
+        emit PluginError(static_cast<int>(e.number()), e.description(), QStringLiteral("Sub: Show"), true);
+    } catch (const std::exception& e) {
+        const qm::QmError error = qm::ErrorFromException(e, QStringLiteral("Show"));
+        emit PluginError(static_cast<int>(error.number()), error.description(), QStringLiteral("Sub: Show"), true);
+    }
+    m_loading = false;
+    m_firstShow = false;
+    FiltersLoadedOnShow(first);
+}
+
 void ReportControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     LayoutReport();
+    if (!event->spontaneous() && m_filterLoading == FilterLoading::EveryShow)
+        loadFiltersOnShow();
     if (!event->spontaneous())
         emit Resize(static_cast<int>(std::lround(qm::pixelsToTwipsX(width()))),
                     QString::number(std::lround(qm::pixelsToTwipsY(height()))));

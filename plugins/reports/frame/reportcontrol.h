@@ -60,6 +60,9 @@ ReportRow AddTitleRow(ReportRowModel& list, long& blankCounter, const QString& k
 double FitListHeightTwips(int rowCount, double currentHeight, double top, double bottomLimit,
                           const std::function<bool(double height)>& showsAllRows);
 
+// Money text of the reports: the currency object's FormatInCurrency (the locale's money format without one).
+QString FormatReportMoney(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals = 2);
+
 // A column of the report list: its key, header text, width in twips and alignment (0 left, 1 right, 2 centred).
 struct ReportColumn {
     QString key;
@@ -67,6 +70,10 @@ struct ReportColumn {
     double widthTwips = 1000;
     int alignment = 0;
 };
+
+// When a report fills its filter lists: inside its first Display (the frame's shape), or each time the
+// control is shown (the category reports: a later showing loads them again and rebuilds the report once).
+enum class FilterLoading { AtFirstDisplay, EveryShow };
 
 class ReportControl : public QWidget {
     Q_OBJECT
@@ -127,8 +134,16 @@ signals:
 
 protected:
     // ---- What a report fills in
-    // The first Display's filling of the filter combos (the loading flag is set meanwhile).
+    // The filling of the filter combos (the loading flag is set meanwhile): in the first Display, or with
+    // FilterLoading::EveryShow each time the control is shown.
     virtual void LoadFilters() {}
+    // With FilterLoading::EveryShow: after LoadFilters at a showing; `firstShowing` is true the first time
+    // (the first-show flag has just been cleared). A failure of LoadFilters has been reported through
+    // PluginError (OtherInfo "Sub: Show") by then, and the flag is cleared all the same, so the report
+    // stays usable.
+    virtual void FiltersLoadedOnShow(bool /*firstShowing*/) {}
+    // The bottom limit of FitListHeight in Display (twips); below 0 means the control's own height.
+    virtual double ListBottomLimitTwips() const { return -1; }
     // The rows of the report (lvwReport has been cleared).
     virtual void BuildReport() = 0;
     // OtherInfo of PluginError after a failed Display.
@@ -138,6 +153,10 @@ protected:
     virtual QString PrintFilterText() const { return QString(); }
     // Places the controls; the frame's layout puts Top() above lvwReport, both across the control.
     virtual void LayoutReport();
+
+    void SetFilterLoading(FilterLoading when) { m_filterLoading = when; }
+    // The counter AddTitleRow numbers spacer rows with, for the list form of AddTitleRow on lvwReport.
+    long& BlankRowCounter() { return m_blankRows; }
 
     // ---- Building the form
     // The controls above the list, top to bottom.
@@ -165,6 +184,7 @@ protected:
 
 private:
     double listChromePixels() const;
+    void loadFiltersOnShow();
 
     QPointer<QObject> m_db;
     QPointer<QObject> m_exRate;
@@ -174,6 +194,7 @@ private:
 
     bool m_firstShow = true;
     bool m_loading = false;
+    FilterLoading m_filterLoading = FilterLoading::AtFirstDisplay;
     long m_blankRows = 0;
     double m_listHeightTwips = 500;
 

@@ -99,6 +99,21 @@ TEST_F(OutputsTest, ExportWritesOneQuotedLinePerTopLevelRow)
     EXPECT_EQ(records[3][1], "40");
 }
 
+TEST_F(OutputsTest, ExportedTextsThatLookLikeFormulasAreDefusedButAmountsAreNot)
+{
+    const int refund = row(2, -40, 12, QDate(2026, 1, 5));
+    exec("UPDATE tblTransactions SET Notes='=HYPERLINK(\"x\")', Ref='+44', Invoice='@1' WHERE TransactionID=?", {refund});
+    const QString file = path("formula.csv");
+    dialogs->push(file);
+    EXPECT_EQ(page->Export(), 0);
+    const QList<QStringList> records = parseCsv(readFile(file));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1][1], "-40");
+    EXPECT_EQ(records[1][8], "'=HYPERLINK(\"x\")");
+    EXPECT_EQ(records[1][9], "'+44");
+    EXPECT_EQ(records[1][10], "'@1");
+}
+
 TEST_F(OutputsTest, ExportCancelledOrWithoutAnAccount)
 {
     row(2, 500, 12, QDate(2026, 1, 5));
