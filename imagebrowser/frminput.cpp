@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -375,10 +374,14 @@ void frmInput::tvwItemBrowser_NodeClick(const QString& key)
         return;
     }
     QPixmap picture;
-    if (!LoadPicture(m_library.resolve(m_currentPath), &picture)) {
-        qm::MessageOK(QStringLiteral("Unable to load image"),
-                      QStringLiteral("The image with filename ") + m_currentPath
-                          + QStringLiteral(" could not be found - ensure that it exists in the images folder."));
+    qm::PictureFile outcome;
+    if (!LoadPicture(m_library.resolve(m_currentPath), &picture, &outcome)) {
+        QString text = QStringLiteral("The image with filename ") + m_currentPath;
+        if (outcome.status == qm::PictureFile::Status::NotFound)
+            text += QStringLiteral(" could not be found - ensure that it exists in the images folder.");
+        else
+            text += QStringLiteral(" could not be shown. ") + outcome.problem();
+        qm::MessageOK(QStringLiteral("Unable to load image"), text);
         return;
     }
     ShowLargePicture(picture);
@@ -594,9 +597,12 @@ void frmInput::ChooseFile()
     cmdEnter->SetDisabledColor(false);
     cmdEnter->setEnabledState(true);
     QPixmap picture;
-    if (!LoadPicture(file, &picture)) {
+    qm::PictureFile outcome;
+    if (!LoadPicture(file, &picture, &outcome)) {
         qm::MessageOK(QStringLiteral("Unable to load picture"),
-                      QStringLiteral("The image you specified could not be loaded - check that it is a valid GIF or JPEG image file."));
+                      outcome.status == qm::PictureFile::Status::Unreadable
+                          ? QStringLiteral("The image you specified could not be loaded - check that it is a valid GIF or JPEG image file.")
+                          : QStringLiteral("The image you specified could not be loaded. ") + outcome.problem());
         return;
     }
     imgThumbnail->setPixmap(picture);
@@ -738,17 +744,16 @@ QStandardItem* frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>
     return node;
 }
 
-bool frmInput::LoadPicture(const QString& file, QPixmap* picture) const
+bool frmInput::LoadPicture(const QString& file, QPixmap* picture, qm::PictureFile* outcome) const
 {
-    if (file.isEmpty())
-        return false;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    *picture = QPixmap::fromImage(image);
-    return true;
+    qm::PictureFile read = qm::ReadPictureFile(file);
+    if (read.ok())
+        *picture = QPixmap::fromImage(read.image);
+    read.image = QImage();
+    const bool ok = read.ok();
+    if (outcome)
+        *outcome = read;
+    return ok;
 }
 
 void frmInput::ShowLargePicture(const QPixmap& picture)

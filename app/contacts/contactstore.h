@@ -21,7 +21,7 @@ struct ContactFilter {
     int typeId = -1;               // a ContactType; -1 lists every type
     bool contractorsOnly = false;
     QStringList letters;           // initial characters of the display name; empty: no letter condition
-    QString search;                // a part of the display name (LIKE pattern); empty: no search
+    QString search;                // a part of the display name, as typed; empty: no search
 };
 
 // One row of the contact list.

@@ -1105,8 +1105,13 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 void frmUserContacts::SendSMS()
 {
     frmSendSMS* form = frmSendSMS::instance();
-    form->Clear();
     frmMain* main = frmMain::instance();
+    // A message that has not gone yet is kept as it was written, with the recipients it has not reached.
+    if (form->HoldsUnsentMessage()) {
+        form->ShowModal(main);
+        return;
+    }
+    form->Clear();
     if (main && main->GetActiveUserForm() == QLatin1String("Contacts") && m_currentId > 0) {
         form->SetContactIDs(GetActiveContactIDs());
         form->SetContactName(GetActiveContactName(true));

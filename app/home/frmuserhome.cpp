@@ -17,6 +17,7 @@
 #include "validation/validateform.h"
 #include "visual.h"
 #include "network/httpget.h"
+#include "picturefile.h"
 #include "qmglobal.h"
 #include "registry.h"
 #include "settings/registrydefaults.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -57,6 +59,31 @@ constexpr int kPanelWidth = 4600;
 constexpr int kPanelHeight = 2295;
 constexpr int kPageTop = 960;
 constexpr int kWebTop = 390;
+
+// The member-area view: a page may name files of this computer (pictures, style sheets); pictures are read
+// as every picture is, and only ordinary files are opened, so a page naming a pipe or a device cannot hang
+// the window.
+class PageView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        // An empty answer (not a null one): else the document would read the file itself.
+        const QUrl url = source().isValid() ? source().resolved(name) : name;
+        if (url.isLocalFile() || url.scheme().isEmpty()) {
+            const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+            if (type == QTextDocument::ImageResource) {
+                const qm::PictureFile picture = qm::ReadPictureFile(file);
+                return QVariant(picture.ok() ? picture.image : QImage());
+            }
+            if (!QFileInfo(file).isFile())
+                return QVariant(QByteArray());
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 QRect twipsRect(int x, int y, int w, int h)
 {
@@ -255,7 +282,7 @@ frmUserHome::frmUserHome(QWidget* parent)
     homeButton->setChecked(true);
 
     // The member-area view: pages are fetched by the program's web request and shown without scripts.
-    m_web = new QTextBrowser(this);
+    m_web = new PageView(this);
     m_web->setObjectName(QStringLiteral("WebBrowser"));
     m_web->setOpenLinks(false);
     connect(m_web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {

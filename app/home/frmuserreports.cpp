@@ -207,6 +207,11 @@ void frmUserReports::UnloadReport()
         ctl->deleteLater();
     }
     m_ctl.clear();
+    // The plug-in's own connection goes with it: closed now, deleted after the control that points to it.
+    if (m_pluginDb) {
+        m_pluginDb->Disconnect();
+        m_pluginDb.release()->deleteLater();
+    }
     m_scroll->hide();
     m_scroll->setMaximum(0);
     setStale(true);
@@ -232,6 +237,14 @@ void frmUserReports::ShutDownReportSystem()
 {
     closeReportWindow();
     m_ctl.clear();
+    ReleaseDataFile();
+}
+
+void frmUserReports::ReleaseDataFile()
+{
+    if (m_pluginDb && m_pluginDb->isConnected())
+        m_pluginDb->Disconnect();
+    qm::home::DataEnvironment1::instance().Disconnect();
 }
 
 void frmUserReports::SignalRefreshRequired(bool)

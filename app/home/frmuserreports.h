@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE void UnloadReport() override;
     Q_INVOKABLE int UnloadInternalReport();
     Q_INVOKABLE void ShutDownReportSystem() override;
+    // Closes every handle the report page holds on the data file (the plug-in's data-access object and the
+    // built-in reports' connection), so that the file can be compacted; both reopen on their next read.
+    Q_INVOKABLE void ReleaseDataFile();
     Q_INVOKABLE void SignalRefreshRequired(bool ForceImmediate = false) override;
     Q_INVOKABLE void Form_Activate() override;
 

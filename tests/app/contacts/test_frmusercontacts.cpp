@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -210,6 +211,34 @@ TEST_F(ContactsTest, FiltersSearchLettersAndSorting)
     EXPECT_NE(first, reversed);
     page->RefreshData();
     EXPECT_EQ(listedNames(), reversed) << "the list's own sort stays over a reload";
+}
+
+TEST_F(ContactsTest, TypedWildcardsAreSearchedForAsTyped)
+{
+    addContact(QStringLiteral("100% Lettings"));
+    addContact(QStringLiteral("Ann_Shaw"));
+    addContact(QStringLiteral("Bob Carter"));
+    addContact(QStringLiteral("Cara Dunn"));
+    page->RefreshData();
+    auto* box = bar->findChild<QLineEdit*>(QStringLiteral("txtSearchText"));
+    ASSERT_TRUE(box);
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"%", {QStringLiteral("100% Lettings")}},
+        {"_", {QStringLiteral("Ann_Shaw")}},
+        {"n_S", {QStringLiteral("Ann_Shaw")}},
+        {"%Dunn", {}},
+    };
+    for (const auto& c : cases) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(listedNames(), c.found) << c.typed;
+    }
 }
 
 TEST_F(ContactsTest, DeleteContactAsksDeletesAndClearsOnlyItsOwnOwner)
