@@ -66,6 +66,18 @@ QLineEdit* textInput(QWidget* parent, const QString& name, const QString& tag)
     return e;
 }
 
+// "Close Window" at the foot of a window, closing it.
+void addCloseButton(QDialog* window, QVBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QMFlButton* close = flatButton(window, QStringLiteral("cmdCancel"), QStringLiteral("Close Window"));
+    close->setMinimumWidth(140);
+    row->addWidget(close);
+    layout->addLayout(row);
+    QObject::connect(close, &vbuFlatTextButton::Click, window, &QDialog::reject);
+}
+
 QString heading(const QString& text)
 {
     return QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b>");
@@ -101,13 +113,7 @@ frmInfoPreview::frmInfoPreview(QWidget* parent)
     m_box->setFont(QFont(QStringLiteral("Courier New")));
     m_box->setMinimumSize(520, 360);
     v->addWidget(m_box, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QMFlButton* close = flatButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Close Window"));
-    close->setMinimumWidth(140);
-    row->addWidget(close);
-    v->addLayout(row);
-    connect(close, &vbuFlatTextButton::Click, this, [this] { reject(); });
+    addCloseButton(this, v);
 }
 
 void frmInfoPreview::AppendContent(const QString& Content, bool SuppressNewLine)
@@ -154,13 +160,7 @@ frmPrivacy::frmPrivacy(QWidget* parent)
         "https://members.quillmoor.example."));
     text->setMinimumSize(460, 260);
     v->addWidget(text, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QMFlButton* close = flatButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Close Window"));
-    close->setMinimumWidth(140);
-    row->addWidget(close);
-    v->addLayout(row);
-    connect(close, &vbuFlatTextButton::Click, this, [this] { reject(); });
+    addCloseButton(this, v);
 }
 
 // ---- frmSendToAdvisor

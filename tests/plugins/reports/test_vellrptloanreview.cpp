@@ -311,6 +311,7 @@ TEST_F(LoanReviewTest, TheLoansSideBarOpensTheReviewOnTheReportsPageWithEveryNam
 
 TEST_F(LoanReviewTest, HoldingsLoansRatiosAndOtherLoans)
 {
+    db.AddRecord({"DisplayName"}, {"Ann Owner"}, "tblContacts", "ContactID");
     elm = addProperty("Elm Cottage", 100000);
     const int fixedIo = addLoan({.name = "Fixed IO", .amount = 30000, .propertyId = elm, .rate = 0.05, .nature = 2, .style = 1});
     const int styleThree = addLoan({.name = "Style three", .amount = 45000, .propertyId = elm, .rate = 0.0451, .style = 3});
