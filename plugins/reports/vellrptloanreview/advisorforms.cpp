@@ -55,6 +55,8 @@ QMHLTxt* textLink(QWidget* parent, const QString& name, const QString& text)
     l->setCaption(text);
     l->setDynamicColour(true);
     l->setCursor(Qt::PointingHandCursor);
+    // The link takes the room its caption needs (the layout would give it none).
+    l->setMinimumSize(l->fontMetrics().horizontalAdvance(text) + 8, l->fontMetrics().height() + 6);
     return l;
 }
 

@@ -638,6 +638,7 @@ TEST_F(LoanReviewTest, InTheMainWindowAt1024x700TheReviewShowsWholeAnswersTheUse
     EXPECT_EQ(assets->currentText(), "North");
     EXPECT_EQ(cells(QStringLiteral("PROP%1").arg(elm)), "Elm Cottage|75% LTV|£100,000|||");
 
+    dialogs->setHandler({}); // the printer dialog takes the queued answer
     const QStringList pages = printReportToPdf();
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages.first().simplified();
