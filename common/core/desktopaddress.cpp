@@ -1,10 +1,12 @@
-// Hands addresses to the desktop's programs (see desktopaddress.h).
+// Hands addresses and documents to the desktop's programs (see desktopaddress.h).
 #include "desktopaddress.h"
 
 #include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
 #include "qmglobal.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -24,18 +26,20 @@ QString launcherFor(const QUrl& url)
                 return exe;
         }
     }
-    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return QStringLiteral("xdg-open");
 }
 
 constexpr int kComposerWaitMs = 3000;
 
-// Every hand-over to a desktop program: its arguments as a list, never through a shell.
-bool startDesktopProgram(const QString& program, const QStringList& arguments)
-{
-    return !program.isEmpty() && QProcess::startDetached(program, arguments);
-}
-
 } // namespace
+
+bool StartDesktopProgram(const QString& program, const QStringList& arguments)
+{
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return false;
+    return QProcess::startDetached(exe, arguments);
+}
 
 QString noBrowserMessage()
 {
@@ -45,9 +49,8 @@ QString noBrowserMessage()
 
 bool LaunchDesktopAddress(const QUrl& url)
 {
-    const QString launcher = launcherFor(url);
     // Qt's own hand-over prints the address when it finds no browser: it is not used.
-    if (!startDesktopProgram(launcher, {url.toString(QUrl::FullyEncoded)})) {
+    if (!StartDesktopProgram(launcherFor(url), {url.toString(QUrl::FullyEncoded)})) {
         MessageOK(kProductTitle, noBrowserMessage());
         return false;
     }
@@ -94,6 +97,22 @@ bool LaunchMailComposer(const QString& recipient, const QString& subject, const 
     if (!handedOver)
         return fail(QStringLiteral("The mail program refused the message (code %1)").arg(code));
     return true;
+}
+
+bool OpenDocumentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    // The absolute path begins with "/": xdg-open can take it neither for an option nor for an address.
+    const QString absolute = info.absoluteFilePath();
+    DialogRequest request;
+    request.kind = QStringLiteral("open-document");
+    request.text = absolute;
+    request.defaultAnswer = true;
+    if (const auto answer = DialogSeam::intercept(request))
+        return !answer->cancelled;
+    return StartDesktopProgram(QStringLiteral("xdg-open"), {absolute});
 }
 
 } // namespace qm
