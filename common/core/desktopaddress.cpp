@@ -5,6 +5,7 @@
 #include "dialogseam.h"
 #include "qmglobal.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,6 +28,8 @@ QString launcherFor(const QUrl& url)
     }
     return QStringLiteral("xdg-open");
 }
+
+constexpr int kComposerWaitMs = 3000;
 
 } // namespace
 
@@ -51,6 +54,48 @@ bool LaunchDesktopAddress(const QUrl& url)
         MessageOK(kProductTitle, noBrowserMessage());
         return false;
     }
+    return true;
+}
+
+bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
+                        QString* failure)
+{
+    auto fail = [failure](const QString& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    const QString composer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (composer.isEmpty())
+        return fail(QStringLiteral("No mail program was found on this computer (xdg-email of the xdg-utils package)"));
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    if (!attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << attachment;
+    // A recipient is an address, never an option of the composer.
+    if (!recipient.isEmpty() && !recipient.startsWith(QLatin1Char('-')))
+        arguments << recipient;
+    // xdg-email returns once the composer has the mail; its exit code says whether it was refused. A composer
+    // that keeps it waiting longer has the mail and is left running.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(composer);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return fail(QStringLiteral("The mail program could not be started"));
+    }
+    if (!process->waitForFinished(kComposerWaitMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool handedOver = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const int code = process->exitCode();
+    delete process;
+    if (!handedOver)
+        return fail(QStringLiteral("The mail program refused the message (code %1)").arg(code));
     return true;
 }
 

@@ -20,6 +20,12 @@ bool LaunchDesktopAddress(const QUrl& url);
 // The message shown when no program can open an address.
 QString noBrowserMessage();
 
+// Opens a new mail in the desktop's mail composer (xdg-email) with the recipient (may be empty: the user
+// fills it in), subject, body and one attached file. Nothing is shown here: false, with the reason in
+// `failure`, when there is no composer or it could not be started.
+bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
+                        QString* failure = nullptr);
+
 // Opens a document file (a letter, a template) in the desktop's program for its type (xdg-open, given the
 // file's absolute path as its one argument). Asks the dialog seam first (kind "open-document", text = the
 // absolute path, default answer true): an answer stands for the program, a cancelled one for a program that

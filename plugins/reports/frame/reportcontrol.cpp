@@ -126,9 +126,10 @@ QLabel* ReportControl::MakeTitle(const QString& caption)
     return m_title;
 }
 
-vbuTransTextBox* ReportControl::MakePrintLink(QWidget* parent)
+vbuTransTextBox* ReportControl::MakePrintLink(QWidget* parent, vbuTransTextBox* link)
 {
-    auto* link = new vbuTransTextBox(parent ? parent : m_top);
+    if (!link)
+        link = new vbuTransTextBox(parent ? parent : m_top);
     link->setObjectName(QStringLiteral("cmdPrint"));
     link->setCaption(QStringLiteral("Print"));
     link->setBackColor(static_cast<int>(qm::kFormBackColour));

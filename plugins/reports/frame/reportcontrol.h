@@ -164,8 +164,9 @@ protected:
     QWidget* TopArea() const { return m_top; }
     // lblTitle: Tahoma 14.25 bold, &H800000, added to Top().
     QLabel* MakeTitle(const QString& caption);
-    // cmdPrint, the "Print" link whose click prints the report (not added to a layout).
-    vbuTransTextBox* MakePrintLink(QWidget* parent);
+    // cmdPrint, the "Print" link whose click prints the report (not added to a layout). A report that places a
+    // link of its own kind (a QMHLTxt) passes it in `link` to be made the print link.
+    vbuTransTextBox* MakePrintLink(QWidget* parent, vbuTransTextBox* link = nullptr);
     // lvwReport with its columns (header keys), the "Working..." label under it and the (empty) image list.
     QTreeView* MakeReportList(std::initializer_list<ReportColumn> columns);
 
