@@ -139,8 +139,10 @@ int AddContactRecord(clsADOAccess& db, const QString& strContactName, clsError* 
     }
 }
 
-int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching)
+int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching, bool* added)
 {
+    if (added)
+        *added = false;
     if (Name.isEmpty())
         return 0;
     const QString sql = FuzzyMatching
@@ -154,7 +156,10 @@ int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching)
         rs->MoveFirst();
         return rs->Fields(QStringLiteral("ContactID")).toInt();
     }
-    return db.AddRecord({QStringLiteral("DisplayName")}, {Name}, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+    const int id = db.AddRecord({QStringLiteral("DisplayName")}, {Name}, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+    if (added)
+        *added = id > 0;
+    return id;
 }
 
 bool DeleteContactRow(clsADOAccess& db, int contactId)

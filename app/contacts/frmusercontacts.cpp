@@ -984,7 +984,14 @@ int frmUserContacts::AddCheckContact(const QString& Name, bool FuzzyMatching)
     clsADOAccess* d = db();
     if (!d)
         qm::RaiseError(91, QStringLiteral("No data file is open"), QStringLiteral("AddCheckContact"));
-    return qm::contacts::AddCheckContact(*d, Name, FuzzyMatching);
+    bool added = false;
+    const int id = qm::contacts::AddCheckContact(*d, Name, FuzzyMatching, &added);
+    // A new contact reaches every list of contacts (the asset register's owners, the payees, ...).
+    if (added) {
+        SignalRefreshRequired(false);
+        notifyContactsChanged();
+    }
+    return id;
 }
 
 // ---------------------------------------------------------------------------------------------------------

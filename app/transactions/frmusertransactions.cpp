@@ -409,8 +409,8 @@ void frmUserTransactions::FillInputDropdowns()
                                     "UNION ALL SELECT TransactionAccountID, AssetName, 2 FROM tblAssets "
                                     "UNION ALL SELECT TransactionAccountID, DisplayName, 3 FROM tblLoans ORDER BY Grp, Name"),
                      QStringLiteral("Name"), QStringLiteral("AccountID"));
-    if (m_displayedAccountID > 0)
-        cmbFilterAccountName->setCurrentIndex(FindComboItemData(cmbFilterAccountName, m_displayedAccountID));
+    // With every account listed the selector names none.
+    cmbFilterAccountName->setCurrentIndex(m_displayedAccountID > 0 ? FindComboItemData(cmbFilterAccountName, m_displayedAccountID) : -1);
     m_suppressAccountClick = suppress;
 }
 
@@ -433,6 +433,7 @@ void frmUserTransactions::RefreshData(const QString& OrderBy, bool Ascending)
     flxTransactionGrid->hide();
     try {
         readFilters();
+        m_register.setHomeCurrency(homeCurrency(), toHome());
         m_register.Load(m_displayedAccountID, OrderBy, Ascending);
     } catch (const qm::QmError&) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in refresh in form ") + kFormName, -1, true);
@@ -461,6 +462,32 @@ void frmUserTransactions::showTotals()
     QPalette pal = lblTotalAmount->palette();
     pal.setColor(QPalette::WindowText, m_register.balance() < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
     lblTotalAmount->setPalette(pal);
+}
+
+int frmUserTransactions::homeCurrency()
+{
+    if (gDefaultHomeCurrency > 0)
+        return gDefaultHomeCurrency;
+    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+    return rates ? rates->HomeCurrency() : 0;
+}
+
+ToHomeCurrency frmUserTransactions::toHome()
+{
+    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+    const int home = homeCurrency();
+    if (!rates || home <= 0)
+        return {};
+    return [rates, home](double amount, int currency) {
+        if (currency <= 0 || currency == home)
+            return amount;
+        try {
+            return rates->ConvertToCurrency(amount, currency, home);
+        } catch (const qm::QmError&) {
+            // A currency the table lacks: the amount counts as it stands.
+            return amount;
+        }
+    };
 }
 
 QString frmUserTransactions::formatMoney(double amount) const

@@ -160,6 +160,10 @@ private:
     void setDeleteLinkEnabled(bool enabled);
     void showTotals();
     QString formatMoney(double amount) const;
+    // The home currency (the setting, else the currency object's) and the conversion into it, with which the
+    // listing and the chart of every account add up rows of holdings in different currencies.
+    static int homeCurrency();
+    static ToHomeCurrency toHome();
     void notify(const QString& code);
     void gridRightClick(const QPoint& pos);
 

@@ -433,7 +433,8 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
     const double vat = field("VAT").toDouble();
     txtInputTax->setText(vat == 0 ? QString() : PlainNumberText(vat));
     txtNotes->setText(field("Notes").toString());
-    // Stored references end with a blank; the frame shows them without, so an Update adds no further one.
+    // Files written by earlier versions hold references with a trailing blank; the frame shows them without,
+    // so an Update stores the reference alone.
     QString invoice = field("Invoice").toString();
     while (invoice.endsWith(QLatin1Char(' ')))
         invoice.chop(1);
@@ -530,7 +531,7 @@ int frmUserTransactions::WriteTransactionFields(int id)
     set("VAT", StrToDbl(txtInputTax->text()));
     set("TransactionDate", QDateTime(txtInputDate->date(), QTime(0, 0)));
     set("Notes", txtNotes->text());
-    set("Invoice", txtInputInvoice->text() + QLatin1Char(' '));
+    set("Invoice", txtInputInvoice->text());
     set("CounterpartyID", GetComboItemData(cmbInputCounterparty));
     set("CategoryID", split && cmbInputCategory->currentIndex() < 0 ? -2 : GetComboItemData(cmbInputCategory));
     set("SubcategoryID", GetComboItemData(cmbInputSubcategory));

@@ -114,7 +114,7 @@ void frmUserTransactions::UpdateChart()
     chtDetail->hide();
     try {
         syncDb();
-        m_chartMonths = ChartMonths(*gDBAccess, m_displayedAccountID, qm::Clock::today());
+        m_chartMonths = ChartMonths(*gDBAccess, m_displayedAccountID, qm::Clock::today(), toHome());
         QStringList labels;
         QList<QList<qm::QmChart::Cell>> rows;
         for (const ChartMonth& m : m_chartMonths) {

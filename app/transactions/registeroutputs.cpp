@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 namespace qm::transactions {
 
@@ -39,20 +40,61 @@ QString fieldText(const QVariant& value, int column)
 }
 } // namespace
 
-QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today)
+namespace {
+// Every account's months: one read of the thirteen months' rows, each in the home currency.
+void sumEveryAccount(clsADOAccess& db, QList<ChartMonth>& months, const ToHomeCurrency& toHome)
+{
+    const QHash<int, HoldingAccount> holdings = ReadHoldingAccounts(db);
+    const QDateTime from(months.first().start, QTime(0, 0));
+    const QDateTime to(months.last().start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+    if (db.RunCommand(QStringLiteral("SELECT AccountID, Type, Amount, TransactionDate FROM tblTransactions WHERE SpID<=0 AND "
+                                     "InformationOnly=0 AND (Type=2 OR Type=3) AND TransactionDate>=? AND TransactionDate<=?"),
+                      {qm::toOleDate(from), qm::toOleDate(to)})
+        != 0)
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The transactions could not be read."), kSource);
+    const clsRecordset* rs = db.RecordSet();
+    const int count = rs->RecordCount();
+    std::vector<double> income(months.size()), outgoings(months.size());
+    const QDate first = months.first().start;
+    for (int r = 0; r < count; ++r) {
+        const QDate day = qm::oleDateToDate(rs->value(r, 3).toDouble());
+        const int index = (day.year() - first.year()) * 12 + day.month() - first.month();
+        if (index < 0 || index >= int(months.size()))
+            continue;
+        double amount = rs->value(r, 2).toDouble();
+        const auto owner = holdings.constFind(rs->value(r, 0).toInt());
+        if (owner != holdings.cend() && toHome)
+            amount = toHome(amount, owner->currency);
+        (rs->value(r, 1).toInt() == 2 ? income : outgoings)[size_t(index)] += amount;
+    }
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        months[i].income = roundHalfEven(income[size_t(i)], 0);
+        months[i].outgoings = roundHalfEven(outgoings[size_t(i)], 0);
+    }
+}
+} // namespace
+
+QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today, const ToHomeCurrency& toHome)
 {
     QList<ChartMonth> months;
     const QDate thisMonth(today.year(), today.month(), 1);
     for (int k = 12; k >= 0; --k) {
         ChartMonth m;
         m.start = thisMonth.addMonths(-k);
+        m.label = QLocale().toString(m.start, QStringLiteral("MMM yy"));
+        months << m;
+    }
+    if (accountId <= 0) {
+        db.setCurrentRecordset(2);
+        sumEveryAccount(db, months, toHome);
+        return months;
+    }
+    for (ChartMonth& m : months) {
         // The whole last day counts, whatever time of day a row carries.
         const QDateTime from(m.start, QTime(0, 0));
         const QDateTime to(m.start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-        m.label = QLocale().toString(m.start, QStringLiteral("MMM yy"));
         m.income = roundHalfEven(SumAllTransactions(db, accountId, true, QString(), nullptr, 2, QString(), QString(), 2, from, to), 0);
         m.outgoings = roundHalfEven(-SumAllTransactions(db, accountId, true, QString(), nullptr, 3, QString(), QString(), 2, from, to), 0);
-        months << m;
     }
     return months;
 }

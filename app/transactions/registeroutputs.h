@@ -28,8 +28,9 @@ struct ChartMonth {
 
 // The twelve months before today's month and today's month, oldest first: the account's top-level rows
 // that are not information-only, received (type 2) and paid out (type 3), each month from its first day to
-// the end of its last day. Runs on recordset slot 2 of `db`, which stays selected.
-QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today);
+// the end of its last day. Runs on recordset slot 2 of `db`, which stays selected. With no account (0 or
+// below) every account's rows count, each converted into the home currency by `toHome`.
+QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today, const ToHomeCurrency& toHome = {});
 
 // The hover text of a chart point: the month (`today` moved by the row's distance from the last row) as
 // "MMM yyyy", then ": ", the point's value and, in brackets, its difference from the other series' value in

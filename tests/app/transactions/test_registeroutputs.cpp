@@ -172,6 +172,19 @@ TEST_F(OutputsTest, ChartMonthsCountReceiptsAndPaymentsOfTopLevelRows)
     auto money = [this](double v) { return rates.FormatInCurrency(v, 24, 0); };
     EXPECT_EQ(ChartPointTip(months, 1, 12, QDate(2026, 1, 31), money), "Jan 2026: £120 (£380 difference)");
     EXPECT_EQ(ChartPointTip(months, 0, 10, QDate(2026, 1, 31), money), "Nov 2025: £300 (£300 difference)");
+
+    // With no account every account counts, each holding's rows converted into the home currency.
+    exec("UPDATE tblProperties SET Currency=14 WHERE TransactionAccountID=22");
+    const QList<ChartMonth> every = ChartMonths(db, 0, QDate(2026, 1, 31), [](double amount, int currency) {
+        return currency == 14 ? amount * 2 : amount;
+    });
+    ASSERT_EQ(every.size(), 13);
+    EXPECT_EQ(every[12].label, "Jan 26");
+    EXPECT_EQ(every[12].income, 500 + 2 * 88);
+    EXPECT_EQ(every[12].outgoings, 120);
+    EXPECT_EQ(every[11].income, 10);
+    EXPECT_EQ(every[10].income, 300);
+    EXPECT_EQ(every[0].income + every[0].outgoings, 0) << "a row before the first month";
 }
 
 TEST_F(OutputsTest, TheRegisterChartShowsTheMonthsHoversAndHides)

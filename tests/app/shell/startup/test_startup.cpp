@@ -1,6 +1,6 @@
 // The start-up sequence and the shut-down: the file choice, the version rule, one running program, compaction
 // and the program started on a copy of the template.
-#include "qmtest.h"
+#include "startedprogram.h"
 
 #include "files/datafiles.h"
 #include "home/dataenvironment.h"
@@ -117,19 +117,6 @@ private:
     int m_home = 0;
 };
 
-// Copies the build's program-folder pictures into a test's program folder.
-void copyPictures(const QString& programFolder)
-{
-    const QString from = qm::test::stageDir() + QStringLiteral("/images");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = programFolder + QStringLiteral("/images/") + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 class StartupTest : public qm::test::QmTest {
 protected:
     void SetUp() override
@@ -143,7 +130,7 @@ protected:
         dataFile = qm::test::copyTemplate(folder() + QStringLiteral("/Data"), QStringLiteral("qm.mdb"));
         ASSERT_FALSE(dataFile.isEmpty());
         ASSERT_TRUE(QFile::copy(qm::test::templateFile(), path(QStringLiteral("ndb.mdb"))));
-        copyPictures(folder());
+        qm::test::copyStagedPictures(folder());
         qm::shell::setCommandLineArguments({});
         qm::shell::setSplashMinimumMs(0);
         qm::setFilePasswordIterations(2000);
