@@ -5,6 +5,7 @@
 #include "chartprint.h"
 #include "charts/qmchart.h"
 #include "clock.h"
+#include "controls/vbutranstextbox.h"
 #include "errorlog.h"
 #include "holdings.h"
 #include "lists/listroutines.h"

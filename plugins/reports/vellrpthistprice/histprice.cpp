@@ -6,6 +6,7 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "controls/datepicker.h"
+#include "controls/vbutranstextbox.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "lists/listroutines.h"

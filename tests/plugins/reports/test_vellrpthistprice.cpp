@@ -10,7 +10,10 @@
 #include "properties/frmuserassets.h"
 #include "settings/appstate.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -220,6 +223,50 @@ TEST_F(PriceHistoryTest, PrintsTheChartUnderItsTitle)
     pages = printReportToPdf(QStringLiteral("from.pdf"));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().simplified().contains("Price history for Elm Cottage: 01/01/2002 to [all dates]"))
+        << pages.first().toStdString();
+}
+
+TEST_F(PriceHistoryTest, InTheMainWindowAt1024x700ItShowsWholeAnswersKeysAndPrints)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    value(kSharesAccount, at(2003, 1, 1), 10);
+    value(kSharesAccount, at(2003, 2, 1), 12);
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const char* section : {"Tasks", "Reports"})
+        for (QAction* action : window->Toolbar()->actions())
+            if (action->text() == QLatin1String(section))
+                QTest::mouseClick(qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action)), Qt::LeftButton);
+    ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    QWidget* shown = clickBrowserNode(QStringLiteral("VellRptHistPrice"));
+    ASSERT_NE(shown, nullptr);
+    QCoreApplication::processEvents();
+
+    clickWidget(option(1));
+    QComboBox* assets = reportChild<QComboBox>("cmbAsset");
+    assets->setFocus();
+    QTest::keyClick(assets, Qt::Key_Down);
+    ASSERT_TRUE(chart()->isVisible());
+
+    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect pageRect = global(reportPage());
+    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+    for (const char* name : {"lblTitle", "cmbAsset", "dtFrom", "dtTo", "chkRegression", "cmdPrint", "chtPrice"}) {
+        QWidget* w = shown->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(pageRect.contains(global(w))) << name;
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w)) {
+            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+        }
+    }
+    EXPECT_EQ(report()->findChildren<QRadioButton*>(QStringLiteral("optItem1")).size(), 2);
+
+    const QStringList pages = printReportToPdf();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().simplified().contains("Price history for Tesco shares: [all dates] to [all dates]"))
         << pages.first().toStdString();
 }
 
