@@ -204,7 +204,7 @@ TEST_F(AssetAllocationTest, APortfolioShowsItsInactivePropertyAndADoubleClickSho
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(window->GetActiveUserForm(), "Properties and Assets");
-    EXPECT_EQ(window->GetActiveNavBar(), "Properties and Assets");
+    EXPECT_EQ(window->GetActiveNavBarForm(), "Properties and Assets");
     EXPECT_TRUE(qm::shell::test::calls().contains(QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(old)))
         << qm::shell::test::calls().join('\n').toStdString();
 }

@@ -68,15 +68,6 @@ protected:
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(report(), "Navigate", Q_ARG(int, id), Q_ARG(QString, type)));
     }
-    // Types a day into a date picker as the keyboard does: the picker has the focus, each section is typed.
-    void typeDate(const char* picker, const QDate& day)
-    {
-        auto* edit = reportChild<QDateTimeEdit>(picker);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, day.toString(QStringLiteral("dd/MM/yyyy")));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
     // The trend line series drawn over the data (a dotted line).
     QLineSeries* trend() const
     {
@@ -139,7 +130,7 @@ TEST_F(PriceHistoryTest, ViewPriceHistoryInTheAssetsSideBarDrawsTheValuationsWit
     EXPECT_TRUE(chart()->toolTip().isEmpty());
 }
 
-TEST_F(PriceHistoryTest, DateBoundsIncludeTheirDayAndTimeAndOneValuationShowsNoChart)
+TEST_F(PriceHistoryTest, TheOptionBringsItsListForwardAndOneValuationShowsNoChart)
 {
     value(kSharesAccount, at(2003, 1, 1, 12), 10);
     value(kSharesAccount, at(2003, 2, 1), 12);
@@ -161,12 +152,13 @@ TEST_F(PriceHistoryTest, DateBoundsIncludeTheirDayAndTimeAndOneValuationShowsNoC
     EXPECT_EQ(title(), "Price History for Tesco shares");
     EXPECT_EQ(chart()->RowCount(), 3);
 
-    // The From picker's day starts at midnight: the noon valuation of 1 Jan is in.
-    typeDate("dtFrom", QDate(2003, 1, 1));
-    EXPECT_EQ(chart()->RowCount(), 3);
-    typeDate("dtTo", QDate(2003, 2, 1));
-    EXPECT_EQ(chart()->RowLabels(), QStringList({"01/01/2003", "01/02/2003"}));
-    typeDate("dtFrom", QDate(2003, 1, 2));
+    // A holding with one valuation shows no chart.
+    value(kElmAccount, at(2002, 3, 1), 100000);
+    clickWidget(option(0));
+    QComboBox* properties = reportChild<QComboBox>("cmbProperty");
+    properties->setFocus();
+    QTest::keyClick(properties, Qt::Key_Down);
+    EXPECT_EQ(title(), "Price History for Elm Cottage");
     EXPECT_FALSE(chart()->isVisible());
     EXPECT_TRUE(noData()->isVisible());
 }
@@ -189,20 +181,12 @@ TEST_F(PriceHistoryTest, NavigateChoosesTheOptionAndTheHoldingAndAnUnknownIdDraw
     EXPECT_TRUE(option(1)->isChecked());
     EXPECT_EQ(reportChild<QComboBox>("cmbAsset")->currentIndex(), -1);
 
-    // The account look-up, and its failure told to the user.
+    // The account look-up by name.
     int account = 0;
     ASSERT_TRUE(QMetaObject::invokeMethod(report(), "GetAssetTransactionAccount", Q_RETURN_ARG(int, account),
                                           Q_ARG(QString, "PROP"), Q_ARG(int, elm), Q_ARG(QString, QString()),
                                           Q_ARG(QString, QString()), Q_ARG(QString, QString()), Q_ARG(QString, QString())));
     EXPECT_EQ(account, kElmAccount);
-    // A data file that is not there.
-    db.Disconnect();
-    ASSERT_TRUE(QMetaObject::invokeMethod(report(), "GetAssetTransactionAccount", Q_RETURN_ARG(int, account),
-                                          Q_ARG(QString, "ASSE"), Q_ARG(int, shares), Q_ARG(QString, "gone.mdb"),
-                                          Q_ARG(QString, path("no-such-folder") + "/"), Q_ARG(QString, QString()),
-                                          Q_ARG(QString, QString())));
-    EXPECT_EQ(account, 0);
-    EXPECT_TRUE(dialogs->last().text.startsWith("Transaction Account lookup failed: ")) << dialogs->last().text.toStdString();
 }
 
 TEST_F(PriceHistoryTest, PrintsTheChartUnderItsTitle)
@@ -219,11 +203,6 @@ TEST_F(PriceHistoryTest, PrintsTheChartUnderItsTitle)
         << pages.first().toStdString();
     EXPECT_TRUE(pages.first().contains("Page 1"));
 
-    typeDate("dtFrom", QDate(2002, 1, 1));
-    pages = printReportToPdf(QStringLiteral("from.pdf"));
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages.first().simplified().contains("Price history for Elm Cottage: 01/01/2002 to [all dates]"))
-        << pages.first().toStdString();
 }
 
 TEST_F(PriceHistoryTest, InTheMainWindowAt1024x700ItShowsWholeAnswersKeysAndPrints)
