@@ -8,9 +8,11 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/datepicker.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
@@ -182,10 +184,14 @@ void frmUserJournal::buildPage()
     m_timestamp->setObjectName(QStringLiteral("txtTimestamp"));
     m_timestamp->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
     m_timestamp->setCalendarPopup(true);
+    qm::KeepTypedDateParts(m_timestamp);
     m_contact = MakeInputCombo(m_holder, QStringLiteral("cmbInputContactID"), true);
     m_contact->setToolTip(QStringLiteral("Normally yourself, but can be any other contact"));
     for (QComboBox* c : {m_property, m_category, m_contact})
         AttachAutoComplete(c);
+    // A typed category is asked about when the box is left, or first thing when Enter saves while it has
+    // the focus, so the entry stores the category chosen.
+    qm::AddLeaveCheck(m_category, [this] { cmbInputCategory_Validate(); });
     connect(m_property, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0)
             m_rememberedProperty = m_property->itemData(index).toInt();
@@ -585,12 +591,6 @@ void frmUserJournal::resizeEvent(QResizeEvent* event)
 
 bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_category || watched == m_category->lineEdit())) {
-        QWidget* next = QApplication::focusWidget();
-        if (next != m_category && !m_category->isAncestorOf(next))
-            cmbInputCategory_Validate();
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_list && key->key() == Qt::Key_Delete) {

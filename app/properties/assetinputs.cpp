@@ -2,6 +2,7 @@
 // lists, the cleared / adding / showing modes and the behaviours of single fields, and the showing of a
 // stored holding with its current agreement, tenancy history and correspondence.
 #include "frmuserassets.h"
+#include "controls/datepicker.h"
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -183,13 +184,7 @@ constexpr long kLocked = 0xCDD9DD;
 
 QDateTimeEdit* newDatePicker(QWidget* parent)
 {
-    auto* d = new QDateTimeEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    d->setMinimumDate(QDate(1899, 12, 30));
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDateTime(d->minimumDateTime());
-    return d;
+    return qm::NewDatePicker(parent);
 }
 
 bool hasDate(const QDateTimeEdit* d)

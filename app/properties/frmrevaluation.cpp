@@ -4,6 +4,7 @@
 #include "accounts.h"
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
@@ -130,6 +131,7 @@ frmRevaluation::frmRevaluation(QWidget* parent)
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setCalendarPopup(true);
     txtDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtDate);
     txtDate->setGeometry(tx(120), ty(850), tx(1800), ty(300));
     label(QStringLiteral("New value:"), 2400, 600);
     txtInputValue = new QLineEdit(this);
@@ -267,7 +269,7 @@ bool frmRevaluation::eventFilter(QObject* watched, QEvent* event)
             m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
         },
         [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); }};
-    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys, watched))
         return *used;
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // The tenant-to-property search window (see frmtenantpropertysearch.h).
 #include "frmtenantpropertysearch.h"
 
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
@@ -59,6 +60,7 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
     dtAvailableFrom->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     dtAvailableFrom->setMinimumDate(QDate(1899, 12, 30));
     dtAvailableFrom->setSpecialValueText(QStringLiteral(" "));
+    qm::KeepTypedDateParts(dtAvailableFrom);
     top->addWidget(new QLabel(QStringLiteral("Available from:"), this), 0, 0);
     top->addWidget(dtAvailableFrom, 0, 1);
     txtDesiredRent = new QLineEdit(this);

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "controls/datepicker.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "lookups.h"
@@ -61,6 +62,7 @@ QDateTimeEdit* makeOptionalDatePicker(const QString& name, QWidget* parent)
     picker->setMinimumDate(kNoDate);
     picker->setSpecialValueText(QStringLiteral("(no date)"));
     picker->setDateTime(picker->minimumDateTime());
+    qm::KeepTypedDateParts(picker);
     return picker;
 }
 
@@ -594,22 +596,18 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
     if (watched == fraInputHolder && event->type() == QEvent::Resize)
         fraInputObscurer->setGeometry(fraInputHolder->rect());
     if (event->type() == QEvent::KeyPress && watched != flxTransactionGrid) {
-        auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == fraInputHolder || fraInputHolder->isAncestorOf(w))) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                EnterKey();
+            PanelKeys keys;
+            keys.panelReady = fraInputHolder->isEnabled();
+            keys.loaded = m_selectedTransactionID != 0;
+            keys.enterInTextBoxes = true;
+            keys.enter = [this] { cmdEnter_Click(); };
+            keys.update = [this] { cmdUpdate_Click(); };
+            keys.cancel = [this] { cmdCancel_Click(); };
+            keys.startNew = [] {};
+            if (HandlePanelKey(watched, static_cast<QKeyEvent*>(event)->key(), keys))
                 return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                cmdCancel_Click();
-                return true;
-            }
-            if (key->key() == Qt::Key_Insert) {
-                if (qm::shell::NavBarForm* bar = SectionNavBar())
-                    bar->lblSideBarActions_Click(0);
-                return true;
-            }
         }
     }
     if (watched == flxTransactionGrid && event->type() == QEvent::KeyPress) {

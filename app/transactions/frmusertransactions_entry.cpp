@@ -7,8 +7,10 @@
 #include "entryboxes.h"
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "dialogseam.h"
+#include "dialogs/entrykeys.h"
 #include "qmglobal.h"
 #include "errorlog.h"
 #include "frmsplit.h"
@@ -124,6 +126,7 @@ void frmUserTransactions::buildEntryFrame()
     txtInputDate->setObjectName(QStringLiteral("txtInputDate"));
     txtInputDate->setCalendarPopup(true);
     txtInputDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtInputDate);
     txtNotes = line(QStringLiteral("txtNotes"), QStringLiteral("TEXTINPUT"), 50);
     txtInputInvoice = line(QStringLiteral("txtInputInvoice"), QStringLiteral("TEXTINPUT"), 10);
     cmbInputPaymentType = combo(QStringLiteral("cmbInputPaymentType"), QStringLiteral("TEXTINPUT"));
@@ -186,6 +189,7 @@ void frmUserTransactions::buildEntryFrame()
     cmdEnter = button(QStringLiteral("cmdEnter"), QStringLiteral("Enter"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
     cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdCancel->setCausesValidation(false);
     cmdSplit = button(QStringLiteral("cmdSplit"), QStringLiteral("Split..."));
     QLabel* required = label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required"));
 
@@ -630,12 +634,8 @@ void frmUserTransactions::EnterKey()
 {
     if (!fraInputHolder->isEnabled())
         return;
-    // The focused box is validated first, so a typed new category is asked about before the save.
-    QWidget* focus = fraInputHolder->focusWidget();
-    if (focus == cmbInputCategory || focus == cmbInputCategory->lineEdit())
-        ValidateCategoryBox(gDBAccess, cmbInputCategory, NewCategoryType(), kFormName);
-    else if (focus == cmbInputSubcategory || focus == cmbInputSubcategory->lineEdit())
-        ValidateSubcategoryBox(gDBAccess, cmbInputCategory, cmbInputSubcategory, kFormName);
+    // The focused box is checked first, so a typed new category is asked about before the save.
+    qm::FinishFocusedCheck(fraInputHolder);
     if (m_selectedTransactionID != 0)
         cmdUpdate_Click();
     else

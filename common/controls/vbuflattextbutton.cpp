@@ -2,6 +2,7 @@
 #include "vbuflattextbutton.h"
 
 #include "controlparts.h"
+#include "dialogs/entrykeys.h"
 #include "factory.h"
 #include "visual.h"
 
@@ -181,7 +182,15 @@ void vbuFlatTextButton::SetFocus(bool focus)
 void vbuFlatTextButton::AccessKeyPress(int keyAscii)
 {
     if (keyAscii == 13 && isEnabled())
-        emit Click();
+        click();
+}
+
+void vbuFlatTextButton::click()
+{
+    // The button takes no focus, so the box that has it has not been checked yet.
+    if (m_causesValidation)
+        qm::FinishFocusedCheck(this);
+    emit Click();
 }
 
 int vbuFlatTextButton::BackgroundColour() const
@@ -305,7 +314,7 @@ void vbuFlatTextButton::mouseReleaseEvent(QMouseEvent* event)
 {
     // Any mouse button released over the caption, picture, arrows or surface clicks the button.
     if (rect().contains(event->position().toPoint()))
-        emit Click();
+        click();
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 #include "sectionpage.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "dialogs/entrykeys.h"
 #include "errorlog.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
@@ -129,11 +130,16 @@ void SectionPage::NotifyOfUpdate(const QString& code)
 
 bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& keys)
 {
+    // An open drop-down list takes its own keys: Return chooses the item there.
+    if (qm::KeyForOpenList(watched))
+        return false;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!keys.panelReady || (!keys.enterInTextBoxes && qobject_cast<QTextEdit*>(watched)))
             return false;
+        // The focused box finishes its own check first (a typed category is asked about, then stored).
+        qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched));
         if (keys.loaded)
             keys.update();
         else
@@ -201,7 +207,7 @@ void SectionPage::AddInputButtons(QFrame* holder, QBoxLayout* row, int index, st
     vbuFlatTextButton* updateButton = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"), std::move(update));
     updateButton->hide();
     m_updateButtons << updateButton;
-    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), std::move(cancel));
+    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), std::move(cancel))->setCausesValidation(false);
 }
 
 void SectionPage::SetInputCovered(bool covered, bool holdersFollow)

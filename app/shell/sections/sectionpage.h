@@ -90,8 +90,9 @@ protected:
 
     // Enter, Esc and Insert on a page with a list and an input panel. Enter saves the panel (update of a
     // loaded record, else enter of a new one) while the panel is ready, except in a multi-line box unless
-    // enterInTextBoxes; Esc cancels; Insert runs the side bar's first action, or startNew without a side bar.
-    // True when the key was used.
+    // enterInTextBoxes, after the focused box's own check; Esc cancels; Insert runs the side bar's first
+    // action, or startNew without a side bar. Keys typed in an open drop-down list are the list's. True when
+    // the key was used.
     struct PanelKeys {
         bool panelReady = false;
         bool loaded = false;
