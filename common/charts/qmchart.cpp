@@ -8,6 +8,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -161,7 +163,14 @@ void QmChart::rebuild()
     QChart* c = chart();
     m_selected = Hit{};
     m_segments.clear();
+    m_trend = nullptr;
     c->removeAllSeries();
+    if (m_type == Pie) {
+        rebuildPie();
+        return;
+    }
+    m_xAxis->setVisible(true);
+    m_yAxis->setVisible(true);
 
     double low = 0;
     double high = 0;
@@ -217,6 +226,7 @@ void QmChart::rebuild()
     m_niceTicks = m_yAxis->tickCount();
     fitValueLabels();
     c->legend()->setVisible(m_names.size() > 1);
+    addTrendLine();
     m_shownSpacing = 0;
     fitRowLabels();
 }
@@ -256,6 +266,8 @@ QPoint QmChart::PointPosition(int series, int row) const
 QmChart::Hit QmChart::PointAt(const QPoint& viewPos) const
 {
     Hit best;
+    if (m_type == Pie)
+        return best;
     double bestDistance = kHitRadius;
     for (int s = 0; s < m_names.size(); ++s)
         for (int r = 0; r < m_rows.size(); ++r) {
@@ -312,6 +324,85 @@ void QmChart::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_switchOnDoubleClick)
         ToggleType();
     QChartView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void QmChart::rebuildPie()
+{
+    QChart* c = chart();
+    m_xAxis->setVisible(false);
+    m_yAxis->setVisible(false);
+    auto* pie = new QPieSeries;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Cell v = Value(r, 0);
+        QPieSlice* slice = pie->append(m_labels.value(r), v ? std::max(*v, 0.0) : 0.0);
+        slice->setColor(r < int(std::size(kSeriesColours)) ? kSeriesColours[r]
+                                                            : QColor::fromHsv((r * 67) % 360, 160, 200));
+        slice->setLabelVisible(v && *v > 0);
+    }
+    c->addSeries(pie);
+}
+
+QList<QPointF> QmChart::TrendPoints() const
+{
+    // Least squares over the filled cells of the first series, x being the row.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int first = -1, last = -1;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (const Cell v = Value(r, 0)) {
+            n += 1;
+            sx += r;
+            sy += *v;
+            sxx += double(r) * r;
+            sxy += r * *v;
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+    const double d = n * sxx - sx * sx;
+    if (n < 2 || d == 0)
+        return {};
+    const double slope = (n * sxy - sx * sy) / d;
+    const double intercept = (sy - slope * sx) / n;
+    return {QPointF(first, intercept + slope * first), QPointF(last, intercept + slope * last)};
+}
+
+void QmChart::addTrendLine()
+{
+    const QList<QPointF> points = TrendPoints();
+    if (points.isEmpty())
+        return;
+    auto* trend = new QLineSeries;
+    trend->setName(QString());
+    QPen pen(kSeriesColours[0]);
+    pen.setStyle(Qt::DotLine);
+    pen.setWidthF(1.5);
+    trend->setPen(pen);
+    trend->append(points);
+    chart()->addSeries(trend);
+    trend->attachAxis(m_xAxis);
+    trend->attachAxis(m_yAxis);
+    for (QLegendMarker* marker : chart()->legend()->markers(trend))
+        marker->setVisible(false);
+    trend->setVisible(m_trendShown);
+    m_trend = trend;
+}
+
+void QmChart::SetTrendLine(bool shown)
+{
+    m_trendShown = shown;
+    if (m_trend)
+        m_trend->setVisible(shown);
+}
+
+void QmChart::SetLegendShown(bool shown)
+{
+    chart()->legend()->setVisible(shown);
+}
+
+bool QmChart::LegendShown() const
+{
+    return chart()->legend()->isVisible();
 }
 
 } // namespace qm

@@ -22,7 +22,8 @@ namespace qm {
 class QmChart : public QChartView {
     Q_OBJECT
 public:
-    enum ChartType { Line3D = 2, Line2D = 3 };
+    // Pie: one slice per row, from the first series' value, labelled with the row's label.
+    enum ChartType { Line3D = 2, Line2D = 3, Pie = 14 };
     using Cell = std::optional<double>;
     // The text of the tool tip over the point of `series` in `row` (both from 0) holding `value`.
     using PointTip = std::function<QString(int series, int row, double value)>;
@@ -78,8 +79,20 @@ public:
 
     QValueAxis* ValueAxis() const { return m_yAxis; }
 
+    // The dotted least-squares line of the first series (rows as steps of one), drawn over the series when
+    // shown; switching it does not touch the data.
+    void SetTrendLine(bool shown);
+    bool TrendLine() const { return m_trendShown; }
+    // The trend line's points at the first and last row (empty without two values).
+    QList<QPointF> TrendPoints() const;
+
+    // The plot's legend as an on/off option (the owner decides when to switch it).
+    void SetLegendShown(bool shown);
+    bool LegendShown() const;
+
 signals:
     void typeChanged(int type);
+    void doubleClicked();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -100,6 +113,8 @@ private:
     void fitRowLabels();
     void fitValueLabels();
     void clearSelection();
+    void rebuildPie();
+    void addTrendLine();
 
     QStringList m_labels;
     QList<QList<Cell>> m_rows;
@@ -115,6 +130,8 @@ private:
     bool m_repaint = true;
     bool m_switchOnDoubleClick = false;
     Hit m_selected;
+    QXYSeries* m_trend = nullptr;
+    bool m_trendShown = false;
 };
 
 } // namespace qm

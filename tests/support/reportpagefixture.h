@@ -76,8 +76,11 @@ protected:
 
     void SetUp() override
     {
-        pageMaker = [](const QString& key) -> qm::shell::SectionPage* {
-            return key == QLatin1String("Reports") ? new frmUserReports : nullptr;
+        // A fixture may give further real pages (pageMaker set before this SetUp); Reports is always real.
+        pageMaker = [further = pageMaker](const QString& key) -> qm::shell::SectionPage* {
+            if (key == QLatin1String("Reports"))
+                return new frmUserReports;
+            return further ? further(key) : nullptr;
         };
         MainWindowTest::SetUp();
         if (HasFatalFailure())

@@ -321,8 +321,13 @@ void ReportControl::LayoutReport()
     const int inner = std::max(0, width() - 2 * kMargin);
     const int topHeight = m_top->sizeHint().height();
     m_top->setGeometry(kMargin, kMargin, inner, topHeight);
-    if (!m_list)
+    if (!m_list) {
+        // A report without a list (a chart report) is as tall as what it shows.
+        const int needed = kMargin + topHeight + kMargin;
+        if (minimumHeight() != needed)
+            setMinimumHeight(needed);
         return;
+    }
     const int listTop = kMargin + topHeight + kListGap;
     m_list->setGeometry(kMargin, listTop, inner, m_list->height());
     if (m_working) {
