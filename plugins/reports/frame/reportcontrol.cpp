@@ -188,20 +188,28 @@ clsExchangeRates* ReportControl::Rates() const
     return qobject_cast<clsExchangeRates*>(m_exRate.data());
 }
 
-QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDecimals) const
+QString FormatAmount(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals)
 {
-    if (clsExchangeRates* rates = Rates())
+    if (rates)
         return rates->FormatInCurrency(amount, currencyId, numDecimals);
     return QLocale().toCurrencyString(amount, QLocale().currencySymbol(), numDecimals);
 }
 
+double ConvertAmount(const clsExchangeRates* rates, double amount, int fromCurrency, int toCurrency)
+{
+    if (fromCurrency == toCurrency || !rates)
+        return amount;
+    return rates->ConvertToCurrency(amount, fromCurrency, toCurrency);
+}
+
+QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDecimals) const
+{
+    return FormatAmount(Rates(), amount, currencyId, numDecimals);
+}
+
 double ReportControl::ConvertToCurrency(double amount, int fromCurrency, int toCurrency) const
 {
-    if (fromCurrency == toCurrency)
-        return amount;
-    if (clsExchangeRates* rates = Rates())
-        return rates->ConvertToCurrency(amount, fromCurrency, toCurrency);
-    return amount;
+    return ConvertAmount(Rates(), amount, fromCurrency, toCurrency);
 }
 
 ReportRow ReportControl::AddTitleRow(const QString& key, const QString& text, bool spacerBefore, bool spacerAfter)

@@ -60,6 +60,12 @@ ReportRow AddTitleRow(ReportRowModel& list, long& blankCounter, const QString& k
 double FitListHeightTwips(int rowCount, double currentHeight, double top, double bottomLimit,
                           const std::function<bool(double height)>& showsAllRows);
 
+// The currency object's ConvertToCurrency (the amount unchanged without a currency object or for the same
+// currency) and FormatInCurrency (the locale's money format without a currency object), for the parts of a
+// report that are not the control itself (its panels). The currency object raises error 5 for an unknown id.
+double ConvertAmount(const clsExchangeRates* rates, double amount, int fromCurrency, int toCurrency);
+QString FormatAmount(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals = 2);
+
 // A column of the report list: its key, header text, width in twips and alignment (0 left, 1 right, 2 centred).
 struct ReportColumn {
     QString key;
