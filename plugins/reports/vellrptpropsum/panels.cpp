@@ -143,10 +143,14 @@ void SummaryPanel::Relayout()
         double w = p.twips.width();
         if (p.stretch)
             w = std::max(w, width - (kDesignWidth - p.twips.right()));
+        int pixelsWide = qm::twipsToPixelsX(w);
         int h = qm::twipsToPixelsY(p.twips.height());
-        if (auto* label = qobject_cast<QLabel*>(p.widget); label && !label->hasScaledContents())
+        // A label's text is never cut.
+        if (auto* label = qobject_cast<QLabel*>(p.widget); label && !label->hasScaledContents()) {
+            pixelsWide = std::max(pixelsWide, label->sizeHint().width());
             h = std::max(h, label->sizeHint().height());
-        p.widget->setGeometry(x, y, qm::twipsToPixelsX(w), h);
+        }
+        p.widget->setGeometry(x, y, pixelsWide, h);
     }
 }
 

@@ -36,9 +36,11 @@ struct Spot {
     double left, top, width, height;
 };
 
-void placeAt(QWidget* w, const Spot& s)
+// At its design place, never smaller than its text needs; `minLeft` pixels push it right of a neighbour.
+void placeAt(QWidget* w, const Spot& s, int minLeft = 0)
 {
-    w->setGeometry(qm::twipsToPixelsX(s.left), qm::twipsToPixelsY(s.top), qm::twipsToPixelsX(s.width),
+    w->setGeometry(std::max(qm::twipsToPixelsX(s.left), minLeft), qm::twipsToPixelsY(s.top),
+                   std::max(qm::twipsToPixelsX(s.width), w->sizeHint().width()),
                    std::max(qm::twipsToPixelsY(s.height), w->sizeHint().height()));
 }
 
@@ -103,7 +105,7 @@ void PropSum::LayoutReport()
     m_title->adjustSize();
     m_title->move(0, 0);
     placeAt(m_caption, {0, 480, 855, 255});
-    placeAt(m_property, {840, 480, 2535, 315});
+    placeAt(m_property, {840, 480, 2535, 315}, m_caption->geometry().right() + 4);
     const double right = width - kDesignWidth; // the print button keeps to the right edge
     m_picture->setGeometry(qm::twipsToPixelsX(8880 + right), qm::twipsToPixelsY(600), 16, 16);
     m_print->adjustSize();
