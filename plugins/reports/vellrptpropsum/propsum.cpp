@@ -101,15 +101,15 @@ PropSum::PropSum(QWidget* parent)
 
 void PropSum::LayoutReport()
 {
-    const double width = std::max(kDesignWidth, qm::pixelsToTwipsX(this->width()));
     m_title->adjustSize();
     m_title->move(0, 0);
     placeAt(m_caption, {0, 480, 855, 255});
     placeAt(m_property, {840, 480, 2535, 315}, m_caption->geometry().right() + 4);
-    const double right = width - kDesignWidth; // the print button keeps to the right edge
-    m_picture->setGeometry(qm::twipsToPixelsX(8880 + right), qm::twipsToPixelsY(600), 16, 16);
+    // The print link keeps to the right edge, whole however wide its caption is, the picture beside it.
     m_print->adjustSize();
-    m_print->move(qm::twipsToPixelsX(9240 + right), qm::twipsToPixelsY(600));
+    const int printLeft = this->width() - m_print->width() - qm::twipsToPixelsX(120);
+    m_print->move(printLeft, qm::twipsToPixelsY(600));
+    m_picture->setGeometry(printLeft - 16 - qm::twipsToPixelsX(120), qm::twipsToPixelsY(600), 16, 16);
     m_start->adjustSize();
     m_start->move(qm::twipsToPixelsX(3840), qm::twipsToPixelsY(2280));
     const std::pair<SummaryPanel*, double> panels[] = {
@@ -202,6 +202,14 @@ int PropSum::PrintControl()
         title.setAlignment(0);
         title.setText(m_title->text() + QStringLiteral(" as at ") +
                       QLocale().toString(qm::Clock::today(), QLocale::LongFormat));
+        // One line between the margins: a long property name makes the type smaller, never cut.
+        modPrintFunctions::SetPrinterFont(font, canvas);
+        const double line = canvas.ScaleWidth() - 2 * kMarginTwips;
+        while (font.pointSizeF() > 8 && canvas.TextWidth(title.Text()) > line) {
+            font.setPointSizeF(font.pointSizeF() - 1);
+            title.setFont(font);
+            modPrintFunctions::SetPrinterFont(font, canvas);
+        }
         canvas.setCurrentX(kMarginTwips);
         canvas.setCurrentY(kMarginTwips);
         modPrintFunctions::PrintText(title, static_cast<int>(kMarginTwips), static_cast<int>(kMarginTwips), canvas);

@@ -3,6 +3,8 @@
 // failure rule, and the print of the title and the control's own picture.
 #include "reportpagefixture.h"
 
+#include "reportrowmodel.h"
+
 #include "clock.h"
 #include "oledate.h"
 #include "visual.h"
@@ -414,7 +416,7 @@ TEST_F(PropSumTest, JournalOfTheLastYearAndLoansWithTheEquity)
     const int dayAgo = addJournal(elm, QDateTime(today.addYears(-1), QTime(0, 1)), "Gutter");
     addJournal(elm, QDateTime(today.addYears(-1), QTime(0, 0)), "Midnight a year ago");
     addJournal(elm, QDateTime(today.addYears(-1).addDays(-1), QTime(12, 0)), "Too old");
-    addJournal(elm + 1, QDateTime(today, QTime(9, 0)), "Another property");
+    addJournal(elm + 100, QDateTime(today, QTime(9, 0)), "Another property");
     const int bare = addProperty("Mill House", 250000);
     openSummary();
     choose("Elm Cottage");
@@ -488,13 +490,13 @@ TEST_F(PropSumTest, PrintsTheTitleLineAndAPictureOfTheReportLeavingTheClipboardA
     // Before a choice: the design title.
     QStringList pages = printReportToPdf(QStringLiteral("first.pdf"));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages.first().simplified(), QStringLiteral("Property Summary as at ") + date);
+    EXPECT_EQ(pages.first().simplified().toStdString(), (QStringLiteral("Property Summary as at ") + date).toStdString());
 
     choose("Elm Cottage");
     pages = printReportToPdf();
     ASSERT_EQ(pages.size(), 1);
     // The title is the page's only text: the report itself is a picture of the control.
-    EXPECT_EQ(pages.first().simplified(), QStringLiteral("Property Summary for Elm Cottage as at ") + date);
+    EXPECT_EQ(pages.first().simplified().toStdString(), (QStringLiteral("Property Summary for Elm Cottage as at ") + date).toStdString());
     EXPECT_GT(QFileInfo(path("report.pdf")).size(), QFileInfo(path("first.pdf")).size());
     EXPECT_EQ(QApplication::clipboard()->text(), "the user's own text");
 }
@@ -548,11 +550,14 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
         QWidget* w = summary->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(pageRect.contains(global(w))) << name;
+        EXPECT_TRUE(pageRect.contains(global(w))) << name << " " << global(w).x() << "," << global(w).y() << " " << global(w).width()
+                                                  << "x" << global(w).height() << " in " << pageRect.width() << "x" << pageRect.height();
     }
-    for (QLabel* label : summary->findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty() && !label->hasScaledContents())
+    for (QLabel* label : summary->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && !label->hasScaledContents()) {
             EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+        }
+    }
     const int hidden = summary->height() - page->height();
     ASSERT_GT(hidden, 0);
     EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
@@ -576,6 +581,9 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
     QAbstractItemView* popup = c->view();
     ASSERT_TRUE(popup->isVisible());
     const QRect item = popup->visualRect(popup->model()->index(c->findText("Elm Cottage"), 0));
+    // A release right after the opening press counts as part of that press: the user's click comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseMove(popup->viewport(), item.center());
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(popup->isVisible());
@@ -584,8 +592,8 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
 
     const QStringList pages = printReportToPdf();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages.first().simplified(),
-              "Property Summary for " + chosen + " as at " + QLocale().toString(qm::Clock::today(), QLocale::LongFormat));
+    EXPECT_EQ(pages.first().simplified().toStdString(),
+              ("Property Summary for " + chosen + " as at " + QLocale().toString(qm::Clock::today(), QLocale::LongFormat)).toStdString());
 }
 
 } // namespace
