@@ -4,6 +4,7 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/windowsize.h"
 #include "clock.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -102,11 +103,10 @@ bool EnsureSmsAccount(QWidget* owner)
 // The set-up guide
 
 frmSMSSetupHelper::frmSMSSetupHelper(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmSMSSetupHelper"));
     setWindowTitle(QStringLiteral("Configure your SMS text service"));
-    setFixedSize(qm::twipsToPixelsX(6420), qm::twipsToPixelsY(4545));
     auto* v = new QVBoxLayout(this);
     QLabel* title = label(this, QStringLiteral("lblPageTitle"), QStringLiteral("Configure your SMS text account"));
     QFont f = title->font();
@@ -149,6 +149,7 @@ frmSMSSetupHelper::frmSMSSetupHelper(QWidget* parent)
     connect(costs, &vbuTransTextBox::Click, this, &frmSMSSetupHelper::cmdCostInfo_Click);
     connect(ok, &vbuFlatTextButton::Click, this, &frmSMSSetupHelper::cmdOK_Click);
     connect(later, &vbuFlatTextButton::Click, this, &frmSMSSetupHelper::cmdCancel_Click);
+    qm::SizeWindowToLayout(this, 6420, 4545);
 }
 
 void frmSMSSetupHelper::ShowGuide(QWidget* owner)
@@ -192,11 +193,10 @@ void frmSMSSetupHelper::cmdCancel_Click()
 // The send form
 
 frmSendSMS::frmSendSMS(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(kSendFormName);
     setWindowTitle(QStringLiteral("Send SMS Text Message"));
-    setFixedSize(qm::twipsToPixelsX(5910), qm::twipsToPixelsY(5340));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     QLabel* heading = label(this, QStringLiteral("lblPaymentDirection"), QStringLiteral("Send SMS Text Message"));
@@ -256,6 +256,7 @@ frmSendSMS::frmSendSMS(QWidget* parent)
     connect(m_message, &QPlainTextEdit::textChanged, this, &frmSendSMS::txtMessage_Change);
     connect(m_recipients, &QLineEdit::editingFinished, this, &frmSendSMS::txtRecipientNumber_LostFocus);
     Clear();
+    qm::SizeWindowToLayout(this, 5910, 5340);
 }
 
 frmSendSMS* frmSendSMS::instance()

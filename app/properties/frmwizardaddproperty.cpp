@@ -274,9 +274,8 @@ void frmWizardAddProperty::buildSteps()
     for (int i = 0; i < 4; ++i) {
         txtCost[i] = lineEdit(QStringLiteral("txtCost"), i);
         txtCost[i]->setText(QStringLiteral("0"));
-        // "&&" shows as one "&" in a label.
-        AddRow(9, QString::fromLatin1(costLabels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")), txtCost[i],
-               QStringLiteral("CURRENCYINPUT"));
+        // A caption with a buddy shows "&&" as one "&" (a single "&" would mark the next letter).
+        AddRow(9, QString::fromLatin1(costLabels[i]), txtCost[i], QStringLiteral("CURRENCYINPUT"));
         m_costLabels[i] = RowLabel(txtCost[i]);
         m_costLabels[i]->setTextFormat(Qt::PlainText);
         connect(txtCost[i], &QLineEdit::textChanged, this, [this] { UpdateTotals(); });

@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "dialogseam.h"
@@ -74,6 +75,7 @@ frmEnterTrans::frmEnterTrans(QWidget* parent)
     txtInputDate->setObjectName(QStringLiteral("txtInputDate"));
     txtInputDate->setCalendarPopup(true);
     txtInputDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtInputDate);
     txtInputAmount = MakeEntryLine(this, QStringLiteral("txtInputAmount"), QStringLiteral("CURRENCYINPUT"), 15,
                                    QStringLiteral("The actual amount received (which may not be the full amount)"));
     QFont bold = txtInputAmount->font();

@@ -135,6 +135,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The grid's columns share out its width.
+    void shareGridColumns();
+    // Update in place of Enter while a loaded row is edited.
+    void showEntryButtons(bool editing);
     // The services and the listing work on the open data file's object (File > Open replaces it).
     void syncDb();
     void buildControls();

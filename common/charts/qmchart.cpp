@@ -4,6 +4,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -40,6 +41,11 @@ QmChart::QmChart(QWidget* parent)
     m_yAxis = new QValueAxis;
     c->addAxis(m_xAxis, Qt::AlignBottom);
     c->addAxis(m_yAxis, Qt::AlignLeft);
+    // The room for the row labels follows the plot area's width.
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        fitRowLabels();
+        fitValueLabels();
+    });
     rebuild();
 }
 
@@ -76,6 +82,46 @@ void QmChart::SetLabelSpacing(int rows)
     if (rows == m_spacing)
         return;
     m_spacing = rows;
+    m_shownSpacing = 0;
+    fitRowLabels();
+}
+
+void QmChart::fitValueLabels()
+{
+    // Each value label needs about one and a half lines of the plot's height; fewer ticks are taken so that
+    // they still fall on the nice numbers (every second or third one of them).
+    const double height = chart()->plotArea().height();
+    if (height <= 0)
+        return;
+    const QFontMetrics fm(m_yAxis->labelsFont());
+    const int room = std::max(2, int(height / (fm.height() * 1.5)) + 1);
+    int ticks = m_niceTicks;
+    while (ticks > 2 && (ticks > room || (m_niceTicks - 1) % (ticks - 1) != 0))
+        --ticks;
+    if (ticks != m_yAxis->tickCount())
+        m_yAxis->setTickCount(ticks);
+}
+
+void QmChart::fitRowLabels()
+{
+    const int rows = int(m_rows.size());
+    int spacing = m_spacing;
+    const double width = chart()->plotArea().width();
+    if (rows > 1 && width > 0) {
+        const QFontMetrics fm(m_xAxis->labelsFont());
+        int widest = 0;
+        for (const QString& label : std::as_const(m_labels))
+            widest = std::max(widest, fm.horizontalAdvance(label));
+        // The axis gives each of its labels (and its start) an equal share of its width, less a padding of four
+        // pixels either side.
+        const double need = widest + 10;
+        auto shown = [rows](int s) { return (rows - 1) / s + 1; };
+        while (spacing < rows && width / (shown(spacing) + 1) < need)
+            spacing += m_spacing;
+    }
+    if (spacing == m_shownSpacing)
+        return;
+    m_shownSpacing = spacing;
     layoutRowAxis();
 }
 
@@ -165,10 +211,14 @@ void QmChart::rebuild()
     }
     if (high == low)
         high = low + 1;
+    m_yAxis->setTickCount(5);
     m_yAxis->setRange(low, high);
     m_yAxis->applyNiceNumbers();
+    m_niceTicks = m_yAxis->tickCount();
+    fitValueLabels();
     c->legend()->setVisible(m_names.size() > 1);
-    layoutRowAxis();
+    m_shownSpacing = 0;
+    fitRowLabels();
 }
 
 void QmChart::layoutRowAxis()
@@ -176,10 +226,12 @@ void QmChart::layoutRowAxis()
     for (const QString& label : m_xAxis->categoriesLabels())
         m_xAxis->remove(label);
     const int rows = int(m_rows.size());
-    m_xAxis->setStartValue(-0.5);
+    const int spacing = std::max(m_shownSpacing, 1);
+    // Every category, the first too, spans the rows from the label before it: a label's room is its share.
+    m_xAxis->setStartValue(rows > 1 ? -spacing : -0.5);
     // The axis takes each label once: a repeated label gets zero-width spaces, so it shows the same.
     QHash<QString, int> seen;
-    for (int r = 0; r < rows; r += m_spacing) {
+    for (int r = 0; r < rows; r += spacing) {
         QString label = m_labels.value(r);
         const int repeats = seen[label]++;
         if (repeats > 0)

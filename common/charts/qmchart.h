@@ -39,9 +39,13 @@ public:
     QStringList SeriesNames() const { return m_names; }
     Cell Value(int row, int series = 0) const;
 
-    // The row axis shows a label and a tick at every `rows`-th row, from the first (1 = every row).
+    // The row axis shows a label and a tick at every `rows`-th row, from the first (1 = every row). Where the
+    // labels would not fit between their ticks at the chart's width, the chart shows every n-th label instead
+    // (a multiple of the spacing asked for), so a label is never cut short.
     void SetLabelSpacing(int rows);
     int LabelSpacing() const { return m_spacing; }
+    // The spacing in use at the chart's present width.
+    int ShownLabelSpacing() const { return m_shownSpacing; }
 
     ChartType Type() const { return m_type; }
     void SetType(ChartType type);
@@ -91,6 +95,10 @@ private:
     };
     void rebuild();
     void layoutRowAxis();
+    // Widens the shown spacing until the widest row label fits the room between two shown labels, and shows
+    // no more value labels than the plot's height has room for.
+    void fitRowLabels();
+    void fitValueLabels();
     void clearSelection();
 
     QStringList m_labels;
@@ -102,6 +110,8 @@ private:
     PointTip m_tip;
     ChartType m_type = Line2D;
     int m_spacing = 1;
+    int m_shownSpacing = 1;
+    int m_niceTicks = 5; // the value axis's ticks as its nice numbers made them
     bool m_repaint = true;
     bool m_switchOnDoubleClick = false;
     Hit m_selected;

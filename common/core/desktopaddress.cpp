@@ -1,9 +1,11 @@
-// Hands addresses to the desktop's programs (see desktopaddress.h).
+// Hands addresses and documents to the desktop's programs (see desktopaddress.h).
 #include "desktopaddress.h"
 
 #include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
 #include "qmglobal.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -23,10 +25,18 @@ QString launcherFor(const QUrl& url)
                 return exe;
         }
     }
-    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return QStringLiteral("xdg-open");
 }
 
 } // namespace
+
+bool StartDesktopProgram(const QString& program, const QStringList& arguments)
+{
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return false;
+    return QProcess::startDetached(exe, arguments);
+}
 
 QString noBrowserMessage()
 {
@@ -36,13 +46,28 @@ QString noBrowserMessage()
 
 bool LaunchDesktopAddress(const QUrl& url)
 {
-    const QString launcher = launcherFor(url);
     // Qt's own hand-over prints the address when it finds no browser: it is not used.
-    if (launcher.isEmpty() || !QProcess::startDetached(launcher, {url.toString(QUrl::FullyEncoded)})) {
+    if (!StartDesktopProgram(launcherFor(url), {url.toString(QUrl::FullyEncoded)})) {
         MessageOK(kProductTitle, noBrowserMessage());
         return false;
     }
     return true;
+}
+
+bool OpenDocumentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    // The absolute path begins with "/": xdg-open can take it neither for an option nor for an address.
+    const QString absolute = info.absoluteFilePath();
+    DialogRequest request;
+    request.kind = QStringLiteral("open-document");
+    request.text = absolute;
+    request.defaultAnswer = true;
+    if (const auto answer = DialogSeam::intercept(request))
+        return !answer->cancelled;
+    return StartDesktopProgram(QStringLiteral("xdg-open"), {absolute});
 }
 
 } // namespace qm

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     void PaintPicture(const QPixmap& picture, double x, double y);
     // A picture scaled to widthTwips x heightTwips with its top left corner at (x, y).
     void PaintPicture(const QPixmap& picture, double x, double y, double widthTwips, double heightTwips);
+    // A drawing of the caller's on the current page: `paint` draws on a painter whose unit is one twip, the
+    // printable area's top left corner at the origin. It is kept, and run again for every output of the
+    // document (the print and each page of a preview), so it must own what it draws.
+    void Draw(std::function<void(QPainter&)> paint);
     // Ends the page and begins the next; the position returns to the top left.
     void NewPage();
     // Sends the document and starts afresh; raises error 482 "Printer error" when the printer refuses it.

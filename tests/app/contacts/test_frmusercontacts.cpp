@@ -335,9 +335,12 @@ TEST_F(ContactsTest, SelectionAndActions)
     EXPECT_EQ(calls().last(), QStringLiteral("Reports:OpenInternalReport(DR_TenantStatement,ContactID=12&DirectionID=2,Income from Ann Shaw to ") +
                                   today + QLatin1Char(')'));
 
-    // Without its component, a letter says the command is missing.
+    // A letter opens the letter selector on the templates' folder.
+    gDefaultDBPath = QStringLiteral("/data/landlord/");
     bar->lblSideBarActions_Click(8);
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("This command is not available in this version."));
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmLetterSelector"));
+    EXPECT_EQ(dialogs->last().extra.value(QStringLiteral("folder")).toString(), QStringLiteral("/data/landlord/Templates/"));
+    gDefaultDBPath.clear();
 }
 
 TEST_F(ContactsTest, NewContactStartsClearAndAReloadHidesTheActions)

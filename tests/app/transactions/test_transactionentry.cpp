@@ -39,8 +39,13 @@ TEST_F(EntryTest, EnterStoresANewEntryWithANewPayeeAndKeepsTheFrameOpen)
     EXPECT_TRUE(find<QWidget>("fraInputHolder")->isEnabled());
     EXPECT_EQ(find<QLineEdit>("txtInputInvoice")->text(), "102");
     EXPECT_EQ(page->listing().model()->transactionCount(), 1);
+    // The frame is open for the next entry, empty but for its date: a second Enter stores no copy.
+    EXPECT_TRUE(find<QLineEdit>("txtInputAmount")->text().isEmpty());
+    EXPECT_EQ(find<QDateEdit>("txtInputDate")->date(), QDate(2026, 1, 31));
+    EXPECT_TRUE(find<QWidget>("cmdUpdate")->isHidden()) << "Enter and Update never show side by side";
 
     // An empty reference stores no reference, not a blank.
+    find<QLineEdit>("txtInputAmount")->setText("85");
     find<QLineEdit>("txtInputInvoice")->clear();
     page->cmdEnter_Click();
     EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions ORDER BY TransactionID DESC LIMIT 1").toString(), "");

@@ -1,7 +1,9 @@
 // The printing library and list printing, printed to PDF and read back with pdftotext: the house layout, page
 // breaks and footers, the printer dialog's cancel, failures that cancel the job, and the small routines.
 #include "qmtest.h"
+#include "pdftext.h"
 #include "printing/cprintlistview.h"
+#include "printing/printtextdocument.h"
 #include "printing/widgetpicture.h"
 #include "visual.h"
 #include "clock.h"
@@ -13,6 +15,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -393,6 +398,69 @@ TEST_F(PrintingTest, PrintsAnItemViewWithItsHeaderAndModel)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Ada Brook")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("0113 496 0000")));
     EXPECT_FALSE(p[0].contains(QStringLiteral("secret note")));
+}
+
+TEST_F(PrintingTest, TextDocumentPrintsPageAfterPageInsideItsMargins)
+{
+    QTextDocument doc;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(10);
+    doc.setDefaultFont(font);
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("First page"));
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(newPage);
+    c.insertText(QStringLiteral("Second page"));
+    c.insertBlock(newPage);
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    for (int i = 1; i <= 90; ++i) {
+        c.insertText(QStringLiteral("Line%1 of a long part that flows on from one page to the next until its end.").arg(i));
+        c.insertBlock(justified);
+    }
+    c.insertText(QStringLiteral("THE END"));
+
+    qm::PrintTextDocument(*canvas, doc, 1440);
+    const int printed = canvas->pageCount();
+    EXPECT_GE(printed, 4);
+    canvas->EndDoc();
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_EQ(out.count(), printed);
+    EXPECT_EQ(out.text(0), QStringLiteral("First page"));
+    EXPECT_EQ(out.text(1), QStringLiteral("Second page"));
+    EXPECT_TRUE(out.text(printed - 1).endsWith(QStringLiteral("THE END")));
+    const QString all = out.text();
+    qsizetype at = 0;
+    for (int i = 1; i <= 90; ++i) {
+        const qsizetype next = all.indexOf(QStringLiteral("Line%1 ").arg(i), at);
+        ASSERT_GT(next, at) << "line " << i;
+        at = next;
+    }
+    qm::test::expectWordsInsideMargins(out, 72.0);
+}
+
+TEST_F(PrintingTest, TextDocumentsFollowWhatIsPrintedAndRefuseMarginsWiderThanThePaper)
+{
+    QTextDocument empty;
+    qm::PrintTextDocument(*canvas, empty, 1440);
+    EXPECT_EQ(canvas->pageCount(), 1);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Help sheet"));
+    qm::PrintTextDocument(*canvas, doc, 1440);
+    EXPECT_EQ(canvas->pageCount(), 2);
+    try {
+        qm::PrintTextDocument(*canvas, doc, 7 * 1440);
+        ADD_FAILURE() << "no error";
+    } catch (const qm::QmError& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+    EXPECT_EQ(canvas->pageCount(), 2);
+    canvas->EndDoc();
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.text(0), QString());
+    EXPECT_EQ(out.text(1), QStringLiteral("Help sheet"));
 }
 
 TEST_F(PrintingTest, AWidgetPrintsAsThePictureItRendersItselfEvenWhenHidden)

@@ -46,6 +46,8 @@ const ContractRow kContract[] = {
     {"VellRptHistPrice.HistPrice", true, false, false, "set, get", false, {"Navigate", "GetAssetTransactionAccount"}},
     {"VellRptToDo.ToDo", true, true, false, "set, get", false, {}},
     {"RentCoverSheet.RentCover", false, false, false, "", false, {}},
+    {"VellRptAST.AST", false, false, false, "set", false, {"DateExtension"}},
+    {"VellRptSect21.S21", false, false, false, "set", false, {"DateExtension"}},
 };
 
 const ContractRow* contractOf(const QString& classId)
