@@ -12,6 +12,11 @@ namespace qm {
 
 QSizeF PrintWidgetPicture(PrintCanvas& canvas, QWidget* widget, double x, double y)
 {
+    return PrintWidgetPicture(canvas, widget, x, y, QSizeF());
+}
+
+QSizeF PrintWidgetPicture(PrintCanvas& canvas, QWidget* widget, double x, double y, const QSizeF& fitTwips)
+{
     if (!widget)
         return {};
     widget->ensurePolished();
@@ -26,7 +31,10 @@ QSizeF PrintWidgetPicture(PrintCanvas& canvas, QWidget* widget, double x, double
     widget->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     // From here on the picture is plain pixels, scaled onto the page's area as a whole.
     picture.setDevicePixelRatio(1.0);
-    const QSizeF twips(pixelsToTwipsX(size.width()), pixelsToTwipsY(size.height()));
+    QSizeF twips(pixelsToTwipsX(size.width()), pixelsToTwipsY(size.height()));
+    if (fitTwips.width() > 0 && fitTwips.height() > 0 &&
+        (twips.width() > fitTwips.width() || twips.height() > fitTwips.height()))
+        twips.scale(fitTwips, Qt::KeepAspectRatio);
     canvas.PaintPicture(picture, x, y, twips.width(), twips.height());
     return twips;
 }

@@ -15,5 +15,8 @@ class PrintCanvas;
 // resolution, so text stays sharp on paper. Returns the printed size in twips (empty for a widget without
 // an area); the print position is left alone.
 QSizeF PrintWidgetPicture(PrintCanvas& canvas, QWidget* widget, double x, double y);
+// The same, scaled down (keeping its proportions) where it is larger than `fitTwips`, so that a tall control
+// still prints whole on the page.
+QSizeF PrintWidgetPicture(PrintCanvas& canvas, QWidget* widget, double x, double y, const QSizeF& fitTwips);
 
 } // namespace qm

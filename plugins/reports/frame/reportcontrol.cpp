@@ -196,6 +196,13 @@ QString FormatReportMoney(const clsExchangeRates* rates, double amount, int curr
     return QLocale().toCurrencyString(amount, QLocale().currencySymbol(), numDecimals);
 }
 
+double ConvertAmount(const clsExchangeRates* rates, double amount, int fromCurrency, int toCurrency)
+{
+    if (fromCurrency == toCurrency || !rates)
+        return amount;
+    return rates->ConvertToCurrency(amount, fromCurrency, toCurrency);
+}
+
 QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDecimals) const
 {
     return FormatReportMoney(Rates(), amount, currencyId, numDecimals);
@@ -203,11 +210,7 @@ QString ReportControl::FormatInCurrency(double amount, int currencyId, int numDe
 
 double ReportControl::ConvertToCurrency(double amount, int fromCurrency, int toCurrency) const
 {
-    if (fromCurrency == toCurrency)
-        return amount;
-    if (clsExchangeRates* rates = Rates())
-        return rates->ConvertToCurrency(amount, fromCurrency, toCurrency);
-    return amount;
+    return ConvertAmount(Rates(), amount, fromCurrency, toCurrency);
 }
 
 ReportRow ReportControl::AddTitleRow(const QString& key, const QString& text, bool spacerBefore, bool spacerAfter)

@@ -62,6 +62,10 @@ double FitListHeightTwips(int rowCount, double currentHeight, double top, double
 
 // Money text of the reports: the currency object's FormatInCurrency (the locale's money format without one).
 QString FormatReportMoney(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals = 2);
+// The currency object's ConvertToCurrency (the amount unchanged without a currency object or for the same
+// currency), for the parts of a report that are not the control itself (its panels). The currency object raises
+// error 5 for an unknown id.
+double ConvertAmount(const clsExchangeRates* rates, double amount, int fromCurrency, int toCurrency);
 
 // A column of the report list: its key, header text, width in twips and alignment (0 left, 1 right, 2 centred).
 struct ReportColumn {

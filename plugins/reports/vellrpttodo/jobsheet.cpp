@@ -4,6 +4,7 @@
 #include "clsadoaccess.h"
 #include "errorlog.h"
 #include "oledate.h"
+#include "reportquery.h"
 
 #include <QLocale>
 
@@ -17,13 +18,7 @@ namespace {
 
 clsRecordset& run(clsADOAccess& db, const QString& sql, const QVariantList& params)
 {
-    if (db.RunCommand(sql, params) != clsADOAccess::Done || !db.RecordSet() || !db.RecordSet()->isOpen()) {
-        const CurrentErrorRecord error = CurrentError();
-        qm::RaiseError(error.number != 0 ? error.number : 102,
-                       error.description.isEmpty() ? QStringLiteral("The data file could not be read") : error.description,
-                       QStringLiteral("ReadJobSheet"));
-    }
-    return *db.RecordSet();
+    return qm::reports::RunQuery(db, sql, params, QStringLiteral("ReadJobSheet"));
 }
 
 // A due date is one after the data file's day 0; 0, none and earlier days are "no due date".
