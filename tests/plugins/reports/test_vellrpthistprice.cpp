@@ -9,6 +9,7 @@
 #include "properties/frmnavbarassets.h"
 #include "properties/frmuserassets.h"
 #include "settings/appstate.h"
+#include "userinput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -247,6 +249,81 @@ TEST_F(PriceHistoryTest, InTheMainWindowAt1024x700ItShowsWholeAnswersKeysAndPrin
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().simplified().contains("Price history for Tesco shares: [all dates] to [all dates]"))
         << pages.first().toStdString();
+}
+
+TEST_F(PriceHistoryTest, TypedDatesBoundTheValuationsShownWithBothEndsIncluded)
+{
+    for (const QDateTime& when : {at(2002, 1, 1), at(2002, 3, 1), at(2002, 6, 1), at(2002, 9, 1), at(2003, 1, 1)})
+        value(kElmAccount, when, 100000 + when.date().month() * 1000 + (when.date().year() - 2002) * 50000);
+    window->resize(1024, 700);
+    ASSERT_TRUE(qm::test::showActive(window.get()));
+    ASSERT_NE(clickBrowserNode(QStringLiteral("VellRptHistPrice")), nullptr);
+    QComboBox* properties = reportChild<QComboBox>("cmbProperty");
+    properties->setFocus();
+    QTest::keyClick(properties, Qt::Key_Down);
+    ASSERT_EQ(title(), "Price History for Elm Cottage");
+    ASSERT_EQ(chart()->RowCount(), 5);
+
+    // A date typed into a box: a click at the start of its text, then the keys.
+    auto typeDate = [](QDateTimeEdit* picker, const QString& keys) {
+        auto* edit = picker->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        qm::test::clickOn(edit, QPoint(3, edit->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), picker) << picker->objectName().toStdString();
+        qm::test::typeKeys(keys);
+    };
+    auto* from = reportChild<QDateTimeEdit>("dtFrom");
+    auto* to = reportChild<QDateTimeEdit>("dtTo");
+    typeDate(from, QStringLiteral("01/03/2002"));
+    EXPECT_EQ(qm::PickerDate(from), QDate(2002, 3, 1));
+    EXPECT_EQ(chart()->RowLabels(), QStringList({"01/03/2002", "01/06/2002", "01/09/2002", "01/01/2003"}));
+    typeDate(to, QStringLiteral("01/09/2002"));
+    EXPECT_EQ(qm::PickerDate(to), QDate(2002, 9, 1));
+    ASSERT_TRUE(chart()->isVisible());
+    EXPECT_EQ(chart()->RowLabels(), QStringList({"01/03/2002", "01/06/2002", "01/09/2002"}));
+    EXPECT_EQ(chart()->Value(0), 103000.0);
+    EXPECT_EQ(chart()->Value(2), 109000.0);
+
+    // A range holding one valuation shows no chart; widened again, the chart comes back.
+    typeDate(from, QStringLiteral("02/06/2002"));
+    EXPECT_EQ(qm::PickerDate(from), QDate(2002, 6, 2));
+    EXPECT_FALSE(chart()->isVisible());
+    EXPECT_TRUE(noData()->isVisible());
+    typeDate(from, QStringLiteral("01/06/2002"));
+    ASSERT_TRUE(chart()->isVisible());
+    EXPECT_EQ(chart()->RowLabels(), QStringList({"01/06/2002", "01/09/2002"}));
+}
+
+TEST_F(PriceHistoryTest, AFailedAccountLookUpSaysSoAndDrawsNothing)
+{
+    value(kElmAccount, at(2002, 3, 1), 100000);
+    value(kElmAccount, at(2003, 3, 1), 110000);
+    ASSERT_NE(clickBrowserNode(QStringLiteral("VellRptHistPrice")), nullptr);
+    // The data file changes under the open report: its property table goes.
+    ASSERT_EQ(db.RunCommand(QStringLiteral("ALTER TABLE tblProperties RENAME TO tblPropertiesGone")),
+              clsADOAccess::Done)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    const int before = dialogs->count();
+    QComboBox* properties = reportChild<QComboBox>("cmbProperty");
+    properties->setFocus();
+    QTest::keyClick(properties, Qt::Key_Down);
+
+    EXPECT_EQ(title(), "Price History for Elm Cottage");
+    ASSERT_EQ(dialogs->count(), before + 1);
+    const QString text = dialogs->last().text;
+    EXPECT_TRUE(text.startsWith("Transaction Account lookup failed: ")) << text.toStdString();
+    EXPECT_GT(text.size(), QStringLiteral("Transaction Account lookup failed: ").size()) << "the reason follows";
+    EXPECT_TRUE(text.contains("tblProperties")) << text.toStdString();
+    EXPECT_FALSE(chart()->isVisible());
+    EXPECT_TRUE(noData()->isVisible());
+
+    // With the table back, the same choice draws the valuations.
+    ASSERT_EQ(db.RunCommand(QStringLiteral("ALTER TABLE tblPropertiesGone RENAME TO tblProperties")),
+              clsADOAccess::Done);
+    navigate(elm, "PROP");
+    EXPECT_EQ(dialogs->count(), before + 1);
+    ASSERT_TRUE(chart()->isVisible());
+    EXPECT_EQ(chart()->RowCount(), 2);
 }
 
 } // namespace
