@@ -43,7 +43,7 @@ struct Loan {
     int nature = 1;
     int style = 2;
     bool active = true;
-    QString notes;
+    QString notes = QString();
     int ownerId = 0;
 };
 
@@ -171,7 +171,7 @@ protected:
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(form);
-        QTest::qWaitForWindowExposed(form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     static void type(QDialog* form, const char* field, const QString& text)
     {
