@@ -19,6 +19,8 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install x
 STORE="$(mktemp -d)"
 trap 'rm -rf "$STORE"' EXIT
 cp "$BUILD_DIR/stage/sample.mdb" "$STORE/qm.mdb"
+# The store of its own holds the installation's values too (the report and document plug-ins among them).
+cp "$BUILD_DIR/stage/installation-registry.json" "$STORE/"
 run() {
   QM_REGISTRY_DIR="$STORE" QM_UNATTENDED=1 QM_SCREENSHOT_SIZE="$SIZE" "$@" \
     timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" "$PROGRAM" -ns "$STORE/qm.mdb"
