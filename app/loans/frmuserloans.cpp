@@ -236,9 +236,10 @@ QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
     AddInputButtons(holder, buttons, index, [this, index] { cmdEnter_Click(index); }, [this, index] { cmdUpdate_Click(index); },
                     [this, index] { cmdCancel_Click(index); });
     layout->addLayout(buttons);
-    // The cover shares the tab's one cell with the holder; the tab asks for the room the inputs need, so in a
+    // The cover shares the tab's one cell with the holder; the tab asks for the holder's full height, so in a
     // small window the list gives way, never the inputs.
     AddInputCover(holder, index);
+    tab->setMinimumHeight(holder->sizeHint().height());
     return tab;
 }
 

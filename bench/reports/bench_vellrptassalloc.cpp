@@ -4,37 +4,22 @@
 
 #include "benchdata.h"
 #include "benchkit.h"
-#include "benchreport.h"
+#include "largefilereport.h"
 
-#include "clsexchangerates.h"
-#include "reportcontrol.h"
 
 namespace {
 
 void BM_AssetAllocationAllHoldings(benchmark::State& state)
 {
-    qm::bench::LargeFileConnection large;
-    if (!large.ready) {
-        state.SkipWithError("the large data file could not be made");
+    qm::bench::LargeFileReport made(state, QStringLiteral("VellRptAssAlloc.AssAlloc"));
+    if (!made.control)
         return;
-    }
-    large.db.setReadOnly(true);
-    clsExchangeRates rates;
-    rates.setWrkConn(&large.db);
-    rates.LoadExchangeRates();
-    rates.setHomeCurrency(24);
-    std::unique_ptr<QWidget> report = qm::bench::makeReport(QStringLiteral("VellRptAssAlloc.AssAlloc"), large.db, &rates);
-    if (!report) {
-        state.SkipWithError("no staged plug-in offers VellRptAssAlloc.AssAlloc");
-        return;
-    }
+    QWidget* report = made.control.get();
+    bool& failed = made.failed;
     report->setProperty("BaseCurrency", 24);
-    bool failed = false;
-    if (auto* control = qobject_cast<qm::reports::ReportControl*>(report.get()))
-        QObject::connect(control, &qm::reports::ReportControl::PluginError, control, [&failed] { failed = true; });
     const QString file = qm::bench::largeDataFile();
     const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
-        state, [&] { failed = !QMetaObject::invokeMethod(report.get(), "Display") || failed; },
+        state, [&] { failed = !QMetaObject::invokeMethod(report, "Display") || failed; },
         [&] {
             return qm::bench::plainReadMs(file, QStringLiteral("SELECT AssetID, AssetName, AssetType, CurrentValue, PurchaseCost, "
                                                                "Currency, CurrentValueDate FROM tblAssets")) +

@@ -5,36 +5,21 @@
 
 #include "benchdata.h"
 #include "benchkit.h"
-#include "benchreport.h"
+#include "largefilereport.h"
 
-#include "clsexchangerates.h"
-#include "reportcontrol.h"
 
 namespace {
 
 void BM_LoanReviewAllHoldings(benchmark::State& state)
 {
-    qm::bench::LargeFileConnection large;
-    if (!large.ready) {
-        state.SkipWithError("the large data file could not be made");
+    qm::bench::LargeFileReport made(state, QStringLiteral("RptVellLoanRpt.LoanRpt"));
+    if (!made.control)
         return;
-    }
-    large.db.setReadOnly(true);
-    clsExchangeRates rates;
-    rates.setWrkConn(&large.db);
-    rates.LoadExchangeRates();
-    rates.setHomeCurrency(24);
-    std::unique_ptr<QWidget> review = qm::bench::makeReport(QStringLiteral("RptVellLoanRpt.LoanRpt"), large.db, &rates);
-    if (!review) {
-        state.SkipWithError("no staged plug-in offers RptVellLoanRpt.LoanRpt");
-        return;
-    }
-    bool failed = false;
-    if (auto* control = qobject_cast<qm::reports::ReportControl*>(review.get()))
-        QObject::connect(control, &qm::reports::ReportControl::PluginError, control, [&failed] { failed = true; });
+    QWidget* review = made.control.get();
+    bool& failed = made.failed;
     const QString file = qm::bench::largeDataFile();
     const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
-        state, [&] { failed = !QMetaObject::invokeMethod(review.get(), "Display") || failed; },
+        state, [&] { failed = !QMetaObject::invokeMethod(review, "Display") || failed; },
         [&] {
             return qm::bench::plainReadMs(file, QStringLiteral("SELECT PropertyID, PropertyName, Currency, CurrentValue FROM "
                                                                "tblProperties WHERE Active<>0")) +

@@ -4,13 +4,11 @@
 
 #include "benchdata.h"
 #include "benchkit.h"
-#include "benchreport.h"
+#include "largefilereport.h"
 
 #include "clsadoaccess.h"
-#include "clsexchangerates.h"
 #include "clsrecordset.h"
 #include "lists/listroutines.h"
-#include "reportcontrol.h"
 
 #include <QComboBox>
 
@@ -18,40 +16,27 @@ namespace {
 
 void BM_PropertySummaryLargestProperty(benchmark::State& state)
 {
-    qm::bench::LargeFileConnection large;
-    if (!large.ready) {
-        state.SkipWithError("the large data file could not be made");
+    qm::bench::LargeFileReport made(state, QStringLiteral("VellRptPropSum.PropSum"));
+    if (!made.control)
         return;
-    }
-    large.db.setReadOnly(true);
-    clsExchangeRates rates;
-    rates.setWrkConn(&large.db);
-    rates.LoadExchangeRates();
-    rates.setHomeCurrency(24);
+    QWidget* summary = made.control.get();
+    bool& failed = made.failed;
 
     // The property whose account holds the most transactions.
-    if (large.db.RunCommand(QStringLiteral("SELECT tblProperties.PropertyID, tblProperties.TransactionAccountID FROM tblProperties "
-                                           "INNER JOIN tblTransactions ON tblTransactions.AccountID = "
-                                           "tblProperties.TransactionAccountID GROUP BY tblProperties.PropertyID "
-                                           "ORDER BY COUNT(*) DESC LIMIT 1")) != 0 ||
-        large.db.RecordSet()->RecordCount() < 1) {
+    if (made.large.db.RunCommand(QStringLiteral("SELECT tblProperties.PropertyID, tblProperties.TransactionAccountID FROM tblProperties "
+                                                "INNER JOIN tblTransactions ON tblTransactions.AccountID = "
+                                                "tblProperties.TransactionAccountID GROUP BY tblProperties.PropertyID "
+                                                "ORDER BY COUNT(*) DESC LIMIT 1")) != 0 ||
+        made.large.db.RecordSet()->RecordCount() < 1) {
         state.SkipWithError("no property with transactions");
         return;
     }
-    const int propertyId = large.db.RecordSet()->value(0, 0).toInt();
-    const int accountId = large.db.RecordSet()->value(0, 1).toInt();
+    const int propertyId = made.large.db.RecordSet()->value(0, 0).toInt();
+    const int accountId = made.large.db.RecordSet()->value(0, 1).toInt();
 
-    std::unique_ptr<QWidget> summary = qm::bench::makeReport(QStringLiteral("VellRptPropSum.PropSum"), large.db, &rates);
-    if (!summary) {
-        state.SkipWithError("no staged plug-in offers VellRptPropSum.PropSum");
-        return;
-    }
-    bool failed = false;
-    if (auto* control = qobject_cast<qm::reports::ReportControl*>(summary.get()))
-        QObject::connect(control, &qm::reports::ReportControl::PluginError, control, [&failed] { failed = true; });
     // The first Display fills the property list; the property is then chosen in it.
     const auto first = qm::bench::SteadyClock::now();
-    QMetaObject::invokeMethod(summary.get(), "Display");
+    QMetaObject::invokeMethod(summary, "Display");
     const double firstMs = qm::bench::msSince(first);
     auto* list = summary->findChild<QComboBox*>(QStringLiteral("cmbProperty"));
     const int entry = list ? FindComboItemData(list, propertyId) : -1;
@@ -64,7 +49,7 @@ void BM_PropertySummaryLargestProperty(benchmark::State& state)
     const QString file = qm::bench::largeDataFile();
     const QVariantList property{propertyId};
     const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
-        state, [&] { failed = !QMetaObject::invokeMethod(summary.get(), "Display") || failed; },
+        state, [&] { failed = !QMetaObject::invokeMethod(summary, "Display") || failed; },
         [&] {
             qm::bench::PlainOpen how;
             how.readSchema = true; // the key is derived before anything is timed

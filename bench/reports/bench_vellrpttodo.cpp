@@ -5,40 +5,25 @@
 
 #include "benchdata.h"
 #include "benchkit.h"
-#include "benchreport.h"
+#include "largefilereport.h"
 
-#include "clsexchangerates.h"
-#include "reportcontrol.h"
 
 namespace {
 
 void BM_JobSheetAllProperties(benchmark::State& state)
 {
-    qm::bench::LargeFileConnection large;
-    if (!large.ready) {
-        state.SkipWithError("the large data file could not be made");
+    qm::bench::LargeFileReport made(state, QStringLiteral("VellRptToDo.ToDo"));
+    if (!made.control)
         return;
-    }
-    large.db.setReadOnly(true);
-    clsExchangeRates rates;
-    rates.setWrkConn(&large.db);
-    rates.LoadExchangeRates();
-    rates.setHomeCurrency(24);
-    std::unique_ptr<QWidget> sheet = qm::bench::makeReport(QStringLiteral("VellRptToDo.ToDo"), large.db, &rates);
-    if (!sheet) {
-        state.SkipWithError("no staged plug-in offers VellRptToDo.ToDo");
-        return;
-    }
-    bool failed = false;
-    if (auto* control = qobject_cast<qm::reports::ReportControl*>(sheet.get()))
-        QObject::connect(control, &qm::reports::ReportControl::PluginError, control, [&failed] { failed = true; });
+    QWidget* sheet = made.control.get();
+    bool& failed = made.failed;
     // The first showing also fills the property filter: timed on its own.
     const auto first = qm::bench::SteadyClock::now();
-    QMetaObject::invokeMethod(sheet.get(), "Display");
+    QMetaObject::invokeMethod(sheet, "Display");
     const double firstMs = qm::bench::msSince(first);
     const QString file = qm::bench::largeDataFile();
     const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
-        state, [&] { failed = !QMetaObject::invokeMethod(sheet.get(), "Display") || failed; },
+        state, [&] { failed = !QMetaObject::invokeMethod(sheet, "Display") || failed; },
         [&] {
             return qm::bench::plainReadMs(file, QStringLiteral("SELECT PropertyName, PropertyID FROM tblProperties")) +
                    qm::bench::plainReadMs(file, QStringLiteral("SELECT TaskID, PropertyID, Description, DueDateTime, Completed, "

@@ -369,6 +369,9 @@ QList<QPointF> QmChart::TrendPoints() const
 
 void QmChart::addTrendLine()
 {
+    // Only a chart that shows its trend line carries it: the others keep their series as drawn.
+    if (!m_trendShown || m_type == Pie)
+        return;
     const QList<QPointF> points = TrendPoints();
     if (points.isEmpty())
         return;
@@ -393,6 +396,8 @@ void QmChart::SetTrendLine(bool shown)
     m_trendShown = shown;
     if (m_trend)
         m_trend->setVisible(shown);
+    else
+        addTrendLine();
 }
 
 void QmChart::SetLegendShown(bool shown)
