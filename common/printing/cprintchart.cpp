@@ -2,6 +2,7 @@
 #include "cprintchart.h"
 
 #include "errorlog.h"
+#include "printjobfailure.h"
 #include "widgetpicture.h"
 
 #include <cmath>
@@ -47,24 +48,7 @@ bool CPrintChart::PrintControl(bool /*showDialog*/, clsError* cErr, bool printTi
             m_printer.setCurrentY(below);
         return true;
     } catch (const std::exception& e) {
-        long number = 0;
-        QString description;
-        if (const auto* qe = dynamic_cast<const qm::QmError*>(&e)) {
-            number = qe->number();
-            description = qe->description();
-        } else {
-            number = 482;
-            description = QString::fromLocal8Bit(e.what());
-        }
-        m_printer.KillDoc();
-        SetCurrentError(number, description, QStringLiteral("PrintControl"));
-        if (cErr) {
-            cErr->setNumber(number);
-            cErr->setSource(QStringLiteral("PrintControl"));
-            cErr->setDescription(description);
-        }
-        LogCurrentError(QStringLiteral("Error %1 (%2) in procedure PrintControl of Module CPage").arg(number).arg(description),
-                        -2);
+        FailPrintJob(m_printer, e, cErr);
         return false;
     }
 }
