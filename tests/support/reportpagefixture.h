@@ -15,11 +15,13 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "qmdatatest.h"
+#include "reportrowmodel.h"
 #include "registry.h"
 #include "settings/appstate.h"
 #include "settings/plugins.h"
 #include "settings/settings.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -147,6 +149,23 @@ protected:
     T* reportChild(const char* name) const
     {
         return report() ? report()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // The rows behind the report's list "lvwReport", or nullptr.
+    qm::reports::ReportRowModel* reportRows() const
+    {
+        auto* list = reportChild<QAbstractItemView>("lvwReport");
+        return list ? qobject_cast<qm::reports::ReportRowModel*>(list->model()) : nullptr;
+    }
+    // The texts of the row with that key in the given columns, "|"-joined ("<no row KEY>" when it is missing).
+    QString reportRowCells(const QString& key, std::initializer_list<const char*> columns) const
+    {
+        const int row = reportRows()->Find(key);
+        if (row < 0)
+            return QStringLiteral("<no row ") + key + QLatin1Char('>');
+        QStringList out;
+        for (const char* column : columns)
+            out << reportRows()->Text(row, QString::fromLatin1(column));
+        return out.join(QLatin1Char('|'));
     }
 
     // A mouse click on the browser's node of a plug-in (its "Plugins" entry name) or group; the Reports

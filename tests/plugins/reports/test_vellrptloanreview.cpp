@@ -135,22 +135,9 @@ protected:
     }
 
     QWidget* openFromBrowser() { return clickBrowserNode(QStringLiteral("VellRptLoanReview")); }
-    ReportRowModel* rows() const
-    {
-        auto* list = reportChild<QAbstractItemView>("lvwReport");
-        return list ? qobject_cast<ReportRowModel*>(list->model()) : nullptr;
-    }
+    ReportRowModel* rows() const { return reportRows(); }
     // The cells of the row with that key, "|"-joined in column order.
-    QString cells(const QString& key) const
-    {
-        const int row = rows()->Find(key);
-        if (row < 0)
-            return QStringLiteral("<no row ") + key + QLatin1Char('>');
-        QStringList out;
-        for (const char* column : {"TITLE", "ITEM", "VALUE", "FIXED", "RATE", "INTONLY"})
-            out << rows()->Text(row, QString::fromLatin1(column));
-        return out.join(QLatin1Char('|'));
-    }
+    QString cells(const QString& key) const { return reportRowCells(key, {"TITLE", "ITEM", "VALUE", "FIXED", "RATE", "INTONLY"}); }
     // A choice in a filter list made with the keyboard on the list itself.
     void choose(const char* combo, const QString& text)
     {

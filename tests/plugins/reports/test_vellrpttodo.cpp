@@ -47,22 +47,9 @@ protected:
     }
     // The job sheet opened from the browser.
     QWidget* openJobSheet() { return clickBrowserNode(QStringLiteral("VellRptToDo")); }
-    ReportRowModel* rows() const
-    {
-        auto* list = reportChild<QAbstractItemView>("lvwReport");
-        return list ? qobject_cast<ReportRowModel*>(list->model()) : nullptr;
-    }
+    ReportRowModel* rows() const { return reportRows(); }
     // Column texts of the row with that key, "|"-joined from "TASK" on.
-    QString cells(const QString& key) const
-    {
-        const int row = rows()->Find(key);
-        if (row < 0)
-            return QStringLiteral("<no row ") + key + QLatin1Char('>');
-        QStringList out;
-        for (const char* column : {"TASK", "DUE", "PROGRESS", "PRIORITY"})
-            out << rows()->Text(row, QString::fromLatin1(column));
-        return out.join(QLatin1Char('|'));
-    }
+    QString cells(const QString& key) const { return reportRowCells(key, {"TASK", "DUE", "PROGRESS", "PRIORITY"}); }
     QString task(int id, int property = 1) const { return QStringLiteral("PROP%1AGRE%2").arg(property).arg(id); }
 
     int gutter = 0, door = 0, done = 0, insurance = 0;
