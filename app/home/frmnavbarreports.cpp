@@ -73,6 +73,8 @@ void frmNavbarReports::fill()
     auto makeNode = [&](const QString& key, const QString& text, bool bold) {
         auto* item = new QStandardItem(text);
         item->setData(key, kKeyRole);
+        // The bar is narrow: a long report or group name is cut, its tool tip gives it whole.
+        item->setToolTip(text);
         item->setBackground(back);
         if (bold) {
             QFont f = item->font();
