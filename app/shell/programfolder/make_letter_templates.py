@@ -15,7 +15,8 @@ STAMP = (2024, 1, 1, 0, 0, 0)  # fixed, so that the files come out the same ever
 
 # A letter is a list of paragraphs; a paragraph is a list of pieces: plain text, ("bm", name) for a bookmark,
 # ("date",) for today's date, or ("bold", text).
-PLAIN_LETTER = [
+# The addressee's name and address, then the date, as every letter starts.
+ADDRESS_AND_DATE = [
     [("bm", "DisplayName")],
     [("bm", "Address1")],
     [("bm", "Address2")],
@@ -25,6 +26,10 @@ PLAIN_LETTER = [
     [],
     [("date",)],
     [],
+]
+
+PLAIN_LETTER = [
+    *ADDRESS_AND_DATE,
     ["Dear ", ("bm", "Title"), " ", ("bm", "LastName"), ","],
     [],
     ["Write your letter here."],
@@ -36,15 +41,7 @@ PLAIN_LETTER = [
 ]
 
 STANDING_ORDER = [
-    [("bm", "DisplayName")],
-    [("bm", "Address1")],
-    [("bm", "Address2")],
-    [("bm", "City")],
-    [("bm", "County")],
-    [("bm", "PostCode")],
-    [],
-    [("date",)],
-    [],
+    *ADDRESS_AND_DATE,
     [("bold", "Standing Order Mandate")],
     [],
     ["To: The Manager, ", ("bm", "TenantBankName"), ", ", ("bm", "TenantBankAddress")],
