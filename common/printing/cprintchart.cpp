@@ -14,7 +14,7 @@ constexpr double kHalfCentimetre = 283.5;
 constexpr double kTwoCentimetres = 1134;
 } // namespace
 
-CPrintChart::CPrintChart(qm::PrintCanvas& printer) : m_printer(printer), m_page(printer) {}
+CPrintChart::CPrintChart(qm::PrintCanvas& printer) : CPrintJob(printer) {}
 
 bool CPrintChart::PrintControl(bool /*showDialog*/, clsError* cErr, bool printTitle)
 {

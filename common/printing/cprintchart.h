@@ -7,28 +7,20 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "printfunctions.h"
+#include "cprintjob.h"
 
 class clsError;
 
-class CPrintChart {
+class CPrintChart : public CPrintJob {
 public:
     explicit CPrintChart(qm::PrintCanvas& printer = qm::Printer());
 
-    // Kept for likeness with the list printer; not used in printing.
-    QFont& HeaderFont() { return m_headerFont; }
-    const qm::ImageList* ImageList() const { return m_imageList; }
-    void setImageList(const qm::ImageList* imageList) { m_imageList = imageList; }
-    int CurrentPage() const { return 0; }
+    // The chart prints no rows (kept for likeness with the list printer).
     int PrintedItems() const { return 0; }
-    bool PrintOnlySelectedItems() const { return m_onlySelected; }
-    void setPrintOnlySelectedItems(bool v) { m_onlySelected = v; }
-    CText& Title() { return m_title; }
-    CPage& Page() { return m_page; }
+
     // The chart to print (any widget that renders itself).
     QWidget* Control() const { return m_control.data(); }
     void setControl(QWidget* chart) { m_control = chart; }
-    QFont& FontItem() { return m_fontItem; }
 
     // Prints the chart. With printTitle: page setup, the page header at the top edge and the title at the top
     // margin first. The chart stands half a centimetre below the current position; the footer is printed at
@@ -37,15 +29,6 @@ public:
     // A failure cancels the job, fills cErr (when given), logs one line and returns false.
     bool PrintControl(bool showDialog = false, clsError* cErr = nullptr, bool printTitle = true);
 
-    qm::PrintCanvas& printer() { return m_printer; }
-
 private:
-    qm::PrintCanvas& m_printer;
     QPointer<QWidget> m_control;
-    const qm::ImageList* m_imageList = nullptr;
-    CText m_title;
-    CPage m_page;
-    QFont m_headerFont;
-    QFont m_fontItem;
-    bool m_onlySelected = false;
 };

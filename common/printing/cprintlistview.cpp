@@ -25,7 +25,7 @@ int marginTwips(int centimetres)
 }
 } // namespace
 
-CPrintListView::CPrintListView(qm::PrintCanvas& printer) : m_printer(printer), m_page(printer) {}
+CPrintListView::CPrintListView(qm::PrintCanvas& printer) : CPrintJob(printer) {}
 
 void CPrintListView::setControl(const qm::PrintableList* list)
 {
