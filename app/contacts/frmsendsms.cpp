@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/namedlabel.h"
 #include "controls/vbutranstextbox.h"
 #include "controls/windowsize.h"
 #include "clock.h"
@@ -49,10 +50,7 @@ clsADOAccess* db()
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
+    return qm::NamedLabel(parent, name, text, true);
 }
 
 vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& text)

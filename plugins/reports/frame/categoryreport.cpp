@@ -4,6 +4,7 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "controls/datepicker.h"
+#include "controls/namedlabel.h"
 #include "convert/csvfile.h"
 #include "dateranges.h"
 #include "dialogs/messagedialogs.h"
@@ -99,8 +100,7 @@ QCheckBox* makeCheck(const QString& name, const QString& caption, const QString&
 
 QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent, bool bold = false)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    QLabel* label = qm::NamedLabel(parent, name, caption);
     label->setFont(tahoma(bold));
     return label;
 }

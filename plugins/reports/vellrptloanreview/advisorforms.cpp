@@ -4,6 +4,7 @@
 #include "modxml.h"
 
 #include "clsexchangerates.h"
+#include "controls/namedlabel.h"
 #include "desktopaddress.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -30,14 +31,6 @@ namespace {
 
 const QString kSettingsKey = kProgramRegistryKey + QStringLiteral("\\Plugins\\VellRptLoanReview");
 constexpr int kMaxPartners = 50;
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, bool wrap = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(wrap);
-    return l;
-}
 
 QMFlButton* flatButton(QWidget* parent, const QString& name, const QString& text)
 {
@@ -106,7 +99,7 @@ frmInfoPreview::frmInfoPreview(QWidget* parent)
     setObjectName(QStringLiteral("frmInfoPreview"));
     setWindowTitle(QStringLiteral("Quillmoor"));
     auto* v = new QVBoxLayout(this);
-    v->addWidget(label(this, QStringLiteral("Label1"),
+    v->addWidget(qm::NamedLabel(this, QStringLiteral("Label1"),
                        QStringLiteral("This is the contents of the file attachment that will be sent in the email."), true));
     m_box = new QPlainTextEdit(this);
     m_box->setObjectName(QStringLiteral("RichTextBox1"));
@@ -196,10 +189,10 @@ frmSendToAdvisor::frmSendToAdvisor(QWidget* parent)
     QFont big = font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
-    QLabel* head = label(this, QStringLiteral("lblHeading"), QStringLiteral("Ask an advisor to get a better deal on my loans"));
+    QLabel* head = qm::NamedLabel(this, QStringLiteral("lblHeading"), QStringLiteral("Ask an advisor to get a better deal on my loans"));
     head->setFont(big);
     v->addWidget(head);
-    v->addWidget(label(this, QStringLiteral("lblIntro"),
+    v->addWidget(qm::NamedLabel(this, QStringLiteral("lblIntro"),
                        QStringLiteral("This free service, with no obligation, sends concise and up-to-date information about your "
                                       "loans from QM to selected partner organisations that give mortgage advice."),
                        true));
@@ -212,7 +205,7 @@ frmSendToAdvisor::frmSendToAdvisor(QWidget* parent)
         {"Email", m_email},           {"Comments / special requests", m_comments}};
     int row = 0;
     for (const auto& [caption, field] : fields) {
-        QLabel* l = label(this, QStringLiteral("lbl") + field->objectName().mid(3), QString::fromLatin1(caption));
+        QLabel* l = qm::NamedLabel(this, QStringLiteral("lbl") + field->objectName().mid(3), QString::fromLatin1(caption));
         l->setBuddy(field);
         grid->addWidget(l, row, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(field, row, 1);
@@ -221,9 +214,9 @@ frmSendToAdvisor::frmSendToAdvisor(QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     auto* partnerColumn = new QVBoxLayout;
-    QLabel* choose = label(this, QStringLiteral("lblChoosePartner"), heading(QStringLiteral("Choose a Partner Advisor")));
+    QLabel* choose = qm::NamedLabel(this, QStringLiteral("lblChoosePartner"), heading(QStringLiteral("Choose a Partner Advisor")));
     partnerColumn->addWidget(choose);
-    partnerColumn->addWidget(label(this, QStringLiteral("lblPartnerText"),
+    partnerColumn->addWidget(qm::NamedLabel(this, QStringLiteral("lblPartnerText"),
                                    QStringLiteral("Choose an advisor from the list below and your portfolio loan details will be "
                                                   "sent to them by email. A representative will contact you from that "
                                                   "organisation to discuss how you can save money."),
