@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QStandardItem>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace qm::reports::test {
@@ -149,6 +151,23 @@ protected:
     T* reportChild(const char* name) const
     {
         return report() ? report()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // The main window shown at that size, then Tasks and Reports reached by their toolbar buttons: the report
+    // page as a user opens it from another section.
+    void openReportsByToolbar(QSize size = QSize(1024, 700))
+    {
+        window->resize(size);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const char* section : {"Tasks", "Reports"}) {
+            QToolButton* button = nullptr;
+            for (QAction* action : window->Toolbar()->actions())
+                if (action->text() == QLatin1String(section))
+                    button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+            ASSERT_NE(button, nullptr) << section;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_EQ(window->GetActiveUserForm(), "Reports");
     }
     // The rows behind the report's list "lvwReport", or nullptr.
     qm::reports::ReportRowModel* reportRows() const

@@ -216,14 +216,7 @@ TEST_F(AssetAllocationTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsChartA
     fourTypes();
     addProperty("Elm Cottage", 100000, QDate(2004, 6, 1), true, 90000);
     addAsset("Old bond", 3, 5000, QDate(2003, 1, 1), 4000);
-    window->resize(1024, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (const char* section : {"Tasks", "Reports"})
-        for (QAction* action : window->Toolbar()->actions())
-            if (action->text() == QLatin1String(section))
-                QTest::mouseClick(qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action)), Qt::LeftButton);
-    ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    ASSERT_NO_FATAL_FAILURE(openReportsByToolbar());
     QWidget* report = open();
     ASSERT_NE(report, nullptr);
     QCoreApplication::processEvents();

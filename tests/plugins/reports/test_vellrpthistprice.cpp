@@ -213,14 +213,7 @@ TEST_F(PriceHistoryTest, InTheMainWindowAt1024x700ItShowsWholeAnswersKeysAndPrin
         GTEST_SKIP() << "pdftotext missing";
     value(kSharesAccount, at(2003, 1, 1), 10);
     value(kSharesAccount, at(2003, 2, 1), 12);
-    window->resize(1024, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (const char* section : {"Tasks", "Reports"})
-        for (QAction* action : window->Toolbar()->actions())
-            if (action->text() == QLatin1String(section))
-                QTest::mouseClick(qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action)), Qt::LeftButton);
-    ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    ASSERT_NO_FATAL_FAILURE(openReportsByToolbar());
     QWidget* shown = clickBrowserNode(QStringLiteral("VellRptHistPrice"));
     ASSERT_NE(shown, nullptr);
     QCoreApplication::processEvents();

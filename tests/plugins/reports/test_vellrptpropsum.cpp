@@ -511,17 +511,7 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
     addTransaction(accountOf(elm), 6, 85000, QDate(2002, 3, 1));
     addTransaction(accountOf(elm), 6, 90000, QDate(2003, 3, 1));
     addProperty("Mill House");
-    window->resize(1024, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (const char* section : {"Tasks", "Reports"}) {
-        QToolButton* button = nullptr;
-        for (QAction* action : window->Toolbar()->actions())
-            if (action->text() == QLatin1String(section))
-                button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
-        ASSERT_NE(button, nullptr) << section;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    ASSERT_NO_FATAL_FAILURE(openReportsByToolbar());
     QWidget* summary = clickBrowserNode(QStringLiteral("VellRptPropSum"));
     ASSERT_NE(summary, nullptr);
     QSignalSpy resized(summary, SIGNAL(Resize(int, QString)));

@@ -229,21 +229,7 @@ TEST_F(JobSheetTest, InTheMainWindowAt1024x700TheSheetShowsWholeAnswersTheUserAn
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext missing";
     elmCottage();
-    window->resize(1024, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto toolbarButton = [&](const QString& name) {
-        for (QAction* action : window->Toolbar()->actions())
-            if (action->text() == name)
-                return qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
-        return static_cast<QToolButton*>(nullptr);
-    };
-    for (const char* section : {"Tasks", "Reports"}) {
-        QToolButton* button = toolbarButton(QString::fromLatin1(section));
-        ASSERT_NE(button, nullptr) << section;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    ASSERT_NO_FATAL_FAILURE(openReportsByToolbar());
     QWidget* sheet = clickBrowserNode(QStringLiteral("VellRptToDo"));
     ASSERT_NE(sheet, nullptr);
     QCoreApplication::processEvents();
