@@ -4,6 +4,7 @@
 #include "reportpagefixture.h"
 
 #include "lists/controlroutines.h"
+#include "lists/listroutines.h"
 #include "sections/sectionfactory.h"
 
 #include "clock.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
