@@ -7,6 +7,7 @@
 #include "printing/printcanvas.h"
 #include "printing/printfunctions.h"
 #include "printing/widgetpicture.h"
+#include "visual.h"
 
 #include <QFont>
 #include <QWidget>
@@ -28,9 +29,7 @@ int PrintTitledPicture(QWidget* control, const QString& title, const QString& re
         if (!host.ShowPrinter(canvas, orientation))
             return 0;
         CText line;
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPointSizeF(18);
-        font.setBold(true);
+        QFont font = qm::formFont(18, true);
         line.setFont(font);
         line.setAlignment(0);
         line.setText(title);

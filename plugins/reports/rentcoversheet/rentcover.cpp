@@ -44,9 +44,7 @@ QMHLTxt* textLink(QWidget* parent, const char* name, const QString& caption)
     link->setCaption(caption);
     link->setBackColor(static_cast<int>(qm::kFormBackColour));
     link->setBackStyle(1);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    link->setCaptionFont(f);
+    link->setCaptionFont(qm::formFont());
     link->setCursor(Qt::PointingHandCursor);
     return link;
 }
