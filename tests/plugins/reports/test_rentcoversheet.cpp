@@ -251,25 +251,14 @@ TEST_F(RentCoverTest, InTheMainWindowAt1024x700TheWorksheetShowsWholeAnswersTheU
     QCoreApplication::processEvents();
     EXPECT_EQ(edit("txtMaxLending")->text(), "£92,308");
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    frmUserReports* page = reportPage();
-    const QRect pageRect = global(page);
-    EXPECT_TRUE(global(window.get()).contains(pageRect));
-    EXPECT_EQ(global(sheet).right(), global(page->scrFormContainer()).left() - 1);
+    QList<QWidget*> shown;
     for (const char* name : {"lblTitle", "txtRent", "cmbFrequency", "txtLoanRate", "cmdCalculate", "cmdPrint", "cmdClearFields",
-                             "fraResults", "txtMaxLending", "cmdResultNotes", "lblResultNotes"}) {
-        QWidget* w = sheet->findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(pageRect.contains(global(w))) << name;
-        EXPECT_LE(w->minimumSizeHint().width(), w->width()) << name;
-    }
+                             "fraResults", "txtMaxLending", "cmdResultNotes", "lblResultNotes"})
+        shown << sheet->findChild<QWidget*>(QString::fromLatin1(name));
     for (const char* name : {"lblPercentage", "lblResult125", "lblResult130"})
-        for (int i = 0; i < 7; ++i) {
-            QLabel* label = cell(name, i);
-            EXPECT_TRUE(pageRect.contains(global(label))) << name << i;
-            EXPECT_LE(label->sizeHint().width(), label->width()) << name << i;
-        }
+        for (int i = 0; i < 7; ++i)
+            shown << cell(name, i);
+    ASSERT_NO_FATAL_FAILURE(expectReportShownWhole(shown));
 
     const QStringList pages = printReportToPdf();
     ASSERT_EQ(pages.size(), 1);

@@ -216,19 +216,8 @@ TEST_F(CapGainTest, InTheMainWindowAt1024x700TheReportShowsWholeAnswersTheUserAn
     ASSERT_NE(gains, nullptr);
     QCoreApplication::processEvents();
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    frmUserReports* page = reportPage();
-    const QRect pageRect = global(page);
-    EXPECT_TRUE(global(window.get()).contains(pageRect));
-    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
-    EXPECT_EQ(global(gains).right(), global(page->scrFormContainer()).left() - 1);
-    for (QWidget* w : {reportChild<QWidget>("lblTitle"), reportChild<QWidget>("cmdPrint"), reportChild<QWidget>("lvwReport"),
-                       static_cast<QWidget*>(option(0)), static_cast<QWidget*>(option(1))}) {
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        EXPECT_TRUE(pageRect.contains(global(w))) << w->objectName().toStdString();
-        EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectReportShownWhole({reportChild<QWidget>("lblTitle"), reportChild<QWidget>("cmdPrint"),
+                                                    reportChild<QWidget>("lvwReport"), option(0), option(1)}));
     // Every row shows in the list.
     auto* list = reportChild<QTreeView>("lvwReport");
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(reportRows()->index(reportRows()->Count() - 1, 0))));

@@ -61,19 +61,7 @@ protected:
         return qobject_cast<QRadioButton*>(FindControl(QStringLiteral("optOrderBy"), report(), index));
     }
     QComboBox* properties() const { return reportChild<QComboBox>("cmbProperties"); }
-    // Chooses the entry with that text with the keyboard: Home, then Down to it.
-    void choose(const QString& name)
-    {
-        QComboBox* c = properties();
-        ASSERT_NE(c, nullptr);
-        const int target = c->findText(name);
-        ASSERT_GE(target, 0) << name.toStdString();
-        c->setFocus();
-        QTest::keyClick(c, Qt::Key_Home);
-        for (int i = 0; i < target; ++i)
-            QTest::keyClick(c, Qt::Key_Down);
-        ASSERT_EQ(c->currentText(), name);
-    }
+    void choose(const QString& name) { ASSERT_NO_FATAL_FAILURE(chooseWithKeys(properties(), name)); }
     // The keys from the heading of a property to its subtotal.
     QStringList block(int property) const
     {
@@ -244,24 +232,9 @@ TEST_F(InvTest, InTheMainWindowAt1024x700TheReportShowsWholeAnswersTheUserAndPri
     ASSERT_NE(inventory, nullptr);
     QCoreApplication::processEvents();
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    frmUserReports* page = reportPage();
-    const QRect pageRect = global(page);
-    EXPECT_TRUE(global(window.get()).contains(pageRect));
-    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
-    EXPECT_EQ(global(inventory).right(), global(page->scrFormContainer()).left() - 1);
-    for (QWidget* w : {reportChild<QWidget>("lblTitle"), reportChild<QWidget>("cmdPrint"), reportChild<QWidget>("lvwReport"),
-                       static_cast<QWidget*>(properties()), static_cast<QWidget*>(option(0)), static_cast<QWidget*>(option(1))}) {
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        EXPECT_TRUE(pageRect.contains(global(w))) << w->objectName().toStdString();
-        EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectReportShownWhole({reportChild<QWidget>("lblTitle"), reportChild<QWidget>("cmdPrint"),
+                                                    reportChild<QWidget>("lvwReport"), properties(), option(0), option(1)}));
     EXPECT_FALSE(reportChild<QWidget>("cmbCondition")->isVisible());
-    const int hidden = inventory->height() - page->height();
-    if (hidden > 0) {
-        EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
-    }
 
     QComboBox* list = properties();
     clickWidget(list);
