@@ -2,7 +2,7 @@
 // Reports button, then its node under "Financial reports" in the report browser): its controls and their
 // defaults, the sections and totals with money converted from a dollar property, the scope and owner, the
 // date presets, the CSV export, printing, and what a failure leaves usable.
-#include "reportpagefixture.h"
+#include "categoryreportpage.h"
 
 #include "proflosscontrol.h"
 #include "reportcontrol.h"
@@ -29,101 +29,10 @@
 namespace qm::reports::test {
 namespace {
 
-constexpr int kRent = 12;
-constexpr int kRepairs = 900;
-
-class ProfLossTest : public ReportPageTest {
+class ProfLossTest : public CategoryReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // Half a pound to the dollar.
-        rates.SetDollarRate(kPounds, 0.5);
-        exec("INSERT INTO tblContacts (ContactID, DisplayName) VALUES (1, 'Alice'), (2, 'Bob')");
-        exec("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, OwnerID) VALUES "
-             "(1, 'Elm Cottage', 100, 24, 1), (2, 'Maple House', 200, 68, 2)");
-        exec("INSERT INTO tblLoans (LoanID, TransactionAccountID, PropertyID, Currency) VALUES (1, 110, 1, 24), (2, 120, 1, 24)");
-        exec("INSERT INTO tblPortfolioList (PortfolioID, PortfolioName) VALUES (7, 'Lettings')");
-        exec("INSERT INTO tblCategory (CategoryID, Display, CategoryType, TaxDeductable) VALUES (900, 'Repairs', 3, -1)");
-        window->resize(1024, 700);
-        window->show();
-    }
-    void exec(const char* sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(QString::fromUtf8(sql), params), 0) << sql;
-    }
-    void add(int account, int category, double amount, const QDate& date = QDate(2004, 5, 1), double vat = 0)
-    {
-        exec("INSERT INTO tblTransactions (AccountID, Type, Amount, VAT, TransactionDate, CategoryID, SubcategoryID, SpID) "
-             "VALUES (?, ?, ?, ?, ?, ?, 0, 0)",
-             {account, category == kRent ? 2 : 3, amount, vat, qm::toOleDate(date), category});
-    }
-
-    // The Reports button of the toolbar, then the report's node in the browser.
-    QWidget* openReport()
-    {
-        for (QAction* a : window->Toolbar()->actions())
-            if (a->text() == QLatin1String("Reports"))
-                QTest::mouseClick(window->Toolbar()->widgetForAction(a), Qt::LeftButton);
-        QWidget* control = clickBrowserNode(QStringLiteral("VellRptProfLoss"));
-        if (control)
-            busy = std::make_unique<QSignalSpy>(control, SIGNAL(PluginBusy()));
-        return control;
-    }
-    ReportControl* control() const { return qobject_cast<ReportControl*>(report()); }
-    ReportRowModel& rows() const { return *control()->Rows(); }
-    // The rows as "KEY|column 1|column 2|column 3|column 4", spacer rows as their key alone.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (int r = 0; r < rows().Count(); ++r) {
-            if (rows().Key(r).startsWith(QLatin1String("BLANK"))) {
-                out << QStringLiteral("BLANK");
-                continue;
-            }
-            QStringList cells{rows().Key(r)};
-            for (const char* column : {"TITLE", "ITEM", "VALUE", "VAT"})
-                cells << rows().Text(r, QString::fromLatin1(column)).trimmed();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    QString itemOf(const QString& key) const
-    {
-        const int r = rows().Find(key);
-        return r < 0 ? QString() : rows().Text(r, QStringLiteral("ITEM"));
-    }
-    QString valueOf(const QString& key) const
-    {
-        const int r = rows().Find(key);
-        return r < 0 ? QString() : rows().Text(r, QStringLiteral("VALUE"));
-    }
-    int rebuilds() const { return busy ? static_cast<int>(busy->count()) : 0; }
-    void click(const char* name) { clickWidget(reportChild<QWidget>(name)); }
-    QRadioButton* option(int index) const
-    {
-        for (QRadioButton* o : report()->findChildren<QRadioButton*>(QStringLiteral("optPortORProp")))
-            if (o->property("Index").toInt() == index)
-                return o;
-        return nullptr;
-    }
-    QByteArray fileBytes(const QString& name)
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool showsWhole(QWidget* w) const
-    {
-        if (!w || !w->isVisible())
-            return false;
-        const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        const QRect page(reportPage()->mapTo(window.get(), QPoint(0, 0)), reportPage()->size());
-        return window->rect().contains(inWindow) && page.contains(inWindow);
-    }
-
-    std::unique_ptr<QSignalSpy> busy;
+    // The Tasks and Reports toolbar buttons, then the report's node in the browser.
+    QWidget* openReport() { return CategoryReportTest::openReport(QStringLiteral("VellRptProfLoss")); }
 };
 
 TEST_F(ProfLossTest, OpensFromTheBrowserWithEveryControlShownWholeAndItsDefaults)
