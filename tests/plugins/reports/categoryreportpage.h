@@ -118,6 +118,30 @@ protected:
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A click on "Export to Excel...", the save dialog answered with `name` in the test's folder.
+    void exportTo(const QString& name)
+    {
+        dialogs->push(path(name));
+        click("cmdExport");
+    }
+    // The save dialog cancelled: no file (the folder keeps `csvFiles` CSV files) and no message.
+    void expectCancelledExportWritesNothing(int csvFiles)
+    {
+        const int asked = dialogs->count();
+        dialogs->pushCancel();
+        click("cmdExport");
+        EXPECT_EQ(dialogs->count(), asked + 1);
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.csv")}).size(), csvFiles);
+    }
+    // A target that cannot be written (a folder of that name): the "Error" box, never "Finished".
+    void expectUnwritableExportSaysError()
+    {
+        QDir(folder()).mkdir(QStringLiteral("taken.csv"));
+        exportTo(QStringLiteral("taken.csv"));
+        EXPECT_EQ(dialogs->last().title, "Error");
+        EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
+            << dialogs->last().text.toStdString();
+    }
     // The widget is on show and lies whole inside the report page and the main window.
     bool showsWhole(QWidget* w) const
     {

@@ -190,19 +190,12 @@ TEST_F(IncomeTaxTest, PrintsAndExportsUnderItsOwnTitle)
     EXPECT_TRUE(pages.join('\n').contains("-£290.00"));
 
     // A name that a spreadsheet would run as a formula gets an apostrophe; its quotes are doubled.
-    dialogs->push(path("tax.csv"));
-    click("cmdExport");
+    exportTo(QStringLiteral("tax.csv"));
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(fileBytes("tax.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\r\nEXPENSES\r\n\r\n"
                                                "\"'=Fix \"\"quick\"\"\",\"\",\"250\",\"43.75\"\r\n\"\",\"Plumbing work\",\"40\",\"0\"\r\n"));
 
-    // A file that cannot be written: "Error", never "Finished".
-    QDir(folder()).mkdir(QStringLiteral("taken.csv"));
-    dialogs->push(path("taken.csv"));
-    click("cmdExport");
-    EXPECT_EQ(dialogs->last().title, "Error");
-    EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
-        << dialogs->last().text.toStdString();
+    expectUnwritableExportSaysError();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The profit-and-loss report in the real main window at 1024x700, opened as a user opens it (the toolbar's
-// Reports button, then its node under "Financial reports" in the report browser): its controls and their
+// Tasks and Reports buttons, then its node under "Financial reports" in the report browser): its controls and their
 // defaults, the sections and totals with money converted from a dollar property, the scope and owner, the
 // date presets, the CSV export, printing, and what a failure leaves usable.
 #include "categoryreportpage.h"
@@ -163,8 +163,7 @@ TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
     ASSERT_NE(openReport(), nullptr);
 
     // With data: the figures of the last build, categories of each section under its heading.
-    dialogs->push(path("pl.csv"));
-    click("cmdExport");
+    exportTo(QStringLiteral("pl.csv"));
     EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
@@ -176,25 +175,14 @@ TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
     EXPECT_EQ(lines(), QStringList({"BLANK", "VALUETOTALTITLE||No information to display.||", "BLANK"}));
     EXPECT_TRUE(rows().Bold(1, QStringLiteral("ITEM")));
 
-    dialogs->push(path("empty"));
-    click("cmdExport");
+    exportTo(QStringLiteral("empty"));
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(fileBytes("empty.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\r\nEXPENSES\r\n\r\n"));
 
     // Cancelled: no file, no message.
-    const int asked = dialogs->count();
-    dialogs->pushCancel();
-    click("cmdExport");
-    EXPECT_EQ(dialogs->count(), asked + 1);
-    EXPECT_EQ(QDir(folder()).entryList({"*.csv"}).size(), 2);
+    expectCancelledExportWritesNothing(2);
 
-    // A target that cannot be written: the "Error" box, never "Finished".
-    QDir(folder()).mkdir(QStringLiteral("taken.csv"));
-    dialogs->push(path("taken.csv"));
-    click("cmdExport");
-    EXPECT_EQ(dialogs->last().title, "Error");
-    EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
-        << dialogs->last().text.toStdString();
+    expectUnwritableExportSaysError();
 }
 
 TEST_F(ProfLossTest, ScopeOptionsListsAndTheOwner)

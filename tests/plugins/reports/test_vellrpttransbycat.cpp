@@ -220,8 +220,7 @@ TEST_F(TransByCatTest, NoInformationNoCategoryQueryAndEveryCategoryWhenNothingIs
     EXPECT_EQ(dialogs->count(), asked);
     EXPECT_EQ(lines(), noInformation);
     EXPECT_TRUE(rows().Bold(1, QStringLiteral("ITEM")));
-    dialogs->push(path("none.csv"));
-    click("cmdExport");
+    exportTo(QStringLiteral("none.csv"));
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(fileBytes("none.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\n"));
     exec("ALTER TABLE tblCategoryAway RENAME TO tblCategory");
@@ -234,8 +233,7 @@ TEST_F(TransByCatTest, TheExportHoldsTheHeaderAndTheCategoryLinesOnly)
     add(100, kMaintenance, 100, QDate(2004, 5, 1), 17.5, kPlumbing);
     exec("UPDATE tblCategory SET Display='+Ads \"online\"' WHERE CategoryID=10");
     ASSERT_NE(openReport(), nullptr);
-    dialogs->push(path("bycat.csv"));
-    click("cmdExport");
+    exportTo(QStringLiteral("bycat.csv"));
     EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
@@ -245,20 +243,10 @@ TEST_F(TransByCatTest, TheExportHoldsTheHeaderAndTheCategoryLinesOnly)
                                                  "\"\",\"Plumbing\",\"100\",\"17.5\"\r\n"
                                                  "\"Rent\",\"\",\"1000\",\"0\"\r\n"));
 
-    // Cancelled: no file and no message.
-    const int asked = dialogs->count();
-    dialogs->pushCancel();
-    click("cmdExport");
-    EXPECT_EQ(dialogs->count(), asked + 1);
-    EXPECT_EQ(QDir(folder()).entryList({"*.csv"}).size(), 1);
+    // Cancelled: no file, no message.
+    expectCancelledExportWritesNothing(1);
 
-    // A file that cannot be written: "Error", never "Finished".
-    QDir(folder()).mkdir(QStringLiteral("taken.csv"));
-    dialogs->push(path("taken.csv"));
-    click("cmdExport");
-    EXPECT_EQ(dialogs->last().title, "Error");
-    EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
-        << dialogs->last().text.toStdString();
+    expectUnwritableExportSaysError();
 }
 
 TEST_F(TransByCatTest, CustomMakesTodayTheStartKeepsTheEndAndWaitsForTheUser)
