@@ -19,6 +19,7 @@ struct Holding {
     std::optional<double> currentValue;  // empty when the field is Null or not a number
     std::optional<double> purchaseCost;  // the same
     int currency = 0;
+    int owner = 0;                       // OwnerID (0 when Null)
     QDate valuationDate;                 // invalid: no valuation date
 };
 
