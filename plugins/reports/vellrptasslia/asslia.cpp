@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/vbutranstextbox.h"
 #include "holdings.h"
 #include "navigation.h"
 #include "reportcombos.h"

@@ -6,6 +6,7 @@
 #include "clsrecordset.h"
 #include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/vbutranstextbox.h"
 #include "dateranges.h"
 #include "errorlog.h"
 #include "modanalysis.h"
