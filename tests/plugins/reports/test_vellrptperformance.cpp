@@ -5,6 +5,7 @@
 #include "reportpagefixture.h"
 
 #include "clock.h"
+#include "controls/datepicker.h"
 #include "oledate.h"
 #include "reportrowmodel.h"
 #include "visual.h"
@@ -113,10 +114,15 @@ protected:
         while (box->currentIndex() < target)
             QTest::keyClick(box, Qt::Key_Down);
     }
+    // A double-click on the row with that key, or on the first spacer row for "BLANK".
     void doubleClickRow(const QString& key)
     {
         auto* list = reportChild<QTreeView>("lvwReport");
-        const QModelIndex index = list->model()->index(reportRows()->Find(key), 1);
+        int row = reportRows()->Find(key);
+        for (int r = 0; row < 0 && r < reportRows()->Count(); ++r)
+            if (reportRows()->Key(r).startsWith(key))
+                row = r;
+        const QModelIndex index = list->model()->index(row, 1);
         ASSERT_TRUE(index.isValid()) << key.toStdString();
         list->scrollTo(index);
         const QRect rect = list->visualRect(index);
@@ -147,12 +153,12 @@ TEST_F(PerformanceTest, TheBrowserShowsTheRatiosOfAHoldingAndOfTheTotals)
     EXPECT_EQ(reportChild<QComboBox>("cmbAssets")->currentText(), "[All assets & properties]");
 
     const QString key = QStringLiteral("PROP%1").arg(elm);
-    EXPECT_EQ(cells("ASSTITLE0"), "Property| | | | ");
+    EXPECT_EQ(cells("ASSTITLE0"), "Property|| ||");
     EXPECT_EQ(cells(key), "|Elm Cottage|5.0%|6.7%|-16.7%");
     EXPECT_EQ(colour(key, "TRETURN"), qm::colorFromVb(0x80));
     EXPECT_FALSE(colour(key, "GYIELD").isValid());
     EXPECT_FALSE(colour(key, "BASICCASHRETURN").isValid());
-    EXPECT_EQ(cells("TOTTITLE"), "Overall| |5.0%|6.7%|-16.7%");
+    EXPECT_EQ(cells("TOTTITLE"), "Overall||5.0%|6.7%|-16.7%");
     for (const char* column : {"GYIELD", "BASICCASHRETURN", "TRETURN"})
         EXPECT_TRUE(bold("TOTTITLE", column)) << column;
     EXPECT_EQ(colour("TOTTITLE", "TRETURN"), qm::colorFromVb(0x80));
@@ -172,13 +178,14 @@ TEST_F(PerformanceTest, WithoutHoldingsEveryTypeHasItsHeadingAndOverallIsZero)
                                "Unit trusts and funds", "Pension", "Other asset"};
     int blank = 0;
     for (int k = 0; k < types.size(); ++k) {
-        expected << QStringLiteral("BLANK%1").arg(++blank) << QStringLiteral("ASSTITLE%1").arg(k)
-                 << QStringLiteral("BLANK%1").arg(++blank);
-        EXPECT_EQ(cells(QStringLiteral("ASSTITLE%1").arg(k)), types.at(k) + QStringLiteral("| | | | "));
+        expected << QStringLiteral("BLANK%1").arg(blank + 1) << QStringLiteral("ASSTITLE%1").arg(k)
+                 << QStringLiteral("BLANK%1").arg(blank + 2);
+        blank += 2;
+        EXPECT_EQ(cells(QStringLiteral("ASSTITLE%1").arg(k)), types.at(k) + QStringLiteral("|| ||"));
     }
-    expected << QStringLiteral("BLANK%1").arg(++blank) << "TOTTITLE" << QStringLiteral("BLANK%1").arg(++blank);
+    expected << QStringLiteral("BLANK%1").arg(blank + 1) << "TOTTITLE" << QStringLiteral("BLANK%1").arg(blank + 2);
     EXPECT_EQ(reportRows()->Keys(), expected);
-    EXPECT_EQ(cells("TOTTITLE"), "Overall| |0.0%|0.0%|0.0%");
+    EXPECT_EQ(cells("TOTTITLE"), "Overall||0.0%|0.0%|0.0%");
 }
 
 TEST_F(PerformanceTest, UnvaluedAndUnconvertibleHoldingsAndAssetsByType)
@@ -212,7 +219,7 @@ TEST_F(PerformanceTest, UnvaluedAndUnconvertibleHoldingsAndAssetsByType)
     EXPECT_LT(reportRows()->Find(QStringLiteral("ASSE%1").arg(shares)), reportRows()->Find("ASSTITLE2"));
 
     // Totals: the plot and the shares count, the chalet does not. I 6,020, V 101,000, C 60,000.
-    EXPECT_EQ(cells("TOTTITLE"), "Overall| |6.0%|10.0%|78.4%");
+    EXPECT_EQ(cells("TOTTITLE"), "Overall||6.0%|10.0%|78.4%");
 }
 
 TEST_F(PerformanceTest, AChosenPortfolioListsItsLoansWithTheInterestPaid)
@@ -227,10 +234,10 @@ TEST_F(PerformanceTest, AChosenPortfolioListsItsLoansWithTheInterestPaid)
     ASSERT_NE(open(), nullptr);
 
     choose("cmbAssets", "Buy to let");
-    EXPECT_EQ(cells("PLOANTITLE"), "Portfolio loans| | | | ");
+    EXPECT_EQ(cells("PLOANTITLE"), "Portfolio loans|| ||");
     EXPECT_EQ(cells(QStringLiteral("LOAN%1").arg(loan)), "|Portfolio facility|£750.3||");
     // Portfolio loans stay out of the totals.
-    EXPECT_EQ(cells("TOTTITLE"), "Overall| |5.0%|6.7%|-16.7%");
+    EXPECT_EQ(cells("TOTTITLE"), "Overall||5.0%|6.7%|-16.7%");
     EXPECT_LT(reportRows()->Find("PLOANTITLE"), reportRows()->Find("TOTTITLE"));
 
     choose("cmbAssets", "Unfinanced");
@@ -290,7 +297,7 @@ TEST_F(PerformanceTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForHeadings)
     const Case cases[] = {
         {"ASSTITLE0", "Reports", QString()},
         {"TOTTITLE", "Reports", QString()},
-        {"BLANK1", "Reports", QString()},
+        {"BLANK", "Reports", QString()},
         {QStringLiteral("PROP%1").arg(elm), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(elm)},
         {QStringLiteral("ASSE%1").arg(gilt), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(gilt)},
         {QStringLiteral("LOAN%1").arg(loan), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(loan)},
