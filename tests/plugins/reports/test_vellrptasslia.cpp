@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -195,6 +196,22 @@ TEST_F(AssLiaTest, AnOwnerSeesHisHoldingsAndOnlyTheLoansThatStandAgainstThem)
     choose("cmbContacts", "[Any]");
     EXPECT_NE(reportRows()->Find(QStringLiteral("LOAN%1").arg(bobMortgage)), -1);
     EXPECT_EQ(cells("TOTTITLE"), "NET VALUE| |£247,000");
+}
+
+TEST_F(AssLiaTest, AFailedBuildRaisesPluginErrorAndLeavesTheListHidden)
+{
+    addProperty("House", 300000);
+    addPortfolio("Buy to let", {});
+    ASSERT_NE(open(), nullptr);
+    QWidget* shown = report();
+    ASSERT_EQ(db.RunCommand("DROP TABLE tblLoans"), 0);
+    QSignalSpy complete(shown, SIGNAL(TaskComplete()));
+    QSignalSpy error(shown, SIGNAL(PluginError(int, QString, QString, bool)));
+    choose("cmbAssets", "Buy to let");
+    EXPECT_EQ(complete.count(), 0);
+    ASSERT_EQ(error.count(), 1);
+    EXPECT_EQ(error.first().at(2).toString(), "Sub: Display");
+    EXPECT_FALSE(reportChild<QWidget>("lvwReport")->isVisible());
 }
 
 TEST_F(AssLiaTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForTitles)

@@ -279,6 +279,26 @@ TEST_F(PerformanceTest, PresetsSetTheDatesWithTheTaxYearFromSixthApril)
     EXPECT_EQ(cells(QStringLiteral("PROP%1").arg(elm)), "|Elm Cottage|15.0%|20.0%|-16.7%");
 }
 
+TEST_F(PerformanceTest, AFailedBuildNamesItsStepAndLeavesTheListHidden)
+{
+    workedExample();
+    ASSERT_NE(open(), nullptr);
+    QWidget* shown = report();
+    ASSERT_EQ(db.RunCommand("DROP TABLE tblLoans"), 0);
+    QSignalSpy complete(shown, SIGNAL(TaskComplete()));
+    QSignalSpy error(shown, SIGNAL(PluginError(int, QString, QString, bool)));
+    clickWidget(reportChild<QWidget>("cmdRefresh"));
+    EXPECT_EQ(complete.count(), 0);
+    ASSERT_EQ(error.count(), 1);
+    EXPECT_EQ(error.first().at(2).toString(), "Sub: Display line 8");
+    EXPECT_TRUE(error.first().at(3).toBool());
+    EXPECT_FALSE(reportChild<QWidget>("lvwReport")->isVisible());
+    EXPECT_TRUE(reportChild<QWidget>("lblWorking")->isVisible());
+    ASSERT_FALSE(dialogs->requests().isEmpty());
+    EXPECT_TRUE(dialogs->requests().last().text.contains("Otherdata: Sub: Display line 8"))
+        << dialogs->requests().last().text.toStdString();
+}
+
 TEST_F(PerformanceTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForHeadings)
 {
     const int elm = workedExample();
