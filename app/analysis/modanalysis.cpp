@@ -33,6 +33,20 @@ bool dateBound(const QDateTime& when, double* ole)
     return *ole != 0.0;
 }
 
+// Adds the date bounds that are given (both include the moment given) to a query on tblTransactions.
+void appendDateBounds(QString& sql, QVariantList& params, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    double bound = 0.0;
+    if (dateBound(FromDate, &bound)) {
+        sql += QStringLiteral(" AND TransactionDate>=?");
+        params << bound;
+    }
+    if (dateBound(ToDate, &bound)) {
+        sql += QStringLiteral(" AND TransactionDate<=?");
+        params << bound;
+    }
+}
+
 // Runs the statement in the selected slot; a statement that failed throws the data layer's error.
 clsRecordset& runQuery(clsADOAccess& db, const QString& sql, const QVariantList& params)
 {
@@ -77,15 +91,7 @@ double SumAllTransactions(clsADOAccess& db, int AccountID, bool ByType, const QS
         sql += QStringLiteral(" AND Subaccount=?");
         params << Subaccount;
     }
-    double bound = 0.0;
-    if (dateBound(FromDate, &bound)) {
-        sql += QStringLiteral(" AND TransactionDate>=?");
-        params << bound;
-    }
-    if (dateBound(ToDate, &bound)) {
-        sql += QStringLiteral(" AND TransactionDate<=?");
-        params << bound;
-    }
+    appendDateBounds(sql, params, FromDate, ToDate);
 
     try {
         clsRecordset& rs = runQuery(db, sql, params);
@@ -175,15 +181,7 @@ double SumLoanTransactions(clsADOAccess& db, int LoanID, clsError* ErrObj, int C
         QString sql = QStringLiteral("SELECT SUM(Amount) AS SumOfAmount FROM tblTransactions WHERE AccountID=? AND "
                                      "InformationOnly=0 AND SubcategoryID=? AND SpID>=0");
         QVariantList params{account, 291};
-        double bound = 0.0;
-        if (dateBound(FromDate, &bound)) {
-            sql += QStringLiteral(" AND TransactionDate>=?");
-            params << bound;
-        }
-        if (dateBound(ToDate, &bound)) {
-            sql += QStringLiteral(" AND TransactionDate<=?");
-            params << bound;
-        }
+        appendDateBounds(sql, params, FromDate, ToDate);
         clsRecordset& rs = runQuery(db, sql, params);
         const double sum = rs.RecordCount() > 0 ? rs.value(0, 0).toDouble() : 0.0; // no row: a Null sum, 0
         rs.Close();

@@ -3,34 +3,18 @@
 // connection (target: under 10 times).
 #include <benchmark/benchmark.h>
 
-#include "benchdata.h"
-#include "benchkit.h"
 #include "largefilereport.h"
 
 namespace {
 
 void BM_AssetsAndLiabilitiesAllHoldings(benchmark::State& state)
 {
-    qm::bench::LargeFileReport made(state, QStringLiteral("VellRptAssLia.AssLia"));
-    if (!made.control)
-        return;
-    QWidget* report = made.control.get();
-    bool& failed = made.failed;
-    report->setProperty("BaseCurrency", 24);
-    const QString file = qm::bench::largeDataFile();
-    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
-        state, [&] { failed = !QMetaObject::invokeMethod(report, "Display") || failed; },
-        [&] {
-            return qm::bench::plainReadMs(file, QStringLiteral("SELECT AssetID, AssetName, AssetType, CurrentValue, Currency, OwnerID "
-                                                               "FROM tblAssets")) +
-                   qm::bench::plainReadMs(file, QStringLiteral("SELECT PropertyID, PropertyName, CurrentValue, Currency, OwnerID "
-                                                               "FROM tblProperties WHERE Active<>0")) +
-                   qm::bench::plainReadMs(file, QStringLiteral("SELECT LoanID, DisplayName, AmountOutstanding, Currency, PropertyID, "
-                                                               "AssetID, OwnerID FROM tblLoans WHERE Active<>0"));
-        });
-    if (failed)
-        state.SkipWithError("the assets and liabilities statement failed to build");
-    qm::bench::reportAgainstPlain(state, times, "display_ms", "plain_ms");
+    qm::bench::BenchDisplayAgainstPlain(
+        state, QStringLiteral("VellRptAssLia.AssLia"),
+        {QStringLiteral("SELECT AssetID, AssetName, AssetType, CurrentValue, Currency, OwnerID FROM tblAssets"),
+         QStringLiteral("SELECT PropertyID, PropertyName, CurrentValue, Currency, OwnerID FROM tblProperties WHERE Active<>0"),
+         QStringLiteral("SELECT LoanID, DisplayName, AmountOutstanding, Currency, PropertyID, AssetID, OwnerID FROM tblLoans "
+                        "WHERE Active<>0")});
 }
 BENCHMARK(BM_AssetsAndLiabilitiesAllHoldings)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -36,15 +36,6 @@ protected:
                             {name, outstanding, propertyId, assetId, kPounds, active ? -1 : 0, owner}, "tblLoans", "LoanID");
     }
     int addContact(const QString& name) { return db.AddRecord({"DisplayName"}, {name}, "tblContacts", "ContactID"); }
-    int addPortfolio(const QString& name, const QList<std::pair<QString, int>>& contents)
-    {
-        const int id = db.AddRecord({"PortfolioName"}, {name}, "tblPortfolioList", "PortfolioID");
-        for (const auto& [kind, item] : contents)
-            db.AddRecord({"PortfolioID", "PropertyID", "AssetID", "LoanID"},
-                         {id, kind == "PROP" ? item : 0, kind == "ASSE" ? item : 0, kind == "LOAN" ? item : 0},
-                         "tblPortfolioContents", "RecordID");
-        return id;
-    }
     QWidget* open() { return clickBrowserNode(QStringLiteral("VellRptAssLia")); }
     QWidget* reopen()
     {
@@ -64,18 +55,6 @@ protected:
             if (!key.startsWith(QLatin1String("BLANK")))
                 out << key;
         return out;
-    }
-    void choose(const char* combo, const QString& text)
-    {
-        QComboBox* box = reportChild<QComboBox>(combo);
-        ASSERT_NE(box, nullptr);
-        const int target = box->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() > target)
-            QTest::keyClick(box, Qt::Key_Up);
-        while (box->currentIndex() < target)
-            QTest::keyClick(box, Qt::Key_Down);
     }
 };
 
@@ -153,7 +132,7 @@ TEST_F(AssLiaTest, APortfolioListsTheLoansOfItsHoldingsAndItsOwnLoansOnce)
     addPortfolio("Unfinanced", {{"PROP", house}});
     ASSERT_NE(open(), nullptr);
 
-    choose("cmbAssets", "Buy to let");
+    chooseInReportCombo("cmbAssets", "Buy to let");
     EXPECT_EQ(keys(), QStringList({"ASSTITLE", QStringLiteral("PROP%1").arg(house), "ASSTOTALTITLE", "LIATITLE",
                                    QStringLiteral("LOAN%1").arg(mortgage), "PORTFOLIOLIABILITYTITLE",
                                    QStringLiteral("LOAN%1").arg(facility), "LIABILITYTOTALTITLE", "TOTTITLE"}));
@@ -161,7 +140,7 @@ TEST_F(AssLiaTest, APortfolioListsTheLoansOfItsHoldingsAndItsOwnLoansOnce)
     EXPECT_EQ(cells("LIABILITYTOTALTITLE"), " |Total Outstanding Liabilities:|£140,000");
     EXPECT_EQ(cells("TOTTITLE"), "NET VALUE| |£160,000");
 
-    choose("cmbAssets", "Unfinanced");
+    chooseInReportCombo("cmbAssets", "Unfinanced");
     EXPECT_EQ(reportRows()->Find("PORTFOLIOLIABILITYTITLE"), -1);
     EXPECT_EQ(cells("LIABILITYTOTALTITLE"), " |Total Outstanding Liabilities:|£100,000");
 }
@@ -180,20 +159,20 @@ TEST_F(AssLiaTest, AnOwnerSeesHisHoldingsAndOnlyTheLoansThatStandAgainstThem)
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(reportChild<QComboBox>("cmbContacts")->count(), 3);
 
-    choose("cmbContacts", "Ann Owner");
+    chooseInReportCombo("cmbContacts", "Ann Owner");
     EXPECT_EQ(keys(), QStringList({"ASSTITLE", QStringLiteral("PROP%1").arg(annHouse), "ASSTOTALTITLE", "LIATITLE",
                                    QStringLiteral("LOAN%1").arg(annMortgage), QStringLiteral("LOAN%1").arg(annCard),
                                    "LIABILITYTOTALTITLE", "TOTTITLE"}));
     EXPECT_EQ(cells("TOTTITLE"), "NET VALUE| |£198,000");
 
     // One portfolio: the owner's holdings with their loans, and the portfolio's own loans.
-    choose("cmbAssets", "Joint");
+    chooseInReportCombo("cmbAssets", "Joint");
     EXPECT_EQ(keys(), QStringList({"ASSTITLE", QStringLiteral("PROP%1").arg(annHouse), "ASSTOTALTITLE", "LIATITLE",
                                    QStringLiteral("LOAN%1").arg(annMortgage), "PORTFOLIOLIABILITYTITLE",
                                    QStringLiteral("LOAN%1").arg(bobCard), "LIABILITYTOTALTITLE", "TOTTITLE"}));
     EXPECT_EQ(reportRows()->Find(QStringLiteral("LOAN%1").arg(bobMortgage)), -1);
 
-    choose("cmbContacts", "[Any]");
+    chooseInReportCombo("cmbContacts", "[Any]");
     EXPECT_NE(reportRows()->Find(QStringLiteral("LOAN%1").arg(bobMortgage)), -1);
     EXPECT_EQ(cells("TOTTITLE"), "NET VALUE| |£247,000");
 }
@@ -207,7 +186,7 @@ TEST_F(AssLiaTest, AFailedBuildRaisesPluginErrorAndLeavesTheListHidden)
     ASSERT_EQ(db.RunCommand("DROP TABLE tblLoans"), 0);
     QSignalSpy complete(shown, SIGNAL(TaskComplete()));
     QSignalSpy error(shown, SIGNAL(PluginError(int, QString, QString, bool)));
-    choose("cmbAssets", "Buy to let");
+    chooseInReportCombo("cmbAssets", "Buy to let");
     EXPECT_EQ(complete.count(), 0);
     ASSERT_EQ(error.count(), 1);
     EXPECT_EQ(error.first().at(2).toString(), "Sub: Display");
@@ -230,7 +209,7 @@ TEST_F(AssLiaTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForTitles)
     const Case cases[] = {
         {"ASSTITLE", "Reports", QString()},
         {"LIABILITYTOTALTITLE", "Reports", QString()},
-        {"BLANK1", "Reports", QString()},
+        {"BLANK", "Reports", QString()},
         {QStringLiteral("PROP%1").arg(house), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(house)},
         {QStringLiteral("ASSE%1").arg(shares), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(shares)},
         {QStringLiteral("LOAN%1").arg(mortgage), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(mortgage)},
@@ -238,18 +217,8 @@ TEST_F(AssLiaTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForTitles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         ASSERT_NE(reopen(), nullptr);
-        auto* list = reportChild<QTreeView>("lvwReport");
-        int row = -1;
-        for (int r = 0; r < reportRows()->Count(); ++r)
-            if (reportRows()->Key(r).startsWith(c.key))
-                row = r;
-        ASSERT_GE(row, 0);
-        const QModelIndex index = list->model()->index(row, 1);
-        list->scrollTo(index);
-        const QRect rect = list->visualRect(index);
         qm::shell::test::calls().clear();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        doubleClickReportRow(c.key);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(window->GetActiveUserForm(), c.section);
         EXPECT_EQ(window->GetActiveNavBarForm(), c.section);
@@ -270,16 +239,7 @@ TEST_F(AssLiaTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsTheStatement)
     ASSERT_NE(report, nullptr);
     QCoreApplication::processEvents();
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    const QRect pageRect = global(reportPage());
-    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
-    for (const char* name : {"lblTitle", "cmbAssets", "cmbContacts", "cmdPrint", "lvwReport"}) {
-        QWidget* w = report->findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(pageRect.contains(global(w))) << name;
-    }
-    EXPECT_LE(reportChild<QLabel>("lblTitle")->sizeHint().width(), reportChild<QLabel>("lblTitle")->width());
+    expectShownWhole({"lblTitle", "cmbAssets", "cmbContacts", "cmdPrint", "lvwReport"});
 
     const QStringList pages = printReportToPdf();
     ASSERT_GE(pages.size(), 1);

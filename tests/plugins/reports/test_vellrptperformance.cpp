@@ -55,15 +55,6 @@ protected:
                                "TransactionID"),
                   0);
     }
-    int addPortfolio(const QString& name, const QList<std::pair<QString, int>>& contents)
-    {
-        const int id = db.AddRecord({"PortfolioName"}, {name}, "tblPortfolioList", "PortfolioID");
-        for (const auto& [kind, item] : contents)
-            db.AddRecord({"PortfolioID", "PropertyID", "AssetID", "LoanID"},
-                         {id, kind == "PROP" ? item : 0, kind == "ASSE" ? item : 0, kind == "LOAN" ? item : 0},
-                         "tblPortfolioContents", "RecordID");
-        return id;
-    }
     // The property of the worked example: value 200,000, income 10,000 within the last twelve months and
     // 20,000 before, capital costs 150,000, expenses 5,000, a loan of 100,000.
     int workedExample()
@@ -100,34 +91,6 @@ protected:
     bool bold(const QString& key, const char* column) const
     {
         return reportRows()->Bold(reportRows()->Find(key), QString::fromLatin1(column));
-    }
-    // A choice made with the arrow keys on the combo box itself.
-    void choose(const char* combo, const QString& text)
-    {
-        QComboBox* box = reportChild<QComboBox>(combo);
-        ASSERT_NE(box, nullptr);
-        const int target = box->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() > target)
-            QTest::keyClick(box, Qt::Key_Up);
-        while (box->currentIndex() < target)
-            QTest::keyClick(box, Qt::Key_Down);
-    }
-    // A double-click on the row with that key, or on the first spacer row for "BLANK".
-    void doubleClickRow(const QString& key)
-    {
-        auto* list = reportChild<QTreeView>("lvwReport");
-        int row = reportRows()->Find(key);
-        for (int r = 0; row < 0 && r < reportRows()->Count(); ++r)
-            if (reportRows()->Key(r).startsWith(key))
-                row = r;
-        const QModelIndex index = list->model()->index(row, 1);
-        ASSERT_TRUE(index.isValid()) << key.toStdString();
-        list->scrollTo(index);
-        const QRect rect = list->visualRect(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
 };
 
@@ -233,19 +196,19 @@ TEST_F(PerformanceTest, AChosenPortfolioListsItsLoansWithTheInterestPaid)
     addPortfolio("Unfinanced", {{"PROP", elm}});
     ASSERT_NE(open(), nullptr);
 
-    choose("cmbAssets", "Buy to let");
+    chooseInReportCombo("cmbAssets", "Buy to let");
     EXPECT_EQ(cells("PLOANTITLE"), "Portfolio loans|| ||");
     EXPECT_EQ(cells(QStringLiteral("LOAN%1").arg(loan)), "|Portfolio facility|£750.3||");
     // Portfolio loans stay out of the totals.
     EXPECT_EQ(cells("TOTTITLE"), "Overall||5.0%|6.7%|-16.7%");
     EXPECT_LT(reportRows()->Find("PLOANTITLE"), reportRows()->Find("TOTTITLE"));
 
-    choose("cmbAssets", "Unfinanced");
+    chooseInReportCombo("cmbAssets", "Unfinanced");
     EXPECT_NE(reportRows()->Find("PLOANTITLE"), -1);
     EXPECT_EQ(reportRows()->Find(QStringLiteral("LOAN%1").arg(loan)), -1);
     EXPECT_NE(reportRows()->Find(QStringLiteral("PROP%1").arg(elm)), -1);
 
-    choose("cmbAssets", "[All assets & properties]");
+    chooseInReportCombo("cmbAssets", "[All assets & properties]");
     EXPECT_EQ(reportRows()->Find("PLOANTITLE"), -1);
 }
 
@@ -257,7 +220,7 @@ TEST_F(PerformanceTest, PresetsSetTheDatesWithTheTaxYearFromSixthApril)
     auto* from = reportChild<QDateTimeEdit>("dtFrom");
     auto* to = reportChild<QDateTimeEdit>("dtTo");
 
-    choose("cmbDateRange", "Current tax year");
+    chooseInReportCombo("cmbDateRange", "Current tax year");
     EXPECT_EQ(from->date(), QDate(2003, 4, 6));
     EXPECT_EQ(to->date(), QDate(2004, 4, 5));
     EXPECT_GT(built.count(), 0);
@@ -272,9 +235,9 @@ TEST_F(PerformanceTest, PresetsSetTheDatesWithTheTaxYearFromSixthApril)
     EXPECT_EQ(built.count(), before);
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "dtFrom");
 
-    choose("cmbDateRange", "Last week");
+    chooseInReportCombo("cmbDateRange", "Last week");
     EXPECT_EQ(cells(QStringLiteral("PROP%1").arg(elm)), "|Elm Cottage|0.0%|0.0%|-16.7%");
-    choose("cmbDateRange", "No date restriction");
+    chooseInReportCombo("cmbDateRange", "No date restriction");
     EXPECT_EQ(qm::PickerDate(from), QDate());
     EXPECT_EQ(cells(QStringLiteral("PROP%1").arg(elm)), "|Elm Cottage|15.0%|20.0%|-16.7%");
 }
@@ -325,9 +288,9 @@ TEST_F(PerformanceTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForHeadings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         ASSERT_NE(reopen(), nullptr);
-        choose("cmbAssets", "Buy to let");
+        chooseInReportCombo("cmbAssets", "Buy to let");
         qm::shell::test::calls().clear();
-        doubleClickRow(c.key);
+        doubleClickReportRow(c.key);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(window->GetActiveUserForm(), c.section);
         EXPECT_EQ(window->GetActiveNavBarForm(), c.section);
@@ -351,19 +314,7 @@ TEST_F(PerformanceTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsItsRows)
     ASSERT_NE(report, nullptr);
     QCoreApplication::processEvents();
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    const QRect pageRect = global(reportPage());
-    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
-    for (const char* name : {"lblTitle", "cmbAssets", "cmbDateRange", "dtFrom", "dtTo", "cmdRefresh", "cmdPrint", "lblTotalReturn",
-                             "lvwReport"}) {
-        QWidget* w = report->findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(pageRect.contains(global(w))) << name;
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
-            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
-        }
-    }
+    expectShownWhole({"lblTitle", "cmbAssets", "cmbDateRange", "dtFrom", "dtTo", "cmdRefresh", "cmdPrint", "lblTotalReturn", "lvwReport"});
 
     const QStringList pages = printReportToPdf();
     ASSERT_GE(pages.size(), 1);
