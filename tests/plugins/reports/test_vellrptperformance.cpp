@@ -15,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -215,6 +216,10 @@ TEST_F(PerformanceTest, AChosenPortfolioListsItsLoansWithTheInterestPaid)
 TEST_F(PerformanceTest, PresetsSetTheDatesWithTheTaxYearFromSixthApril)
 {
     const int elm = workedExample();
+    // The host's tax year starts in January; the report's own starts on 6 April all the same.
+    const QDate hostStart = gDefaultTaxYearStart;
+    gDefaultTaxYearStart = QDate(2000, 1, 1);
+    const auto restore = qScopeGuard([hostStart] { gDefaultTaxYearStart = hostStart; });
     ASSERT_NE(open(), nullptr);
     QSignalSpy built(report(), SIGNAL(TaskComplete()));
     auto* from = reportChild<QDateTimeEdit>("dtFrom");
