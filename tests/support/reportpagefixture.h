@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardItem>
@@ -264,6 +265,63 @@ protected:
         dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
         clickWidget(reportChild<QWidget>("cmdPrint"));
         return pdfPages(pdf);
+    }
+
+    // A portfolio holding `contents` ("PROP", "ASSE" or "LOAN" with the record's id); its PortfolioID.
+    int addPortfolio(const QString& name, const QList<std::pair<QString, int>>& contents)
+    {
+        const int id = db.AddRecord({"PortfolioName"}, {name}, "tblPortfolioList", "PortfolioID");
+        for (const auto& [kind, item] : contents)
+            db.AddRecord({"PortfolioID", "PropertyID", "AssetID", "LoanID"},
+                         {id, kind == "PROP" ? item : 0, kind == "ASSE" ? item : 0, kind == "LOAN" ? item : 0},
+                         "tblPortfolioContents", "RecordID");
+        return id;
+    }
+    // A choice in one of the report's combo boxes, made with the arrow keys on the box itself.
+    void chooseInReportCombo(const char* combo, const QString& text)
+    {
+        QComboBox* box = reportChild<QComboBox>(combo);
+        ASSERT_NE(box, nullptr) << combo;
+        const int target = box->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        box->setFocus();
+        while (box->currentIndex() > target)
+            QTest::keyClick(box, Qt::Key_Up);
+        while (box->currentIndex() < target)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+    // A click and a double-click on the row of lvwReport with that key (else the first whose key begins with it).
+    void doubleClickReportRow(const QString& key)
+    {
+        auto* list = reportChild<QTreeView>("lvwReport");
+        ASSERT_NE(list, nullptr);
+        int row = reportRows()->Find(key);
+        for (int r = 0; row < 0 && r < reportRows()->Count(); ++r)
+            if (reportRows()->Key(r).startsWith(key))
+                row = r;
+        const QModelIndex index = list->model()->index(row, 1);
+        ASSERT_TRUE(index.isValid()) << key.toStdString();
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+    // Each named control of the shown report is visible inside the report page, which lies clear of the report
+    // browser; a label that does not wrap is wide enough for its text.
+    void expectShownWhole(std::initializer_list<const char*> names)
+    {
+        auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QRect pageRect = global(reportPage());
+        EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+        for (const char* name : names) {
+            QWidget* w = reportChild<QWidget>(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(w->isVisible()) << name;
+            EXPECT_TRUE(pageRect.contains(global(w))) << name;
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+            }
+        }
     }
 
     clsADOAccess db;
