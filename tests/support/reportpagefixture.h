@@ -6,6 +6,8 @@
 //
 // Built from sectionlinksfixture.h; test executables that include it link qmvell_app and qm_reportframe.
 #pragma once
+
+#include <cstdlib>
 #include "mainwindowfixture.h"
 
 #include "home/datareports.h"
@@ -243,15 +245,19 @@ protected:
             EXPECT_LE(w->minimumSizeHint().width(), w->width()) << name;
         }
     }
-    // Chooses the entry with that text in a drop-down list with the keyboard, as a user does: Home, then Down to it.
+    // Chooses the entry with that text in a drop-down list with keys on the box itself, as a user does: Home when
+    // the entry is nearer the top than the current one, then the arrow keys.
     static void chooseWithKeys(QComboBox* combo, const QString& text)
     {
         ASSERT_NE(combo, nullptr);
         const int target = combo->findText(text);
         ASSERT_GE(target, 0) << text.toStdString();
         combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < target; ++i)
+        if (target < std::abs(combo->currentIndex() - target))
+            QTest::keyClick(combo, Qt::Key_Home);
+        while (combo->currentIndex() > target)
+            QTest::keyClick(combo, Qt::Key_Up);
+        while (combo->currentIndex() < target)
             QTest::keyClick(combo, Qt::Key_Down);
         ASSERT_EQ(combo->currentText(), text);
     }
@@ -280,15 +286,7 @@ protected:
     // A choice in one of the report's combo boxes, made with the arrow keys on the box itself.
     void chooseInReportCombo(const char* combo, const QString& text)
     {
-        QComboBox* box = reportChild<QComboBox>(combo);
-        ASSERT_NE(box, nullptr) << combo;
-        const int target = box->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() > target)
-            QTest::keyClick(box, Qt::Key_Up);
-        while (box->currentIndex() < target)
-            QTest::keyClick(box, Qt::Key_Down);
+        chooseWithKeys(reportChild<QComboBox>(combo), text);
     }
     // A click and a double-click on the row of lvwReport with that key (else the first whose key begins with it).
     void doubleClickReportRow(const QString& key)
@@ -306,22 +304,16 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
-    // Each named control of the shown report is visible inside the report page, which lies clear of the report
-    // browser; a label that does not wrap is wide enough for its text.
+    // The shown report whole in the window (expectReportShownWhole) with each of its controls of those names.
     void expectShownWhole(std::initializer_list<const char*> names)
     {
-        auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-        const QRect pageRect = global(reportPage());
-        EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+        QList<QWidget*> widgets;
         for (const char* name : names) {
             QWidget* w = reportChild<QWidget>(name);
             ASSERT_NE(w, nullptr) << name;
-            EXPECT_TRUE(w->isVisible()) << name;
-            EXPECT_TRUE(pageRect.contains(global(w))) << name;
-            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
-                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
-            }
+            widgets << w;
         }
+        expectReportShownWhole(widgets);
     }
 
     clsADOAccess db;
