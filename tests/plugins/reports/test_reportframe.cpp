@@ -48,6 +48,7 @@ const ContractRow kContract[] = {
     {"RentCoverSheet.RentCover", false, false, false, "", false, {}},
     {"VellRptAST.AST", false, false, false, "set", false, {"DateExtension"}},
     {"VellRptSect21.S21", false, false, false, "set", false, {"DateExtension"}},
+    {"VellRptChkInv.ChkInv", false, false, false, "set, get", false, {"ReOrderPage"}},
 };
 
 const ContractRow* contractOf(const QString& classId)
