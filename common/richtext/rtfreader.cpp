@@ -407,6 +407,22 @@ private:
         m_text.clear();
     }
 
+    // The character format of a paragraph mark. The first paragraph of a table cell carries the cell's own
+    // format (its borders and padding) in that place, so there the characters are merged into it.
+    void setBlockCharacters(const QTextBlock& block, const QTextCharFormat& format)
+    {
+        if (QTextTable* table = m_cursor.currentTable()) {
+            QTextTableCell cell = table->cellAt(m_cursor);
+            if (cell.isValid() && cell.firstCursorPosition().block() == block) {
+                QTextCharFormat merged = cell.format();
+                merged.merge(format);
+                cell.setFormat(merged.toTableCellFormat());
+                return;
+            }
+        }
+        m_cursor.setBlockCharFormat(format);
+    }
+
     // Gives the block under the cursor the paragraph formatting in force, and its list.
     void finishBlock()
     {
@@ -415,7 +431,7 @@ private:
         if (QTextList* list = block.textList())
             list->remove(block);
         m_cursor.setBlockFormat(blockFormat(p));
-        m_cursor.setBlockCharFormat(charFormat(state().chr));
+        setBlockCharacters(block, charFormat(state().chr));
         m_pageBreakPending = false;
         if (p.list == QTextListFormat::ListStyleUndefined) {
             m_list = nullptr;

@@ -269,8 +269,8 @@ RoomListBuilder::~RoomListBuilder()
 void RoomListBuilder::Build(QTextDocument& target, const QList<InventoryRoom>& rooms, bool fabric) const
 {
     target.clear();
+    target.setUndoRedoEnabled(false);
     QTextCursor cursor(&target);
-    cursor.beginEditBlock();
     QTextCharFormat plain = d->inventoryLine;
     plain.setFontItalic(false);
     for (const InventoryRoom& room : rooms) {
@@ -285,8 +285,14 @@ void RoomListBuilder::Build(QTextDocument& target, const QList<InventoryRoom>& r
         cursor.insertText(QStringLiteral("Inventory"), d->inventoryLine);
         cursor.insertBlock(d->plainBlock, plain);
         cursor.insertBlock(d->plainBlock, plain);
+        const int headerAt = cursor.position();
         cursor.insertFragment(d->header);
-        QTextTable* table = QTextCursor(cursor.block().previous()).currentTable();
+        // The header's table: the first one after the place it was inserted at.
+        QTextTable* table = nullptr;
+        const QList<QTextFrame*> frames = target.rootFrame()->childFrames();
+        for (auto it = frames.crbegin(); it != frames.crend() && (*it)->firstPosition() > headerAt; ++it)
+            if (auto* t = qobject_cast<QTextTable*>(*it))
+                table = t;
         if (table && d->cellFormats.size() == table->columns()) {
             const int first = table->rows();
             table->appendRows(static_cast<int>(room.items.size()));
@@ -296,10 +302,9 @@ void RoomListBuilder::Build(QTextDocument& target, const QList<InventoryRoom>& r
                 const int ticked = ConditionColumn(item.condition);
                 for (int c = 0; c < table->columns(); ++c) {
                     QTextTableCell cell = table->cellAt(r, c);
-                    cell.setFormat(d->cellFormats.at(c));
+                    cell.setFormat(d->cellFormats.at(c)); // the cell's format carries its paragraph mark's characters
                     QTextCursor at = cell.firstCursorPosition();
                     at.setBlockFormat(d->blockFormats.at(c));
-                    at.setBlockCharFormat(d->charFormats.at(c));
                     QString text;
                     if (c == 0)
                         text = QLatin1Char(' ') + item.description;
@@ -317,7 +322,6 @@ void RoomListBuilder::Build(QTextDocument& target, const QList<InventoryRoom>& r
             cursor.insertFragment(d->fabric);
         }
     }
-    cursor.endEditBlock();
 }
 
 // ---- The whole form
@@ -384,8 +388,17 @@ void BuildCheckInDocument(const QTextDocument& framework, const CheckInParts& pa
             break;
         }
         at.removeSelectedText();
-        if (part && !part->isEmpty())
-            at.insertFragment(QTextDocumentFragment(part));
+        if (!part || part->isEmpty())
+            continue;
+        // A placeholder alone in its paragraph gives the paragraph to the part's first one (a heading that
+        // starts a new page stays one).
+        const bool alone = at.block().length() == 1;
+        at.insertFragment(QTextDocumentFragment(part));
+        if (alone) {
+            QTextCursor first(&out);
+            first.setPosition(hit.start);
+            first.setBlockFormat(part->begin().blockFormat());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "checkininventory.h"
 #include "documentoutput.h"
+#include "documenttext.h"
 #include "propertyaddresses.h"
 
 #include "clsadoaccess.h"
@@ -28,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -340,7 +343,14 @@ int ChkInv::PrintControl()
             // The help sheet is a job of its own; printed to a PDF file, it gets a file of its own.
             if (file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
                 printer.printer().setOutputFileName(file.left(file.size() - 4) + QStringLiteral("-help") + file.right(4));
-            qm::PrintTextDocument(printer, *m_input[4]->document(), kPrintMarginTwips);
+            // Its heading starts a new page inside a document; as a job of its own it starts on the first one.
+            QTextDocument help;
+            CopyDocument(*m_input[4]->document(), help);
+            QTextCursor first(&help);
+            QTextBlockFormat format = first.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            first.setBlockFormat(format);
+            qm::PrintTextDocument(printer, help, kPrintMarginTwips);
             printer.EndDoc();
         }
     } catch (const qm::QmError& e) {

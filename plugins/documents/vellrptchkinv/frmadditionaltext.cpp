@@ -4,6 +4,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "dialogs/formlook.h"
 #include "dialogs/formseam.h"
+#include "dialogseam.h"
 #include "visual.h"
 
 #include <QLabel>
@@ -54,6 +55,9 @@ void frmAdditionalText::Display()
     qm::DialogRequest request;
     request.defaultAnswer = QStringLiteral("cmdOK");
     request.text = m_about->toPlainText();
+    // Answered through the seam, the window is open while the answers work on it; else it runs modally.
+    if (qm::DialogSeam::hasAnswerer() || qm::DialogSeam::unattended())
+        show();
     qm::AskFormUntilClosed(
         this, request, [this] { return !isVisible(); },
         [this](const QVariant& answer) {

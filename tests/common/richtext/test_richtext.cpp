@@ -354,7 +354,7 @@ const QByteArray kBorderedTable =
     "\\pard\\intbl{\\i Item}\\cell\\pard\\intbl\\qc{\\i\\fs18 Handover condition}\\cell\\pard\\intbl\\cell\\pard\\intbl\\cell\\row "
     "\\trowd\\trgaph70\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\brdrw20\\cellx3402\\cellx3828\\cellx4253\\cellx4678"
     "\\pard\\intbl Kettle\\cell\\pard\\intbl X\\cell\\pard\\intbl\\cell\\pard\\intbl {\\f0 \\u9744?}\\cell\\row "
-    "\\pard After\\par}";
+    "\\pard After}";
 
 } // namespace
 

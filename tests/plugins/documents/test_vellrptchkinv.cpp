@@ -7,6 +7,7 @@
 #include "printing/printcanvas.h"
 #include "qmglobal.h"
 #include "registry.h"
+#include "richtext/textunits.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -117,6 +118,8 @@ protected:
             if (cellText(t, 0, 0) != QLatin1String("Item"))
                 continue;
             for (int r = 2; r < t->rows(); ++r) {
+                if (!cellText(t, r, 0).startsWith(QLatin1Char(' ')))
+                    continue; // a building-fabric row
                 QString where = QStringLiteral("-");
                 for (int c = 1; c <= 4; ++c)
                     if (cellText(t, r, c).trimmed() == QLatin1String("X"))
@@ -341,7 +344,8 @@ TEST_F(ChkInvTest, PrintingGivesTheFormAndThenTheHelpSheetAsAJobOfItsOwn)
     qm::test::expectWordsInsideMargins(form, 72.0);
     const qm::test::PdfPages sheet = qm::test::readPdf(help);
     ASSERT_GE(sheet.count(), 1);
-    EXPECT_TRUE(sheet.text().startsWith(QStringLiteral("FILLING IN THIS DOCUMENT: HELP NOTES"))) << sheet.text().left(80).toStdString();
+    EXPECT_TRUE(sheet.text(0).startsWith(QStringLiteral("FILLING IN THIS DOCUMENT: HELP NOTES")))
+        << sheet.text().left(80).toStdString();
 
     // Without the help sheet one file only.
     QFile::remove(pdf);
@@ -416,6 +420,7 @@ TEST_F(ChkInvTest, EditedAdditionalTextsGoInTheFormAndAreKeptForTheNextRun)
 
     // The control goes (another document is opened), a new one starts from the edited texts.
     ASSERT_TRUE(clickBrowserNode(QStringLiteral("VellRptSect21")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey + QStringLiteral("\\Plugins\\RptChkInv"),
                              QStringLiteral("AboutText"))
                     .contains(QStringLiteral("Keys: two sets.")));
