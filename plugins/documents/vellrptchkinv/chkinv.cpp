@@ -4,6 +4,7 @@
 #include "frmadditionaltext.h"
 
 #include "checkininventory.h"
+#include "documentcontrols.h"
 #include "documentoutput.h"
 #include "documenttext.h"
 #include "propertyaddresses.h"
@@ -43,16 +44,6 @@ const QString kSettingsKey = qm::kProgramRegistryKey + QStringLiteral("\\Plugins
 const QString kAboutValue = QStringLiteral("AboutText");
 const QString kSignatureValue = QStringLiteral("SignatureText");
 
-vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new vbuTransTextBox(parent);
-    l->setObjectName(name);
-    l->setCaption(caption);
-    l->setBackColor(qm::kFormBackColour);
-    l->setMinimumSize(l->fontMetrics().horizontalAdvance(caption) + 8, l->fontMetrics().height() + 2);
-    return l;
-}
-
 QCheckBox* option(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -88,21 +79,6 @@ void loadAdditionalText(QTextEdit* box, const QString& value, const QByteArray& 
     qm::RtfReader().read(builtIn, *box->document());
 }
 
-template <typename Handler>
-void trapped(QWidget* control, const QString& where, Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const qm::QmError& e) {
-        const QString text = QStringLiteral("A problem occurred in %1 in control %2: Error %3 (%4)")
-                                 .arg(where, control->objectName())
-                                 .arg(e.number())
-                                 .arg(e.description());
-        LogError(e.number(), text);
-        qm::DialogSeam::message(control, QStringLiteral("A problem has occurred"), text);
-    }
-}
-
 } // namespace
 
 ChkInv::ChkInv(QWidget* parent)
@@ -113,9 +89,7 @@ ChkInv::ChkInv(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
     setPalette(pal);
-    QFont base(QStringLiteral("Tahoma"));
-    base.setPointSizeF(8.25);
-    setFont(base);
+    setFont(qm::formFont(8.25));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 6);
@@ -123,10 +97,7 @@ ChkInv::ChkInv(QWidget* parent)
 
     auto* title = new QLabel(QStringLiteral("Check-in inventory"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
-    title->setFont(tf);
+    title->setFont(qm::formFont(14.25, true));
     title->setStyleSheet(QStringLiteral("color: #000080;"));
     root->addWidget(title);
 
@@ -143,9 +114,9 @@ ChkInv::ChkInv(QWidget* parent)
     chooser->addWidget(propertyLabel);
     chooser->addWidget(m_properties);
     chooser->addSpacing(12);
-    m_viewAbout = link(this, QStringLiteral("cmdViewAboutText"), QStringLiteral("View/Edit additional text..."));
+    m_viewAbout = DocumentLink(this, QStringLiteral("cmdViewAboutText"), QStringLiteral("View/Edit additional text..."));
     connect(m_viewAbout, &vbuTransTextBox::Click, this,
-            [this] { trapped(this, QStringLiteral("cmdViewAboutText_Click"), [this] { cmdViewAboutText_Click(); }); });
+            [this] { RunHandler(this, QStringLiteral("cmdViewAboutText_Click"), [this] { cmdViewAboutText_Click(); }); });
     chooser->addWidget(m_viewAbout);
     chooser->addStretch(1);
     root->addLayout(chooser);
@@ -169,12 +140,12 @@ ChkInv::ChkInv(QWidget* parent)
     auto* page = new QVBoxLayout(m_page);
     page->setContentsMargins(0, 4, 0, 0);
     auto* buttons = new QHBoxLayout;
-    auto* print = link(m_page, QStringLiteral("cmdPrint"), QStringLiteral("Print Form..."));
-    auto* save = link(m_page, QStringLiteral("cmdSave"), QStringLiteral("Save Form..."));
+    auto* print = DocumentLink(m_page, QStringLiteral("cmdPrint"), QStringLiteral("Print Form..."));
+    auto* save = DocumentLink(m_page, QStringLiteral("cmdSave"), QStringLiteral("Save Form..."));
     connect(print, &vbuTransTextBox::Click, this,
-            [this] { trapped(this, QStringLiteral("cmdPrint_Click"), [this] { PrintControl(); }); });
+            [this] { RunHandler(this, QStringLiteral("cmdPrint_Click"), [this] { PrintControl(); }); });
     connect(save, &vbuTransTextBox::Click, this,
-            [this] { trapped(this, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); });
+            [this] { RunHandler(this, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); });
     buttons->addWidget(print);
     buttons->addSpacing(12);
     buttons->addWidget(save);
@@ -298,11 +269,7 @@ void ChkInv::ReOrderPage()
 
 void ChkInv::followHostHeight()
 {
-    const QWidget* host = parentWidget();
-    const int needed = minimumSizeHint().height();
-    const int h = std::max(host ? host->height() : height(), needed);
-    if (h != height())
-        resize(width(), h);
+    FollowHostHeight(this);
 }
 
 bool ChkInv::eventFilter(QObject* watched, QEvent* event)
