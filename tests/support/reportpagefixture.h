@@ -160,14 +160,21 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         for (const char* section : {"Tasks", "Reports"}) {
-            QToolButton* button = nullptr;
-            for (QAction* action : window->Toolbar()->actions())
-                if (action->text() == QLatin1String(section))
-                    button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
-            ASSERT_NE(button, nullptr) << section;
-            QTest::mouseClick(button, Qt::LeftButton);
+            clickToolbarButton(section);
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    }
+    // A mouse click on the toolbar button with that caption.
+    void clickToolbarButton(const char* caption)
+    {
+        QToolButton* button = nullptr;
+        for (QAction* action : window->Toolbar()->actions())
+            if (action->text() == QLatin1String(caption))
+                button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << caption;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The rows behind the report's list "lvwReport", or nullptr.
     qm::reports::ReportRowModel* reportRows() const
