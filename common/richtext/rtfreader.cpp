@@ -3,8 +3,13 @@
 // The parser walks the bytes once: braces push and pop a group state (character and paragraph formatting,
 // destination, \uc count), control words go through one table of handlers, and text is gathered and
 // inserted with the character format in force. A paragraph takes the paragraph formatting in force at its
-// \par (or at the end of the document), as RTF says. New control words are added to the handler table;
-// table support (\trowd, \cellx, \cell, \row) belongs beside the paragraph handlers.
+// \par (or at the end of the document), as RTF says. New control words are added to the handler table.
+//
+// Tables: \trowd starts a row definition, each \cellx closes one cell's definition (its right edge in twips
+// and the borders and merge marks given before it). The first \intbl text of a row makes the row: a new
+// table (its column widths from the cell edges) or one more row of the table just read when the columns
+// agree. \cell moves on to the next cell, \row merges the marked cells and leaves the cursor after the
+// table, so that the next row joins it and any other paragraph closes it.
 #include "richtext/rtfreader.h"
 
 #include "richtext/textunits.h"
@@ -19,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTextTable>
 
 #include <climits>
 #include <optional>
@@ -68,7 +74,17 @@ struct ParaState {
     bool lineMultiple = false;
     bool pageBreakBefore = false;
     bool keepNext = false;
+    bool inTable = false; // \intbl: the paragraph lies in a table cell
     QTextListFormat::Style list = QTextListFormat::ListStyleUndefined;
+};
+
+// One cell of a row definition: its right edge (twips from the left margin), its borders (top, left, bottom,
+// right; width in twips, 0 for none) and whether it starts (\clmgf) or continues (\clmrg) a merged cell.
+struct CellDef {
+    int right = 0;
+    int border[4] = {0, 0, 0, 0};
+    bool mergeFirst = false;
+    bool mergeNext = false;
 };
 
 struct GroupState {
@@ -385,9 +401,26 @@ private:
     {
         if (m_text.isEmpty())
             return;
+        placeCursorForParagraph();
         m_cursor.insertText(m_text, charFormat(state().chr));
         m_blockHasText = true;
         m_text.clear();
+    }
+
+    // The character format of a paragraph mark. The first paragraph of a table cell carries the cell's own
+    // format (its borders and padding) in that place, so there the characters are merged into it.
+    void setBlockCharacters(const QTextBlock& block, const QTextCharFormat& format)
+    {
+        if (QTextTable* table = m_cursor.currentTable()) {
+            QTextTableCell cell = table->cellAt(m_cursor);
+            if (cell.isValid() && cell.firstCursorPosition().block() == block) {
+                QTextCharFormat merged = cell.format();
+                merged.merge(format);
+                cell.setFormat(merged.toTableCellFormat());
+                return;
+            }
+        }
+        m_cursor.setBlockCharFormat(format);
     }
 
     // Gives the block under the cursor the paragraph formatting in force, and its list.
@@ -398,7 +431,7 @@ private:
         if (QTextList* list = block.textList())
             list->remove(block);
         m_cursor.setBlockFormat(blockFormat(p));
-        m_cursor.setBlockCharFormat(charFormat(state().chr));
+        setBlockCharacters(block, charFormat(state().chr));
         m_pageBreakPending = false;
         if (p.list == QTextListFormat::ListStyleUndefined) {
             m_list = nullptr;
@@ -421,13 +454,192 @@ private:
     {
         if (m_stack.empty())
             m_stack.push_back(m_lastState);
+        if (m_rowOpen)
+            endRow(0, false);
+        m_table = nullptr;
         finishBlock();
+    }
+
+    // ---- tables ----
+
+    // Text or a paragraph end in the body: inside a cell when the paragraph is in a table (the row made when
+    // this is its first content), else after the table, which then ends.
+    void placeCursorForParagraph()
+    {
+        if (state().para.inTable && !m_rowDef.empty()) {
+            if (!m_rowOpen)
+                startRow();
+            return;
+        }
+        if (m_rowOpen)
+            endRow(0, false);
+        m_table = nullptr;
+    }
+
+    QTextTableCellFormat cellFormat(const CellDef& def) const
+    {
+        QTextTableCellFormat f;
+        const double gaph = TwipsToDocumentX(m_trGaph);
+        f.setLeftPadding(gaph);
+        f.setRightPadding(gaph);
+        const QBrush black(Qt::black);
+        const double widths[4] = {TwipsToDocumentY(def.border[0]), TwipsToDocumentX(def.border[1]),
+                                  TwipsToDocumentY(def.border[2]), TwipsToDocumentX(def.border[3])};
+        if (def.border[0] > 0) {
+            f.setTopBorder(widths[0]);
+            f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setTopBorderBrush(black);
+        }
+        if (def.border[1] > 0) {
+            f.setLeftBorder(widths[1]);
+            f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setLeftBorderBrush(black);
+        }
+        if (def.border[2] > 0) {
+            f.setBottomBorder(widths[2]);
+            f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBottomBorderBrush(black);
+        }
+        if (def.border[3] > 0) {
+            f.setRightBorder(widths[3]);
+            f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setRightBorderBrush(black);
+        }
+        return f;
+    }
+
+    // The row of the current definition: appended to the table just read when the columns agree, else the
+    // first row of a new table at the cursor.
+    void startRow()
+    {
+        const int columns = static_cast<int>(m_rowDef.size());
+        if (m_table && m_table->columns() == columns) {
+            m_table->appendRows(1);
+        } else {
+            // The paragraph end before a table leaves an empty paragraph that the table takes the place of.
+            const QTextBlock block = m_cursor.block();
+            const QTextBlock before = block.previous();
+            if (!m_blockHasText && block.length() == 1 && before.isValid() &&
+                before.position() + before.length() == block.position() &&
+                QTextCursor(before).currentFrame() == m_cursor.currentFrame()) {
+                m_cursor.deletePreviousChar();
+            }
+            QTextTableFormat tf;
+            tf.setBorder(0);
+            tf.setBorderCollapse(true);
+            tf.setCellSpacing(0);
+            tf.setCellPadding(0);
+            tf.setLeftMargin(TwipsToDocumentX(std::max(0, m_trLeft)));
+            QList<QTextLength> widths;
+            int left = m_trLeft;
+            for (const CellDef& def : m_rowDef) {
+                widths << QTextLength(QTextLength::FixedLength, TwipsToDocumentX(std::max(0, def.right - left)));
+                left = std::max(left, def.right);
+            }
+            tf.setColumnWidthConstraints(widths);
+            tf.setAlignment(Qt::AlignLeft);
+            m_table = m_cursor.insertTable(1, columns, tf);
+        }
+        m_row = m_table->rows() - 1;
+        for (int c = 0; c < columns; ++c)
+            m_table->cellAt(m_row, c).setFormat(cellFormat(m_rowDef[static_cast<size_t>(c)]));
+        m_rowOpen = true;
+        m_cellIndex = 0;
+        m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
+        m_blockHasText = false;
+    }
+
+    void rowDefault(int, bool)
+    {
+        if (m_rowOpen)
+            endRow(0, false);
+        m_rowDef.clear();
+        m_pendingCell = CellDef{};
+        m_borderSide = -1;
+        m_trLeft = 0;
+        m_trGaph = 108;
+    }
+    void rowGap(int value, bool) { m_trGaph = std::max(0, value); }
+    void rowLeft(int value, bool) { m_trLeft = value; }
+    void cellEdge(int value, bool)
+    {
+        m_pendingCell.right = value;
+        m_rowDef.push_back(m_pendingCell);
+        m_pendingCell = CellDef{};
+        m_borderSide = -1;
+    }
+    void cellBorder(int side)
+    {
+        m_borderSide = side;
+        m_pendingCell.border[side] = 10; // a single line of Word's default width until \brdrw says otherwise
+    }
+    void cellBorderTop(int, bool) { cellBorder(0); }
+    void cellBorderLeft(int, bool) { cellBorder(1); }
+    void cellBorderBottom(int, bool) { cellBorder(2); }
+    void cellBorderRight(int, bool) { cellBorder(3); }
+    void otherBorder(int, bool) { m_borderSide = -1; } // row and paragraph borders are not kept
+    void borderWidth(int value, bool)
+    {
+        if (m_borderSide >= 0)
+            m_pendingCell.border[m_borderSide] = std::max(1, value);
+    }
+    void borderNone(int, bool)
+    {
+        if (m_borderSide >= 0)
+            m_pendingCell.border[m_borderSide] = 0;
+    }
+    void mergeFirst(int, bool) { m_pendingCell.mergeFirst = true; }
+    void mergeNext(int, bool) { m_pendingCell.mergeNext = true; }
+    void inTable(int value, bool hasValue) { state().para.inTable = !hasValue || value != 0; }
+
+    // \cell: the cell's last paragraph ends; the text goes on in the next cell.
+    void cell(int, bool)
+    {
+        if (m_rowDef.empty()) {
+            special(QChar(u'\t')); // a cell without a row definition reads as a tab, as before tables were read
+            return;
+        }
+        if (!m_rowOpen)
+            startRow();
+        finishBlock();
+        if (m_cellIndex + 1 < m_table->columns()) {
+            ++m_cellIndex;
+            m_cursor = m_table->cellAt(m_row, m_cellIndex).firstCursorPosition();
+            m_blockHasText = false;
+        }
+    }
+
+    // \row: the marked cells merged, the cursor after the table.
+    void endRow(int, bool)
+    {
+        if (m_rowDef.empty()) {
+            paragraph(0, false); // a row without a definition is a paragraph, as before tables were read
+            return;
+        }
+        if (!m_rowOpen)
+            startRow();
+        const int columns = m_table->columns();
+        for (int c = 0; c < columns; ++c) {
+            if (!m_rowDef[static_cast<size_t>(c)].mergeFirst)
+                continue;
+            int span = 1;
+            while (c + span < columns && m_rowDef[static_cast<size_t>(c + span)].mergeNext)
+                ++span;
+            if (span > 1)
+                m_table->mergeCells(m_row, c, 1, span);
+            c += span - 1;
+        }
+        m_rowOpen = false;
+        m_cursor = m_table->lastCursorPosition();
+        m_cursor.movePosition(QTextCursor::NextBlock);
+        m_blockHasText = false;
     }
 
     // ---- handlers ----
 
     void paragraph(int, bool)
     {
+        placeCursorForParagraph();
         finishBlock();
         m_cursor.insertBlock();
         m_blockHasText = false;
@@ -549,8 +761,6 @@ private:
             state().para.list = value > 0 ? QTextListFormat::ListDisc : QTextListFormat::ListStyleUndefined;
     }
 
-    // Until tables are read, a cell ends with a tab and a row is a paragraph.
-    void cell(int, bool) { special(QChar(u'\t')); }
 
     void character(char16_t ch) { special(QChar(ch)); }
     void emDash(int, bool) { character(0x2014); }
@@ -603,8 +813,33 @@ private:
             // paragraphs
             {"par", &Parser::paragraph},
             {"sect", &Parser::paragraph},
-            {"row", &Parser::paragraph},
+            // tables
+            {"trowd", &Parser::rowDefault},
+            {"trgaph", &Parser::rowGap},
+            {"trleft", &Parser::rowLeft},
+            {"cellx", &Parser::cellEdge},
+            {"clbrdrt", &Parser::cellBorderTop},
+            {"clbrdrl", &Parser::cellBorderLeft},
+            {"clbrdrb", &Parser::cellBorderBottom},
+            {"clbrdrr", &Parser::cellBorderRight},
+            {"trbrdrt", &Parser::otherBorder},
+            {"trbrdrl", &Parser::otherBorder},
+            {"trbrdrb", &Parser::otherBorder},
+            {"trbrdrr", &Parser::otherBorder},
+            {"trbrdrh", &Parser::otherBorder},
+            {"trbrdrv", &Parser::otherBorder},
+            {"brdrt", &Parser::otherBorder},
+            {"brdrl", &Parser::otherBorder},
+            {"brdrb", &Parser::otherBorder},
+            {"brdrr", &Parser::otherBorder},
+            {"box", &Parser::otherBorder},
+            {"brdrw", &Parser::borderWidth},
+            {"brdrnone", &Parser::borderNone},
+            {"clmgf", &Parser::mergeFirst},
+            {"clmrg", &Parser::mergeNext},
+            {"intbl", &Parser::inTable},
             {"cell", &Parser::cell},
+            {"row", &Parser::endRow},
             {"pard", &Parser::paragraphDefault},
             {"ql", &Parser::alignLeft},
             {"qr", &Parser::alignRight},
@@ -675,6 +910,16 @@ private:
     QList<QColor> m_colours;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
+
+    std::vector<CellDef> m_rowDef;
+    CellDef m_pendingCell;
+    int m_borderSide = -1;
+    int m_trLeft = 0;
+    int m_trGaph = 108;
+    QTextTable* m_table = nullptr;
+    bool m_rowOpen = false;
+    int m_row = 0;
+    int m_cellIndex = 0;
 
     QTextList* m_list = nullptr;
     QTextListFormat::Style m_listStyle = QTextListFormat::ListStyleUndefined;

@@ -8,7 +8,9 @@
 // line breaks, page breaks, the named special characters, \'hh in the document's code page and \uN with its
 // \ucN fallback. Other control words are skipped, as are the destinations that hold no body text (style
 // sheet, document information, pictures, headers and footers, and every "\*" destination not read here).
-// Table rows read as paragraphs, their cells parted by tabs.
+// Tables: rows (\trowd ... \cellx, \intbl paragraphs, \cell, \row) read as a QTextTable whose column
+// widths come from the cell edges, with each cell's single-line borders (\clbrdrt/l/b/r, \brdrw) and
+// horizontally merged cells (\clmgf, \clmrg); consecutive rows with as many cells form one table.
 //
 // Bad input is refused, never half-read: a text that does not begin with "{\rtf", braces that do not pair,
 // groups nested deeper than the reader's limit, a broken "\'" escape or "\bin" run. The target document is

@@ -4,7 +4,8 @@
 // front of it. Each paragraph starts from \pard\plain and states its own formatting, and each run of text is
 // a group of its own, so nothing leaks from one paragraph or run into the next. Paragraphs are separated by
 // \par (the last one is ended by the document's closing brace), which RtfReader reads back as the same
-// paragraphs. Tables are written by writeFrame; until then their paragraphs are written in order.
+// paragraphs. A table ends the paragraph before it and each of its rows ends with \row, so the paragraph after
+// it needs no \par of its own.
 #include "richtext/rtfwriter.h"
 
 #include "richtext/rtfreader.h"
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -159,10 +161,10 @@ private:
         return out;
     }
 
-    QByteArray paragraphWords(const QTextBlock& block)
+    QByteArray paragraphWords(const QTextBlock& block, bool inTable)
     {
         const QTextBlockFormat f = block.blockFormat();
-        QByteArray out = "\\pard\\plain";
+        QByteArray out = inTable ? "\\pard\\plain\\intbl" : "\\pard\\plain";
         switch (f.alignment() & Qt::AlignHorizontal_Mask) {
         case Qt::AlignHCenter:
             out += "\\qc";
@@ -250,11 +252,12 @@ private:
                "{\\pntxta .}}";
     }
 
-    void writeBlock(const QTextBlock& block)
+    void writeBlock(const QTextBlock& block, bool inTable = false)
     {
-        if (m_blocks++ > 0)
+        if (m_needPar)
             m_body += "\\par\n";
-        m_body += paragraphWords(block);
+        m_needPar = true;
+        m_body += paragraphWords(block, inTable);
         m_body += ' ';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -265,15 +268,97 @@ private:
         }
     }
 
-    // The paragraphs of a frame in order; a frame inside it (a table) is written where it stands.
+    // The paragraphs of a frame in order; a table inside it is written where it stands.
     void writeFrame(const QTextFrame* frame)
     {
         for (auto it = frame->begin(); !it.atEnd(); ++it) {
-            if (const QTextFrame* child = it.currentFrame())
-                writeFrame(child);
-            else
+            if (const QTextFrame* child = it.currentFrame()) {
+                if (const auto* table = qobject_cast<const QTextTable*>(child))
+                    writeTable(*table);
+                else
+                    writeFrame(child);
+            } else {
                 writeBlock(it.currentBlock());
+            }
         }
+    }
+
+    // The right edges of the columns in twips: fixed widths as they are, shares of 9,360 twips (a page less
+    // its margins) otherwise.
+    static std::vector<qint64> columnEdges(const QTextTable& table, double leftTwips)
+    {
+        const int columns = table.columns();
+        const QList<QTextLength> widths = table.format().columnWidthConstraints();
+        constexpr double kTextWidth = 9360.0;
+        std::vector<qint64> edges;
+        double edge = leftTwips;
+        for (int c = 0; c < columns; ++c) {
+            double w = kTextWidth / columns;
+            if (c < widths.size()) {
+                const QTextLength& l = widths.at(c);
+                if (l.type() == QTextLength::FixedLength)
+                    w = DocumentXToTwips(l.rawValue());
+                else if (l.type() == QTextLength::PercentageLength)
+                    w = kTextWidth * l.rawValue() / 100.0;
+            }
+            edge += w;
+            edges.push_back(std::lround(edge));
+        }
+        return edges;
+    }
+
+    static QByteArray borderWords(const char* side, double width, QTextFrameFormat::BorderStyle style, bool vertical)
+    {
+        if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
+            return {};
+        const double twips = vertical ? DocumentYToTwips(width) : DocumentXToTwips(width);
+        return QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + QByteArray::number(std::max<qint64>(1, std::lround(twips)));
+    }
+
+    void writeTable(const QTextTable& table)
+    {
+        if (m_needPar)
+            m_body += "\\par\n";
+        const QTextTableFormat tf = table.format();
+        const double leftTwips = DocumentXToTwips(tf.leftMargin());
+        const std::vector<qint64> edges = columnEdges(table, leftTwips);
+        for (int r = 0; r < table.rows(); ++r) {
+            const QTextTableCellFormat first = table.cellAt(r, 0).format().toTableCellFormat();
+            const double gap = first.hasProperty(QTextFormat::TableCellLeftPadding) ? first.leftPadding() : tf.cellPadding();
+            m_body += "\\trowd\\trgaph" + number(DocumentXToTwips(gap));
+            if (std::lround(leftTwips) != 0)
+                m_body += "\\trleft" + number(leftTwips);
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                if (cell.row() == r && cell.column() != c)
+                    m_body += "\\clmrg";
+                else if (cell.row() == r && cell.columnSpan() > 1)
+                    m_body += "\\clmgf";
+                m_body += borderWords("t", cf.topBorder(), cf.topBorderStyle(), true);
+                m_body += borderWords("l", cf.leftBorder(), cf.leftBorderStyle(), false);
+                m_body += borderWords("b", cf.bottomBorder(), cf.bottomBorderStyle(), true);
+                m_body += borderWords("r", cf.rightBorder(), cf.rightBorderStyle(), false);
+                m_body += "\\cellx" + QByteArray::number(edges[static_cast<size_t>(c)]);
+            }
+            m_body += '\n';
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                m_needPar = false;
+                if (cell.row() == r && cell.column() == c) {
+                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                        if (it.currentFrame())
+                            continue; // tables inside cells are not written
+                        writeBlock(it.currentBlock(), true);
+                    }
+                } else {
+                    m_body += "\\pard\\plain\\intbl ";
+                }
+                m_body += "\\cell ";
+            }
+            m_body += "\\row\n";
+        }
+        m_needPar = false;
     }
 
     const QTextDocument& m_document;
@@ -282,7 +367,7 @@ private:
     QStringList m_fonts;
     QList<QColor> m_colours;
     QByteArray m_body;
-    int m_blocks = 0;
+    bool m_needPar = false; // a paragraph has been written that the next one must end with \\par
     bool m_breakBeforeNext = false;
 };
 

@@ -5,7 +5,8 @@
 // spacing, line spacing, page break before and keep with next, bullets and numbers in the \pn form that word
 // processors read; per run of text its font, size, bold, italic, underline, strike-through, super- and
 // subscript and colours. Text is 7-bit: other characters as \uN with "?" for readers without Unicode.
-// Frames inside the document (tables) are written as their paragraphs, in order.
+// Tables as RTF rows: each cell's right edge in twips (from the table's column widths), its borders, and a
+// cell spanning several columns as a merged cell (\clmgf, then \clmrg).
 #pragma once
 #include <QByteArray>
 #include <QString>

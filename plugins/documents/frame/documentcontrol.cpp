@@ -1,6 +1,7 @@
 // The two-page document control (see documentcontrol.h).
 #include "documentcontrol.h"
 
+#include "documentcontrols.h"
 #include "documentoutput.h"
 #include "documenttext.h"
 #include "frmimportantinfo.h"
@@ -33,32 +34,6 @@ QFont baseFont()
     return f;
 }
 
-vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new vbuTransTextBox(parent);
-    l->setObjectName(name);
-    l->setCaption(caption);
-    l->setBackColor(qm::kFormBackColour);
-    l->setMinimumSize(l->fontMetrics().horizontalAdvance(caption) + 8, l->fontMetrics().height() + 2);
-    return l;
-}
-
-// Runs an event handler; a failure is logged and shown, as every handler of the program reports its own.
-template <typename Handler>
-void trapped(QWidget* control, const QString& where, Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const qm::QmError& e) {
-        const QString text = QStringLiteral("A problem occurred in %1 in control %2: Error %3 (%4)")
-                                 .arg(where, control->objectName())
-                                 .arg(e.number())
-                                 .arg(e.description());
-        LogError(e.number(), text);
-        qm::MessageOK(QStringLiteral("A problem has occurred"), text);
-    }
-}
-
 } // namespace
 
 TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* parent)
@@ -89,9 +64,9 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     subtitle->setObjectName(QStringLiteral("lblSubTitle"));
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    auto* setTemplate = link(this, QStringLiteral("cmdSetTemplate"), QStringLiteral("Select template..."));
+    auto* setTemplate = DocumentLink(this, QStringLiteral("cmdSetTemplate"), QStringLiteral("Select template..."));
     connect(setTemplate, &vbuTransTextBox::Click, this, [this] {
-        trapped(this, QStringLiteral("cmdSetTemplate_Click"), [this] { cmdSetTemplate_Click(); });
+        RunHandler(this, QStringLiteral("cmdSetTemplate_Click"), [this] { cmdSetTemplate_Click(); });
     });
     header->addWidget(setTemplate, 0, Qt::AlignRight | Qt::AlignBottom);
     root->addLayout(header);
@@ -123,23 +98,23 @@ TwoPageDocument::TwoPageDocument(const DocumentCaptions& captions, QWidget* pare
     auto* preview = new QVBoxLayout(m_pages[1]);
     preview->setContentsMargins(0, 4, 0, 0);
     auto* buttons = new QHBoxLayout;
-    auto* change = link(m_pages[1], QStringLiteral("cmdChangeItems"), QStringLiteral("Change items"));
-    auto* print = link(m_pages[1], QStringLiteral("cmdPrint"), captions.print);
-    auto* save = link(m_pages[1], QStringLiteral("cmdSave"), captions.save);
+    auto* change = DocumentLink(m_pages[1], QStringLiteral("cmdChangeItems"), QStringLiteral("Change items"));
+    auto* print = DocumentLink(m_pages[1], QStringLiteral("cmdPrint"), captions.print);
+    auto* save = DocumentLink(m_pages[1], QStringLiteral("cmdSave"), captions.save);
     connect(change, &vbuTransTextBox::Click, this, [this] { cmdChangeItems_Click(); });
     connect(print, &vbuTransTextBox::Click, this,
-            [this] { trapped(this, QStringLiteral("cmdPrint_Click"), [this] { PrintControl(); }); });
+            [this] { RunHandler(this, QStringLiteral("cmdPrint_Click"), [this] { PrintControl(); }); });
     connect(save, &vbuTransTextBox::Click, this,
-            [this] { trapped(this, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); });
+            [this] { RunHandler(this, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); });
     buttons->addWidget(change);
     buttons->addSpacing(12);
     buttons->addWidget(print);
     buttons->addSpacing(12);
     buttons->addWidget(save);
     buttons->addStretch(1);
-    m_importantNotes = link(m_pages[1], QStringLiteral("cmdImportantNotes"), captions.importantNotes);
+    m_importantNotes = DocumentLink(m_pages[1], QStringLiteral("cmdImportantNotes"), captions.importantNotes);
     connect(m_importantNotes, &vbuTransTextBox::Click, this, [this] {
-        trapped(this, QStringLiteral("cmdImportantNotes_Click"), [this] { cmdImportantNotes_Click(); });
+        RunHandler(this, QStringLiteral("cmdImportantNotes_Click"), [this] { cmdImportantNotes_Click(); });
     });
     buttons->addWidget(m_importantNotes);
     preview->addLayout(buttons);
@@ -178,7 +153,7 @@ vbuFlatTextButton* TwoPageDocument::AddGenerateButton(QLayout* layout)
     const QSize text(m_generate->fontMetrics().horizontalAdvance(m_captions.generate) + 24, m_generate->fontMetrics().height() + 10);
     m_generate->setMinimumSize(text.expandedTo(QSize(qm::twipsToPixelsX(1800), qm::twipsToPixelsY(375))));
     connect(m_generate, &vbuFlatTextButton::Click, this, [this] {
-        trapped(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
+        RunHandler(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
     });
     layout->addWidget(m_generate);
     return m_generate;
@@ -206,11 +181,7 @@ void TwoPageDocument::Display()
 
 void TwoPageDocument::followHostHeight()
 {
-    const QWidget* host = parentWidget();
-    const int needed = minimumSizeHint().height();
-    const int h = std::max(host ? host->height() : height(), needed);
-    if (h != height())
-        resize(width(), h);
+    FollowHostHeight(this);
 }
 
 void TwoPageDocument::layoutPages()
@@ -232,7 +203,7 @@ void TwoPageDocument::keyPressEvent(QKeyEvent* event)
     // Enter that no input used is the input page's default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pages[0]->isVisible() &&
         !m_pages[1]->isVisible() && m_generate && m_generate->isEnabled()) {
-        trapped(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
+        RunHandler(this, QStringLiteral("cmdGenerateReport_Click"), [this] { cmdGenerateReport_Click(); });
         return;
     }
     QWidget::keyPressEvent(event);

@@ -12,6 +12,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
+
+#include <memory>
 
 using namespace qm::test;
 
@@ -314,4 +317,140 @@ TEST_F(RichText, TheSuppliedTemplatesReadAndEveryCutOfThemIsRefused)
             EXPECT_FALSE(reader.read(whole.left(cut), part)) << name << " cut at " << cut;
         }
     }
+}
+
+namespace {
+
+// The first table of a document, or nullptr.
+QTextTable* firstTable(QTextDocument& doc)
+{
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* t = qobject_cast<QTextTable*>(it.currentFrame()))
+            return t;
+    return nullptr;
+}
+
+int tableCount(QTextDocument& doc)
+{
+    int n = 0;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        n += qobject_cast<QTextTable*>(it.currentFrame()) ? 1 : 0;
+    return n;
+}
+
+QString cellText(QTextTable& t, int row, int column)
+{
+    const QTextTableCell cell = t.cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+// A two-row bordered table: a header whose second cell spans the next three columns, then a row of four cells.
+const QByteArray kBorderedTable =
+    "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}Before\\par "
+    "\\trowd\\trgaph70\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx3402"
+    "\\clmgf\\clbrdrt\\brdrs\\brdrw15\\cellx3828\\clmrg\\cellx4253\\clmrg\\cellx4678"
+    "\\pard\\intbl{\\i Item}\\cell\\pard\\intbl\\qc{\\i\\fs18 Handover condition}\\cell\\pard\\intbl\\cell\\pard\\intbl\\cell\\row "
+    "\\trowd\\trgaph70\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\brdrw20\\cellx3402\\cellx3828\\cellx4253\\cellx4678"
+    "\\pard\\intbl Kettle\\cell\\pard\\intbl X\\cell\\pard\\intbl\\cell\\pard\\intbl {\\f0 \\u9744?}\\cell\\row "
+    "\\pard After}";
+
+} // namespace
+
+TEST_F(RichText, ReadsBorderedTablesWithMergedHeaderCells)
+{
+    std::unique_ptr<QTextDocument> doc(readDoc(kBorderedTable));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tableCount(*doc), 1);
+    QTextTable* t = firstTable(*doc);
+    ASSERT_EQ(t->rows(), 2);
+    ASSERT_EQ(t->columns(), 4);
+    // Column widths from the cell edges, in twips.
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 4);
+    const double expected[4] = {3402, 426, 425, 425};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(qm::DocumentXToTwips(widths.at(c).rawValue()), expected[c], 0.5) << c;
+    EXPECT_EQ(t->cellAt(0, 1).columnSpan(), 3);
+    EXPECT_EQ(t->cellAt(0, 3).column(), 1);
+    EXPECT_EQ(cellText(*t, 0, 0), QStringLiteral("Item"));
+    EXPECT_EQ(cellText(*t, 0, 1), QStringLiteral("Handover condition"));
+    EXPECT_EQ(cellText(*t, 1, 0), QStringLiteral("Kettle"));
+    EXPECT_EQ(cellText(*t, 1, 1), QStringLiteral("X"));
+    EXPECT_EQ(cellText(*t, 1, 3), QString(QChar(0x2610)));
+    // Borders per cell side, their widths in twips (10 unless given).
+    const QTextTableCellFormat head = t->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_NEAR(qm::DocumentYToTwips(head.topBorder()), 10, 0.5);
+    EXPECT_EQ(head.leftBorder(), 0);
+    EXPECT_NEAR(qm::DocumentYToTwips(t->cellAt(0, 1).format().toTableCellFormat().topBorder()), 15, 0.5);
+    const QTextTableCellFormat item = t->cellAt(1, 0).format().toTableCellFormat();
+    EXPECT_NEAR(qm::DocumentXToTwips(item.leftBorder()), 10, 0.5);
+    EXPECT_NEAR(qm::DocumentXToTwips(item.rightBorder()), 20, 0.5);
+    EXPECT_EQ(t->cellAt(1, 1).format().toTableCellFormat().leftBorder(), 0);
+    // The cells keep their formatting; the paragraphs around the table stay where they were.
+    EXPECT_TRUE(formatAt(*doc, QStringLiteral("Item")).fontItalic());
+    EXPECT_DOUBLE_EQ(formatAt(*doc, QStringLiteral("Handover")).fontPointSize(), 9.0);
+    EXPECT_EQ(blockWith(*doc, QStringLiteral("Handover condition")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(doc->begin().text(), QStringLiteral("Before"));
+    EXPECT_EQ(doc->lastBlock().text(), QStringLiteral("After"));
+    EXPECT_TRUE(doc->toPlainText().startsWith(QStringLiteral("Before\n")));
+}
+
+TEST_F(RichText, ATableWrittenAndReadBackKeepsItsCellsEdgesBordersAndMerges)
+{
+    std::unique_ptr<QTextDocument> doc(readDoc(kBorderedTable));
+    ASSERT_TRUE(doc);
+    const QByteArray once = qm::RtfWriter().write(*doc);
+    std::unique_ptr<QTextDocument> back(readDoc(once));
+    ASSERT_TRUE(back);
+    // Written again, the text is the same: nothing grows with each save (no empty paragraphs around tables).
+    EXPECT_EQ(qm::RtfWriter().write(*back), once);
+    EXPECT_EQ(back->toPlainText(), doc->toPlainText());
+    ASSERT_EQ(tableCount(*back), 1);
+    QTextTable* t = firstTable(*back);
+    ASSERT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->cellAt(0, 1).columnSpan(), 3);
+    EXPECT_TRUE(once.contains("\\cellx3402"));
+    EXPECT_TRUE(once.contains("\\clmgf"));
+    EXPECT_TRUE(once.contains("\\clbrdrr\\brdrs\\brdrw20"));
+    EXPECT_EQ(cellText(*t, 1, 3), QString(QChar(0x2610)));
+
+    // Two tables of different columns with a paragraph between them, and a table that ends the document.
+    const QByteArray two = "{\\rtf1 A\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                           "\\pard Between\\par\\trowd\\cellx3000\\pard\\intbl c\\cell\\row}";
+    std::unique_ptr<QTextDocument> pair(readDoc(two));
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(tableCount(*pair), 2);
+    EXPECT_EQ(blocks(*pair), (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Between"),
+                                          QStringLiteral("c"), QString()}));
+    const QByteArray pairText = qm::RtfWriter().write(*pair);
+    std::unique_ptr<QTextDocument> pairBack(readDoc(pairText));
+    ASSERT_TRUE(pairBack);
+    EXPECT_EQ(blocks(*pairBack), blocks(*pair));
+    EXPECT_EQ(qm::RtfWriter().write(*pairBack), pairText);
+
+    // A cell word without a row definition is still a tab.
+    std::unique_ptr<QTextDocument> loose(readDoc("{\\rtf1 a\\cell b\\row c}"));
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(blocks(*loose), (QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}));
+}
+
+TEST_F(RichText, PageBreakBeforeAndKeepWithNextSurviveAroundATable)
+{
+    const QByteArray rtf = "{\\rtf1 Intro\\par\\pard\\pagebb\\keepn INVENTORY\\par "
+                           "\\trowd\\clbrdrt\\brdrs\\cellx2000\\pard\\intbl Row\\cell\\row\\pard End}";
+    std::unique_ptr<QTextDocument> doc(readDoc(rtf));
+    ASSERT_TRUE(doc);
+    const QTextBlock heading = blockWith(*doc, QStringLiteral("INVENTORY"));
+    EXPECT_TRUE(heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(heading.blockFormat().property(qm::kRtfKeepWithNext).toBool());
+    std::unique_ptr<QTextDocument> back(readDoc(qm::RtfWriter().write(*doc)));
+    ASSERT_TRUE(back);
+    const QTextBlock again = blockWith(*back, QStringLiteral("INVENTORY"));
+    EXPECT_TRUE(again.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(again.blockFormat().property(qm::kRtfKeepWithNext).toBool());
+    EXPECT_EQ(tableCount(*back), 1);
+    EXPECT_EQ(back->lastBlock().text(), QStringLiteral("End"));
 }

@@ -6,6 +6,8 @@
 #include "pdftext.h"
 #include "visual.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
@@ -112,6 +114,57 @@ TEST_F(DocumentWindowTest, TheAgreementShowsWholeAnswersKeysAndPrintsItsAgreemen
     EXPECT_TRUE(text.contains(longDate(QDate(2026, 9, 29))));
     EXPECT_FALSE(text.contains(QLatin1Char('<')));
     qm::test::expectWordsInsideMargins(pages, 72.0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, TheCheckInInventoryShowsWholeAnswersTheMouseAndPrintsItsForm)
+{
+    const int property = db.AddRecord({QStringLiteral("PropertyName"), QStringLiteral("Address1"), QStringLiteral("City")},
+                                      {QStringLiteral("Flat A"), QStringLiteral("1 High St"), QStringLiteral("Leeds")},
+                                      QStringLiteral("tblProperties"), QStringLiteral("PropertyID"));
+    for (const auto& [room, item] : {std::pair{"Kitchen", "Kettle"}, std::pair{"Lounge", "Sofa"}})
+        db.AddRecord({QStringLiteral("PropertyID"), QStringLiteral("Room"), QStringLiteral("Description"), QStringLiteral("Condition")},
+                     {property, QString::fromLatin1(room), QString::fromLatin1(item), 2}, QStringLiteral("tblInventory"),
+                     QStringLiteral("InventoryID"));
+    QWidget* ctl = reachByMouse(QStringLiteral("VellRptChkInv"));
+    ASSERT_TRUE(ctl);
+    expectShownWhole(ctl);
+    QWidget* page = control("fraPage");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isVisible());
+
+    // The list opened with a click and the property clicked in it.
+    QComboBox* list = combo("cmbProperties");
+    ASSERT_TRUE(list);
+    qm::reports::test::clickWidget(list);
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(qm::test::waitFor([&] { return view->isVisible(); }));
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon after the opening click is ignored
+    const int row = list->findText(QStringLiteral("Flat A"));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(row, 0)).center());
+    ASSERT_TRUE(qm::test::waitFor([&] { return page->isVisible(); }));
+    expectShownWhole(ctl);
+
+    // Building fabric off with a click: the next build leaves it out.
+    qm::reports::test::clickWidget(control("chkIncludeFabric"));
+    reportPage()->ShowReport();
+    auto* output = ctl->findChild<QTextEdit*>(QStringLiteral("txtOutput"));
+    ASSERT_TRUE(output);
+    EXPECT_FALSE(output->toPlainText().contains(QStringLiteral("Building fabric")));
+
+    const QString pdf = path(QStringLiteral("inventory.pdf"));
+    dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
+    press("cmdPrint");
+    const qm::test::PdfPages pages = qm::test::readPdf(pdf);
+    ASSERT_GE(pages.count(), 2);
+    const QString text = pages.text();
+    for (const char* part : {"INVENTORY OF HOUSEHOLD ITEMS AND CONDITION OF PROPERTY", "1 High St, Leeds", "KITCHEN", "Kettle",
+                             "LOUNGE", "Sofa", "Notes / comments", "SERVICES"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    EXPECT_FALSE(text.contains(QLatin1Char('<')));
+    qm::test::expectWordsInsideMargins(pages, 72.0);
+    EXPECT_TRUE(qm::test::readPdf(path(QStringLiteral("inventory-help.pdf"))).text(0).startsWith(QStringLiteral("FILLING IN")));
     EXPECT_TRUE(messages().isEmpty());
 }
 

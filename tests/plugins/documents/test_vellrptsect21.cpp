@@ -45,7 +45,7 @@ TEST_F(NoticeTest, TheGalleryListsBothDocumentsAndOpensTheNoticeOnItsSpecificati
     for (int r = 0; r < group->rowCount(); ++r)
         entries << group->child(r)->text();
     entries.sort();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Assured Shorthold Tenancy Agreement"),
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Assured Shorthold Tenancy Agreement"), QStringLiteral("Check-in inventory"),
                                     QStringLiteral("Section 21 'Notice To Quit' letter")}));
 
     for (const QString& key : {kNotice, QStringLiteral("VellRptAST")}) {

@@ -29,6 +29,7 @@ struct ContractRow {
     const char* mainForm; // "set, get", "set" or "" (none)
     bool printMe;
     QStringList further;  // further operations, by name
+    bool dataBaseNames = false; // the String properties DataBaseName and DataBasePath
 };
 
 // One row per report control; a plug-in whose class identifier has no row here fails the test until it gets one.
@@ -48,6 +49,7 @@ const ContractRow kContract[] = {
     {"RentCoverSheet.RentCover", false, false, false, "", false, {}},
     {"VellRptAST.AST", false, false, false, "set", false, {"DateExtension"}},
     {"VellRptSect21.S21", false, false, false, "set", false, {"DateExtension"}},
+    {"VellRptChkInv.ChkInv", false, false, false, "set, get", false, {"ReOrderPage"}, true},
 };
 
 const ContractRow* contractOf(const QString& classId)
@@ -112,8 +114,13 @@ TEST_F(ContractTest, EveryStagedPluginEntryMakesAControlWithItsContractMembersOn
             ctl->setProperty("MainForm", QVariant::fromValue<QObject*>(window.get()));
             EXPECT_EQ(ctl->property("MainForm").value<QObject*>(), window.get());
         }
-        for (const char* absent : {"DataBaseName", "DataBasePath"})
-            EXPECT_FALSE(property(absent).isValid()) << absent;
+        for (const char* name : {"DataBaseName", "DataBasePath"}) {
+            EXPECT_EQ(property(name).isValid(), row->dataBaseNames) << name;
+            if (row->dataBaseNames) {
+                EXPECT_TRUE(property(name).isWritable()) << name;
+                EXPECT_EQ(property(name).metaType().id(), QMetaType::QString) << name;
+            }
+        }
 
         EXPECT_GE(meta->indexOfMethod("Display()"), 0);
         EXPECT_GE(meta->indexOfMethod("PrintControl()"), 0);
