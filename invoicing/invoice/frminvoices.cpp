@@ -122,6 +122,7 @@ frmInvoices::frmInvoices(QWidget* parent) : QDialog(parent)
     buildForm();
     // Window load: nothing changed yet; the list fills on the first refresh.
     m_dataDirty = false;
+    resize(sizeHint().expandedTo(QSize(900, 620)));
     FlattenListViewHeader(lstInvoice);
     InputFrameClear();
 }
