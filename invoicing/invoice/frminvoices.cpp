@@ -66,6 +66,17 @@ bool sameAmount(double a, double b)
     return qm::roundHalfEven(a, 2) == qm::roundHalfEven(b, 2);
 }
 
+// The item data of the entry an editable list shows (its text names the entry, whatever letter case was
+// typed), or -1 when it shows none.
+int typedEntry(const QComboBox* c)
+{
+    const QString text = c->currentText().trimmed();
+    if (text.isEmpty())
+        return -1;
+    const int entry = c->findText(text, Qt::MatchFixedString);
+    return entry >= 0 ? c->itemData(entry).toInt() : -1;
+}
+
 vbuFlatTextButton* flatButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new vbuFlatTextButton(parent);
@@ -775,14 +786,8 @@ InvoiceFields frmInvoices::fieldsOfInput() const
 {
     InvoiceFields f;
     f.regarding = txtInputDescription->text();
-    f.sentToId = cmbInputContactID->currentIndex() >= 0 &&
-                         cmbInputContactID->currentText() == cmbInputContactID->itemText(cmbInputContactID->currentIndex())
-                     ? GetComboItemData(cmbInputContactID)
-                     : -1;
-    f.propertyId = cmbInputProperty->currentIndex() >= 0 &&
-                           cmbInputProperty->currentText() == cmbInputProperty->itemText(cmbInputProperty->currentIndex())
-                       ? GetComboItemData(cmbInputProperty)
-                       : -1;
+    f.sentToId = typedEntry(cmbInputContactID);
+    f.propertyId = typedEntry(cmbInputProperty);
     f.total = txtInputTotal->text();
     f.tax = txtInputVAT->text();
     f.type = cmbInvoiceType->currentText();

@@ -6,6 +6,7 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "clsinvoice.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "frminvoices.h"
 #include "oledate.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using qm::test::RealWindowTest;
+using qm::test::ShowsWholeFaults;
 
 class InvoiceWindowTest : public RealWindowTest {
 protected:
@@ -82,7 +84,7 @@ protected:
         clickToolbar(QStringLiteral("Home"));
         clickToolbar(QStringLiteral("Contacts"));
         if (!name.isEmpty())
-            clickGallery(name);
+            clickContact(name);
         shown = 0;
         dialogs->setHandler([this, steps](const qm::DialogRequest& r) -> qm::DialogAnswer {
             if (r.kind == QLatin1String("frmInvoices")) {
@@ -105,8 +107,19 @@ protected:
             }
             return {r.defaultAnswer, false};
         });
-        clickGallery(QStringLiteral("Invoice"));
+        clickSideBarLink(QStringLiteral("Send invoice"));
         EXPECT_EQ(shown, 1) << "the register was not shown";
+    }
+    // The contact's row of the contacts page's list, clicked on its name.
+    void clickContact(const QString& name)
+    {
+        auto* contacts = page()->findChild<QTreeView*>(QStringLiteral("lstContacts"));
+        ASSERT_NE(contacts, nullptr);
+        const QModelIndexList found = contacts->model()->match(contacts->model()->index(0, 1), Qt::DisplayRole, name, 1, Qt::MatchFixedString);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        contacts->scrollTo(found.first());
+        settle();
+        clickOn(contacts->viewport(), contacts->visualRect(found.first()).center());
     }
 
     template <typename T> static T* child(QWidget* form, const char* name)
@@ -456,6 +469,10 @@ TEST_F(InvoiceWindowTest, MakeInvoiceMergesTheStoredRecipientsLetter)
     run(QStringLiteral("INSERT INTO tblProperties (PropertyID, PropertyName, AgreementID, Currency, Active) VALUES (9302, 'Flat 7', 9301, 24, 1)"));
     addInvoice(1101, kA, QDate(2026, 3, 1), 30, 725);
     addInvoice(1102, -1, QDate(2026, 3, 2), 30, 10);
+    QDir().mkpath(qm::shell::TemplatesFolder());
+    const QString staged = qm::test::stageDir() + QStringLiteral("/Data/Templates");
+    for (const QString& name : QDir(staged).entryList(QDir::Files))
+        QFile::copy(staged + QLatin1Char('/') + name, qm::shell::TemplatesFolder() + name);
     QStringList templates = QDir(qm::shell::TemplatesFolder()).entryList({QStringLiteral("*.docx")}, QDir::Files);
     ASSERT_FALSE(templates.isEmpty());
     gDefaultInvoiceTemplate = qm::shell::TemplatesFolder() + templates.first();
