@@ -356,6 +356,7 @@ QWidget* frmInvoices::buildInputArea()
     tl->addWidget(chkTermsCash);
     tl->addWidget(chkTermsCheque);
     tl->addWidget(chkTermsCCard);
+    tl->addStretch();
     d->addWidget(caption(details, QStringLiteral("Invoice type:"), cmbInvoiceType), 0, 0);
     d->addWidget(cmbInvoiceType, 0, 1, 1, 3);
     d->addWidget(caption(details, QStringLiteral("Associated document:"), txtDocumentLocation), 1, 0);

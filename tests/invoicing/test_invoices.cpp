@@ -350,7 +350,7 @@ TEST_F(InvoiceWindowTest, DeletingAsksAndAFailedDeleteKeepsTheRow)
         clickRow(f, rowOf(f, 901));
         answers = {7};
         pressKey(Qt::Key_Delete);
-        EXPECT_EQ(asked.value(0), QStringLiteral("frmMessageYesNo||Are you sure you want to delete this invoice?"));
+        EXPECT_EQ(asked.value(0), QStringLiteral("frmMessageYesNo|Question|Are you sure you want to delete this invoice?"));
         EXPECT_GE(rowOf(f, 901), 0);
         answers = {7};
         EXPECT_EQ(f->DeleteInvoice(), 4);
@@ -473,9 +473,9 @@ TEST_F(InvoiceWindowTest, MakeInvoiceMergesTheStoredRecipientsLetter)
     const QString staged = qm::test::stageDir() + QStringLiteral("/Data/Templates");
     for (const QString& name : QDir(staged).entryList(QDir::Files))
         QFile::copy(staged + QLatin1Char('/') + name, qm::shell::TemplatesFolder() + name);
-    QStringList templates = QDir(qm::shell::TemplatesFolder()).entryList({QStringLiteral("*.docx")}, QDir::Files);
-    ASSERT_FALSE(templates.isEmpty());
-    gDefaultInvoiceTemplate = qm::shell::TemplatesFolder() + templates.first();
+    // A template with the rent among its bookmarks.
+    gDefaultInvoiceTemplate = qm::shell::TemplatesFolder() + QStringLiteral("Standing Order Setup.docx");
+    ASSERT_TRUE(QFileInfo::exists(gDefaultInvoiceTemplate));
     QStringList opened;
     withRegister(QString(), [&](frmInvoices* f) {
         // No recipient: nothing happens.
