@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -212,6 +213,7 @@ void frmInvoices::buildForm()
     lstInvoice = new QTreeView(this);
     lstInvoice->setObjectName(QStringLiteral("lstInvoice"));
     m_model = new InvoiceListModel(this);
+    m_model->setMoneyFormatter([this](double amount, int currency) { return formatMoney(amount, currency); });
     lstInvoice->setModel(m_model);
     lstInvoice->setRootIsDecorated(false);
     lstInvoice->setUniformRowHeights(true);
@@ -525,8 +527,18 @@ void frmInvoices::failed(const QString& text, const QString& title)
 QString frmInvoices::formatMoney(double amount, int currency) const
 {
     QString text;
-    if (m_exRate && QMetaObject::invokeMethod(m_exRate.data(), "FormatInCurrency", Qt::DirectConnection, Q_RETURN_ARG(QString, text),
-                                              Q_ARG(double, amount), Q_ARG(int, currency), Q_ARG(int, 2), Q_ARG(bool, false)))
+    if (!m_exRate)
+        return QString::number(amount, 'f', 2);
+    // The method is looked up once per kind of currency object, not once per row.
+    static const QMetaObject* lookedUp = nullptr;
+    static QMetaMethod format;
+    const QMetaObject* rates = m_exRate->metaObject();
+    if (rates != lookedUp) {
+        format = rates->method(rates->indexOfMethod("FormatInCurrency(double,int,int,bool)"));
+        lookedUp = rates;
+    }
+    if (format.isValid() && format.invoke(m_exRate.data(), Qt::DirectConnection, Q_RETURN_ARG(QString, text), Q_ARG(double, amount),
+                                          Q_ARG(int, currency), Q_ARG(int, 2), Q_ARG(bool, false)))
         return text;
     return QString::number(amount, 'f', 2);
 }
@@ -554,7 +566,24 @@ bool frmInvoices::RefreshDropdowns()
                      QStringLiteral("Description"), QStringLiteral("Value"));
     cmbInputCurrency->setCurrentIndex(FindComboItemData(cmbInputCurrency, currency));
     m_loadingLists = false;
+    m_listsLoaded = true;
     return true;
+}
+
+// The window is modal and writes only invoices, so the contacts, properties and currencies stay as loaded
+// while it is open: a refresh empties the lists' choices as a reload would, without reading them again.
+void frmInvoices::resetDropdowns()
+{
+    if (!m_listsLoaded) {
+        RefreshDropdowns();
+        return;
+    }
+    m_loadingLists = true;
+    cmbFilterContact->setCurrentIndex(-1);
+    cmbInputContactID->setCurrentIndex(-1);
+    cmbInputProperty->setCurrentIndex(-1);
+    cmbInputCurrency->setCurrentIndex(FindComboItemData(cmbInputCurrency, m_homeCurrency));
+    m_loadingLists = false;
 }
 
 bool frmInvoices::RefreshData()
@@ -562,7 +591,7 @@ bool frmInvoices::RefreshData()
     try {
         lstInvoice->setUpdatesEnabled(false);
         if (!m_busy)
-            RefreshDropdowns();
+            resetDropdowns();
         if (!m_db)
             qm::RaiseError(91, QStringLiteral("The invoice register has no data file."), kFormName);
         InvoiceFilter filter;
@@ -575,6 +604,7 @@ bool frmInvoices::RefreshData()
         const QDate today = qm::Clock::today();
         std::vector<InvoiceListRow> listed;
         listed.reserve(rows.size());
+        QHash<qint64, QString> dayTexts; // many invoices share a day
         double total = 0;
         const QMetaObject* rates = m_exRate ? m_exRate->metaObject() : nullptr;
         const QMetaMethod convert =
@@ -582,10 +612,16 @@ bool frmInvoices::RefreshData()
         for (const InvoiceRow& r : rows) {
             InvoiceListRow x;
             x.id = r.id;
-            x.date = r.invoiceDate.isValid() ? DateToStr(r.invoiceDate.startOfDay()) : QString();
+            if (r.invoiceDate.isValid()) {
+                auto known = dayTexts.constFind(r.invoiceDate.toJulianDay());
+                if (known == dayTexts.constEnd())
+                    known = dayTexts.insert(r.invoiceDate.toJulianDay(), DateToStr(r.invoiceDate.startOfDay()));
+                x.date = *known;
+            }
             x.recipient = r.name;
             x.address = r.address;
-            x.amount = formatMoney(r.amount, r.currency);
+            x.amount = r.amount;
+            x.currency = r.currency;
             x.paid = r.paid;
             x.overdue = IsOverdue(r, today);
             listed.push_back(std::move(x));

@@ -101,6 +101,7 @@ private:
     void showFields(const qm::invoicing::InvoiceFields& fields);
     void setInputOpen(bool open, bool adding);
     void setColumnWidths();
+    void resetDropdowns();
     void applyAnswer(const QVariant& answer);
     void failed(const QString& text, const QString& title = QStringLiteral("A problem has occurred"));
     QString formatMoney(double amount, int currency) const;
@@ -118,6 +119,7 @@ private:
     int m_currentInvoiceId = 0;
     bool m_busy = false;
     bool m_loadingLists = false;
+    bool m_listsLoaded = false;
     bool m_closed = false;
     std::array<double, 6> m_widths = {0.06, 0.12, 0.08, 0.3, 0.31, 0.3};
 

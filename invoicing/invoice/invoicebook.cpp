@@ -18,9 +18,18 @@ QVariant dateValue(const QDate& day)
     return day.isValid() ? QVariant(qm::toOleDate(day)) : QVariant();
 }
 
+// A date column's day; numbers (as the data file stores dates) are read without a detour through a local
+// date and time, since lists read thousands.
 QDate dayOf(const QVariant& v)
 {
-    return qm::dateFromField(v).date();
+    if (v.isNull())
+        return QDate();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return qm::oleDateToDate(v.toDouble());
+    default: return qm::dateFromField(v).date();
+    }
 }
 
 void check(int status, clsADOAccess& db)
@@ -80,7 +89,7 @@ std::vector<InvoiceRow> ReadInvoices(clsADOAccess& db, const InvoiceFilter& filt
         row.address = rs->Fields(4).toString();
         row.amount = rs->Fields(5).toDouble();
         row.currency = rs->Fields(6).toInt();
-        row.paid = qm::dateFromField(rs->Fields(7)).isValid();
+        row.paid = dayOf(rs->Fields(7)).isValid();
         rows.push_back(std::move(row));
         rs->MoveNext();
     }

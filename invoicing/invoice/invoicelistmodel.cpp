@@ -20,7 +20,10 @@ QString InvoiceListModel::CellText(int r, int column) const
     case ColInvoiceId: return QString::number(x.id);
     case ColContractor: return x.recipient;
     case ColAddress: return x.address;
-    case ColAmount: return x.amount;
+    case ColAmount:
+        if (x.amountText.isNull())
+            x.amountText = m_money ? m_money(x.amount, x.currency) : QString::number(x.amount, 'f', 2);
+        return x.amountText;
     default: return QString();
     }
 }

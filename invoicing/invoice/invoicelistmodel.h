@@ -5,6 +5,8 @@
 #include "invoicebook.h"
 #include "lists/textsortlistmodel.h"
 
+#include <functional>
+
 namespace qm::invoicing {
 
 struct InvoiceListRow {
@@ -12,7 +14,9 @@ struct InvoiceListRow {
     QString date;
     QString recipient;
     QString address;
-    QString amount;
+    double amount = 0;
+    int currency = 0;
+    mutable QString amountText; // made when first shown
     bool paid = false;
     bool overdue = false;
     bool ticked = false; // ticked by the user (paid rows are ticked regardless)
@@ -33,8 +37,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QString CellText(int r, int column) const override;
 
+    // Money texts are made when a row is first shown (a long list formats only what is seen).
+    void setMoneyFormatter(std::function<QString(double, int)> formatter) { m_money = std::move(formatter); }
+
     // The invoices ticked in list order, and whether each is already paid.
     std::vector<std::pair<int, bool>> TickedRows() const;
+
+private:
+    std::function<QString(double, int)> m_money;
 };
 
 } // namespace qm::invoicing

@@ -535,4 +535,47 @@ TEST_F(InvoiceWindowTest, EveryNamedControlIsThereAndAnswers)
     });
 }
 
+// The schedule's "Invoice for overdue amount": a bill of 125 USD missed twice opens a new invoice of 250 USD
+// for its counterparty.
+TEST_F(InvoiceWindowTest, TheOverdueBillOfTheScheduleIsInvoicedInItsCurrency)
+{
+    run(QStringLiteral("INSERT INTO tblScheduledItems (ScheduleID, Type, AccountID, CounterpartyID, CategoryID, SubcategoryID, Amount, "
+                       "Outstanding, TransactionDate, Frequency, RemainingInstances, MissedInstances, Currency, Notes) "
+                       "SELECT 9901, 1, AccountID, ?, CategoryID, -1, 125, 250, ?, Frequency, 10, 2, ?, 'Garden work' FROM tblScheduledItems "
+                       "WHERE Type<>9 LIMIT 1"),
+        {kA, qm::toOleDate(QDate(2026, 2, 1)), usd()});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblScheduledItems WHERE ScheduleID=9901")).toInt(), 1);
+    addInvoice(1201, kB, QDate(2026, 3, 1), 30, 10);
+    bool checked = false;
+    clickToolbar(QStringLiteral("Contacts"));
+    clickToolbar(QStringLiteral("Payments"));
+    auto* schedule = page()->findChild<QTreeView*>(QStringLiteral("lstSchedule"));
+    ASSERT_NE(schedule, nullptr);
+    QModelIndex found;
+    for (int c = 0; c < schedule->model()->columnCount() && !found.isValid(); ++c) {
+        const QModelIndexList hits = schedule->model()->match(schedule->model()->index(0, c), Qt::DisplayRole, QStringLiteral("Aaron Invoiced"), 1,
+                                                              Qt::MatchFixedString);
+        if (!hits.isEmpty())
+            found = hits.first();
+    }
+    ASSERT_TRUE(found.isValid()) << "the bill is not listed";
+    schedule->scrollTo(found);
+    settle();
+    clickOn(schedule->viewport(), schedule->visualRect(found).center());
+    dialogs->setHandler([&](const qm::DialogRequest& r) -> qm::DialogAnswer {
+        auto* f = qobject_cast<frmInvoices*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
+        if (r.kind == QLatin1String("frmInvoices") && f && !checked) {
+            checked = true;
+            EXPECT_TRUE(f->findChild<QWidget*>(QStringLiteral("fraInputHolder"))->isEnabled());
+            EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txtInputTotal"))->text(), QStringLiteral("250"));
+            EXPECT_EQ(f->findChild<QComboBox*>(QStringLiteral("cmbInputCurrency"))->currentData().toInt(), usd());
+            EXPECT_EQ(f->findChild<QComboBox*>(QStringLiteral("cmbInputContactID"))->currentText(), QString());
+            EXPECT_EQ(rowOf(f, 1201), -1) << "another contact's invoice";
+        }
+        return {QStringLiteral("cmdClose"), false};
+    });
+    clickSideBarLink(QStringLiteral("Invoice for overdue amount"));
+    EXPECT_TRUE(checked);
+}
+
 } // namespace
