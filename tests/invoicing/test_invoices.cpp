@@ -545,6 +545,8 @@ TEST_F(InvoiceWindowTest, TheOverdueBillOfTheScheduleIsInvoicedInItsCurrency)
                        "WHERE Type<>9 LIMIT 1"),
         {kA, qm::toOleDate(QDate(2026, 2, 1)), usd()});
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblScheduledItems WHERE ScheduleID=9901")).toInt(), 1);
+    // Written behind the program's back: it is told, as the page that writes bills tells it.
+    main()->NotifyOfUpdate(QStringLiteral("ALLI"));
     addInvoice(1201, kB, QDate(2026, 3, 1), 30, 10);
     bool checked = false;
     clickToolbar(QStringLiteral("Contacts"));
@@ -558,7 +560,11 @@ TEST_F(InvoiceWindowTest, TheOverdueBillOfTheScheduleIsInvoicedInItsCurrency)
         if (!hits.isEmpty())
             found = hits.first();
     }
-    ASSERT_TRUE(found.isValid()) << "the bill is not listed";
+    QStringList seen;
+    for (int r = 0; r < schedule->model()->rowCount(); ++r)
+        for (int c = 0; c < schedule->model()->columnCount(); ++c)
+            seen << schedule->model()->index(r, c).data().toString();
+    ASSERT_TRUE(found.isValid()) << "the bill is not listed " << schedule->model()->rowCount() << seen.join('|').left(600).toStdString();
     schedule->scrollTo(found);
     settle();
     clickOn(schedule->viewport(), schedule->visualRect(found).center());
