@@ -33,6 +33,20 @@ bool dateBound(const QDateTime& when, double* ole)
     return *ole != 0.0;
 }
 
+// Adds the date bounds that are given (both include the moment given) to a query on tblTransactions.
+void appendDateBounds(QString& sql, QVariantList& params, const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    double bound = 0.0;
+    if (dateBound(FromDate, &bound)) {
+        sql += QStringLiteral(" AND TransactionDate>=?");
+        params << bound;
+    }
+    if (dateBound(ToDate, &bound)) {
+        sql += QStringLiteral(" AND TransactionDate<=?");
+        params << bound;
+    }
+}
+
 // Runs the statement in the selected slot; a statement that failed throws the data layer's error.
 clsRecordset& runQuery(clsADOAccess& db, const QString& sql, const QVariantList& params)
 {
@@ -77,15 +91,7 @@ double SumAllTransactions(clsADOAccess& db, int AccountID, bool ByType, const QS
         sql += QStringLiteral(" AND Subaccount=?");
         params << Subaccount;
     }
-    double bound = 0.0;
-    if (dateBound(FromDate, &bound)) {
-        sql += QStringLiteral(" AND TransactionDate>=?");
-        params << bound;
-    }
-    if (dateBound(ToDate, &bound)) {
-        sql += QStringLiteral(" AND TransactionDate<=?");
-        params << bound;
-    }
+    appendDateBounds(sql, params, FromDate, ToDate);
 
     try {
         clsRecordset& rs = runQuery(db, sql, params);
@@ -103,6 +109,85 @@ double SumAllTransactions(clsADOAccess& db, int AccountID, bool ByType, const QS
         return sum;
     } catch (const qm::QmError& e) {
         reportFailure(routine, e.number(), e.description(), ErrObj);
+        return 0.0;
+    }
+}
+
+namespace {
+
+// The TransactionAccountID of one row of `table` (in the selected slot); error 3021 when there is no such row.
+int holdingAccount(clsADOAccess& db, const QString& table, const QString& key, int id)
+{
+    clsRecordset& rs = runQuery(db, QStringLiteral("SELECT TransactionAccountID FROM ") + table + QStringLiteral(" WHERE ") + key +
+                                        QStringLiteral("=?"),
+                                {id});
+    if (rs.RecordCount() < 1)
+        qm::RaiseError(3021,
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                                      "requires a current record."),
+                       table);
+    const int account = rs.value(0, 0).toInt();
+    rs.Close();
+    return account;
+}
+
+double sumHoldingTransactions(const QString& routine, const QString& table, const QString& key, clsADOAccess& db, int id,
+                              bool ByType, const QString& Subaccount, clsError* ErrObj, int TransactionType,
+                              const QString& FileName, const QString& FilePath, int CurrentRecordset,
+                              const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    int account = 0;
+    try {
+        db.setCurrentRecordset(CurrentRecordset);
+        if (!FileName.isEmpty())
+            db.setFileName(FileName);
+        if (!FilePath.isEmpty())
+            db.setFilePath(FilePath);
+        account = holdingAccount(db, table, key, id);
+    } catch (const qm::QmError& e) {
+        reportFailure(routine, e.number(), e.description(), nullptr);
+        return 0.0;
+    }
+    return SumAllTransactions(db, account, ByType, Subaccount, ErrObj, TransactionType, FileName, FilePath, 0, FromDate, ToDate);
+}
+
+} // namespace
+
+double SumPropertyTransactions(clsADOAccess& db, int PropertyID, bool ByType, const QString& Subaccount, clsError* ErrObj,
+                               int TransactionType, const QString& FileName, const QString& FilePath, int CurrentRecordset,
+                               const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return sumHoldingTransactions(QStringLiteral("SumPropertyTransactions"), QStringLiteral("tblProperties"),
+                                  QStringLiteral("PropertyID"), db, PropertyID, ByType, Subaccount, ErrObj, TransactionType,
+                                  FileName, FilePath, CurrentRecordset, FromDate, ToDate);
+}
+
+double SumAssetTransactions(clsADOAccess& db, int AssetID, bool ByType, const QString& Subaccount, clsError* ErrObj,
+                            int TransactionType, const QString& FileName, const QString& FilePath, int CurrentRecordset,
+                            const QDateTime& FromDate, const QDateTime& ToDate)
+{
+    return sumHoldingTransactions(QStringLiteral("SumAssetTransactions"), QStringLiteral("tblAssets"), QStringLiteral("AssetID"), db,
+                                  AssetID, ByType, Subaccount, ErrObj, TransactionType, FileName, FilePath, CurrentRecordset,
+                                  FromDate, ToDate);
+}
+
+double SumLoanTransactions(clsADOAccess& db, int LoanID, clsError* ErrObj, int CurrentRecordset, const QDateTime& FromDate,
+                           const QDateTime& ToDate)
+{
+    try {
+        db.setCurrentRecordset(CurrentRecordset);
+        const int account = holdingAccount(db, QStringLiteral("tblLoans"), QStringLiteral("LoanID"), LoanID);
+        // Ordinary rows and the parts of splits (SpID above 0); a split's parent (-1) never counts.
+        QString sql = QStringLiteral("SELECT SUM(Amount) AS SumOfAmount FROM tblTransactions WHERE AccountID=? AND "
+                                     "InformationOnly=0 AND SubcategoryID=? AND SpID>=0");
+        QVariantList params{account, 291};
+        appendDateBounds(sql, params, FromDate, ToDate);
+        clsRecordset& rs = runQuery(db, sql, params);
+        const double sum = rs.RecordCount() > 0 ? rs.value(0, 0).toDouble() : 0.0; // no row: a Null sum, 0
+        rs.Close();
+        return sum;
+    } catch (const qm::QmError& e) {
+        reportFailure(QStringLiteral("SumLoanTransactions"), e.number(), e.description(), ErrObj);
         return 0.0;
     }
 }

@@ -25,6 +25,25 @@ double SumAllTransactions(clsADOAccess& db, int AccountID, bool ByType, const QS
                           int CurrentRecordset, const QDateTime& FromDate = QDateTime(),
                           const QDateTime& ToDate = QDateTime());
 
+// One transaction type summed over the account of a property (SumPropertyTransactions) or of an asset
+// (SumAssetTransactions): the holding's TransactionAccountID is read in CurrentRecordset, then the sum is
+// SumAllTransactions' over that account (slot 0) with the other arguments as given. A holding id without a row
+// gives 0 and one log line; failures of the sum itself are handled by SumAllTransactions.
+double SumPropertyTransactions(clsADOAccess& db, int PropertyID, bool ByType, const QString& Subaccount,
+                               clsError* ErrObj, int TransactionType, const QString& FileName, const QString& FilePath,
+                               int CurrentRecordset, const QDateTime& FromDate = QDateTime(),
+                               const QDateTime& ToDate = QDateTime());
+double SumAssetTransactions(clsADOAccess& db, int AssetID, bool ByType, const QString& Subaccount, clsError* ErrObj,
+                            int TransactionType, const QString& FileName, const QString& FilePath, int CurrentRecordset,
+                            const QDateTime& FromDate = QDateTime(), const QDateTime& ToDate = QDateTime());
+
+// The interest paid on a loan: the amounts of its account's rows on the loan-interest sub-category (291) that
+// are not information-only, ordinary rows and the parts of splits (never a split's parent), in the loan's own
+// currency. Date bounds as SumAllTransactions. A failure (a loan id without a row) fills ErrObj when given,
+// logs one line and gives 0.
+double SumLoanTransactions(clsADOAccess& db, int LoanID, clsError* ErrObj, int CurrentRecordset,
+                           const QDateTime& FromDate = QDateTime(), const QDateTime& ToDate = QDateTime());
+
 // The balance of an account: its income less its expenses (slot 0, every date and sub-account) plus the
 // OpeningBalance of its owner: the asset AssetID when above 0, else the property PropertyID when above 0;
 // with both 0 the owner found from the account (property, asset or loan); with a negative id the sum alone.

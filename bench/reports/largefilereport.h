@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
+#include "benchkit.h"
 #include "benchreport.h"
 
 #include "clsexchangerates.h"
 #include "reportcontrol.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -45,5 +47,30 @@ struct LargeFileReport {
     LargeFileReport(const LargeFileReport&) = delete;
     LargeFileReport& operator=(const LargeFileReport&) = delete;
 };
+
+// Display of `classId` with every holding (base currency 24) on the large file, against the plain reads of
+// `plainSql` (the rows the report reads) in the same run: display_ms, plain_ms and their ratio.
+inline void BenchDisplayAgainstPlain(benchmark::State& state, const QString& classId, const QStringList& plainSql)
+{
+    LargeFileReport made(state, classId);
+    if (!made.control)
+        return;
+    QWidget* report = made.control.get();
+    report->setProperty("BaseCurrency", 24);
+    const QString file = largeDataFile();
+    const StepTimes times = timeAgainstPlain(
+        state, [&] { made.failed = !QMetaObject::invokeMethod(report, "Display") || made.failed; },
+        [&] {
+            double ms = 0;
+            for (const QString& sql : plainSql)
+                ms += plainReadMs(file, sql);
+            return ms;
+        });
+    if (made.failed) {
+        const std::string why = classId.toStdString() + " failed to build";
+        state.SkipWithError(why.c_str());
+    }
+    reportAgainstPlain(state, times, "display_ms", "plain_ms");
+}
 
 } // namespace qm::bench

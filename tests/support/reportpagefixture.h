@@ -20,13 +20,17 @@
 #include "settings/appstate.h"
 #include "settings/plugins.h"
 #include "settings/settings.h"
+#include "visual.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardItem>
 #include <QTest>
 #include <QToolBar>
@@ -160,14 +164,21 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         for (const char* section : {"Tasks", "Reports"}) {
-            QToolButton* button = nullptr;
-            for (QAction* action : window->Toolbar()->actions())
-                if (action->text() == QLatin1String(section))
-                    button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
-            ASSERT_NE(button, nullptr) << section;
-            QTest::mouseClick(button, Qt::LeftButton);
+            clickToolbarButton(section);
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    }
+    // A mouse click on the toolbar button with that caption.
+    void clickToolbarButton(const char* caption)
+    {
+        QToolButton* button = nullptr;
+        for (QAction* action : window->Toolbar()->actions())
+            if (action->text() == QLatin1String(caption))
+                button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << caption;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The rows behind the report's list "lvwReport", or nullptr.
     qm::reports::ReportRowModel* reportRows() const
@@ -206,6 +217,45 @@ protected:
         return report();
     }
 
+    // Whole in the main window: the report page beside the browser and inside the window, the shown report across
+    // the page up to its scroll bar, what lies below the page's bottom within reach of that scroll bar, and each
+    // of `widgets` visible on the page, no narrower than its text needs.
+    void expectReportShownWhole(const QList<QWidget*>& widgets) const
+    {
+        auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        frmUserReports* page = reportPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(report(), nullptr);
+        const QRect pageRect = global(page);
+        EXPECT_TRUE(global(window.get()).contains(pageRect));
+        EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+        EXPECT_EQ(global(report()).left(), pageRect.left());
+        EXPECT_EQ(global(report()).right(), global(page->scrFormContainer()).left() - 1);
+        const int hidden = report()->height() - page->height();
+        if (hidden > 0) {
+            EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
+        }
+        for (QWidget* w : widgets) {
+            ASSERT_NE(w, nullptr);
+            const std::string name = w->objectName().toStdString() + " " + w->property("Index").toString().toStdString();
+            EXPECT_TRUE(w->isVisible()) << name;
+            EXPECT_TRUE(pageRect.contains(global(w))) << name;
+            EXPECT_LE(w->minimumSizeHint().width(), w->width()) << name;
+        }
+    }
+    // Chooses the entry with that text in a drop-down list with the keyboard, as a user does: Home, then Down to it.
+    static void chooseWithKeys(QComboBox* combo, const QString& text)
+    {
+        ASSERT_NE(combo, nullptr);
+        const int target = combo->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < target; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
     // Prints the shown report with a click on its print link; the printer dialog is answered with `pdfName`
     // in the test's folder. The PDF's pages (empty when nothing was printed).
     QStringList printReportToPdf(const QString& pdfName = QStringLiteral("report.pdf"))
@@ -215,6 +265,63 @@ protected:
         dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
         clickWidget(reportChild<QWidget>("cmdPrint"));
         return pdfPages(pdf);
+    }
+
+    // A portfolio holding `contents` ("PROP", "ASSE" or "LOAN" with the record's id); its PortfolioID.
+    int addPortfolio(const QString& name, const QList<std::pair<QString, int>>& contents)
+    {
+        const int id = db.AddRecord({"PortfolioName"}, {name}, "tblPortfolioList", "PortfolioID");
+        for (const auto& [kind, item] : contents)
+            db.AddRecord({"PortfolioID", "PropertyID", "AssetID", "LoanID"},
+                         {id, kind == "PROP" ? item : 0, kind == "ASSE" ? item : 0, kind == "LOAN" ? item : 0},
+                         "tblPortfolioContents", "RecordID");
+        return id;
+    }
+    // A choice in one of the report's combo boxes, made with the arrow keys on the box itself.
+    void chooseInReportCombo(const char* combo, const QString& text)
+    {
+        QComboBox* box = reportChild<QComboBox>(combo);
+        ASSERT_NE(box, nullptr) << combo;
+        const int target = box->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        box->setFocus();
+        while (box->currentIndex() > target)
+            QTest::keyClick(box, Qt::Key_Up);
+        while (box->currentIndex() < target)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+    // A click and a double-click on the row of lvwReport with that key (else the first whose key begins with it).
+    void doubleClickReportRow(const QString& key)
+    {
+        auto* list = reportChild<QTreeView>("lvwReport");
+        ASSERT_NE(list, nullptr);
+        int row = reportRows()->Find(key);
+        for (int r = 0; row < 0 && r < reportRows()->Count(); ++r)
+            if (reportRows()->Key(r).startsWith(key))
+                row = r;
+        const QModelIndex index = list->model()->index(row, 1);
+        ASSERT_TRUE(index.isValid()) << key.toStdString();
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+    // Each named control of the shown report is visible inside the report page, which lies clear of the report
+    // browser; a label that does not wrap is wide enough for its text.
+    void expectShownWhole(std::initializer_list<const char*> names)
+    {
+        auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QRect pageRect = global(reportPage());
+        EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+        for (const char* name : names) {
+            QWidget* w = reportChild<QWidget>(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(w->isVisible()) << name;
+            EXPECT_TRUE(pageRect.contains(global(w))) << name;
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+            }
+        }
     }
 
     clsADOAccess db;

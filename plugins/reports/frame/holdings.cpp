@@ -35,8 +35,8 @@ std::vector<Holding> ReadHoldings(clsADOAccess& db, int portfolioId)
     // The kind column tells the two halves apart, whatever a property is called.
     static const QString kAll = QStringLiteral(
         "SELECT 'ASSE' AS Kind, AssetID AS ID, AssetName AS Name, AssetType, CurrentValue, PurchaseCost, Currency, "
-        "CurrentValueDate FROM tblAssets "
-        "UNION ALL SELECT 'PROP', PropertyID, PropertyName, 1, CurrentValue, PurchaseCost, Currency, CurrentValueDate "
+        "CurrentValueDate, OwnerID FROM tblAssets "
+        "UNION ALL SELECT 'PROP', PropertyID, PropertyName, 1, CurrentValue, PurchaseCost, Currency, CurrentValueDate, OwnerID "
         "FROM tblProperties WHERE Active<>0");
     static const QString kPortfolio = QStringLiteral(
         "SELECT DISTINCT CASE WHEN tblAssets.AssetType>0 THEN 'ASSE' ELSE 'PROP' END AS Kind, "
@@ -47,7 +47,9 @@ std::vector<Holding> ReadHoldings(clsADOAccess& db, int portfolioId)
         "CASE WHEN tblAssets.AssetType>0 THEN tblAssets.PurchaseCost ELSE tblProperties.PurchaseCost END AS PurchaseCost, "
         "CASE WHEN tblAssets.AssetType>0 THEN tblAssets.Currency ELSE tblProperties.Currency END AS Currency, "
         "CASE WHEN tblAssets.AssetType>0 THEN tblAssets.CurrentValueDate ELSE tblProperties.CurrentValueDate END "
-        "AS CurrentValueDate, tblProperties.PropertyName AS SortProperty, tblAssets.AssetName AS SortAsset "
+        "AS CurrentValueDate, "
+        "CASE WHEN tblAssets.AssetType>0 THEN tblAssets.OwnerID ELSE tblProperties.OwnerID END AS OwnerID, "
+        "tblProperties.PropertyName AS SortProperty, tblAssets.AssetName AS SortAsset "
         "FROM tblPortfolioContents LEFT JOIN tblAssets ON tblAssets.AssetID=tblPortfolioContents.AssetID "
         "LEFT JOIN tblProperties ON tblProperties.PropertyID=tblPortfolioContents.PropertyID "
         "WHERE tblPortfolioContents.PortfolioID=? AND tblPortfolioContents.LoanID=0 "
@@ -70,6 +72,7 @@ std::vector<Holding> ReadHoldings(clsADOAccess& db, int portfolioId)
     const int cCost = rs.FieldIndex(QStringLiteral("PurchaseCost"));
     const int cCurrency = rs.FieldIndex(QStringLiteral("Currency"));
     const int cDate = rs.FieldIndex(QStringLiteral("CurrentValueDate"));
+    const int cOwner = rs.FieldIndex(QStringLiteral("OwnerID"));
     std::vector<Holding> holdings;
     holdings.reserve(rs.RecordCount());
     for (int r = 0; r < rs.RecordCount(); ++r) {
@@ -81,6 +84,7 @@ std::vector<Holding> ReadHoldings(clsADOAccess& db, int portfolioId)
         h.currentValue = amount(rs.value(r, cValue));
         h.purchaseCost = amount(rs.value(r, cCost));
         h.currency = whole(rs.value(r, cCurrency));
+        h.owner = whole(rs.value(r, cOwner));
         const QDateTime when = qm::dateFromField(rs.value(r, cDate));
         if (when.isValid())
             h.valuationDate = when.date();

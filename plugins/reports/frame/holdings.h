@@ -1,6 +1,6 @@
 // The user's holdings as the valuation reports read them: every asset and every active property, or the
 // properties and assets placed in one portfolio (its loans left out), each with its stored current value and
-// valuation date, purchase cost and currency. One query either way.
+// valuation date, purchase cost, currency and owner. One query either way.
 #pragma once
 #include <QDate>
 #include <QString>
@@ -19,6 +19,7 @@ struct Holding {
     std::optional<double> currentValue;  // empty when the field is Null or not a number
     std::optional<double> purchaseCost;  // the same
     int currency = 0;
+    int owner = 0;                       // OwnerID (0 when Null)
     QDate valuationDate;                 // invalid: no valuation date
 };
 

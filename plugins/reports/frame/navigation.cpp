@@ -2,6 +2,10 @@
 #include "navigation.h"
 
 #include "errorlog.h"
+#include "reportrowmodel.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 #include <QMetaObject>
 #include <QObject>
@@ -45,6 +49,21 @@ bool SplitItemKey(const QString& key, QString& itemType, int& itemId)
     itemType = m.captured(1);
     itemId = m.captured(2).toInt();
     return true;
+}
+
+bool ShowSelectedRowInMainWindow(QObject* mainForm, const QAbstractItemView* list)
+{
+    if (!list || !mainForm || !list->selectionModel())
+        return false;
+    const auto* rows = qobject_cast<const ReportRowModel*>(list->model());
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    if (!rows || selected.isEmpty())
+        return false;
+    QString type;
+    int id = 0;
+    if (!SplitItemKey(rows->Key(selected.first().row()), type, id))
+        return false;
+    return ShowItemInMainWindow(mainForm, type, id);
 }
 
 } // namespace qm::reports

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QObject;
+class QAbstractItemView;
 
 namespace qm::reports {
 
@@ -18,5 +19,9 @@ bool ShowItemInMainWindow(QObject* mainForm, const QString& itemType, int itemId
 // Splits a row key of a kind code and a record id ("PROP12" gives "PROP" and 12); false when the key is not
 // four capital letters followed by a whole number.
 bool SplitItemKey(const QString& key, QString& itemType, int& itemId);
+// The double-click of a report list: shows the holding or loan of the list's selected row (its model a
+// ReportRowModel, keys as SplitItemKey reads them). False (nothing done) with no selected row, no main window or
+// a row of another kind.
+bool ShowSelectedRowInMainWindow(QObject* mainForm, const QAbstractItemView* list);
 
 } // namespace qm::reports

@@ -280,16 +280,8 @@ void AssAlloc::BuildReport()
 
 void AssAlloc::NavigateFrom(QTreeView* list)
 {
-    const QModelIndexList selected = list->selectionModel() ? list->selectionModel()->selectedRows() : QModelIndexList();
-    if (selected.isEmpty() || !MainForm())
-        return;
-    auto* rows = static_cast<ReportRowModel*>(list->model());
-    QString type;
-    int id = 0;
-    if (!SplitItemKey(rows->Key(selected.first().row()), type, id))
-        return;
     // Showing the holding switches the section, which removes this report: nothing may follow.
-    ShowItemInMainWindow(MainForm(), type, id);
+    ShowSelectedRowInMainWindow(MainForm(), list);
 }
 
 int AssAlloc::PrintControl()

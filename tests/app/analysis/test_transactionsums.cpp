@@ -141,3 +141,82 @@ TEST_F(TransactionSums, AccountBalanceAddsTheOwnersOpeningBalance)
     ASSERT_EQ(db.RunCommand("ALTER TABLE tblTransactions RENAME TO tblGone"), 0);
     EXPECT_DOUBLE_EQ(CalcAccountBalance(db, 9, 3, 0), 500);
 }
+
+// ---- Period sums of a holding and the interest paid on a loan
+
+class HoldingPeriodSums : public TransactionSums {
+protected:
+    void addInterest(int id, int account, double amount, const QDateTime& when, int spId = 0, int infoOnly = 0,
+                     int subcategory = 291)
+    {
+        ASSERT_EQ(db.RunCommand(QStringLiteral("INSERT INTO tblTransactions (TransactionID,AccountID,Type,Amount,TransactionDate,"
+                                               "SpID,InformationOnly,SubcategoryID) VALUES (?,?,3,?,?,?,?,?)"),
+                                {id, account, amount, qm::toOleDate(when), spId, infoOnly, subcategory}),
+                  0);
+    }
+};
+
+TEST_F(HoldingPeriodSums, PropertyAndAssetSumsReadTheHoldingsAccount)
+{
+    addAccountRows();
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblProperties (PropertyID,PropertyName,TransactionAccountID) VALUES (4,'Flat',7)"), 0);
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblAssets (AssetID,AssetName,TransactionAccountID) VALUES (4,'Bond',8)"), 0);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+    const QDateTime to(QDate(2026, 3, 31), QTime(0, 0));
+    db.setCurrentRecordset(2);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, QString(), nullptr, 2, QString(), QString(), 1), 350);
+    EXPECT_EQ(db.CurrentRecordset(), 0);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, QString(), nullptr, 3, QString(), QString(), 1), -30);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, QString(), nullptr, 4, QString(), QString(), 1), 40);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, "Flat 1", nullptr, 2, QString(), QString(), 1), 100);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, QString(), nullptr, 2, QString(), QString(), 1, from, to), 350);
+    EXPECT_DOUBLE_EQ(SumPropertyTransactions(db, 4, true, QString(), nullptr, 2, QString(), QString(), 1, to.addDays(1)), 0);
+    EXPECT_DOUBLE_EQ(SumAssetTransactions(db, 4, true, QString(), nullptr, 2, QString(), QString(), 1), 5000);
+    EXPECT_DOUBLE_EQ(SumAssetTransactions(db, 4, true, QString(), nullptr, 2, "qm.mdb", QString(), 1), 5000);
+    EXPECT_EQ(db.FileName(), "qm.mdb");
+    EXPECT_TRUE(errorLogLines().isEmpty());
+
+    // A holding id without a row: 0 and one line naming the routine.
+    struct Case {
+        bool asset;
+        const char* routine;
+    };
+    for (const Case& c : {Case{false, "SumPropertyTransactions"}, Case{true, "SumAssetTransactions"}}) {
+        const qsizetype before = errorLogLines().size();
+        const double sum = c.asset ? SumAssetTransactions(db, 99, true, QString(), nullptr, 2, QString(), QString(), 0)
+                                   : SumPropertyTransactions(db, 99, true, QString(), nullptr, 2, QString(), QString(), 0);
+        EXPECT_DOUBLE_EQ(sum, 0);
+        const QStringList lines = errorLogLines();
+        ASSERT_EQ(lines.size(), before + 1) << c.routine;
+        EXPECT_TRUE(lines.last().contains(QStringLiteral(") in procedure %1 of Module modAnalysis").arg(c.routine)))
+            << lines.last().toStdString();
+    }
+}
+
+TEST_F(HoldingPeriodSums, LoanInterestCountsPartsAndOrdinaryRowsOfSubcategory291Only)
+{
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblLoans (LoanID,DisplayName,TransactionAccountID) VALUES (5,'Mortgage',12)"), 0);
+    ASSERT_EQ(db.RunCommand("INSERT INTO tblLoans (LoanID,DisplayName,TransactionAccountID) VALUES (6,'Quiet',13)"), 0);
+    const QDateTime jan(QDate(2026, 1, 5), QTime(12, 0));
+    const QDateTime feb(QDate(2026, 2, 5), QTime(12, 0));
+    addInterest(1, 12, 500, jan);
+    addInterest(2, 12, 500, feb);
+    addInterest(3, 12, 500, feb, 0, -1);    // information only
+    addInterest(4, 12, 500, feb, -1);       // a split's parent
+    addInterest(5, 12, 70, feb, 0, 0, 292); // capital, not interest
+    addInterest(6, 14, 900, feb);           // another loan's account
+    EXPECT_DOUBLE_EQ(SumLoanTransactions(db, 5, nullptr, 2), 1000);
+    EXPECT_EQ(db.CurrentRecordset(), 2);
+    EXPECT_DOUBLE_EQ(SumLoanTransactions(db, 5, nullptr, 0, QDateTime(QDate(2026, 2, 1), QTime(0, 0))), 500);
+    EXPECT_DOUBLE_EQ(SumLoanTransactions(db, 5, nullptr, 0, QDateTime(), QDateTime(QDate(2026, 1, 5), QTime(12, 0))), 500);
+    EXPECT_DOUBLE_EQ(SumLoanTransactions(db, 6, nullptr, 0), 0);
+    EXPECT_TRUE(errorLogLines().isEmpty());
+
+    clsError err;
+    EXPECT_DOUBLE_EQ(SumLoanTransactions(db, 99, &err, 0), 0);
+    EXPECT_EQ(err.Source(), "SumLoanTransactions");
+    EXPECT_NE(err.Number(), 0);
+    const QStringList lines = errorLogLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.last().contains(") in procedure SumLoanTransactions of Module modAnalysis")) << lines.last().toStdString();
+}

@@ -44,15 +44,6 @@ protected:
         return db.AddRecord({"PropertyName", "CurrentValue", "PurchaseCost", "Currency", "CurrentValueDate", "Active"},
                             {name, value, cost, kPounds, qm::toOleDate(valued), active ? -1 : 0}, "tblProperties", "PropertyID");
     }
-    int addPortfolio(const QString& name, const QList<std::pair<QString, int>>& contents)
-    {
-        const int id = db.AddRecord({"PortfolioName"}, {name}, "tblPortfolioList", "PortfolioID");
-        for (const auto& [kind, item] : contents)
-            db.AddRecord({"PortfolioID", "PropertyID", "AssetID", "LoanID"},
-                         {id, kind == "PROP" ? item : 0, kind == "ASSE" ? item : 0, kind == "LOAN" ? item : 0},
-                         "tblPortfolioContents", "RecordID");
-        return id;
-    }
     QWidget* open() { return clickBrowserNode(QStringLiteral("VellRptAssAlloc")); }
     // Opens the report afresh (leaving the Reports section unloads the one shown).
     QWidget* reopen()
@@ -221,19 +212,8 @@ TEST_F(AssetAllocationTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsChartA
     ASSERT_NE(report, nullptr);
     QCoreApplication::processEvents();
 
-    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    const QRect pageRect = global(reportPage());
-    EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
-    for (const char* name : {"lblTitle", "cmbAssets", "cmdPrint", "chtAllocations", "fraTotals", "lblTotalPurchaseCost",
-                             "lblTotalValue", "lbTotalItems", "lblPoints", "lblNoValuation", "lvwNoValuationData"}) {
-        QWidget* w = report->findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(pageRect.contains(global(w))) << name;
-        if (qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->wordWrap()) {
-            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
-        }
-    }
+    expectShownWhole({"lblTitle", "cmbAssets", "cmdPrint", "chtAllocations", "fraTotals", "lblTotalPurchaseCost", "lblTotalValue",
+                      "lbTotalItems", "lblPoints", "lblNoValuation", "lvwNoValuationData"});
     for (const char* name : {"lblNoData", "lblNoPurchaseCost", "lvwNoPurchaseData", "lblNone", "shpSep1"})
         EXPECT_NE(report->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 

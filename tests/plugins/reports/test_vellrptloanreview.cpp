@@ -139,18 +139,7 @@ protected:
     // The cells of the row with that key, "|"-joined in column order.
     QString cells(const QString& key) const { return reportRowCells(key, {"TITLE", "ITEM", "VALUE", "FIXED", "RATE", "INTONLY"}); }
     // A choice in a filter list made with the keyboard on the list itself.
-    void choose(const char* combo, const QString& text)
-    {
-        QComboBox* box = reportChild<QComboBox>(combo);
-        ASSERT_NE(box, nullptr);
-        const int target = box->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() > target)
-            QTest::keyClick(box, Qt::Key_Up);
-        while (box->currentIndex() < target)
-            QTest::keyClick(box, Qt::Key_Down);
-    }
+    void choose(const char* combo, const QString& text) { chooseInReportCombo(combo, text); }
 
     // The send window as the user meets it: shown, active, fields reached by mouse clicks, text typed.
     static void showForm(QDialog* form)
