@@ -3,7 +3,7 @@
 #pragma once
 #include "contactstore.h"
 
-#include "support/textsortlistmodel.h"
+#include "lists/textsortlistmodel.h"
 
 #include <QHash>
 #include <QStringList>

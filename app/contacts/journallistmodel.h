@@ -4,7 +4,7 @@
 #pragma once
 #include "journalstore.h"
 
-#include "support/textsortlistmodel.h"
+#include "lists/textsortlistmodel.h"
 
 #include <QHash>
 #include <QIcon>

@@ -4,7 +4,7 @@
 #pragma once
 #include "taskstore.h"
 
-#include "support/textsortlistmodel.h"
+#include "lists/textsortlistmodel.h"
 
 #include <QIcon>
 #include <QStringList>

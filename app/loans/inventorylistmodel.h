@@ -4,7 +4,7 @@
 #pragma once
 #include "inventorystore.h"
 
-#include "support/textsortlistmodel.h"
+#include "lists/textsortlistmodel.h"
 
 #include <QHash>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "qmglobal.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace qm::bench {
@@ -204,6 +205,27 @@ void reportAgainstPlain(benchmark::State& state, const StepTimes& times, const c
     if (plainCounter)
         state.counters[plainCounter] = times.plainMs / n;
     state.counters[ratioCounter] = times.plainMs > 0 ? times.stepMs / times.plainMs : 0;
+}
+
+void addInvoices(clsADOAccess& db, int count)
+{
+    db.RunCommand(QStringLiteral("SELECT MIN(ContactID), MAX(ContactID) FROM tblContacts"));
+    const int first = db.RecordSet()->Eof() ? 1 : db.RecordSet()->Fields(0).toInt();
+    const int last = db.RecordSet()->Eof() ? 1 : db.RecordSet()->Fields(1).toInt();
+    const int span = std::max(1, last - first + 1);
+    db.RunCommand(QStringLiteral("SELECT Value FROM lutISOCurrency WHERE Display='USD'"));
+    const int usd = db.RecordSet()->Eof() ? 24 : db.RecordSet()->Fields(0).toInt();
+    const double start = qm::toOleDate(QDate(2023, 1, 1));
+    db.BeginTrans();
+    for (int i = 0; i < count; ++i) {
+        const bool paid = i % 3 == 0;
+        const double day = start + (i * 7) % 1095;
+        db.RunCommand(QStringLiteral("INSERT INTO tblInvoices (SentToID, PropertyID, Regarding, Amount, AmountTax, Currency, "
+                                     "PaymentTermsDays, InvoiceDate, PaymentReceivedDate) VALUES (?, -1, ?, ?, ?, ?, 30, ?, ?)"),
+                      {i % 7 == 0 ? -1 : first + (i * 13) % span, QStringLiteral("Invoice %1").arg(i), 100.0 + i % 900,
+                       (100.0 + i % 900) / 6, i % 4 == 0 ? usd : 24, day, paid ? QVariant(day + 20) : QVariant()});
+    }
+    db.CommitTrans();
 }
 
 } // namespace qm::bench

@@ -75,6 +75,9 @@ double recordCountsMs(clsADOAccess& db, std::initializer_list<const char*> state
 
 // Runs `sql` through the object and walks its recordset, reading `column` of every row; the milliseconds.
 double recordsetReadMs(clsADOAccess& db, const QString& sql, int column);
+// Adds `count` invoices to the file in one transaction: recipients among its contacts (every seventh none),
+// two currencies, one in three paid, dated over the last three years.
+void addInvoices(clsADOAccess& db, int count);
 
 // A fresh copy of the standard large file in a temporary folder, the error log written there, and the object
 // pointed at it. `ok` is false when the copy could not be made (the benchmark skips).
