@@ -36,6 +36,27 @@ public:
     }
     virtual QString CellText(int r, int column) const = 0;
 
+    // Puts the one row whose id is `id` right after a write without reloading the others: `found` says
+    // whether the list's query still gives it, `row` is that row, and `queryBefore(a, b)` the query's own
+    // order, which the rows follow. Only while the list's own sort is off (the caller reloads otherwise).
+    template <typename Before>
+    void updateRow(int id, bool found, Row row, Before queryBefore)
+    {
+        const int old = RowOfId(id);
+        if (old >= 0) {
+            beginRemoveRows(QModelIndex(), old, old);
+            m_rows.erase(m_rows.begin() + old);
+            endRemoveRows();
+        }
+        if (!found)
+            return;
+        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), row, queryBefore);
+        const int r = static_cast<int>(at - m_rows.begin());
+        beginInsertRows(QModelIndex(), r, r);
+        m_rows.insert(at, std::move(row));
+        endInsertRows();
+    }
+
     // The list's own sort: column (-1 switches it off) and direction.
     void setOwnSort(int column, bool ascending)
     {

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QPair>
+#include <QSet>
 
 #include "clsadoaccess.h"
 #include "errorlog.h"
@@ -220,13 +221,14 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
         // A file has one date order: when a date of the file cannot be read in the locale's order but every
         // date can in the other one, the whole file is read in the other one ("6/17/97" proves that "8/1/97"
         // is the first of August).
-        QStringList localeDates;
+        // Each date text is judged once: a bank file repeats its dates many times.
+        QSet<QString> localeDates;
         const QifReadSummary scan = reader.read(
             [&](const QifRecord& r) {
                 if (r.dateOrder == DateOrder::Locale)
                     for (const QifLine& l : r.lines)
                         if (l.code == QLatin1Char('D'))
-                            localeDates << l.value;
+                            localeDates.insert(l.value);
             },
             {}, [&](int) { return progress ? progress(0) : true; }); // the window stays alive on long files
         m_otherAccounts = scan.otherAccountRecords;
