@@ -543,7 +543,7 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         plan.names = names;
         plan.key = key;
     }
-    const TableInfo& info = *plan.info;
+    const qm::dcu::TableInfo& info = *plan.info;
     if (values.size() < names.size())
         qm::RaiseError(9, QStringLiteral("Subscript out of range"), kSource);
     // One value per column; a column named twice takes its last value, as two assignments would.
