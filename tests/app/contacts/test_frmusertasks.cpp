@@ -422,6 +422,8 @@ TEST_F(TasksTest, ATaskWriteReadsItsOwnRowAndRefillsOnlyTheDropDownsOfChangedTab
     show(QStringLiteral("Contacts"));
     window->MenuAction(QStringLiteral("mnuViewTasks"))->trigger();
     ASSERT_EQ(listed(), (QStringList{QStringLiteral("Clear drains"), QStringLiteral("Sweep chimney")}));
+    window->show();
+    QApplication::setActiveWindow(window.get()); // the keyboard goes to the main window
 
     QStringList statements;
     db.setStatementHook([&statements](const QString& sql) { statements << sql; });
