@@ -201,3 +201,21 @@ function(qm_add_benchmark)
   qm_target_defaults(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY QM_BENCHMARKS ${ARG_NAME})
 endfunction()
+
+# qm_add_plugin(NAME <deliverable> SOURCES ... LIBS ...)
+# A report or document plug-in: a Qt plugin (MODULE) named as the deliverable ("VellRptToDo.so"), written into
+# the program folder's plug-in folder (QM_PLUGIN_DIR) and built with the staged program folder. It links the
+# report frame. Its root object's Q_PLUGIN_METADATA names a JSON file beside its sources that lists its class
+# identifiers ({"ClassIds": [...]}); the program reads them before it loads a plug-in. Every plug-in is
+# listed in the global property QM_PLUGINS, so the plug-in tests and benchmarks can depend on them all.
+function(qm_add_plugin)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${QM_PLUGIN_DIR}")
+  target_link_libraries(${ARG_NAME} PRIVATE qm_reportframe ${ARG_LIBS})
+  qm_target_defaults(${ARG_NAME})
+  if(TARGET qm_program_folder)
+    add_dependencies(qm_program_folder ${ARG_NAME})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QM_PLUGINS ${ARG_NAME})
+endfunction()

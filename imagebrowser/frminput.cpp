@@ -15,8 +15,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace qm::ibr;
 
@@ -33,11 +35,7 @@ const QString kCaption = QStringLiteral("Quillmoor Image Browser");
 const QString kOpenFailed = QStringLiteral("There was a problem opening the file. The error returned was: ");
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-// Sizes in twips that the resizing rules use.
-constexpr int kTreeTop = 840;
-constexpr int kButtonRowHeight = 495;
-constexpr int kInputHeight = 1335;
-// The smallest client area at which every computed size stays positive and the input area's controls fit.
+// The smallest client area of the design.
 constexpr int kMinClientWidth = 8400;
 constexpr int kMinClientHeight = 4800;
 
@@ -107,8 +105,10 @@ frmInput::frmInput(QWidget* parent) : QWidget(parent, Qt::Window)
                    | Qt::WindowCloseButtonHint);
     setBackColour(this, qm::kFormBackColour);
     buildControls();
-    setMinimumSize(tx(kMinClientWidth), ty(kMinClientHeight));
-    resize(tx(10230), ty(8775));
+    // The design size and the smallest one, or more where the layout needs it with the desktop's fonts.
+    layout()->activate();
+    setMinimumSize(QSize(tx(kMinClientWidth), ty(kMinClientHeight)).expandedTo(layout()->totalMinimumSize()));
+    resize(QSize(tx(10230), ty(8775)).expandedTo(minimumSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = rect();
         r.moveCenter(screen->availableGeometry().center());
@@ -121,21 +121,49 @@ frmInput::~frmInput() = default;
 
 void frmInput::buildControls()
 {
+    // The window lays itself out: the heading with its two buttons, the tree beside the picture (a third and two
+    // thirds of the width), the button row, and the input area under them.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
     // Heading.
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(tx(120), ty(60), tx(100), ty(60));
+    heading->setSpacing(tx(120));
+    root->addLayout(heading);
     imgLogo = label(this, "imgLogo", QString(), twipsRect(120, 60, 600, 600));
     imgLogo->setPixmap(QIcon::fromTheme(QStringLiteral("image-x-generic")).pixmap(tx(600), ty(600)));
+    imgLogo->setFixedSize(tx(600), ty(600));
+    heading->addWidget(imgLogo, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    heading->addLayout(titles, 1);
     lblTitle = label(this, "lblTitle", QStringLiteral("Image Browser"), twipsRect(840, 60, 5000, 300), true);
+    titles->addWidget(lblTitle);
     lblSubtitle = label(this, "lblSubtitle",
                         QStringLiteral("View, manage and build your your image library. Add multiple images to any "
                                        "property, asset or inventory item."),
                         twipsRect(840, 360, 6600, 450));
     lblSubtitle->setWordWrap(true);
+    titles->addWidget(lblSubtitle);
+    titles->addStretch(1);
+    auto* tools = new QVBoxLayout;
+    heading->addLayout(tools);
     cmdClose = flatButton(this, "cmdClose", QStringLiteral("Close window"), twipsRect(0, 60, 1300, 330));
     cmdFit = flatButton(this, "cmdFit", QStringLiteral("Fit to window"), twipsRect(0, 420, 1300, 330));
+    for (vbuFlatTextButton* b : {cmdClose, cmdFit}) {
+        b->setFixedSize(QSize(tx(1300), ty(330)).expandedTo(b->minimumSizeHint()));
+        tools->addWidget(b);
+    }
 
     // Tree and picture area.
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    root->addLayout(middle, 1);
     fraTree = new QFrame(this);
     fraTree->setObjectName(QStringLiteral("fraTree"));
+    auto* treeLayout = new QVBoxLayout(fraTree);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
     tvwItemBrowser = new QTreeView(fraTree);
     tvwItemBrowser->setObjectName(QStringLiteral("tvwItemBrowser"));
     tvwItemBrowser->setHeaderHidden(true);
@@ -143,53 +171,75 @@ void frmInput::buildControls()
     tvwItemBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new QStandardItemModel(this);
     tvwItemBrowser->setModel(m_model);
+    treeLayout->addWidget(tvwItemBrowser);
+    middle->addWidget(fraTree, 1);
 
     fraImages = new QFrame(this);
     fraImages->setObjectName(QStringLiteral("fraImages"));
     fraImages->setFrameShape(QFrame::StyledPanel);
+    fraImages->installEventFilter(this);
     imgPicture = new QLabel(fraImages);
     imgPicture->setObjectName(QStringLiteral("imgPicture"));
     imgPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    middle->addWidget(fraImages, 2);
 
     // Button row.
     fraButtons = new QFrame(this);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    auto* buttonRow = new QHBoxLayout(fraButtons);
+    buttonRow->setContentsMargins(tx(60), ty(60), tx(60), ty(60));
     cmdAdd = flatButton(fraButtons, "cmdAdd", QStringLiteral("Add new image"), twipsRect(60, 60, 1500, 375));
     cmdDelete = flatButton(fraButtons, "cmdDelete", QStringLiteral("Delete selected"), twipsRect(1680, 60, 1500, 375));
+    for (vbuFlatTextButton* b : {cmdAdd, cmdDelete}) {
+        b->setFixedSize(QSize(tx(1500), ty(375)).expandedTo(b->minimumSizeHint()));
+        buttonRow->addWidget(b);
+    }
+    buttonRow->addStretch(1);
+    root->addWidget(fraButtons);
 
-    // Input area.
+    // Input area: name, notes and association on the left, the item and its picture in the middle, the
+    // buttons at the right.
     fraInputFrame = new QFrame(this);
     fraInputFrame->setObjectName(QStringLiteral("fraInputFrame"));
     setBackColour(fraInputFrame, 0xCDD9DD);
-    label(fraInputFrame, "lblName", QStringLiteral("Image Name:"), twipsRect(120, 120, 1300, 285));
+    auto* inputs = new QGridLayout(fraInputFrame);
+    inputs->setContentsMargins(tx(120), ty(90), tx(60), ty(90));
+    inputs->setHorizontalSpacing(tx(120));
+    inputs->setColumnStretch(4, 1);
+    root->addWidget(fraInputFrame);
+    inputs->addWidget(label(fraInputFrame, "lblName", QStringLiteral("Image Name:"), twipsRect(120, 120, 1300, 285)), 0, 0);
     txtName = new QLineEdit(QStringLiteral("<Untitled image>"), fraInputFrame);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(20);
-    txtName->setGeometry(twipsRect(1440, 90, 2600, 315));
-    label(fraInputFrame, "lblNotes", QStringLiteral("Notes:"), twipsRect(120, 500, 1300, 285));
+    txtName->setMinimumWidth(tx(2600));
+    inputs->addWidget(txtName, 0, 1);
+    inputs->addWidget(label(fraInputFrame, "lblNotes", QStringLiteral("Notes:"), twipsRect(120, 500, 1300, 285)), 1, 0);
     txtNotes = new QLineEdit(fraInputFrame);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setMaxLength(50);
-    txtNotes->setGeometry(twipsRect(1440, 470, 2600, 315));
-    label(fraInputFrame, "lblAssociated", QStringLiteral("Associated with:"), twipsRect(120, 900, 1300, 285));
+    inputs->addWidget(txtNotes, 1, 1);
+    inputs->addWidget(label(fraInputFrame, "lblAssociated", QStringLiteral("Associated with:"), twipsRect(120, 900, 1300, 285)), 2, 0);
     const QString options[3] = {QStringLiteral("Property"), QStringLiteral("Asset"), QStringLiteral("Inventory item")};
-    const int optionLeft[3] = {1440, 2460, 3300};
-    const int optionWidth[3] = {1000, 820, 1500};
+    auto* optionRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(options[i], fraInputFrame);
         o->setObjectName(QStringLiteral("optAssocType"));
         o->setProperty("Index", i);
-        o->setGeometry(twipsRect(optionLeft[i], 880, optionWidth[i], 315));
         optAssocType[i] = o;
+        optionRow->addWidget(o);
         connect(o, &QRadioButton::clicked, this, [this, i]() { optAssocType_Click(i); });
     }
-    label(fraInputFrame, "lblItem", QStringLiteral("Item:"), twipsRect(4320, 120, 900, 285));
+    inputs->addLayout(optionRow, 2, 1);
+    inputs->addWidget(label(fraInputFrame, "lblItem", QStringLiteral("Item:"), twipsRect(4320, 120, 900, 285)), 0, 2);
     const char* lists[3] = {"cmbProperty", "cmbAsset", "cmbInventory"};
     QComboBox** boxes[3] = {&cmbProperty, &cmbAsset, &cmbInventory};
+    // The three lists share one place; the one in front is the association's.
     for (int i = 0; i < 3; ++i) {
         auto* c = new QComboBox(fraInputFrame);
         c->setObjectName(QString::fromLatin1(lists[i]));
-        c->setGeometry(twipsRect(4320, 420, 2600, 315));
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(16);
+        inputs->addWidget(c, 1, 2);
         *boxes[i] = c;
     }
     m_frontList = cmbProperty;
@@ -198,13 +248,22 @@ void frmInput::buildControls()
     imgThumbnail->setFrameShape(QFrame::Box);
     imgThumbnail->setCursor(Qt::PointingHandCursor);
     imgThumbnail->installEventFilter(this);
+    imgThumbnail->setFixedSize(tx(975), ty(735));
+    inputs->addWidget(imgThumbnail, 0, 3, 2, 1);
     lblImageAttach = label(fraInputFrame, "lblImageAttach", QStringLiteral("Click to select the image to attach: *"),
                            twipsRect(4320, 900, 2700, 285), true);
     lblImageAttach->setCursor(Qt::PointingHandCursor);
     lblImageAttach->installEventFilter(this);
+    inputs->addWidget(lblImageAttach, 2, 2, 1, 2);
     cmdEnter = flatButton(fraInputFrame, "cmdEnter", QStringLiteral("Enter"), twipsRect(0, 880, 900, 375));
     cmdCancel = flatButton(fraInputFrame, "cmdCancel", QStringLiteral("Cancel"), twipsRect(0, 880, 900, 375));
     cmdUpdate = flatButton(fraInputFrame, "cmdUpdate", QStringLiteral("Update"), twipsRect(0, 880, 900, 375));
+    auto* commands = new QHBoxLayout;
+    for (vbuFlatTextButton* b : {cmdEnter, cmdUpdate, cmdCancel}) {
+        b->setFixedSize(QSize(tx(900), ty(375)).expandedTo(b->minimumSizeHint()));
+        commands->addWidget(b);
+    }
+    inputs->addLayout(commands, 2, 5);
     cmdUpdate->hide();
     fraInputFrame->hide();
 
@@ -242,25 +301,9 @@ void frmInput::resizeEvent(QResizeEvent* event)
 
 void frmInput::applySizes()
 {
-    const double w = qm::pixelsToTwipsX(width());
-    const double h = qm::pixelsToTwipsY(height());
-    const double treeWidth = w / 3;
-    const double treeHeight = h - kButtonRowHeight - kInputHeight - kTreeTop;
-    fraTree->setGeometry(twipsRect(0, kTreeTop, treeWidth, treeHeight));
-    tvwItemBrowser->setGeometry(fraTree->rect());
-    fraImages->setGeometry(twipsRect(treeWidth, kTreeTop, w * 2 / 3, treeHeight));
+    // The layout places the areas; a fitted picture fills its area.
     if (m_fit)
         imgPicture->setGeometry(fraImages->rect());
-    fraButtons->setGeometry(twipsRect(0, kTreeTop + treeHeight, w, kButtonRowHeight));
-    const double closeLeft = w - qm::pixelsToTwipsX(cmdClose->width()) - 100;
-    cmdClose->move(tx(closeLeft), cmdClose->y());
-    cmdFit->move(tx(closeLeft), cmdFit->y());
-    fraInputFrame->setGeometry(twipsRect(0, h - kInputHeight, w, kInputHeight));
-    const double cancelLeft = w - qm::pixelsToTwipsX(cmdCancel->width()) - 40;
-    const double enterLeft = cancelLeft - qm::pixelsToTwipsX(cmdEnter->width()) - 100;
-    cmdCancel->move(tx(cancelLeft), cmdCancel->y());
-    cmdEnter->move(tx(enterLeft), cmdEnter->y());
-    cmdUpdate->move(cmdEnter->pos());
 }
 
 // ---- Public members ----
@@ -375,10 +418,14 @@ void frmInput::tvwItemBrowser_NodeClick(const QString& key)
         return;
     }
     QPixmap picture;
-    if (!LoadPicture(m_library.resolve(m_currentPath), &picture)) {
-        qm::MessageOK(QStringLiteral("Unable to load image"),
-                      QStringLiteral("The image with filename ") + m_currentPath
-                          + QStringLiteral(" could not be found - ensure that it exists in the images folder."));
+    qm::PictureFile outcome;
+    if (!LoadPicture(m_library.resolve(m_currentPath), &picture, &outcome)) {
+        QString text = QStringLiteral("The image with filename ") + m_currentPath;
+        if (outcome.status == qm::PictureFile::Status::NotFound)
+            text += QStringLiteral(" could not be found - ensure that it exists in the images folder.");
+        else
+            text += QStringLiteral(" could not be shown. ") + outcome.problem();
+        qm::MessageOK(QStringLiteral("Unable to load image"), text);
         return;
     }
     ShowLargePicture(picture);
@@ -594,9 +641,12 @@ void frmInput::ChooseFile()
     cmdEnter->SetDisabledColor(false);
     cmdEnter->setEnabledState(true);
     QPixmap picture;
-    if (!LoadPicture(file, &picture)) {
+    qm::PictureFile outcome;
+    if (!LoadPicture(file, &picture, &outcome)) {
         qm::MessageOK(QStringLiteral("Unable to load picture"),
-                      QStringLiteral("The image you specified could not be loaded - check that it is a valid GIF or JPEG image file."));
+                      outcome.status == qm::PictureFile::Status::Unreadable
+                          ? QStringLiteral("The image you specified could not be loaded - check that it is a valid GIF or JPEG image file.")
+                          : QStringLiteral("The image you specified could not be loaded. ") + outcome.problem());
         return;
     }
     imgThumbnail->setPixmap(picture);
@@ -606,6 +656,8 @@ void frmInput::ChooseFile()
 
 bool frmInput::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == fraImages && event->type() == QEvent::Resize)
+        applySizes();
     if ((watched == imgThumbnail || watched == lblImageAttach) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ChooseFile();
@@ -738,17 +790,16 @@ QStandardItem* frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>
     return node;
 }
 
-bool frmInput::LoadPicture(const QString& file, QPixmap* picture) const
+bool frmInput::LoadPicture(const QString& file, QPixmap* picture, qm::PictureFile* outcome) const
 {
-    if (file.isEmpty())
-        return false;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    *picture = QPixmap::fromImage(image);
-    return true;
+    qm::PictureFile read = qm::ReadPictureFile(file);
+    if (read.ok())
+        *picture = QPixmap::fromImage(read.image);
+    read.image = QImage();
+    const bool ok = read.ok();
+    if (outcome)
+        *outcome = read;
+    return ok;
 }
 
 void frmInput::ShowLargePicture(const QPixmap& picture)

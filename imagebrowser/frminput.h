@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "imagelibrary.h"
+#include "picturefile.h"
 
 class QComboBox;
 class QFrame;
@@ -98,7 +99,8 @@ private:
     void SelectNode(QStandardItem* node);
     QStandardItem* AddPictureNode(QStandardItem* item, const QString& key, const QString& text);
     QStandardItem* AddItemNode(const qm::ibr::TreeNode& item, const QList<qm::ibr::TreeNode>& pictures);
-    bool LoadPicture(const QString& file, QPixmap* picture) const;
+    // Reads a picture file into `picture`; false when it cannot be shown (why in `outcome` when given).
+    bool LoadPicture(const QString& file, QPixmap* picture, qm::PictureFile* outcome = nullptr) const;
     void ShowLargePicture(const QPixmap& picture);
     void ClearPictures();
 

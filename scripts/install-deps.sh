@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev libgl-dev
-  libsqlcipher-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlcipher-dev libssl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

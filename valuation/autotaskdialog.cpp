@@ -19,6 +19,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
@@ -55,6 +56,7 @@ QWidget* FlatButtonDialog::makeButtons(bool markDefault)
     m_cancel = new vbuFlatTextButton(row);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setButtonText(QStringLiteral("Cancel"));
+    m_cancel->setCausesValidation(false);
     for (vbuFlatTextButton* b : {m_ok, m_cancel}) {
         b->setFixedSize(90, 24);
         b->setFocusPolicy(Qt::NoFocus);
@@ -106,7 +108,7 @@ bool FlatButtonDialog::eventFilter(QObject* watched, QEvent* event)
     if (m_ok || event->type() != QEvent::KeyPress) {
         const qm::FlatButtonKeys keys{[this] { return markedButton(); }, [this] { showMarks(); }, [this] { cmdOK_Click(); },
                                       [this] { cmdCancel_Click(); }};
-        if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+        if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys, watched))
             return *used;
     }
     return QDialog::eventFilter(watched, event);
@@ -222,6 +224,7 @@ void AutoTaskDialog::addScheduleControls(QVBoxLayout* outer)
     m_firstRun = new QDateTimeEdit(tomorrowMidnight(), fraWhen);
     m_firstRun->setObjectName(QStringLiteral("dtFirstRun"));
     m_firstRun->setCalendarPopup(true);
+    qm::KeepTypedDateParts(m_firstRun);
     when->addWidget(m_firstRun, 1, 1);
     outer->addWidget(fraWhen);
 

@@ -165,8 +165,11 @@ bool frmRevalueByRegion::inputAccepted()
     if (SourceIndex() != 1)
         return true;
     double figure = 0;
-    if (!readFigure(m_figure->text(), figure)) {
-        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("The inflation figure specified is invalid."));
+    const bool read = readFigure(m_figure->text(), figure);
+    const QString outOfRange = read ? qm::valuation::RefusedRegionChange(figure / 100) : QString();
+    if (!read || !outOfRange.isEmpty()) {
+        qm::MessageOK(QStringLiteral("Error"), read ? QStringLiteral("The inflation figure specified is invalid: ") + outOfRange + QLatin1Char('.')
+                                                    : QStringLiteral("The inflation figure specified is invalid."));
         m_figure->setFocus();
         m_figure->selectAll();
         return false;

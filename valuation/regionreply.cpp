@@ -2,6 +2,7 @@
 #include "regionreply.h"
 
 #include <QLocale>
+#include <QSet>
 #include <cmath>
 
 #include "network/ratereply.h"
@@ -48,8 +49,45 @@ void ReadRegionReply(const QString& reply, RegionReply& into)
         region.RegionCountry = QString::number(qlonglong(qm::LeadingNumber(line.field(2))));
         region.RegionName = line.field(3);
         region.RegionInflation = change;
+        region.ReplyLine = number;
         into.regions.append(region);
     }
+}
+
+QString RefusedRegionChange(double change)
+{
+    if (change >= kLowestRegionChange && change <= kHighestRegionChange)
+        return QString();
+    const QLocale c = QLocale::c();
+    const double percent = change * 100;
+    const QString range = QStringLiteral(" lies outside the range of %1 % to +%2 %")
+                              .arg(c.toString(kLowestRegionChange * 100), c.toString(kHighestRegionChange * 100));
+    if (!std::isfinite(percent))
+        return QStringLiteral("a change of %1 (as a fraction)").arg(c.toString(change, 'g', 6)) + range;
+    return QStringLiteral("a change of %1 %").arg(c.toString(percent, 'g', 6)) + range;
+}
+
+QString RefusedRegionFigures(const RegionReply& reply)
+{
+    const qsizetype lines = reply.regions.size() + reply.skipped.size();
+    if (lines > kMostRegionLines)
+        return QStringLiteral("the reply holds %1 region lines, more than the %2 a reply may hold")
+            .arg(QLocale().toString(qlonglong(lines)), QLocale().toString(kMostRegionLines));
+    QSet<QString> seen;
+    for (const clsRegion& region : reply.regions) {
+        const QString where = QStringLiteral("line %1").arg(region.ReplyLine);
+        if (region.RegionName.trimmed().isEmpty())
+            return where + QStringLiteral(" names no region");
+        const QString change = RefusedRegionChange(region.RegionInflation);
+        if (!change.isEmpty())
+            return where + QStringLiteral(" (\"") + region.RegionName + QStringLiteral("\"): ") + change;
+        // Counties are matched without regard to case, so two lines of one region would apply twice.
+        const QString key = region.RegionCountry + QLatin1Char('|') + region.RegionName.toLower();
+        if (seen.contains(key))
+            return where + QStringLiteral(" names \"") + region.RegionName + QStringLiteral("\" a second time");
+        seen.insert(key);
+    }
+    return QString();
 }
 
 } // namespace qm::valuation

@@ -14,7 +14,16 @@ struct clsRegion {
     QString RegionName;     // matched against tblProperties.County
     QString RegionCountry;  // the country number, as decimal digits
     double RegionInflation = 0; // the change as a fraction (0.05 raises by 5 %)
+    int ReplyLine = 0;          // the line of the reply it came from (0 for a typed figure)
 };
+
+// The changes a figure may give: a fall of at most half, a rise of at most double. Anything beyond is no
+// regional price figure but a mistake (a percentage sent as a fraction, a broken reply).
+inline constexpr double kLowestRegionChange = -0.5;
+inline constexpr double kHighestRegionChange = 1.0;
+// The most region lines a reply may hold.
+inline constexpr int kMostRegionLines = 5000;
+
 
 // What a reply held.
 struct RegionReply {
@@ -27,6 +36,13 @@ struct RegionReply {
 
 // Reads `reply` into `into` (regions appended, the file date replaced by a later "#FILEDATE").
 void ReadRegionReply(const QString& reply, RegionReply& into);
+// Why the downloaded figures must not be applied (a region without a name, a region named twice, a change
+// outside kLowestRegionChange..kHighestRegionChange, more than kMostRegionLines region lines), as a sentence
+// for the user; empty when they may be applied. A refused reply is applied not in part but not at all.
+QString RefusedRegionFigures(const RegionReply& reply);
+// The same check of one figure's change; empty when it lies in the range.
+QString RefusedRegionChange(double change);
+
 // The file date of a "#FILEDATE" line: dd/mm/yyyy or yyyy-mm-dd; invalid otherwise.
 QDate ReadFileDate(const QString& text);
 

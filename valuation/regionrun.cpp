@@ -42,6 +42,15 @@ bool askForLogin(QString& username, QString& password)
 
 bool DownloadRegionFigures(QString& username, QString& password, RunProgress& progress, RegionReply& reply)
 {
+    // The request carries the account's password: it goes over https only.
+    const QUrl base(WebServiceBaseAddress());
+    if (base.scheme() != QLatin1String("https")) {
+        progress.hide();
+        MessageOK(QStringLiteral("Failed to complete task"),
+                  QStringLiteral("The regional figures were not downloaded: the service's address (") + RedactedAddress(base) +
+                      QStringLiteral(") is not a secure https address, and your account's password is only sent over https."));
+        return false;
+    }
     while (true) {
         // A repeat after a new login starts from an empty list, so each region is applied once.
         reply = RegionReply();
@@ -56,8 +65,25 @@ bool DownloadRegionFigures(QString& username, QString& password, RunProgress& pr
             return false;
         }
         ReadRegionReply(text, reply);
+        if (!reply.error) {
+            // Figures that cannot be right are applied not in part but not at all.
+            const QString refused = RefusedRegionFigures(reply);
+            if (!refused.isEmpty()) {
+                progress.hide();
+                const QString why = HoldsAddressSecret(refused, QUrl(address)) ? QStringLiteral("a region line is not a regional figure")
+                                                                                : refused;
+                LogError(0, QStringLiteral("Regional figures refused: ") + why);
+                MessageOK(QStringLiteral("Figures not applied"),
+                          QStringLiteral("The downloaded regional figures were not applied, because ") + why +
+                              QStringLiteral(". No value was changed."));
+                return false;
+            }
+        }
         for (const QString& line : reply.skipped)
-            LogError(0, QStringLiteral("Regional figures: a region line without a valid change was skipped (%1)").arg(line));
+            LogError(0, QStringLiteral("Regional figures: a region line without a valid change was skipped (%1)")
+                            .arg(HoldsAddressSecret(line, QUrl(address)) ? line.section(QLatin1Char(':'), 0, 0) +
+                                                                               QStringLiteral(": not shown, it holds the account's password")
+                                                                         : line));
         if (!reply.error)
             return true;
         switch (reply.errorCode) {

@@ -2,6 +2,7 @@
 #include "calculatorpage.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
 #include "visual.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <cmath>
 #include <algorithm>
 
 namespace qm::analysis {
@@ -31,6 +33,8 @@ CalculatorPage::CalculatorPage(const QString& formName, QWidget* parent)
     m_container = new QFrame(this);
     m_container->setObjectName(QStringLiteral("fraFormContainer"));
     m_container->setFrameShape(QFrame::NoFrame);
+    // Taller than the page where it needs to be: the scroll bar brings the rest into view.
+    m_container->setProperty("qmScrolledArea", true);
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setObjectName(QStringLiteral("scrFormContainer"));
     m_scroll->setRange(0, 0);
@@ -42,8 +46,9 @@ CalculatorPage::CalculatorPage(const QString& formName, QWidget* parent)
 
 void CalculatorPage::setContainerHeightTwips(int twips)
 {
-    m_containerTwips = twips;
-    m_container->resize(m_container->width(), qm::twipsToPixelsY(twips));
+    // Texts that took more lines than designed made the content that much taller.
+    m_containerTwips = twips + m_fitExtraTwips;
+    m_container->resize(m_container->width(), qm::twipsToPixelsY(m_containerTwips));
 }
 
 void CalculatorPage::ResizeStep()
@@ -222,6 +227,17 @@ void CalculatorPage::resizeEvent(QResizeEvent* event)
 void CalculatorPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The page is drawn in twips: a caption that needs more room with the desktop's fonts takes it where free.
+    if (!m_textsFitted) {
+        m_textsFitted = true;
+        const int before = m_container->height();
+        qm::FitPlacedTexts(m_container);
+        if (m_container->height() > before) {
+            m_fitExtraTwips = int(std::lround(qm::pixelsToTwipsY(m_container->height() - before)));
+            m_containerTwips += m_fitExtraTwips;
+            ResizeStep();
+        }
+    }
     Activated();
 }
 

@@ -87,6 +87,8 @@ private:
     QFrame* m_container;
     QScrollBar* m_scroll;
     int m_containerTwips = 0;
+    bool m_textsFitted = false;
+    int m_fitExtraTwips = 0; // how much taller the fitted texts made the content
     vbuFlatTextButton* m_calculate = nullptr;
     std::function<void()> m_calculateRun;
 };

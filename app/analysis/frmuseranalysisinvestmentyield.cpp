@@ -99,7 +99,8 @@ frmUserAnalysisInvestmentYield::frmUserAnalysisInvestmentYield(QWidget* parent)
     label(f, QStringLiteral("over:"), 6840, 2610, 500);
     txtLoanLength = input(f, QStringLiteral("txtLoanLength"), QStringLiteral("INTEGERINPUT"), 3, 7380, 2580, 495);
     label(f, QStringLiteral("yrs"), 7920, 2610, 400);
-    label(f, QStringLiteral("...leaving a cash requirement of"), 4560, 3030, 2700);
+    // Ends against the figure it leads to.
+    label(f, QStringLiteral("...leaving a cash requirement of"), 3840, 3030, 3360)->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label(f, QStringLiteral("Cash required:"), 120, 3030, 1700);
     txtCashInvested = result(f, QStringLiteral("txtCashInvested"), 7260, 3000, 1600);
     txtCashInvested->setMaxLength(100);

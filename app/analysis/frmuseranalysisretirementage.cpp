@@ -26,11 +26,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <cmath>
 
 using namespace qm::analysis;
@@ -186,7 +191,6 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     auto* worth = new QWidget;
     worth->setObjectName(QStringLiteral("fraResults"));
     worth->setProperty("Index", 0);
-    lblHeadline = label(worth, QString(), 120, 120, 8900, 480, QStringLiteral("lblHeadline"));
     label(worth, QStringLiteral("Current value"), 120, 690, 1800);
     txtCurrentValue = result(worth, QStringLiteral("txtCurrentValue"), 1980, 660, 1800);
     txtCurrentValue->setMaxLength(20);
@@ -244,42 +248,75 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
         }
     });
     tabResults->addTab(worth, QStringLiteral("Selection worth"));
+    // The comment tab: "Calculating..." behind the comment frame, which lays out its headings and its bulleted
+    // texts at the tab's width (the texts are rebuilt by every forecast and wrap as long as they need).
     auto* commentTab = new QWidget;
-    label(commentTab, QStringLiteral("Calculating..."), 120, 120, 3000, 255, QStringLiteral("lblBusy"));
+    auto* commentCell = new QGridLayout(commentTab);
+    commentCell->setContentsMargins(0, 0, 0, 0);
+    QLabel* busy = label(commentTab, QStringLiteral("Calculating..."), 120, 120, 3000, 255, QStringLiteral("lblBusy"));
+    commentCell->addWidget(busy, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     fraComments = new QFrame(commentTab);
     fraComments->setObjectName(QStringLiteral("fraResults"));
     fraComments->setProperty("Index", 1);
-    place(fraComments, 0, 0, 9200, 4800);
     fraComments->setAutoFillBackground(true);
-    for (int i = 0; i < 6; ++i) {
+    commentCell->addWidget(fraComments, 0, 0);
+    auto* comments = new QVBoxLayout(fraComments);
+    comments->setContentsMargins(qm::twipsToPixelsX(120), qm::twipsToPixelsY(60), qm::twipsToPixelsX(120), qm::twipsToPixelsY(60));
+    comments->setSpacing(qm::twipsToPixelsY(45));
+    auto heading = [this, comments](const QString& text) {
+        QLabel* h = label(fraComments, text, 0, 0, 0);
+        h->setObjectName(QStringLiteral("lblCommentHeading"));
+        setBold(h, true);
+        comments->addSpacing(qm::twipsToPixelsY(60));
+        comments->addWidget(h);
+    };
+    // Each comment beside its bullet.
+    auto bulleted = [this, comments](int index, QLabel* text) {
         auto* bullet = new QFrame(fraComments);
         bullet->setObjectName(QStringLiteral("shpAnalysisBullet"));
-        bullet->setProperty("Index", i);
+        bullet->setProperty("Index", index);
         bullet->setAutoFillBackground(true);
         QPalette bp = bullet->palette();
         bp.setColor(QPalette::Window, qm::colorFromVb(0x404080));
         bullet->setPalette(bp);
-        place(bullet, 180, 180 + i * 720, 90, 90);
+        bullet->setFixedSize(qm::twipsToPixelsX(90), qm::twipsToPixelsY(90));
         shpAnalysisBullet << bullet;
-        if (i < 4) {
-            QLabel* comment = label(fraComments, QString(), 360, 120 + i * 720, 8700, 660, QStringLiteral("lblComment"));
-            comment->setProperty("Index", i);
-            comment->setWordWrap(true);
-            lblComment << comment;
-        }
+        text->setWordWrap(true);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(qm::twipsToPixelsX(90));
+        row->addWidget(bullet, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        comments->addLayout(row);
+    };
+    heading(QStringLiteral("The results"));
+    lblHeadline = label(fraComments, QString(), 0, 0, 0, 255, QStringLiteral("lblComment"));
+    lblHeadline->setProperty("Index", 4);
+    lblHeadline->setWordWrap(true);
+    comments->addWidget(lblHeadline);
+    for (int i = 0; i < 4; ++i) {
+        if (i == 0)
+            heading(QStringLiteral("What you'll have by retirement"));
+        else if (i == 2)
+            heading(QStringLiteral("Annuity or income drawdown?"));
+        QLabel* comment = label(fraComments, QString(), 0, 0, 0, 255, QStringLiteral("lblComment"));
+        comment->setProperty("Index", i);
+        bulleted(i, comment);
+        lblComment << comment;
     }
+    heading(QStringLiteral("General notes"));
     const QStringList general = {
-        QStringLiteral("These figures are simple illustrations of possible outcomes. Government rules may affect what you "
-                       "can actually do with the money you have aquired, and you should always seek qualified advice."),
+        QStringLiteral("The notes above are relatively simple illustrations of possible outcomes. Government rules may affect "
+                       "what you can actually do with the money you have aquired, and you should always seek qualified advice."),
         QStringLiteral("The annuity rate you receive will vary with provider, the time you buy it and the type. Bear in "
                        "mind that if you want your partner to receive annuity payments after your death, you'll receive "
                        "a lower annuity rate. Automatically provided figures for the annuity rate assume a joint policy, "
                        "aged 65 - adjust the figure up by around 1.5% for single male only.")};
     for (int i = 0; i < general.size(); ++i) {
-        QLabel* note = label(fraComments, general[i], 360, 120 + (4 + i) * 720, 8700, 660, QStringLiteral("lblGeneralNotes"));
+        QLabel* note = label(fraComments, general[i], 0, 0, 0, 255, QStringLiteral("lblGeneralNotes"));
         note->setProperty("Index", i);
-        note->setWordWrap(true);
+        bulleted(4 + i, note);
     }
+    comments->addStretch(1);
     tabResults->addTab(commentTab, QStringLiteral("&Analysis && Comment"));
     connect(tabResults, &QTabWidget::currentChanged, this, &frmUserAnalysisRetirementAge::tabClick);
 
@@ -587,6 +624,12 @@ void frmUserAnalysisRetirementAge::tabClick()
     BuildComments();
     fraComments->show();
     fraComments->raise();
+    // The comments wrap as long as they need: the tab set grows to hold them, and the page scrolls.
+    const int need = tabResults->tabBar()->sizeHint().height() + fraComments->layout()->totalHeightForWidth(fraComments->width()) + 8;
+    if (need > tabResults->height()) {
+        tabResults->resize(tabResults->width(), need);
+        SizeFormContainer();
+    }
 }
 
 void frmUserAnalysisRetirementAge::SetPrePop(const QString& AssetType, int AssetID)

@@ -42,21 +42,21 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
     MakePageTitle(label(c, QStringLiteral("Asset value estimator"), 960, 0, 6000, 400, QStringLiteral("lblTitle")));
     label(c, QStringLiteral("What could your portfolio be worth by the time you retire? Select items or portfolios to compare, "
                             "or just view all your assets in one go."),
-          960, 360, 6000, 480);
+          960, 360, 8280, 480);
     auto* rule = new QFrame(c);
     rule->setFrameShape(QFrame::HLine);
     place(rule, 0, 840, 6960, 30);
     cmdClearFields = new vbuTransTextBox(c);
     cmdClearFields->setObjectName(QStringLiteral("cmdClearFields"));
     cmdClearFields->setCaption(QStringLiteral("Clear fields"));
-    place(cmdClearFields, 7080, 720, 1200, 255);
+    place(cmdClearFields, 8040, 900, 1200, 255);
     connect(cmdClearFields, &vbuTransTextBox::Click, this, &frmUserAnalysisValueEstimator::ClearFields);
 
     auto* itemTitle = label(c, QStringLiteral("Item to analyse"), 0, 1080, 2000);
     QFont bold = itemTitle->font();
     bold.setBold(true);
     itemTitle->setFont(bold);
-    const int frameLeft[] = {0, 3120, 5520};
+    const int frameLeft[] = {0, 3240, 6360};
     for (int i = 0; i < 3; ++i) {
         auto* include = new QCheckBox(i == 0 ? QString() : QStringLiteral("Comparison item %1").arg(i + 1), c);
         include->setObjectName(QStringLiteral("chkInclude"));
@@ -65,7 +65,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
         include->setChecked(i == 0);
         include->setVisible(i != 0);
         chkInclude << include;
-        QFrame* f = frame(c, QStringLiteral("fraComparisonItem"), QString(), frameLeft[i], 1560, i == 0 ? 3000 : 2280, 1200);
+        QFrame* f = frame(c, QStringLiteral("fraComparisonItem"), QString(), frameLeft[i], 1560, i == 0 ? 3120 : 2880, 1200);
         f->setProperty("Index", i);
         fraComparisonItem << f;
         connect(include, &QCheckBox::toggled, f, &QWidget::setVisible);

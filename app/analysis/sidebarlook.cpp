@@ -5,7 +5,9 @@
 #include "visual.h"
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace qm::sidebar {
 
@@ -61,17 +63,53 @@ void LayOutPlacedBar(qm::shell::NavBarForm* bar, QWidget* backdrop, const QList<
         backdrop->setGeometry(0, 0, w, bar->height());
         backdrop->lower();
     }
-    for (QWidget* header : headers)
-        header->setGeometry(0, qm::twipsToPixelsY(header->property(kTop).toInt()), w, qm::twipsToPixelsY(kHeaderHeightTwips));
+    // Headers and links from the top down, each at its top in twips. A link too long for the bar wraps onto a
+    // second line (still right-aligned), and whatever lies below it moves down by the lines it added.
+    QList<QWidget*> items = headers;
+    for (QLabel* link : bar->lblSideBarActions())
+        if (link->property(kTop).isValid())
+            items << link;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->property(kTop).toInt() < b->property(kTop).toInt(); });
     const int right = w - qm::twipsToPixelsX(kLinkGapTwips);
-    for (QLabel* link : bar->lblSideBarActions()) {
-        const QVariant top = link->property(kTop);
-        if (!top.isValid())
+    const int room = std::max(1, right - qm::twipsToPixelsX(kLinkGapTwips));
+    int extra = 0;
+    for (QWidget* item : std::as_const(items)) {
+        const int top = qm::twipsToPixelsY(item->property(kTop).toInt()) + extra;
+        auto* link = qobject_cast<QLabel*>(item);
+        if (headers.contains(item) || !link) {
+            item->setGeometry(0, top, w, qm::twipsToPixelsY(kHeaderHeightTwips));
             continue;
-        link->adjustSize();
-        const int lw = qMin(link->width(), right);
-        link->setGeometry(right - lw, qm::twipsToPixelsY(top.toInt()), lw, link->height());
+        }
+        link->setWordWrap(false);
+        const QSize line = link->sizeHint();
+        if (line.width() <= room) {
+            link->setGeometry(right - line.width(), top, line.width(), line.height());
+            continue;
+        }
+        link->setWordWrap(true);
+        const int height = link->heightForWidth(room);
+        link->setGeometry(right - room, top, room, height);
+        if (!link->isHidden())
+            extra += height - line.height();
     }
+}
+
+int PlacedSideBar::NeededWidth() const
+{
+    // A header's text on its band, or a link's longest word with the gaps either side (a longer link wraps).
+    int need = 0;
+    for (const QWidget* header : m_sections)
+        need = std::max(need, header->sizeHint().width());
+    const int gaps = qm::twipsToPixelsX(kLinkGapTwips) * 2;
+    for (const QLabel* link : const_cast<PlacedSideBar*>(this)->lblSideBarActions()) {
+        if (link->isHidden() || !link->property(kTop).isValid())
+            continue;
+        const QFontMetrics fm(link->font());
+        for (const QString& word : link->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            need = std::max(need, fm.horizontalAdvance(word) + gaps);
+    }
+    return need;
 }
 
 void PlacedSideBar::resizeEvent(QResizeEvent* event)

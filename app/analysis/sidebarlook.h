@@ -19,7 +19,8 @@ QLabel* MakeBackdrop(qm::shell::NavBarForm* bar, long colour);
 QLabel* MakeSectionHeader(qm::shell::NavBarForm* bar, const QString& name, int index, const QString& caption, int topTwips);
 // The next action link, placed at a top in twips.
 QLabel* AddPlacedLink(qm::shell::NavBarForm* bar, const QString& caption, int topTwips);
-// The side bar's fixed width (2205 twips) and its height in twips.
+// The side bar's design width (2205 twips; the main window widens it when a link needs more) and its height
+// in twips.
 void SizeSideBar(qm::shell::NavBarForm* bar, int heightTwips);
 // Places the backdrop, headers and links for the side bar's present size.
 void LayOutPlacedBar(qm::shell::NavBarForm* bar, QWidget* backdrop, const QList<QWidget*>& headers);
@@ -28,6 +29,9 @@ void LayOutPlacedBar(qm::shell::NavBarForm* bar, QWidget* backdrop, const QList<
 class PlacedSideBar : public qm::shell::NavBarForm {
 public:
     using qm::shell::NavBarForm::NavBarForm;
+
+    // The widest link with its gap to the right edge and a gap on the left, or the widest header.
+    int NeededWidth() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

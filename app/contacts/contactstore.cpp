@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "likepattern.h"
 #include "errorlog.h"
 
 namespace qm::contacts {
@@ -42,9 +43,8 @@ QString ContactListQuery(const ContactFilter& filter, QVariantList& params)
                                  "BusinessPhone, HomePhone FROM tblContacts");
     bool open = false;
     if (!filter.search.isEmpty()) {
-        // A typed % or _ stays a pattern, as the search always allowed.
-        addCondition(sql, open, QStringLiteral("DisplayName LIKE '%' || ? || '%'"));
-        params << filter.search;
+        addCondition(sql, open, QStringLiteral("DisplayName LIKE ? ESCAPE '\\'"));
+        params << qm::dcu::LikeContains(filter.search);
     }
     if (filter.typeId >= 0) {
         addCondition(sql, open, QStringLiteral("ContactType=?"));
@@ -55,12 +55,8 @@ QString ContactListQuery(const ContactFilter& filter, QVariantList& params)
     if (!filter.letters.isEmpty()) {
         QStringList terms;
         for (const QString& letter : filter.letters) {
-            terms << QStringLiteral("DisplayName LIKE ? || '%' ESCAPE '\\'");
-            QString escaped = letter;
-            escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-            params << escaped;
+            terms << QStringLiteral("DisplayName LIKE ? ESCAPE '\\'");
+            params << qm::dcu::LikeStartsWith(letter);
         }
         addCondition(sql, open, QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
@@ -143,14 +139,16 @@ int AddContactRecord(clsADOAccess& db, const QString& strContactName, clsError* 
     }
 }
 
-int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching)
+int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching, bool* added)
 {
+    if (added)
+        *added = false;
     if (Name.isEmpty())
         return 0;
     const QString sql = FuzzyMatching
-                            ? QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName LIKE '%' || ? || '%' ORDER BY ContactID")
+                            ? QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName LIKE ? ESCAPE '\\' ORDER BY ContactID")
                             : QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName=? ORDER BY ContactID");
-    if (db.RunCommand(sql, {Name}) != 0)
+    if (db.RunCommand(sql, {FuzzyMatching ? QVariant(qm::dcu::LikeContains(Name)) : QVariant(Name)}) != 0)
         qm::RaiseError(CurrentError().number ? CurrentError().number : 102, CurrentError().description,
                        QStringLiteral("AddCheckContact"));
     clsRecordset* rs = db.RecordSet();
@@ -158,7 +156,10 @@ int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching)
         rs->MoveFirst();
         return rs->Fields(QStringLiteral("ContactID")).toInt();
     }
-    return db.AddRecord({QStringLiteral("DisplayName")}, {Name}, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+    const int id = db.AddRecord({QStringLiteral("DisplayName")}, {Name}, QStringLiteral("tblContacts"), QStringLiteral("ContactID"));
+    if (added)
+        *added = id > 0;
+    return id;
 }
 
 bool DeleteContactRow(clsADOAccess& db, int contactId)

@@ -21,7 +21,7 @@ struct ContactFilter {
     int typeId = -1;               // a ContactType; -1 lists every type
     bool contractorsOnly = false;
     QStringList letters;           // initial characters of the display name; empty: no letter condition
-    QString search;                // a part of the display name (LIKE pattern); empty: no search
+    QString search;                // a part of the display name, as typed; empty: no search
 };
 
 // One row of the contact list.
@@ -50,8 +50,8 @@ bool LoadContacts(clsADOAccess& db, const ContactFilter& filter, std::vector<Con
 // (number 2), a type that is not a contact type, a failed write.
 int AddContactRecord(clsADOAccess& db, const QString& strContactName, clsError* ErrorObj, const QString& ContactType);
 // The ContactID of the first contact whose display name is Name (FuzzyMatching: contains Name), else of a new
-// contact with that display name; 0 when Name is empty. Failures throw qm::QmError.
-int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching = false);
+// contact with that display name (`added` then says so); 0 when Name is empty. Failures throw qm::QmError.
+int AddCheckContact(clsADOAccess& db, const QString& Name, bool FuzzyMatching = false, bool* added = nullptr);
 // Deletes one contact row; false when the delete failed.
 bool DeleteContactRow(clsADOAccess& db, int contactId);
 // Adds a contact type; its new CategoryID, 0 when it could not be written.

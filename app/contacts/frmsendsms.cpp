@@ -3,7 +3,9 @@
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/namedlabel.h"
 #include "controls/vbutranstextbox.h"
+#include "controls/windowsize.h"
 #include "clock.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -48,10 +50,7 @@ clsADOAccess* db()
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
+    return qm::NamedLabel(parent, name, text, true);
 }
 
 vbuTransTextBox* link(QWidget* parent, const QString& name, const QString& text)
@@ -102,11 +101,10 @@ bool EnsureSmsAccount(QWidget* owner)
 // The set-up guide
 
 frmSMSSetupHelper::frmSMSSetupHelper(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmSMSSetupHelper"));
     setWindowTitle(QStringLiteral("Configure your SMS text service"));
-    setFixedSize(qm::twipsToPixelsX(6420), qm::twipsToPixelsY(4545));
     auto* v = new QVBoxLayout(this);
     QLabel* title = label(this, QStringLiteral("lblPageTitle"), QStringLiteral("Configure your SMS text account"));
     QFont f = title->font();
@@ -149,6 +147,7 @@ frmSMSSetupHelper::frmSMSSetupHelper(QWidget* parent)
     connect(costs, &vbuTransTextBox::Click, this, &frmSMSSetupHelper::cmdCostInfo_Click);
     connect(ok, &vbuFlatTextButton::Click, this, &frmSMSSetupHelper::cmdOK_Click);
     connect(later, &vbuFlatTextButton::Click, this, &frmSMSSetupHelper::cmdCancel_Click);
+    qm::SizeWindowToLayout(this, 6420, 4545);
 }
 
 void frmSMSSetupHelper::ShowGuide(QWidget* owner)
@@ -192,11 +191,10 @@ void frmSMSSetupHelper::cmdCancel_Click()
 // The send form
 
 frmSendSMS::frmSendSMS(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(kSendFormName);
     setWindowTitle(QStringLiteral("Send SMS Text Message"));
-    setFixedSize(qm::twipsToPixelsX(5910), qm::twipsToPixelsY(5340));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     QLabel* heading = label(this, QStringLiteral("lblPaymentDirection"), QStringLiteral("Send SMS Text Message"));
@@ -256,6 +254,7 @@ frmSendSMS::frmSendSMS(QWidget* parent)
     connect(m_message, &QPlainTextEdit::textChanged, this, &frmSendSMS::txtMessage_Change);
     connect(m_recipients, &QLineEdit::editingFinished, this, &frmSendSMS::txtRecipientNumber_LostFocus);
     Clear();
+    qm::SizeWindowToLayout(this, 5910, 5340);
 }
 
 frmSendSMS* frmSendSMS::instance()
@@ -276,6 +275,7 @@ void frmSendSMS::Unload()
 
 void frmSendSMS::Clear()
 {
+    m_unsent = false;
     m_send->SetDisabledColor(true);
     m_send->setEnabledState(false);
     m_contactName->clear();
@@ -400,25 +400,40 @@ void frmSendSMS::cmdOK_Click()
         return;
     }
     if (!EnsureSmsAccount(this)) {
-        closeAndUnload();
+        // No account yet: the form goes, with what was written, until the account is there.
+        m_unsent = true;
+        done(QDialog::Rejected);
         return;
     }
     hide();
     frmBusy busy(qm::shell::frmMain::instance());
     busy.Display();
+    QString recipients = m_recipients->text();
+    if (!recipients.contains(QLatin1Char(';')))
+        recipients += QLatin1Char(';');
+    QString ids = m_contactIds;
+    if (!ids.contains(QLatin1Char(';')))
+        ids += QLatin1Char(';');
+    const QStringList pieces = recipients.split(QLatin1Char(';'));
+    const QStringList idPieces = ids.split(QLatin1Char(';'));
+    // The recipients the message has not reached, with their contacts: what the form keeps for another try.
+    const QStringList names = m_contactName->text().split(QLatin1Char(';'));
+    QStringList unsentPieces;
+    QStringList unsentIds;
+    QStringList unsentNames;
+    const auto keep = [&](int at) {
+        unsentPieces << pieces[at];
+        unsentIds << (at < idPieces.size() ? idPieces[at] : QString());
+        unsentNames << (at < names.size() ? names[at] : QString());
+    };
+    int i = 0;
+    bool currentSent = false;
     try {
-        QString recipients = m_recipients->text();
-        if (!recipients.contains(QLatin1Char(';')))
-            recipients += QLatin1Char(';');
-        QString ids = m_contactIds;
-        if (!ids.contains(QLatin1Char(';')))
-            ids += QLatin1Char(';');
-        const QStringList pieces = recipients.split(QLatin1Char(';'));
-        const QStringList idPieces = ids.split(QLatin1Char(';'));
         // One client for the whole click: the service description is read once, however many recipients.
         modSMS::SmsClient client(true);
         QString failures;
-        for (int i = 0; i < pieces.size(); ++i) {
+        for (; i < pieces.size(); ++i) {
+            currentSent = false;
             const QString recipient = pieces[i].trimmed();
             if (recipient.isEmpty())
                 continue;
@@ -426,16 +441,22 @@ void frmSendSMS::cmdOK_Click()
             int out10 = 0;
             int out11 = 0;
             bool accepted = false;
+            modSMS::SmsFailure failure = modSMS::SmsFailure::None;
+            int failureCode = 0;
             const int code = modSMS::SendTextMessage(gSMSUsername, gSMSPassword, ref, kReferral, 2, gSMSMyNumber, 0, recipient,
-                                                     m_message->toPlainText(), out10, out11, &accepted, &client);
+                                                     m_message->toPlainText(), out10, out11, &accepted, &client, &failure, &failureCode);
             if (!accepted) {
+                if (failure == modSMS::SmsFailure::None)
+                    failure = code == 0 ? modSMS::SmsFailure::Refused : modSMS::SmsFailure::NoConnection;
                 qm::MessageOK(QStringLiteral("Message NOT sent!"),
-                              QStringLiteral("The message was not sent due to a problem. The error code returned was: %1\r\nIf this problem "
-                                             "persists, contact your messaging support representative.")
-                                  .arg(code));
-                failures += pieces[i] + QLatin1Char('(') + QString::number(code) + QStringLiteral("); ");
+                              QStringLiteral("The message to %1 was not sent: %2.\r\nIf this problem persists, contact your messaging "
+                                             "support representative.")
+                                  .arg(recipient, modSMS::SmsFailureText(failure, failureCode)));
+                failures += pieces[i] + QLatin1Char('(') + modSMS::SmsFailureShort(failure, failureCode) + QStringLiteral("); ");
+                keep(i);
                 continue;
             }
+            currentSent = true;
             if (m_addToJournal->isChecked()) {
                 const int contact = i < idPieces.size() ? idPieces[i].trimmed().toInt() : -1;
                 LogMessageToJournal(contact, ref, m_fileUnderProperty->isChecked());
@@ -443,7 +464,8 @@ void frmSendSMS::cmdOK_Click()
         }
         busy.CloseForm();
         if (!failures.isEmpty()) {
-            // The form stays loaded and hidden with what the user wrote.
+            // The form stays loaded and hidden with the message and the recipients it has not reached.
+            keepUnsent(unsentPieces, unsentIds, unsentNames);
             qm::MessageOK(QStringLiteral("Message failures!"),
                           QStringLiteral("Messages to the following failed (recipients/failure code):\r\n") + failures);
             done(QDialog::Rejected);
@@ -453,9 +475,27 @@ void frmSendSMS::cmdOK_Click()
         closeAndUnload();
     } catch (const qm::QmError&) {
         busy.CloseForm();
+        // What was not sent yet stays in the form.
+        for (int rest = currentSent ? i + 1 : i; rest < pieces.size(); ++rest)
+            if (!pieces[rest].trimmed().isEmpty())
+                keep(rest);
+        if (!unsentPieces.isEmpty())
+            keepUnsent(unsentPieces, unsentIds, unsentNames);
         done(QDialog::Rejected);
         qm::shell::ReportError(QStringLiteral("Failed in OK function in form ") + kSendFormName, -1, true);
     }
+}
+
+void frmSendSMS::keepUnsent(const QStringList& recipients, const QStringList& contactIds, const QStringList& names)
+{
+    m_unsent = true;
+    m_recipients->setText(recipients.join(QLatin1Char(';')));
+    bool anyId = false;
+    for (const QString& id : contactIds)
+        anyId = anyId || !id.trimmed().isEmpty();
+    m_contactIds = anyId ? contactIds.join(QLatin1Char(';')) : QString();
+    if (!m_contactName->text().isEmpty())
+        m_contactName->setText(names.join(QLatin1Char(';')));
 }
 
 } // namespace qm::contacts

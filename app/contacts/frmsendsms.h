@@ -63,6 +63,9 @@ public:
     // Adds the journal entry of one accepted message.
     void LogMessageToJournal(int ContactID, const QString& MessageRef, bool AssociateWithProperty);
     QString ContactIDs() const { return m_contactIds; }
+    // True while the form holds a message that has not reached all its recipients (a failed sending, or an
+    // account that is not set up): it opens again as it was left, until the message is sent or cancelled.
+    bool HoldsUnsentMessage() const { return m_unsent; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,8 +73,10 @@ protected:
 private:
     void txtMessage_Change();
     void closeAndUnload();
+    void keepUnsent(const QStringList& recipients, const QStringList& contactIds, const QStringList& names);
 
     QString m_contactIds;
+    bool m_unsent = false;
     QLabel* m_contactLabel = nullptr;
     QLineEdit* m_contactName = nullptr;
     QLineEdit* m_recipients = nullptr;

@@ -10,6 +10,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "db/lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "documentservices.h"
@@ -24,6 +25,7 @@
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
+#include "settings/templatesfolder.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
@@ -206,6 +208,7 @@ void frmUserContacts::buildPage()
     m_tabs->addTab(makeInputTab(4, buildNotesTab()), QStringLiteral("Notes"));
     bottomLayout->addWidget(m_tabs);
     root->addWidget(bottom);
+    qm::shell::HoldToNeededHeight(bottom);
 }
 
 QWidget* frmUserContacts::makeInputTab(int index, QWidget* inputs)
@@ -301,6 +304,8 @@ QWidget* frmUserContacts::buildAdditionalTab()
     m_salutation = lineEdit(w, QStringLiteral("txtInputSalutation"), 50);
     m_contactType = MakeInputCombo(w, QStringLiteral("cmbContactType"), true);
     m_contactType->lineEdit()->setMaxLength(25);
+    AttachAutoComplete(m_contactType);
+    qm::AddLeaveCheck(m_contactType, [this] { cmbContactType_Validate(); });
     m_quality = MakeInputCombo(w, QStringLiteral("cmbInputQuality"), false);
     for (int q = 0; q <= 10; ++q)
         m_quality->addItem(QString::number(q), q);
@@ -984,7 +989,14 @@ int frmUserContacts::AddCheckContact(const QString& Name, bool FuzzyMatching)
     clsADOAccess* d = db();
     if (!d)
         qm::RaiseError(91, QStringLiteral("No data file is open"), QStringLiteral("AddCheckContact"));
-    return qm::contacts::AddCheckContact(*d, Name, FuzzyMatching);
+    bool added = false;
+    const int id = qm::contacts::AddCheckContact(*d, Name, FuzzyMatching, &added);
+    // A new contact reaches every list of contacts (the asset register's owners, the payees, ...).
+    if (added) {
+        SignalRefreshRequired(false);
+        notifyContactsChanged();
+    }
+    return id;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1045,7 +1057,7 @@ void frmUserContacts::SendLetter()
         return;
     }
     QString errDescription;
-    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, gDefaultDBPath + QStringLiteral("Templates/"), errDescription);
+    merge->OpenWordDoc(db(), gExRate, m_currentId, gDataFilePath, qm::shell::TemplatesFolder(), errDescription);
 }
 
 void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& InvType, int InvCurrency)
@@ -1062,7 +1074,7 @@ void frmUserContacts::SendInvoice(int ContactID, double Amount, const QString& I
     QString errRetSrc;
     QString errRetDesc;
     invoice->Display(gDefaultHomeCurrency, ContactID, gDefaultInvoiceTemplate, gDefaultCopyLettersToDatastore,
-                     gDefaultDBPath + QStringLiteral("Templates/"), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
+                     qm::shell::TemplatesFolder(), gDefaultVATRate, gDefaultPaymentTerms, errRetVal, errRetSrc,
                      errRetDesc, Amount, InvType, InvCurrency, true);
 }
 
@@ -1105,8 +1117,13 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 void frmUserContacts::SendSMS()
 {
     frmSendSMS* form = frmSendSMS::instance();
-    form->Clear();
     frmMain* main = frmMain::instance();
+    // A message that has not gone yet is kept as it was written, with the recipients it has not reached.
+    if (form->HoldsUnsentMessage()) {
+        form->ShowModal(main);
+        return;
+    }
+    form->Clear();
     if (main && main->GetActiveUserForm() == QLatin1String("Contacts") && m_currentId > 0) {
         form->SetContactIDs(GetActiveContactIDs());
         form->SetContactName(GetActiveContactName(true));
@@ -1181,14 +1198,11 @@ bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_lastName)
             txtInputLastName_Validate();
-        else if (watched == m_contactType || watched == m_contactType->lineEdit())
-            if (!m_contactType->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != m_contactType)
-                cmbContactType_Validate();
         return false;
     }
-    if (event->type() == QEvent::KeyRelease && watched == m_contactType->lineEdit()) {
+    // Typing a contact type releases the quick-type buttons; the box then completes the text itself.
+    if (event->type() == QEvent::KeyRelease && watched == m_contactType) {
         pressButton(m_quickButtons, 0);
-        AutoCompleteCombo(m_contactType, static_cast<QKeyEvent*>(event)->key());
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

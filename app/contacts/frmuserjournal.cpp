@@ -8,9 +8,11 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/datepicker.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
@@ -176,16 +178,22 @@ void frmUserJournal::buildPage()
     });
     m_property = MakeInputCombo(m_holder, QStringLiteral("cmbInputProperty"), true);
     m_property->setToolTip(QStringLiteral("If this task is associated with a property, select it here"));
+    m_property->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_property->setMinimumContentsLength(18);
     m_category = MakeInputCombo(m_holder, QStringLiteral("cmbInputCategory"), true);
     m_priority = MakeInputCombo(m_holder, QStringLiteral("cmbInputPriority"), false);
     m_timestamp = new QDateTimeEdit(m_holder);
     m_timestamp->setObjectName(QStringLiteral("txtTimestamp"));
     m_timestamp->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
     m_timestamp->setCalendarPopup(true);
+    qm::KeepTypedDateParts(m_timestamp);
     m_contact = MakeInputCombo(m_holder, QStringLiteral("cmbInputContactID"), true);
     m_contact->setToolTip(QStringLiteral("Normally yourself, but can be any other contact"));
     for (QComboBox* c : {m_property, m_category, m_contact})
         AttachAutoComplete(c);
+    // A typed category is asked about when the box is left, or first thing when Enter saves while it has
+    // the focus, so the entry stores the category chosen.
+    qm::AddLeaveCheck(m_category, [this] { cmbInputCategory_Validate(); });
     connect(m_property, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0)
             m_rememberedProperty = m_property->itemData(index).toInt();
@@ -212,6 +220,7 @@ void frmUserJournal::buildPage()
     g->addLayout(buttons, 4, 0, 1, 6);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -585,12 +594,6 @@ void frmUserJournal::resizeEvent(QResizeEvent* event)
 
 bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_category || watched == m_category->lineEdit())) {
-        QWidget* next = QApplication::focusWidget();
-        if (next != m_category && !m_category->isAncestorOf(next))
-            cmbInputCategory_Validate();
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_list && key->key() == Qt::Key_Delete) {

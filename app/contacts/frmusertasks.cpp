@@ -313,6 +313,7 @@ void frmUserTasks::buildPage()
     hl->addLayout(buttons);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 void frmUserTasks::buildFilters(QWidget* parent)
@@ -426,6 +427,12 @@ QWidget* frmUserTasks::buildTaskTab()
     g->addWidget(status, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Project:"), w), 2, 4);
     g->addWidget(project, 2, 5);
+    // The property, status and project show their names whole; the column takes what the page has over.
+    for (auto [box, letters] : {std::pair{property, 24}, std::pair{status, 12}, std::pair{project, 30}}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(letters);
+    }
+    g->setColumnStretch(5, 1);
     g->addWidget(colour, 3, 4);
     g->addWidget(m_swatch, 3, 5);
     return w;

@@ -8,13 +8,11 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -192,12 +190,23 @@ struct SmsClient::Impl {
     bool withProxy = false;
     bool loaded = false;
     bool attempted = false;
+    SmsFailure failure = SmsFailure::None;
+    int httpStatus = 0;
     ServiceDescription description;
     QNetworkAccessManager manager;
 
-    // One request, waited for with the program's time-out while the window paints. The reply body in `body`.
+    bool fail(SmsFailure why)
+    {
+        failure = why;
+        return false;
+    }
+
+    // One request, waited for with the program's time-out (from the request's start) while the window paints.
+    // The reply body in `body`; a failure sets `failure` and says what failed in `errorText`.
     bool exchange(const QUrl& url, const QByteArray* post, const QByteArray& soapAction, QByteArray& body, QString& errorText)
     {
+        failure = SmsFailure::None;
+        httpStatus = 0;
         QNetworkRequest request(url);
         const int timeout = qm::WebRequestTimeoutMs();
         request.setTransferTimeout(timeout);
@@ -210,22 +219,22 @@ struct SmsClient::Impl {
         } else {
             r = manager.get(request);
         }
-        QEventLoop loop;
-        QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, r, &QNetworkReply::abort);
-        guard.start(timeout + 5000);
-        if (!r->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const qm::ReplyWait waited = qm::AwaitReply(r, timeout);
         if (r->isOpen())
             body = r->readAll();
-        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        bool ok = r->error() == QNetworkReply::NoError;
+        httpStatus = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // A SOAP fault comes with 500 and a body: the caller reads it as a failure all the same.
-        if (!ok)
-            errorText = status > 0 ? QStringLiteral("the server answered %1").arg(status)
-                                   : QStringLiteral("the request failed (%1)").arg(static_cast<int>(r->error()));
+        bool ok = waited == qm::ReplyWait::Finished && r->error() == QNetworkReply::NoError;
+        if (waited == qm::ReplyWait::TimedOut) {
+            failure = SmsFailure::TimedOut;
+            errorText = QStringLiteral("the service did not answer in time");
+        } else if (!ok && httpStatus > 0) {
+            failure = SmsFailure::ServerError;
+            errorText = QStringLiteral("the server answered %1").arg(httpStatus);
+        } else if (!ok) {
+            failure = SmsFailure::NoConnection;
+            errorText = QStringLiteral("the request failed (%1)").arg(static_cast<int>(r->error()));
+        }
         r->deleteLater();
         return ok;
     }
@@ -250,15 +259,26 @@ bool SmsClient::Attempted() const
     return d->attempted;
 }
 
+SmsFailure SmsClient::LastFailure() const
+{
+    return d->failure;
+}
+
+int SmsClient::LastHttpStatus() const
+{
+    return d->httpStatus;
+}
+
 bool SmsClient::Load()
 {
     d->loaded = false;
     d->attempted = true;
+    d->failure = SmsFailure::None;
     const QUrl address(gSMSProvider.trimmed());
     if (!isHttps(address)) {
         LogError(0, kLogSource + QStringLiteral("the service address is not an https address; nothing was sent (") +
                         qm::RedactedAddress(address) + QLatin1Char(')'));
-        return false;
+        return d->fail(SmsFailure::NotSecure);
     }
     QByteArray body;
     QString error;
@@ -269,12 +289,12 @@ bool SmsClient::Load()
     }
     if (!ParseServiceDescription(body, d->description)) {
         LogError(0, kLogSource + QStringLiteral("the reply of ") + qm::RedactedAddress(address) + QStringLiteral(" is no service description"));
-        return false;
+        return d->fail(SmsFailure::BadReply);
     }
     if (!isHttps(QUrl(d->description.endpoint))) {
         LogError(0, kLogSource + QStringLiteral("the service's endpoint is not an https address; nothing was sent (") +
                         qm::RedactedAddress(QUrl(d->description.endpoint)) + QLatin1Char(')'));
-        return false;
+        return d->fail(SmsFailure::NotSecure);
     }
     d->loaded = true;
     return true;
@@ -284,7 +304,7 @@ bool SmsClient::Call(const QString& operation, const QStringList& values, QStrin
 {
     result.clear();
     if (!d->loaded)
-        return false;
+        return false; // the failure of its Load stands
     const ServiceDescription& desc = d->description;
     QStringList names = desc.parameters(operation);
     QString args;
@@ -314,20 +334,67 @@ bool SmsClient::Call(const QString& operation, const QStringList& values, QStrin
     if (replyResult(body, result))
         return true;
     LogError(0, kLogSource + operation + QStringLiteral(": the service's reply holds no result"));
-    return false;
+    return d->fail(SmsFailure::BadReply);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // The routines
 
+namespace {
+// What failed, in full and in brief; "%1" stands for the failure's code.
+std::pair<const char*, const char*> failureWords(SmsFailure failure)
+{
+    switch (failure) {
+    case SmsFailure::None:
+        break;
+    case SmsFailure::NotSecure:
+        return {"the text-message service's address is not a secure https address, so your account was not sent to it", "not https"};
+    case SmsFailure::NoConnection:
+        return {"there is no connection to the text-message service", "no connection"};
+    case SmsFailure::TimedOut:
+        return {"the text-message service did not answer in time", "timed out"};
+    case SmsFailure::ServerError:
+        return {"the text-message service had a server error (%1)", "server error %1"};
+    case SmsFailure::BadReply:
+        return {"the text-message service's reply could not be read", "unreadable reply"};
+    case SmsFailure::Refused:
+        return {"the text-message service refused it (code %1)", "refused, code %1"};
+    case SmsFailure::TooLong:
+        return {"it is longer than 160 characters", "too long"};
+    }
+    return {"", ""};
+}
+} // namespace
+
+QString SmsFailureText(SmsFailure failure, int code)
+{
+    return QString::fromUtf8(failureWords(failure).first).replace(QStringLiteral("%1"), QString::number(code));
+}
+
+QString SmsFailureShort(SmsFailure failure, int code)
+{
+    return QString::fromUtf8(failureWords(failure).second).replace(QStringLiteral("%1"), QString::number(code));
+}
+
 int SendTextMessage(const QString& UserName, const QString& Password, const QString& MessageRef, const QString& Referral, int Fixed5,
                     const QString& Originator, int Fixed7, const QString& Recipient, const QString& MessageText, int& Out10, int& Out11,
-                    bool* accepted, SmsClient* client)
+                    bool* accepted, SmsClient* client, SmsFailure* failure, int* failureCode)
 {
+    const auto result = [&](int status, SmsFailure kind, int code) {
+        if (failure)
+            *failure = kind;
+        if (failureCode)
+            *failureCode = code;
+        return status;
+    };
+    const auto callFailed = [&](SmsClient* c) {
+        const SmsFailure kind = c->LastFailure() == SmsFailure::None ? SmsFailure::NoConnection : c->LastFailure();
+        return result(1, kind, kind == SmsFailure::ServerError ? c->LastHttpStatus() : 0);
+    };
     if (accepted)
         *accepted = false;
     if (MessageText.size() > 160)
-        return 37;
+        return result(37, SmsFailure::TooLong, 37);
     Out10 = 0;
     Out11 = 0;
     std::unique_ptr<SmsClient> own;
@@ -337,23 +404,24 @@ int SendTextMessage(const QString& UserName, const QString& Password, const QStr
     }
     // A description that could not be read is not asked for again by the same client.
     if (!client->Loaded() && (client->Attempted() || !client->Load()))
-        return 1;
+        return callFailed(client);
     QString reply;
     if (!client->Call(QStringLiteral("SendSMS"),
                       {UserName, Password, MessageRef, Referral, QString::number(Fixed5), Originator, QString::number(Fixed7), Recipient,
                        MessageText, QString::number(Out10), QString::number(Out11)},
                       reply))
-        return 1;
+        return callFailed(client);
     bool ok = false;
     const double value = reply.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::abs(value) > 2147483647.0)
-        return 1;
+        return result(1, SmsFailure::BadReply, 0);
     if (value == 1) {
         if (accepted)
             *accepted = true;
-        return 0;
+        return result(0, SmsFailure::None, 0);
     }
-    return static_cast<int>(qm::roundHalfEven(value, 0));
+    const int code = static_cast<int>(qm::roundHalfEven(value, 0));
+    return result(code, SmsFailure::Refused, code);
 }
 
 int GetMessageStatus(const QString& UserName, const QString& Password, const QString& MessageRef)

@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "likepattern.h"
 #include "oledate.h"
 
 #include <QStringList>
@@ -47,8 +48,8 @@ QString TaskBaseQuery(const TaskFilter& f, QVariantList& params)
         where(sql, open, QStringLiteral("tblTasks.TaskID=?"));
         params << f.refNum;
     } else if (!f.search.isEmpty()) {
-        where(sql, open, QStringLiteral("tblTasks.Description LIKE '%' || ? || '%'"));
-        params << f.search;
+        where(sql, open, QStringLiteral("tblTasks.Description LIKE ? ESCAPE '\\'"));
+        params << qm::dcu::LikeContains(f.search);
     }
     if (!f.includeCompleted)
         where(sql, open, QStringLiteral("tblTasks.Status<>5 AND tblTasks.Status<>6"));

@@ -199,6 +199,12 @@ void DataEnvironment1::Close()
     m_openFile.clear();
 }
 
+void DataEnvironment1::Disconnect()
+{
+    if (m_connection->isConnected())
+        m_connection->Disconnect();
+}
+
 const QStringList& DataEnvironment1::CommandNames()
 {
     static const QStringList names = {

@@ -45,6 +45,9 @@ public:
     // Opens it on the program's open data file (gDataFilePath + gDataFileName).
     int EnsureOpenOnCurrentFile();
     void Close();
+    // Closes the connection but keeps the rows already read (they are snapshots); the next EnsureOpen opens
+    // it again.
+    void Disconnect();
 
     // ---- Commands ----
     static const QStringList& CommandNames();

@@ -142,17 +142,7 @@ const QList<ReportDef>& definitions()
 
 QDateTime asDateTime(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || d == 0)
-        return {};
-    return fromOleDate(d);
+    return qm::dateFromField(v);
 }
 
 bool isNumericFormat(const QString& format)

@@ -26,6 +26,8 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     : NavBarForm(QStringLiteral("Reports"), parent)
 {
     setObjectName(QStringLiteral("frmNavbarReports"));
+    // The side-bar column's width, as every side bar: the shell places the page beside it.
+    setFixedWidth(qm::twipsToPixelsX(2205));
     AddBackdrop()->setScaledContents(true);
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("Image1"));
@@ -71,6 +73,8 @@ void frmNavbarReports::fill()
     auto makeNode = [&](const QString& key, const QString& text, bool bold) {
         auto* item = new QStandardItem(text);
         item->setData(key, kKeyRole);
+        // The bar is narrow: a long report or group name is cut, its tool tip gives it whole.
+        item->setToolTip(text);
         item->setBackground(back);
         if (bold) {
             QFont f = item->font();

@@ -17,6 +17,7 @@
 #include "validation/validateform.h"
 #include "visual.h"
 #include "network/httpget.h"
+#include "picturefile.h"
 #include "qmglobal.h"
 #include "registry.h"
 #include "settings/registrydefaults.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -34,6 +36,7 @@
 #include <QToolBar>
 #include <QFrame>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -57,6 +60,31 @@ constexpr int kPanelWidth = 4600;
 constexpr int kPanelHeight = 2295;
 constexpr int kPageTop = 960;
 constexpr int kWebTop = 390;
+
+// The member-area view: a page may name files of this computer (pictures, style sheets); pictures are read
+// as every picture is, and only ordinary files are opened, so a page naming a pipe or a device cannot hang
+// the window.
+class PageView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        // An empty answer (not a null one): else the document would read the file itself.
+        const QUrl url = source().isValid() ? source().resolved(name) : name;
+        if (url.isLocalFile() || url.scheme().isEmpty()) {
+            const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+            if (type == QTextDocument::ImageResource) {
+                const qm::PictureFile picture = qm::ReadPictureFile(file);
+                return QVariant(picture.ok() ? picture.image : QImage());
+            }
+            if (!QFileInfo(file).isFile())
+                return QVariant(QByteArray());
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 QRect twipsRect(int x, int y, int w, int h)
 {
@@ -240,10 +268,14 @@ frmUserHome::frmUserHome(QWidget* parent)
     m_selector->resize(twipsToPixelsX(3285), twipsToPixelsY(390));
     QAction* homeButton = m_selector->addAction(QStringLiteral("My Homepage  "));
     homeButton->setToolTip(QStringLiteral("Click here to see a summary of your holdings"));
-    QAction* webButton = m_selector->addAction(
-        GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("ChannelName")));
+    // An installation without its own channel keeps the button's design caption and tool tip.
+    auto channel = [](const char* value, const char* design) {
+        const QString stored = GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QString::fromLatin1(value));
+        return stored.trimmed().isEmpty() ? QString::fromLatin1(design) : stored;
+    };
+    QAction* webButton = m_selector->addAction(channel("ChannelName", "Member Area"));
     webButton->setObjectName(QStringLiteral("WEBCHANNEL"));
-    webButton->setToolTip(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("ChannelDescription")));
+    webButton->setToolTip(channel("ChannelDescription", "Click here to use the Internet member area"));
     webButton->setData(GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("ChannelAddress")));
     for (QAction* button : {homeButton, webButton}) {
         button->setCheckable(true);
@@ -255,7 +287,7 @@ frmUserHome::frmUserHome(QWidget* parent)
     homeButton->setChecked(true);
 
     // The member-area view: pages are fetched by the program's web request and shown without scripts.
-    m_web = new QTextBrowser(this);
+    m_web = new PageView(this);
     m_web->setObjectName(QStringLiteral("WebBrowser"));
     m_web->setOpenLinks(false);
     connect(m_web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -278,6 +310,35 @@ frmUserHome::frmUserHome(QWidget* parent)
     setStale(true);
 }
 
+namespace {
+
+// Row heights for wrapped texts: a tree view measures a row without its column's width, so this delegate
+// measures each cell at its column's present width.
+class ColumnWidthDelegate : public QStyledItemDelegate {
+public:
+    explicit ColumnWidthDelegate(QTreeView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem measured = option;
+        int width = m_view->header()->sectionSize(index.column());
+        // The style wraps within the cell less its margins, but not less a tick box: that is taken off here.
+        if (index.data(Qt::CheckStateRole).isValid())
+            width -= m_view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) +
+                     2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+        measured.rect = QRect(0, 0, std::max(1, width), 1);
+        return QStyledItemDelegate::sizeHint(measured, index);
+    }
+
+private:
+    QTreeView* m_view;
+};
+
+} // namespace
+
 QTreeView* frmUserHome::addList(int panel, const QString& name, const QStringList& headings, const QList<int>& widths)
 {
     auto* model = new QStandardItemModel(0, int(headings.size()), this);
@@ -296,6 +357,20 @@ QTreeView* frmUserHome::addList(int panel, const QString& name, const QStringLis
     lp.setColor(QPalette::Text, qm::colorFromVb(0x400000));
     list->setPalette(lp);
     FlattenListViewHeader(list);
+    // The names take what the amounts (as wide as they are) leave, and wrap onto a second line where even
+    // that is too little: no text of a panel is cut short.
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < headings.size(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    list->setWordWrap(true);
+    list->setUniformRowHeights(false);
+    list->setItemDelegate(new ColumnWidthDelegate(list));
+    // A row's height follows its text's lines at the column's present width.
+    connect(header, &QHeaderView::sectionResized, list, [list] {
+        QMetaObject::invokeMethod(list, "doItemsLayout", Qt::QueuedConnection);
+    });
     list->viewport()->installEventFilter(this);
     m_lists << list;
     return list;

@@ -114,6 +114,8 @@ QVariant frmUserReports::LoadReport(const QString& ObjectName)
             qm::RaiseError(711, QStringLiteral("Invalid class string. Looking for: ") + plugin->LinkedObject,
                            QStringLiteral("frmUserReports"));
         ctl->setObjectName(QStringLiteral("REPORT"));
+        // Taller than the page where the report is long: the page's scroll bar brings the rest into view.
+        ctl->setProperty("qmScrolledArea", true);
         ctl->hide();
         m_ctl = ctl;
         connectEvents(ctl);
@@ -176,6 +178,8 @@ void frmUserReports::ShowReport()
         return;
     try {
         m_scroll->show();
+        // The plug-in lays itself out for the width it will have, before it fills itself and after.
+        fitReportControl();
         if (!QMetaObject::invokeMethod(m_ctl, "Display", Qt::DirectConnection))
             qm::RaiseError(438, QStringLiteral("Object doesn't support this property or method"), QStringLiteral("Display"));
         if (!m_ctl)
@@ -183,7 +187,7 @@ void frmUserReports::ShowReport()
         m_ctl->show();
         m_ctl->raise();
         m_ctl->move(0, 0);
-        m_ctl->resize(std::max(0, width() - m_scroll->width()), m_ctl->height());
+        fitReportControl();
         m_scroll->setFocus();
         m_scroll->setValue(0);
     } catch (const qm::QmError& e) {
@@ -207,6 +211,12 @@ void frmUserReports::UnloadReport()
         ctl->deleteLater();
     }
     m_ctl.clear();
+    m_reportHeightTwips = 0;
+    // The plug-in's own connection goes with it: closed now, deleted after the control that points to it.
+    if (m_pluginDb) {
+        m_pluginDb->Disconnect();
+        m_pluginDb.release()->deleteLater();
+    }
     m_scroll->hide();
     m_scroll->setMaximum(0);
     setStale(true);
@@ -232,6 +242,14 @@ void frmUserReports::ShutDownReportSystem()
 {
     closeReportWindow();
     m_ctl.clear();
+    ReleaseDataFile();
+}
+
+void frmUserReports::ReleaseDataFile()
+{
+    if (m_pluginDb && m_pluginDb->isConnected())
+        m_pluginDb->Disconnect();
+    qm::home::DataEnvironment1::instance().Disconnect();
 }
 
 void frmUserReports::SignalRefreshRequired(bool)
@@ -315,11 +333,32 @@ double frmUserReports::innerHeightTwips() const
     return qm::pixelsToTwipsY(height());
 }
 
+void frmUserReports::fitReportControl()
+{
+    // The width only: the plug-in keeps its own height and tells it through Resize, which sets the scroll range.
+    if (m_ctl)
+        m_ctl->resize(std::max(0, width() - m_scroll->width()), m_ctl->height());
+}
+
+void frmUserReports::setScrollRange()
+{
+    const double inner = innerHeightTwips();
+    if (m_reportHeightTwips >= inner) {
+        m_scroll->setMaximum(static_cast<int>(std::min(m_reportHeightTwips - inner, 2147483647.0)));
+    } else {
+        m_scroll->setMaximum(0);
+    }
+}
+
 void frmUserReports::resizeEvent(QResizeEvent* event)
 {
     SectionPage::resizeEvent(event);
     const int w = m_scroll->sizeHint().width();
     m_scroll->setGeometry(width() - w, 0, w, height());
+    fitReportControl();
+    // The page's height changed: the same report overhangs it by another amount.
+    if (m_ctl && event->size().height() != event->oldSize().height())
+        setScrollRange();
     if (m_report && m_report->isVisible())
         placeReportWindow();
 }
@@ -336,14 +375,9 @@ void frmUserReports::PluginError(int errNumber, const QString& errDescription, c
 
 void frmUserReports::PluginResize(int, const QString& Y)
 {
-    const double height = Y.toDouble();
-    const double inner = innerHeightTwips();
-    if (height >= inner) {
-        m_scroll->setMaximum(static_cast<int>(std::min(height - inner, 2147483647.0)));
-        m_scroll->setValue(0);
-    } else {
-        m_scroll->setMaximum(0);
-    }
+    m_reportHeightTwips = Y.toDouble();
+    setScrollRange();
+    m_scroll->setValue(0);
 }
 
 void frmUserReports::PluginBusy()

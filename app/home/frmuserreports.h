@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE void UnloadReport() override;
     Q_INVOKABLE int UnloadInternalReport();
     Q_INVOKABLE void ShutDownReportSystem() override;
+    // Closes every handle the report page holds on the data file (the plug-in's data-access object and the
+    // built-in reports' connection), so that the file can be compacted; both reopen on their next read.
+    Q_INVOKABLE void ReleaseDataFile();
     Q_INVOKABLE void SignalRefreshRequired(bool ForceImmediate = false) override;
     Q_INVOKABLE void Form_Activate() override;
 
@@ -57,12 +60,17 @@ private slots:
 private:
     void connectEvents(QWidget* ctl);
     void placeReportWindow();
+    // The plug-in control's width: the page's less the scroll bar.
+    void fitReportControl();
+    // The scroll range for the plug-in's last told height.
+    void setScrollRange();
     void closeReportWindow();
     double innerHeightTwips() const;
 
     QLabel* m_status = nullptr;
     QScrollBar* m_scroll = nullptr;
     QPointer<QWidget> m_ctl;
+    double m_reportHeightTwips = 0; // the plug-in's height as its Resize event last told it
     QPointer<qm::home::DataReport> m_report;
     std::unique_ptr<clsADOAccess> m_pluginDb;
 };

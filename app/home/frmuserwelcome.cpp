@@ -72,7 +72,8 @@ frmUserWelcome::frmUserWelcome(QWidget* parent)
         auto* desc = new QLabel(QString::fromLatin1(b.desc), this);
         desc->setObjectName(QString::fromLatin1(b.descName));
         desc->setWordWrap(true);
-        PlaceTwips(desc, 240, b.top + 1080, 7500, 480);
+        // On the button, under its caption beside the arrow.
+        desc->setGeometry(qm::home::WelcomeButtonDescriptionArea().translated(button.normal->pos()));
         if (b.click == &frmUserWelcome::vbuTTBRunWizard_Click) {
             m_wizardText = desc;
             desc->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,7 @@ namespace qm::home {
 // The plug-in folder of the installation (ends with "/").
 QString ReportPluginFolder();
 // A new report control of `classId` (compared without regard to case), or nullptr when no plug-in there
-// offers it.
+// lists it in its metadata.
 QWidget* CreateReportControl(const QString& classId, QWidget* parent);
 
 } // namespace qm::home

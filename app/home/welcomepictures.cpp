@@ -40,8 +40,17 @@ QPixmap WelcomeButtonPicture(const QString& caption, bool highlighted)
     f.setBold(true);
     p.setFont(f);
     p.setPen(highlighted ? QColor(128, 0, 0) : QColor(0, 0, 128));
-    p.drawText(QRect(28 + d, 0, w - 40 - d, h), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, caption);
+    // The caption takes the upper half beside the arrow; the page writes the button's description under it.
+    p.drawText(QRect(28 + d, 0, w - 40 - d, h / 2 + 4), Qt::AlignBottom | Qt::AlignLeft | Qt::TextWordWrap, caption);
     return pixmap;
+}
+
+QRect WelcomeButtonDescriptionArea()
+{
+    const int w = qm::twipsToPixelsX(7500);
+    const int h = qm::twipsToPixelsY(1575);
+    const int d = h - 24;
+    return QRect(28 + d, h / 2 + 6, w - 40 - d, h - h / 2 - 12);
 }
 
 QPixmap GlobePicture(int size)

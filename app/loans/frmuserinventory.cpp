@@ -212,6 +212,7 @@ void frmUserInventory::buildPage()
     hv->addLayout(buttons);
     AddInputCover(m_holder);
     root->addWidget(m_panelArea);
+    qm::shell::HoldToNeededHeight(m_panelArea);
 }
 
 QWidget* frmUserInventory::buildBasicsTab()

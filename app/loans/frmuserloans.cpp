@@ -4,10 +4,12 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
@@ -213,6 +215,7 @@ void frmUserLoans::buildPage()
     m_tabs->addTab(makeInputTab(1, buildRepaymentTab()), QStringLiteral("Repayment *"));
     m_tabs->addTab(makeInputTab(2, buildOtherTab()), QStringLiteral("Other"));
     root->addWidget(m_tabs);
+    qm::shell::HoldToNeededHeight(m_tabs);
 }
 
 QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
@@ -233,9 +236,9 @@ QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)
     AddInputButtons(holder, buttons, index, [this, index] { cmdEnter_Click(index); }, [this, index] { cmdUpdate_Click(index); },
                     [this, index] { cmdCancel_Click(index); });
     layout->addLayout(buttons);
+    // The cover shares the tab's one cell with the holder; the tab asks for the holder's full height, so in a
+    // small window the list gives way, never the inputs.
     AddInputCover(holder, index);
-    // The holder and its cover are placed by hand, so the tab asks for the holder's height itself: in a small
-    // window the list gives way, never the inputs.
     tab->setMinimumHeight(holder->sizeHint().height());
     return tab;
 }
@@ -249,6 +252,7 @@ QWidget* frmUserLoans::buildBasicTab()
                              QStringLiteral("Give this loan a recognisable name"));
     m_lender = MakeInputCombo(w, QStringLiteral("cmbInputLender"), true);
     m_lender->setProperty("Tag", QStringLiteral("TEXTINPUT"));
+    AttachAutoComplete(m_lender);
     m_associationType = MakeInputCombo(w, QStringLiteral("cmbInputAssociationType"), false);
     for (const char* t : {"No association", "Property", "Asset", "Portfolio"})
         m_associationType->addItem(QString::fromLatin1(t));
@@ -268,6 +272,7 @@ QWidget* frmUserLoans::buildBasicTab()
     m_startDate = new QDateEdit(w);
     m_startDate->setObjectName(QStringLiteral("txtInputStartDate"));
     m_startDate->setCalendarPopup(true);
+    qm::KeepTypedDateParts(m_startDate);
     m_accountNumber = lineEdit(w, QStringLiteral("txtInputAccountNumber"), QStringLiteral("TEXTINPUT"), 20,
                                QStringLiteral("The lenders account number for this loan"));
     m_active = tick(w, QStringLiteral("chkInputActive"), QStringLiteral("Active"),
@@ -1012,11 +1017,8 @@ void frmUserLoans::resizeEvent(QResizeEvent* event)
 
 bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == m_lender->lineEdit()) {
-        AutoCompleteCombo(m_lender, static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
+    // Keys typed in an open drop-down list are the list's (Return chooses the item there).
+    if (event->type() != QEvent::KeyPress || qm::KeyForOpenList(watched))
         return SectionPage::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // The command buttons swallow Return themselves.
@@ -1033,6 +1035,7 @@ bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<QTextEdit*>(watched))
             return false;
         if (m_tabs->isEnabled()) {
+            qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched));
             if (m_selectedLoanID != 0)
                 cmdUpdate_Click(visibleTab());
             else

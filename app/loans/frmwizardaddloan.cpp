@@ -4,6 +4,7 @@
 #include "addloanwizardsteps.h"
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "db/lookups.h"
 #include "errorlog.h"
 #include "frmuserloans.h"
@@ -122,7 +123,7 @@ void frmWizardAddLoan::buildSteps()
             {QStringLiteral("Select the lender from the contact list, or type a new name to automatically create the new contact.")});
     m_lender = list(QStringLiteral("cmbInputLender"), true);
     AddRow(5, QStringLiteral("Lender:"), m_lender, QStringLiteral("TEXTINPUT"));
-    m_lender->lineEdit()->installEventFilter(this);
+    AttachAutoComplete(m_lender);
 
     AddStep(QStringLiteral("Type of Loan"), QStringLiteral("What type of loan is it?"),
             {QStringLiteral("There are numerous types and styles of lending. Enter the details that best match your loan.")});
@@ -143,6 +144,7 @@ void frmWizardAddLoan::buildSteps()
     m_startDate->setObjectName(QStringLiteral("txtInputStartDate"));
     m_startDate->setProperty("Tag", QStringLiteral("DATEFIELD"));
     m_startDate->setCalendarPopup(true);
+    qm::KeepTypedDateParts(m_startDate);
     m_calculationPeriod = list(QStringLiteral("cmbInputInterestCalculationPeriod"));
     m_currency = list(QStringLiteral("cmbInputCurrency"));
     AddRow(7, QStringLiteral("Initial Loan:"), m_initialAmount, QStringLiteral("CURRENCYINPUT"), 50);
@@ -311,13 +313,6 @@ bool frmWizardAddLoan::CommitWizard()
                                                    "contact support for further assistance."));
     close();
     return false;
-}
-
-bool frmWizardAddLoan::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyRelease && watched == m_lender->lineEdit())
-        AutoCompleteCombo(m_lender, static_cast<QKeyEvent*>(event)->key());
-    return WizardFrame::eventFilter(watched, event);
 }
 
 } // namespace qm::loans

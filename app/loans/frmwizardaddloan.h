@@ -38,7 +38,6 @@ protected:
     void OnNext() override;
     void OnBack() override;
     void OnFinish() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSteps();

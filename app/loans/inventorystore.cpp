@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "likepattern.h"
 #include "convert/conversions.h"
 #include "db/accounts.h"
 
@@ -32,9 +33,8 @@ QString InventoryListQuery(const InventoryFilter& filter, QVariantList& params)
     QString sql = QStringLiteral("SELECT * FROM tblInventory");
     bool where = false;
     if (!filter.search.isEmpty()) {
-        // A typed "%" or "_" stays a pattern character, as the search always allowed.
-        sql += QStringLiteral(" WHERE Description LIKE '%' || ? || '%'");
-        params << filter.search;
+        sql += QStringLiteral(" WHERE Description LIKE ? ESCAPE '\\'");
+        params << qm::dcu::LikeContains(filter.search);
         where = true;
     }
     if (filter.propertyId >= 0) {

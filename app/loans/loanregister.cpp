@@ -48,6 +48,12 @@ int recordId(int id)
     return id > 0 ? id : 0;
 }
 
+// A stored date; Null and 0 alike are no date.
+QDate storedDate(const QVariant& value)
+{
+    return value.isNull() || value.toDouble() == 0 ? QDate() : qm::oleDateToDate(value.toDouble());
+}
+
 } // namespace
 
 QString PercentText(const QVariant& fraction)
@@ -61,6 +67,14 @@ QString PercentText(const QVariant& fraction)
 int CalendarMonths(const QDate& from, const QDate& to)
 {
     return (to.year() * 12 + to.month()) - (from.year() * 12 + from.month());
+}
+
+int PaymentTermLeft(int term, const QDate& start, const QDate& today)
+{
+    const int months = start.isValid() ? CalendarMonths(start, today) : 0;
+    if (term <= 0 || months <= 0)
+        return term;
+    return std::max(1, term - months);
 }
 
 LoanRegister::LoanRegister(clsADOAccess* db, Hooks hooks)
@@ -137,8 +151,11 @@ int LoanRegister::AddLoan(const LoanInput& input, int& account)
         rs->AddNew();
         writeColumns(input, true);
         m_db->SetField(QStringLiteral("TransactionAccountID"), newAccount);
+        // The balance owed now is repaid over the months left of the term: a loan taken out years ago
+        // pays what its lender asks, not its balance spread over the whole term again.
         m_db->SetField(QStringLiteral("CurrentPaymentBasis"), rs->Fields("AmountOutstanding"));
-        m_db->SetField(QStringLiteral("CurrentPaymentTerm"), rs->Fields("Term"));
+        m_db->SetField(QStringLiteral("CurrentPaymentTerm"),
+                       PaymentTermLeft(rs->Fields("Term").toInt(), storedDate(rs->Fields("StartDate")), qm::Clock::today()));
         rs->Update();
         loanId = rs->Fields("LoanID").toInt();
         if (loanId <= 0)
@@ -195,7 +212,8 @@ void LoanRegister::UpdateLoan(int loanId, int account, int loadedAssociationItem
         const int typedTerm = StrToLng(in.term);
         const bool termChanged = typedTerm != storedTerm;
         if (termChanged)
-            m_db->SetField(QStringLiteral("CurrentPaymentTerm"), typedTerm);
+            m_db->SetField(QStringLiteral("CurrentPaymentTerm"),
+                           PaymentTermLeft(typedTerm, storedDate(rs->Fields("StartDate")), qm::Clock::today()));
         rs->Update();
 
         if (in.autoManage) {

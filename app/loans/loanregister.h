@@ -80,6 +80,9 @@ struct LoanRow {
 QString PercentText(const QVariant& fraction);
 // Whole calendar months from one date to another (days ignored).
 int CalendarMonths(const QDate& from, const QDate& to);
+// The monthly payments left of a term of `term` months that began on `start`: the whole term for a loan that
+// has not begun (or has no term or start), else the months still to run, at least 1.
+int PaymentTermLeft(int term, const QDate& start, const QDate& today);
 
 class LoanRegister {
 public:

@@ -2,6 +2,7 @@
 // lists, the cleared / adding / showing modes and the behaviours of single fields, and the showing of a
 // stored holding with its current agreement, tenancy history and correspondence.
 #include "frmuserassets.h"
+#include "controls/datepicker.h"
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -22,14 +23,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using qm::shell::frmMain;
 
@@ -49,6 +54,7 @@ struct Spec {
     const char* tip;
     int col;
     int row;
+    bool beside = false; // shown right of the control before it, in its cell
 };
 
 const char* const kTipProvider = "The provider of the product or the person purchased from";
@@ -78,12 +84,12 @@ const Spec kSpecs[] = {
     {0, -1, Kind::Button, "cmdSetPicture", -1, "Pictures...", nullptr, nullptr, "Add a picture of this property or asset", 3, 3},
     // Tab 1 "Financial"
     {1, -1, Kind::Text, "txtInputCurrentValue", -1, "Current value:", "lblCurrentValue", "CURRENCYINPUT", nullptr, 0, 0},
-    {1, -1, Kind::Button, "cmdRevalue", -1, "Revalue...", nullptr, nullptr, nullptr, 0, 1},
-    {1, -1, Kind::Text, "txtInputCapitalAppreciation", -1, "Estimated value growth:", nullptr, "PERCENTINPUT", nullptr, 0, 2},
-    {1, -1, Kind::Text, "txtInputIncomeAppreciation", -1, "Estimated income growth:", nullptr, "PERCENTINPUT", nullptr, 0, 3},
-    {1, -1, Kind::Text, "txtInputSaleFee", -1, "Sale Fee:", nullptr, "PERCENTINPUT", nullptr, 0, 4},
-    {1, -1, Kind::Text, "txtInputDesiredRent", -1, "Desired rent:", "lblDesiredRent", "CURRENCYINPUT", "Your target rent for this property", 0, 5},
-    {1, -1, Kind::Combo, "cmbDesiredRentFreq", -1, nullptr, nullptr, nullptr, nullptr, 0, 6},
+    {1, -1, Kind::Button, "cmdRevalue", -1, "Revalue...", nullptr, nullptr, nullptr, 0, 0, true},
+    {1, -1, Kind::Text, "txtInputCapitalAppreciation", -1, "Estimated value growth:", nullptr, "PERCENTINPUT", nullptr, 0, 1},
+    {1, -1, Kind::Text, "txtInputIncomeAppreciation", -1, "Estimated income growth:", nullptr, "PERCENTINPUT", nullptr, 0, 2},
+    {1, -1, Kind::Text, "txtInputSaleFee", -1, "Sale Fee:", nullptr, "PERCENTINPUT", nullptr, 0, 3},
+    {1, -1, Kind::Text, "txtInputDesiredRent", -1, "Desired rent:", "lblDesiredRent", "CURRENCYINPUT", "Your target rent for this property", 0, 4},
+    {1, -1, Kind::Combo, "cmbDesiredRentFreq", -1, nullptr, nullptr, nullptr, nullptr, 0, 4, true},
     {1, -1, Kind::Text, "txtIncome", 0, "Rental:", "lblIncome", "CURRENCYINPUT", nullptr, 1, 0},
     {1, -1, Kind::Text, "txtIncome", 1, "Dividends:", "lblIncome", "CURRENCYINPUT", nullptr, 1, 1},
     {1, -1, Kind::Text, "txtIncome", 2, "Interest:", "lblIncome", "CURRENCYINPUT", nullptr, 1, 2},
@@ -174,22 +180,40 @@ const Spec kSpecs[] = {
 };
 
 const char* const kInnerTabs3[] = {"Statutory Certificates", "Insurance", "Leasehold", "Other"};
+// Headings over the input columns of an inner page: holder, inner page, spec column, text.
+const struct {
+    int holder;
+    int inner;
+    int col;
+    const char* text;
+} kColumnHeadings[] = {{3, 0, 1, "Reminder"},
+                       {3, 1, 0, "Expires:"},
+                       {3, 1, 1, "Reminder"},
+                       {3, 3, 1, "Reminder"},
+                       {4, 1, 0, "Referees:"},
+                       {4, 1, 1, "References taken up:"},
+                       {4, 1, 2, "References accepted:"},
+                       {4, 2, 0, "Starting service readings"},
+                       {4, 2, 1, "Ending service readings"}};
 const char* const kInnerTabs4[] = {"Contract Details", "References", "Services", "Actions", "Notes"};
 const char* const kRegions[] = {"North", "Yorkshire & Humberside", "North West", "East Midlands", "West Midlands", "Wales",
                                 "East Anglia", "South East", "Greater London", "South West"};
 
 constexpr long kWhite = 0xFFFFFF;
+
+int tx(double t)
+{
+    return qm::twipsToPixelsX(t);
+}
+int ty(double t)
+{
+    return qm::twipsToPixelsY(t);
+}
 constexpr long kLocked = 0xCDD9DD;
 
 QDateTimeEdit* newDatePicker(QWidget* parent)
 {
-    auto* d = new QDateTimeEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    d->setMinimumDate(QDate(1899, 12, 30));
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDateTime(d->minimumDateTime());
-    return d;
+    return qm::NewDatePicker(parent);
 }
 
 bool hasDate(const QDateTimeEdit* d)
@@ -224,38 +248,75 @@ QString listDate(const QVariant& v)
 
 void frmUserAssets::buildInputControls()
 {
+    // Each holder (and each page of an inner tab set) lays its inputs out in a grid: the caption of spec column
+    // c in grid column 2c, its control in 2c + 1; captions wrap rather than being cut.
     QTabWidget* inner[6] = {};
+    QHash<QWidget*, QGridLayout*> grids;
+    for (int h = 0; h < m_holders.size(); ++h)
+        grids.insert(m_holders[h], m_holderInputs[h]);
     auto innerTabs = [&](int holder, const char* name, const char* const* captions, int count) {
         auto* t = new QTabWidget(m_holders[holder]);
         t->setObjectName(QString::fromLatin1(name));
-        t->setGeometry(qm::twipsToPixelsX(60), qm::twipsToPixelsY(60), qm::twipsToPixelsX(10800), qm::twipsToPixelsY(2100));
         for (int i = 0; i < count; ++i) {
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("%1Page%2").arg(QString::fromLatin1(name)).arg(i));
             t->addTab(page, QString::fromLatin1(captions[i]));
+            auto* grid = new QGridLayout(page);
+            grid->setContentsMargins(tx(60), ty(60), tx(60), ty(60));
+            grid->setHorizontalSpacing(tx(90));
+            grid->setVerticalSpacing(ty(45));
+            grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            grids.insert(page, grid);
         }
+        m_holderInputs[holder]->addWidget(t, 0, 0);
         inner[holder] = t;
     };
     innerTabs(3, "SSTab1", kInnerTabs3, 4);
     innerTabs(4, "tabCurTenant", kInnerTabs4, 5);
+    for (QGridLayout* grid : std::as_const(m_holderInputs))
+        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    auto pageOf = [&](int holder, int innerPage) -> QWidget* {
+        return innerPage >= 0 ? inner[holder]->widget(innerPage) : m_holders[holder];
+    };
+    auto headed = [](int holder, int innerPage) {
+        for (const auto& heading : kColumnHeadings)
+            if (heading.holder == holder && heading.inner == innerPage)
+                return true;
+        return false;
+    };
+    for (const auto& heading : kColumnHeadings) {
+        QWidget* page = pageOf(heading.holder, heading.inner);
+        auto* label = new QLabel(QString::fromLatin1(heading.text), page);
+        label->setObjectName(QStringLiteral("lblColumnHeading"));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        grids.value(page)->addWidget(label, 0, 2 * heading.col + 1);
+    }
+
+    QWidget* previous = nullptr;
     for (const Spec& s : kSpecs) {
-        QWidget* parent = s.inner >= 0 ? inner[s.holder]->widget(s.inner) : m_holders[s.holder];
-        const bool wide = s.kind == Kind::Memo;
-        const int colWidth = s.inner >= 0 ? 2700 : 3600;
-        const int left = 120 + s.col * colWidth;
-        const int top = 90 + s.row * 330;
+        QWidget* parent = pageOf(s.holder, s.inner);
+        QGridLayout* grid = grids.value(parent);
+        const int row = s.row + (headed(s.holder, s.inner) ? 1 : 0);
         const bool labelled = s.caption && s.kind != Kind::Check && s.kind != Kind::Button;
-        const int labelWidth = labelled ? 1500 : 0;
-        if (labelled) {
+        if (labelled && !s.beside) {
             auto* label = new QLabel(QString::fromLatin1(s.caption), parent);
             if (s.labelName) {
                 label->setObjectName(QString::fromLatin1(s.labelName));
                 if (s.index >= 0)
                     label->setProperty("Index", s.index);
             }
-            label->setGeometry(qm::twipsToPixelsX(left), qm::twipsToPixelsY(top + 30), qm::twipsToPixelsX(labelWidth),
-                               qm::twipsToPixelsY(285));
+            // A short caption stays on one line; a long one wraps.
+            label->setWordWrap(std::string_view(s.caption).size() > 20);
+            if (label->wordWrap()) // on two lines at most
+                label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) / 2 + 3 * label->fontMetrics().averageCharWidth());
+            label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+            // The caption fills its cell and centres itself in it: one wrapped onto two lines has the row's
+            // whole height.
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(label, row, 2 * s.col);
         }
         QWidget* w = nullptr;
         switch (s.kind) {
@@ -305,10 +366,46 @@ void frmUserAssets::buildInputControls()
             else
                 w->setToolTip(QString::fromLatin1(s.tip));
         }
-        const int width = wide ? 10000 : s.kind == Kind::Check ? colWidth - 200 : s.kind == Kind::Picture ? 1300 : 1900;
-        const int height = wide ? 1800 : s.kind == Kind::Picture ? 950 : 300;
-        w->setGeometry(qm::twipsToPixelsX(left + labelWidth), qm::twipsToPixelsY(top), qm::twipsToPixelsX(width),
-                       qm::twipsToPixelsY(height));
+        // Inputs at their design width where the page has room, narrower (never below their text) where not.
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // As wide as its items where the page has room (up to its maximum), never narrower than its minimum.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        }
+        if (s.kind == Kind::Button) {
+            w->setFixedSize(QSize(tx(1400), ty(345)).expandedTo(w->minimumSizeHint()));
+        } else if (s.kind == Kind::Memo) {
+            w->setMinimumHeight(ty(900));
+        } else if (s.kind == Kind::Picture) {
+            w->setFixedSize(tx(1300), ty(950));
+        } else if (s.kind != Kind::Check) {
+            w->setMinimumWidth(std::max(qobject_cast<QComboBox*>(w) ? tx(1700) : tx(1200), w->minimumSizeHint().width()));
+            // A list box may grow further where the page has room, for the longer names it shows.
+            w->setMaximumWidth(qobject_cast<QComboBox*>(w) ? tx(3300) : tx(1900));
+        }
+        if (s.beside && previous) {
+            // Beside the control before it, in that control's cell.
+            const int at = grid->indexOf(previous);
+            int r = 0, c = 0, rs = 1, cs = 1;
+            grid->getItemPosition(at, &r, &c, &rs, &cs);
+            grid->removeWidget(previous);
+            auto* pair = new QHBoxLayout;
+            pair->setSpacing(tx(60));
+            pair->addWidget(previous);
+            pair->addWidget(w);
+            grid->addLayout(pair, r, c, rs, cs);
+        } else if (s.kind == Kind::Memo) {
+            grid->addWidget(w, row + 1, 0, 1, 8);
+        } else if (s.kind == Kind::Picture) {
+            grid->addWidget(w, row, 2 * s.col, 3, 2, Qt::AlignLeft | Qt::AlignTop);
+        } else if (s.holder == 4 && s.inner < 0) {
+            // The tenancy commands stand in the holder's button row, before Enter.
+            m_holderButtons[4]->insertWidget(m_holderButtons[4]->count() - 3, w);
+        } else if (s.kind == Kind::Button || (s.kind == Kind::Check && s.caption)) {
+            grid->addWidget(w, row, 2 * s.col, 1, 2, Qt::AlignLeft);
+        } else {
+            grid->addWidget(w, row, 2 * s.col + 1);
+        }
+        previous = w;
     }
 
     // Fixed lists and first texts.
@@ -345,12 +442,14 @@ void frmUserAssets::buildInputControls()
     for (const char* name : {"cmbInputProviderID", "cmbInputCondition", "cmbInputHeatingType", "cmbInputOwnerID", "cmbInputLeaseType"})
         AttachAutoComplete(ctl<QComboBox>(name));
 
-    // Tenancy history and correspondence.
+    // Tenancy history and correspondence: a caption, the list, and the buttons under it.
     auto list = [this](int tab, const char* name, const char* label, const QStringList& columns) {
         QWidget* page = tabInputSelection->widget(tab);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(tx(60), ty(60), tx(60), ty(60));
         auto* l = new QLabel(page);
         l->setObjectName(QString::fromLatin1(label));
-        l->setGeometry(qm::twipsToPixelsX(60), qm::twipsToPixelsY(60), qm::twipsToPixelsX(8000), qm::twipsToPixelsY(285));
+        layout->addWidget(l);
         auto* view = new QTreeView(page);
         view->setObjectName(QString::fromLatin1(name));
         view->setRootIsDecorated(false);
@@ -359,21 +458,25 @@ void frmUserAssets::buildInputControls()
         model->setHorizontalHeaderLabels(columns);
         view->setModel(model);
         FlattenListViewHeader(view);
-        view->setGeometry(qm::twipsToPixelsX(60), qm::twipsToPixelsY(400), qm::twipsToPixelsX(9000), qm::twipsToPixelsY(1700));
-        return page;
+        layout->addWidget(view, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        layout->addLayout(row);
+        return row;
     };
-    QWidget* history = list(5, "lstTenantHistory", "lblHistoryLabel",
-                            {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Tenant Name"), QStringLiteral("Annual Rent"),
-                             QStringLiteral("Notes")});
-    QWidget* mail = list(6, "lstCorrespondence", "lblCorrespondenceLabel", {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Notes")});
-    const std::tuple<QWidget*, const char*, const char*, int> buttons[] = {
-        {history, "cmdDeleteHistoryItem", "Delete Item", 6000}, {history, "cmdPrintHistory", "Print history", 7500},
-        {mail, "cmdPrintCorrespondence", "Print history", 7500}};
-    for (const auto& [page, name, caption, left] : buttons) {
-        auto* b = new vbuFlatTextButton(page);
+    QHBoxLayout* history = list(5, "lstTenantHistory", "lblHistoryLabel",
+                                {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Tenant Name"), QStringLiteral("Annual Rent"),
+                                 QStringLiteral("Notes")});
+    QHBoxLayout* mail = list(6, "lstCorrespondence", "lblCorrespondenceLabel", {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Notes")});
+    const std::tuple<QHBoxLayout*, int, const char*, const char*> buttons[] = {
+        {history, 5, "cmdDeleteHistoryItem", "Delete Item"}, {history, 5, "cmdPrintHistory", "Print history"},
+        {mail, 6, "cmdPrintCorrespondence", "Print history"}};
+    for (const auto& [row, tab, name, caption] : buttons) {
+        auto* b = new vbuFlatTextButton(tabInputSelection->widget(tab));
         b->setObjectName(QString::fromLatin1(name));
         b->setButtonText(QString::fromLatin1(caption));
-        b->setGeometry(qm::twipsToPixelsX(left), qm::twipsToPixelsY(2150), qm::twipsToPixelsX(1400), qm::twipsToPixelsY(345));
+        b->setFixedSize(QSize(tx(1400), ty(345)).expandedTo(b->minimumSizeHint()));
+        row->addWidget(b);
     }
 }
 
@@ -425,6 +528,22 @@ void frmUserAssets::RefreshDropdowns()
     ctl<QComboBox>("cmbDesiredRentFreq")->setCurrentIndex(-1);
     ctl<QComboBox>("cmbManagedBy")->insertItem(0, QStringLiteral("[I manage this asset]"), 0);
     ctl<QComboBox>("cmbManagedBy")->setCurrentIndex(-1);
+    // The lists whose first choice is longer than a box of the register shows it whole: as wide as their longest
+    // fixed item.
+    for (const char* name : {"cmbInputAgreementType", "cmbManagedBy"}) {
+        auto* c = ctl<QComboBox>(name);
+        const QFontMetrics fm(c->font());
+        int longest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemData(i).toInt() <= 0 || std::string_view(name) != "cmbManagedBy")
+                longest = std::max(longest, fm.horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(std::min(longest, tx(3300)), fm.height()), c).width();
+        c->setMinimumWidth(std::max(c->minimumWidth(), need));
+        c->setMaximumWidth(std::max(c->maximumWidth(), need));
+    }
 
     // The asset types also name the "Type" cells of assets.
     m_assetTypes.clear();

@@ -3,6 +3,8 @@
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
+#include "dialogs/formseam.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -138,10 +140,11 @@ frmKeys::frmKeys(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmKeys"));
     setWindowTitle(QStringLiteral("Keys"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(qm::twipsToPixelsX(7170), qm::twipsToPixelsY(3510));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PaintToolWindow(this);
     buildControls();
+    // The design size, or more where the captions and lists need it.
+    qm::SizeWindowToLayout(this, 7170, 3510);
 }
 
 frmKeys::~frmKeys() = default;
@@ -315,21 +318,10 @@ void frmKeys::Display(const QString& dbFullPath, int PropertyID, const QString& 
     m_changed = false;
 
     qm::DialogRequest request;
-    request.kind = objectName();
-    request.title = windowTitle();
     request.defaultAnswer = QStringLiteral("vbuFlatTextButtonClose");
-    request.extra.insert(QStringLiteral("form"), QVariant::fromValue<QObject*>(this));
-    qm::DialogSeam::askUntilDone(
-        this, request,
-        [this](const qm::DialogAnswer& answer) {
-            if (!m_closed)
-                applyAnswer(answer.value);
-            return m_closed;
-        },
-        [this] {
-            if (!m_closed)
-                vbuFlatTextButtonClose_Click();
-        });
+    qm::AskFormUntilClosed(
+        this, request, [this] { return m_closed; }, [this](const QVariant& answer) { applyAnswer(answer); },
+        [this] { vbuFlatTextButtonClose_Click(); });
 }
 
 void frmKeys::applyAnswer(const QVariant& answer)
@@ -357,9 +349,7 @@ void frmKeys::applyAnswer(const QVariant& answer)
     } else {
         press = answer.toString();
     }
-    if (auto* b = findChild<vbuFlatTextButton*>(press))
-        emit b->Click();
-    else if (press.isEmpty() || press == QLatin1String("vbuFlatTextButtonClose"))
+    if (!qm::PressFlatButton(this, press) && (press.isEmpty() || press == QLatin1String("vbuFlatTextButtonClose")))
         vbuFlatTextButtonClose_Click();
 }
 

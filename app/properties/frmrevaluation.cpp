@@ -4,7 +4,9 @@
 #include "accounts.h"
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
@@ -21,11 +23,14 @@
 
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 
 QM_REGISTER_FORM("frmRevaluation", frmRevaluation)
 
@@ -98,14 +103,17 @@ int ty(double t)
 } // namespace
 
 frmRevaluation::frmRevaluation(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_marks(qm::FocusMarks::Keys{qm::FocusMarks::RightButton, qm::FocusMarks::LeftButton, 0, 0})
 {
     setObjectName(QStringLiteral("frmRevaluation"));
     setWindowTitle(QStringLiteral("Revalue an item"));
     setModal(true);
-    setFixedSize(tx(4560), ty(3600));
     PaintToolWindow(this);
+    // The box lays itself out: heading, date and value side by side, notes, the tip, then OK and Cancel.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(tx(120), ty(60), tx(120), ty(120));
+    root->setSpacing(ty(60));
 
     lblPaymentDirection = new QLabel(QStringLiteral("Revalue an asset"), this);
     lblPaymentDirection->setObjectName(QStringLiteral("lblPaymentDirection"));
@@ -116,47 +124,50 @@ frmRevaluation::frmRevaluation(QWidget* parent)
     QPalette headPal = lblPaymentDirection->palette();
     headPal.setColor(QPalette::WindowText, qm::colorFromVb(0x004040));
     lblPaymentDirection->setPalette(headPal);
-    lblPaymentDirection->setGeometry(tx(120), ty(60), tx(4300), ty(400));
+    root->addWidget(lblPaymentDirection);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setGeometry(tx(120), ty(480), tx(4300), ty(30));
+    root->addWidget(rule);
 
-    auto label = [this](const QString& text, int left, int top) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(tx(left), ty(top), tx(2200), ty(250));
-    };
-    label(QStringLiteral("Date of revaluation:"), 120, 600);
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(tx(180));
+    root->addLayout(fields);
+    fields->addWidget(new QLabel(QStringLiteral("Date of revaluation:"), this), 0, 0);
     txtDate = new QDateTimeEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setCalendarPopup(true);
     txtDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    txtDate->setGeometry(tx(120), ty(850), tx(1800), ty(300));
-    label(QStringLiteral("New value:"), 2400, 600);
+    qm::KeepTypedDateParts(txtDate);
+    fields->addWidget(txtDate, 1, 0);
+    fields->addWidget(new QLabel(QStringLiteral("New value:"), this), 0, 1);
     txtInputValue = new QLineEdit(this);
     txtInputValue->setObjectName(QStringLiteral("txtInputValue"));
     txtInputValue->setProperty("Tag", QStringLiteral("#CURRENCYINPUT"));
     txtInputValue->setMaxLength(15);
-    txtInputValue->setGeometry(tx(2400), ty(850), tx(1900), ty(300));
-    label(QStringLiteral("Notes about this adjustment:"), 120, 1250);
+    fields->addWidget(txtInputValue, 1, 1);
+    root->addWidget(new QLabel(QStringLiteral("Notes about this adjustment:"), this));
     txtNotes = new QLineEdit(this);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setProperty("Tag", QStringLiteral("TEXTINPUT"));
     txtNotes->setMaxLength(50);
     txtNotes->setToolTip(QStringLiteral("Type in any notes you want to add to this particular change in value"));
-    txtNotes->setGeometry(tx(120), ty(1500), tx(4180), ty(300));
+    root->addWidget(txtNotes);
 
     auto* tipFrame = new QFrame(this);
     tipFrame->setAutoFillBackground(true);
     QPalette tipPal = tipFrame->palette();
     tipPal.setColor(QPalette::Window, qm::colorFromVb(0xCDD9DD));
     tipFrame->setPalette(tipPal);
-    tipFrame->setGeometry(tx(120), ty(1950), tx(4180), ty(700));
+    auto* tipLayout = new QVBoxLayout(tipFrame);
+    tipLayout->setContentsMargins(tx(60), ty(60), tx(60), ty(60));
     auto* tip = new QLabel(QStringLiteral("Tip: To view the valuation history for an asset or loan, go to it's transaction register and "
                                           "tick the 'special' filter"),
                            tipFrame);
     tip->setObjectName(QStringLiteral("Label4"));
     tip->setWordWrap(true);
-    tip->setGeometry(tx(60), ty(60), tx(4060), ty(580));
+    tipLayout->addWidget(tip);
+    root->addWidget(tipFrame);
+    root->addStretch(1);
 
     m_ok = new vbuFlatTextButton(this);
     m_ok->setObjectName(QStringLiteral("vbuFlatTextButtonOK"));
@@ -165,10 +176,15 @@ frmRevaluation::frmRevaluation(QWidget* parent)
     m_cancel = new vbuFlatTextButton(this);
     m_cancel->setObjectName(QStringLiteral("vbuFlatTextButtonCancel"));
     m_cancel->setButtonText(QStringLiteral("Cancel"));
-    m_ok->setGeometry(tx(2200), ty(2850), tx(1000), ty(345));
-    m_cancel->setGeometry(tx(3300), ty(2850), tx(1000), ty(345));
-    for (vbuFlatTextButton* b : {m_ok, m_cancel})
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (vbuFlatTextButton* b : {m_ok, m_cancel}) {
         b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(QSize(tx(1000), ty(345)).expandedTo(b->minimumSizeHint()));
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    qm::SizeWindowToLayout(this, 4560, 3600);
     connect(m_ok, &vbuFlatTextButton::Click, this, &frmRevaluation::vbuFlatTextButtonOK_Click);
     connect(m_cancel, &vbuFlatTextButton::Click, this, &frmRevaluation::vbuFlatTextButtonCancel_Click);
 
@@ -267,7 +283,7 @@ bool frmRevaluation::eventFilter(QObject* watched, QEvent* event)
             m_cancel->SetFocus(m_marks.hasMark(qm::FocusMarks::RightButton));
         },
         [this] { vbuFlatTextButtonOK_Click(); }, [this] { vbuFlatTextButtonCancel_Click(); }};
-    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys))
+    if (const std::optional<bool> used = qm::RouteFlatButtonKey(event, m_marks, keys, watched))
         return *used;
     return QDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 // The tenant-to-property search window (see frmtenantpropertysearch.h).
 #include "frmtenantpropertysearch.h"
 
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "errorlog.h"
@@ -43,8 +45,7 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("frmTenantPropertySearch"));
     setWindowTitle(QStringLiteral("Property Search"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(qm::twipsToPixelsX(4935), qm::twipsToPixelsY(4650));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PaintToolWindow(this);
 
     QVBoxLayout* root =
@@ -59,6 +60,7 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
     dtAvailableFrom->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     dtAvailableFrom->setMinimumDate(QDate(1899, 12, 30));
     dtAvailableFrom->setSpecialValueText(QStringLiteral(" "));
+    qm::KeepTypedDateParts(dtAvailableFrom);
     top->addWidget(new QLabel(QStringLiteral("Available from:"), this), 0, 0);
     top->addWidget(dtAvailableFrom, 0, 1);
     txtDesiredRent = new QLineEdit(this);
@@ -146,8 +148,15 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
     connect(cmdClear, &vbuFlatTextButton::Click, this, &frmTenantPropertySearch::cmdClear_Click);
     connect(cmdSearch, &vbuFlatTextButton::Click, this, &frmTenantPropertySearch::cmdSearch_Click);
 
+    // Lists as wide as a usual entry; a long one shows whole in the open list.
+    for (QComboBox* list : {txtInputCountyUK, cmbInputCountry, cmbInputPropertyType}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(16);
+    }
     RefreshDropdowns();
     cmdClear_Click();
+    // The design size, or more where the lists and captions need it.
+    qm::SizeWindowToLayout(this, 4935, 4650);
 }
 
 void frmTenantPropertySearch::RefreshDropdowns()

@@ -16,12 +16,15 @@
 #include "support/sidebarlinks.h"
 #include "visual.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 QM_REGISTER_SECTION_PAGE("Properties and Assets", frmUserAssets)
 
@@ -33,7 +36,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Properties and Assets");
 const QString kTitle = QStringLiteral("Properties & Assets");
-constexpr int kListTop = 1200;
 constexpr int kTabHeight = 2895;
 const double kColumnWidths[8] = {0, 0.2, 0.1, 0.14, 0.14, 0.14, 0.14, 0.13};
 
@@ -62,40 +64,61 @@ frmUserAssets::~frmUserAssets() = default;
 
 void frmUserAssets::buildControls()
 {
+    // The page lays itself out: heading and tools over the list, the input tabs under it at the height their
+    // inputs need, the list taking what is left.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(tx(40), ty(40), 0, ty(40));
+    root->setSpacing(ty(60));
+    auto* top = new QHBoxLayout;
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    top->addLayout(heading, 1);
+    root->addLayout(top);
+
     lblPageTitle = new QLabel(kTitle, this);
     lblPageTitle->setObjectName(QStringLiteral("lblPageTitle"));
     QFont titleFont = lblPageTitle->font();
     titleFont.setPointSizeF(14.25);
     titleFont.setBold(true);
     lblPageTitle->setFont(titleFont);
-    lblPageTitle->setGeometry(tx(120), ty(60), tx(7000), ty(420));
+    heading->addWidget(lblPageTitle);
     lblExplanation = new QLabel(QStringLiteral("This list below shows all your current properties and financial assets such as "
                                                "pensions, investments and bank accounts."),
                                 this);
     lblExplanation->setObjectName(QStringLiteral("lblExplanation"));
     lblExplanation->setWordWrap(true);
-    lblExplanation->setGeometry(tx(120), ty(500), tx(7000), ty(420));
+    heading->addWidget(lblExplanation);
     cmdRemoveFilter = new vbuTransTextBox(this);
     cmdRemoveFilter->setObjectName(QStringLiteral("cmdRemoveFilter"));
     cmdRemoveFilter->setCaption(QStringLiteral("[Clear Filter]"));
-    cmdRemoveFilter->setGeometry(tx(120), ty(900), tx(1400), ty(285));
+    cmdRemoveFilter->setFixedSize(QSize(tx(1400), ty(285)).expandedTo(cmdRemoveFilter->minimumSizeHint()));
     cmdRemoveFilter->hide();
+    heading->addWidget(cmdRemoveFilter);
 
     frmPictureBrowser = new QFrame(this);
     frmPictureBrowser->setObjectName(QStringLiteral("frmPictureBrowser"));
-    frmPictureBrowser->resize(tx(4700), ty(420));
-    const std::pair<const char*, const char*> tools[] = {
-        {"cmdLaunchImageBrowser", "Picture Browser..."}, {"cmdKeys", "Key Manager"}, {"cmdTenantMatcher", "Tenant Matcher"}};
-    int left = 0;
-    for (const auto& [name, caption] : tools) {
+    auto* tools = new QHBoxLayout(frmPictureBrowser);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(tx(60));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    } toolButtons[] = {{"cmdLaunchImageBrowser", "Picture Browser...", "Browse images of this properties and assets"},
+                       {"cmdKeys", "Key Manager", nullptr},
+                       {"cmdTenantMatcher", "Tenant Matcher", nullptr}};
+    for (const auto& t : toolButtons) {
         auto* b = new vbuFlatTextButton(frmPictureBrowser);
-        b->setObjectName(QString::fromLatin1(name));
-        if (QLatin1String(name) == QLatin1String("cmdKeys"))
+        b->setObjectName(QString::fromLatin1(t.name));
+        if (QLatin1String(t.name) == QLatin1String("cmdKeys"))
             b->setProperty("Index", 1);
-        b->setButtonText(QString::fromLatin1(caption));
-        b->setGeometry(tx(left), ty(40), tx(1500), ty(345));
-        left += 1560;
+        b->setButtonText(QString::fromLatin1(t.caption));
+        if (t.tip)
+            b->setToolTipText(QString::fromLatin1(t.tip));
+        b->setFixedSize(QSize(tx(1500), ty(345)).expandedTo(b->minimumSizeHint()));
+        tools->addWidget(b);
     }
+    top->addWidget(frmPictureBrowser, 0, Qt::AlignTop);
 
     m_model = new HoldingsModel(this);
     m_model->setFormatter([](double amount, int currency) {
@@ -130,9 +153,15 @@ void frmUserAssets::buildControls()
     connect(m_list, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { lstProperties_ItemClick(index.data(HoldingsModel::KeyRole).toString()); });
     connect(m_list, &QTreeView::doubleClicked, this, [this]() { openTransactions(); });
+    // The list gives way to the inputs in a small window.
+    m_list->setMinimumHeight(ty(900));
+    root->addWidget(m_list, 1);
 
     tabInputSelection = new QTabWidget(this);
     tabInputSelection->setObjectName(QStringLiteral("tabInputSelection"));
+    tabInputSelection->setMinimumHeight(ty(kTabHeight));
+    root->addWidget(tabInputSelection);
+    qm::shell::HoldToNeededHeight(tabInputSelection);
     const char* captions[8] = {"Asset *", "Financial", "Physical", "Dates && Reminders", "Current Tenant", "Tenant History",
                                "Correspondence", "Notes"};
     // Tabs with an input holder, and the holder's index.
@@ -146,10 +175,32 @@ void frmUserAssets::buildControls()
         const int h = holderOfTab[t];
         if (h < 0)
             continue;
+        // Holder and cover share the tab page's one cell: both always fill the page, shown or not.
+        auto* cell = new QGridLayout(page);
+        cell->setContentsMargins(0, 0, 0, 0);
         auto* holder = new QFrame(page);
         holder->setObjectName(QStringLiteral("fraInputHolder"));
         holder->setProperty("Index", h);
         m_holders.push_back(holder);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(tx(60), ty(60), tx(60), ty(60));
+        holderLayout->setSpacing(ty(60));
+        auto* inputs = new QGridLayout;
+        inputs->setHorizontalSpacing(tx(90));
+        inputs->setVerticalSpacing(ty(45));
+        holderLayout->addLayout(inputs);
+        holderLayout->addStretch(1);
+        auto* buttonRow = new QHBoxLayout;
+        holderLayout->addLayout(buttonRow);
+        m_holderInputs.push_back(inputs);
+        m_holderButtons.push_back(buttonRow);
+        if (t == 0) {
+            auto* required = new QLabel(QStringLiteral("*Required"), holder);
+            required->setObjectName(QStringLiteral("lblRequiredField"));
+            required->setProperty("Index", 0);
+            buttonRow->addWidget(required);
+        }
+        buttonRow->addStretch(1);
         const std::pair<QList<vbuFlatTextButton*>*, const char*> buttons[] = {
             {&m_enter, "Enter"}, {&m_update, "Update"}, {&m_cancel, "Cancel"}};
         for (const auto& [list, caption] : buttons) {
@@ -157,7 +208,8 @@ void frmUserAssets::buildControls()
             b->setObjectName(QStringLiteral("cmd") + QString::fromLatin1(caption));
             b->setProperty("Index", h);
             b->setButtonText(QString::fromLatin1(caption));
-            b->resize(tx(900), ty(345));
+            b->setFixedSize(QSize(tx(900), ty(345)).expandedTo(b->minimumSizeHint()));
+            buttonRow->addWidget(b);
             list->push_back(b);
         }
         connect(m_enter.back(), &vbuFlatTextButton::Click, this, [this, h]() { cmdEnter_Click(h); });
@@ -169,11 +221,8 @@ void frmUserAssets::buildControls()
         cover->setProperty("Index", t);
         cover->setAutoFillBackground(true);
         m_covers[t] = cover;
-        if (t == 0) {
-            auto* required = new QLabel(QStringLiteral("*Required"), page);
-            required->setObjectName(QStringLiteral("lblRequiredField"));
-            required->setProperty("Index", 0);
-        }
+        cell->addWidget(holder, 0, 0);
+        cell->addWidget(cover, 0, 0);
     }
     buildInputControls();
     showCovers(true);
@@ -190,31 +239,13 @@ void frmUserAssets::resizeEvent(QResizeEvent* event)
 
 void frmUserAssets::Form_Resize()
 {
-    if (width() == m_lastWidth && height() == m_lastHeight)
+    // The layout places the controls (also while the page is hidden); the list's columns share its width.
+    const int w = m_list->viewport()->width();
+    if (w == m_lastWidth)
         return;
-    const int w = width();
-    const int h = height();
-    const int tabH = ty(kTabHeight);
-    tabInputSelection->setGeometry(tx(40), h - tabH - ty(40), std::max(0, w - tx(40)), tabH);
-    const QRect area = tabInputSelection->widget(0) ? tabInputSelection->widget(0)->rect() : QRect();
-    for (int i = 0; i < m_holders.size(); ++i) {
-        QFrame* holder = m_holders[i];
-        holder->setGeometry(0, 0, std::max(0, tabInputSelection->width() - tx(55)), std::max(0, area.height()));
-        const int cancelLeft = holder->width() - m_cancel[i]->width() - tx(40);
-        const int buttonTop = std::max(0, holder->height() - m_cancel[i]->height() - ty(60));
-        m_cancel[i]->move(cancelLeft, buttonTop);
-        m_enter[i]->move(cancelLeft - m_enter[i]->width() - tx(100), buttonTop);
-        m_update[i]->move(m_enter[i]->pos());
-    }
-    for (QFrame* cover : m_covers)
-        if (cover)
-            cover->setGeometry(m_holders.first()->geometry());
-    m_list->setGeometry(tx(40), ty(kListTop), std::max(0, w - tx(40)), std::max(0, h - tabH - ty(kListTop) - ty(100)));
     for (int c = 0; c < 8; ++c)
-        m_list->setColumnWidth(c, int(kColumnWidths[c] * m_list->width()));
-    frmPictureBrowser->move(std::max(0, w - frmPictureBrowser->width()), ty(60));
+        m_list->setColumnWidth(c, int(kColumnWidths[c] * w));
     m_lastWidth = w;
-    m_lastHeight = h;
 }
 
 // ---- Refresh ----
@@ -462,6 +493,8 @@ void frmUserAssets::keyPressEvent(QKeyEvent* event)
 
 bool frmUserAssets::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        Form_Resize();
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && m_activeSelectionID > 0)

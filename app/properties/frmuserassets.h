@@ -11,6 +11,8 @@
 #include "sections/sectionpage.h"
 
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QSortFilterProxyModel;
 class QTabWidget;
@@ -146,8 +148,7 @@ private:
     bool m_writingUpdate = false; // the update command is writing (the writer moves scheduled items then)
     std::function<void(const QString&)> m_notifier;
     int m_activeSelectionTransactionAccount = 0;
-    int m_lastWidth = 0;
-    int m_lastHeight = 0;
+    int m_lastWidth = 0; // the list's width its columns were last shared out for
     bool m_listSorted = false;        // the list sorts itself by a column's values
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     QHash<int, QString> m_assetTypes; // asset type code -> text (the entries of cmbInputAssetType)
@@ -161,6 +162,8 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     QTabWidget* tabInputSelection = nullptr;
     QList<QFrame*> m_holders;  // fraInputHolder(0..5)
+    QList<QGridLayout*> m_holderInputs;  // the grid of each holder's inputs
+    QList<QHBoxLayout*> m_holderButtons; // the row of each holder's buttons (Enter, Update, Cancel)
     QList<QFrame*> m_covers;   // fraInputObscurer by tab index (null where a tab has none)
     QList<vbuFlatTextButton*> m_enter, m_update, m_cancel;
 };

@@ -84,6 +84,7 @@ void frmWizardAddAgreement::buildSteps()
     txtInputStartDate->setObjectName(QStringLiteral("txtInputStartDate"));
     txtInputStartDate->setCalendarPopup(true);
     txtInputStartDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtInputStartDate);
     AddRow(2, QStringLiteral("Agreement start date:"), txtInputStartDate, QString(), 0,
            QStringLiteral("If not currently in force, enter a future date when it will be signed or take effect."));
     txtInputAgreementLength = lineEdit("txtInputAgreementLength");

@@ -106,6 +106,9 @@ QRadioButton* option(const QString& name, int index, const QString& caption)
     return o;
 }
 
+// lutISOCountry's United States.
+constexpr int kUnitedStatesId = 54;
+
 frmMain* mainWindow()
 {
     return qobject_cast<frmMain*>(qm::shell::WizardFrame::MainWindow());
@@ -124,11 +127,9 @@ frmWizardAddProperty::frmWizardAddProperty(QWidget* parent)
     : WizardFrame(QStringLiteral("frmWizardAddProperty"), QStringLiteral("Add Property"), parent)
 {
     buildSteps();
-    if (gDefaultLocalisation != QLatin1String("UK")) {
-        lblPostcode->setText(QStringLiteral("ZIP code"));
-        lblCounty->setText(QStringLiteral("State"));
-    }
     loadDropdowns();
+    countryChosen();
+    connect(cmbInputCountry, &QComboBox::currentIndexChanged, this, [this] { countryChosen(); });
     const QDate nextYear = qm::Clock::today().addYears(1);
     for (QDateTimeEdit* d : m_dueDates)
         qm::SetPickerDate(d, nextYear);
@@ -273,9 +274,8 @@ void frmWizardAddProperty::buildSteps()
     for (int i = 0; i < 4; ++i) {
         txtCost[i] = lineEdit(QStringLiteral("txtCost"), i);
         txtCost[i]->setText(QStringLiteral("0"));
-        // "&&" shows as one "&" in a label.
-        AddRow(9, QString::fromLatin1(costLabels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")), txtCost[i],
-               QStringLiteral("CURRENCYINPUT"));
+        // A caption with a buddy shows "&&" as one "&" (a single "&" would mark the next letter).
+        AddRow(9, QString::fromLatin1(costLabels[i]), txtCost[i], QStringLiteral("CURRENCYINPUT"));
         m_costLabels[i] = RowLabel(txtCost[i]);
         m_costLabels[i]->setTextFormat(Qt::PlainText);
         connect(txtCost[i], &QLineEdit::textChanged, this, [this] { UpdateTotals(); });
@@ -361,6 +361,14 @@ void frmWizardAddProperty::loadDropdowns()
         FillComboFromLUT(db, l.combo, QString::fromLatin1(l.sql), QString::fromLatin1(l.text), QString::fromLatin1(l.id));
         l.combo->setCurrentIndex(FindComboItemData(l.combo, l.selected));
     }
+}
+
+void frmWizardAddProperty::countryChosen()
+{
+    const int country = cmbInputCountry->currentIndex() >= 0 ? GetComboItemData(cmbInputCountry) : 0;
+    const bool us = country > 0 ? country == kUnitedStatesId : gDefaultLocalisation != QLatin1String("UK");
+    lblPostcode->setText(us ? QStringLiteral("ZIP code") : QStringLiteral("Postcode"));
+    lblCounty->setText(us ? QStringLiteral("State") : QStringLiteral("Area"));
 }
 
 bool frmWizardAddProperty::IsProperty() const

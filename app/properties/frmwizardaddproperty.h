@@ -47,6 +47,9 @@ protected:
 private:
     void buildSteps();
     void loadDropdowns();
+    // The address captions of the chosen country: "State" and "ZIP code" for the United States, "Area" and
+    // "Postcode" elsewhere (the localisation's while no country is chosen).
+    void countryChosen();
     // Hands the entries to the register and runs its Enter command; false after the "Error" box (closed).
     bool commitWizard();
     QWidget* registerPage() const;

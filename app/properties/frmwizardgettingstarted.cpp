@@ -167,9 +167,15 @@ int frmWizardGettingStarted::comboId(const QComboBox* combo) const
 
 void frmWizardGettingStarted::SetDefaults()
 {
-    const int id = gDefaultLocalisation == QLatin1String("UK") ? kUKPoundId : qm::options::kUSDollarId;
-    cmbInputDefaultCurrency->setCurrentIndex(FindComboItemData(cmbInputDefaultCurrency, id));
-    cmbInputHomeCurrency->setCurrentIndex(FindComboItemData(cmbInputHomeCurrency, id));
+    // The data file's own currencies; the localisation's only where the file names none the list holds, so
+    // that passing through never switches a file to another currency.
+    const int localised = gDefaultLocalisation == QLatin1String("UK") ? kUKPoundId : qm::options::kUSDollarId;
+    auto select = [localised](QComboBox* list, int setting) {
+        const int index = setting > 0 ? FindComboItemData(list, setting) : -1;
+        list->setCurrentIndex(index >= 0 ? index : FindComboItemData(list, localised));
+    };
+    select(cmbInputDefaultCurrency, gDefaultCurrency);
+    select(cmbInputHomeCurrency, gDefaultHomeCurrency);
     cmbInputHomeCurrency_Click();
 }
 
@@ -278,9 +284,12 @@ void frmWizardGettingStarted::applySettings()
         gDefaultRetirementCurrentAge = qint16(age);
     if (retirementAge > 0)
         gDefaultRetirementAge = retirementAge;
+    // The income goes where the retirement planner and the home page read the goal.
     const double income = StrToDbl(txtDesiredRetirementIncome->text());
-    if (income > 0)
+    if (income > 0) {
         gRetirementIncomeRequirement = income;
+        gDefaultDesiredRetirementIncome = income;
+    }
     // A list with nothing chosen (no currency table) leaves its setting as it was.
     const int home = comboId(cmbInputHomeCurrency);
     const int currency = comboId(cmbInputDefaultCurrency);
@@ -290,6 +299,9 @@ void frmWizardGettingStarted::applySettings()
         gDefaultCurrency = currency;
     if (home > 0 && home != qm::options::kUSDollarId)
         storeDollarRate(home, StrToDbl(txtInputExRate->text()));
+    // The home page's retirement goal and its figures in the home currency follow the new settings.
+    if (auto* main = qm::shell::frmMain::instance())
+        main->NotifyOfUpdate(QStringLiteral("DEFA"));
 }
 
 void frmWizardGettingStarted::storeDollarRate(int currency, double rate)

@@ -19,7 +19,8 @@ public:
     explicit frmWizardGettingStarted(QWidget* parent = nullptr);
 
     Q_INVOKABLE void Display() { show(); }
-    // Selects the starting currencies: id 24 in both lists for the "UK" localisation, else id 68.
+    // Selects the starting currencies: the data file's default and home currencies; where the file names
+    // none the list holds, id 24 for the "UK" localisation, else id 68.
     Q_INVOKABLE void SetDefaults();
     // The home currency's click rule: the US dollar shows "1" and cannot be changed; any other currency
     // shows its stored rate and can.

@@ -6,6 +6,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "dialogs/messagedialogs.h"
+#include "documentservices.h"
 #include "errorlog.h"
 #include "factory.h"
 #include "frmkeys.h"
@@ -16,6 +17,7 @@
 #include "printing/printablelist.h"
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
+#include "settings/templatesfolder.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 
@@ -82,22 +84,19 @@ void frmUserAssets::cmdSendStandingOrder_Click()
 {
     if (m_activeSelectionID <= 0)
         return;
-    std::unique_ptr<QObject> merge(qm::ComponentFactory::create(QStringLiteral("QMWordMerge.clsQMWordMerge")));
+    std::unique_ptr<QObject> service(qm::ComponentFactory::create(QStringLiteral("QMWordMerge.clsQMWordMerge")));
+    auto* merge = qobject_cast<qm::LetterMergeService*>(service.get());
     if (!merge) {
         qm::shell::CommandNotAvailable(QStringLiteral("QMWordMerge.clsQMWordMerge"), this);
         return;
     }
     const int landlord = GetComboItemData(ctl<QComboBox>("cmbInputOwnerID"));
     const int tenant = GetComboItemData(ctl<QComboBox>("cmbInputSignatory1ContactID"));
-    const QString templates = gDefaultDBPath + QStringLiteral("Templates/");
+    const QString templates = qm::shell::TemplatesFolder();
     QString errorText;
-    int result = 0;
     // The service shows its own messages; its result is not read.
-    if (!QMetaObject::invokeMethod(merge.get(), "OpenWordDoc", Q_RETURN_ARG(int, result),
-                                   Q_ARG(QObject*, static_cast<QObject*>(gDBAccess)), Q_ARG(QObject*, gExRate), Q_ARG(int, tenant),
-                                   Q_ARG(QString, gDataFilePath), Q_ARG(QString, templates), Q_ARG(QString&, errorText),
-                                   Q_ARG(QString, templates + QStringLiteral("Standing Order Setup.docx")), Q_ARG(int, landlord)))
-        qm::shell::CommandNotAvailable(QStringLiteral("QMWordMerge.clsQMWordMerge.OpenWordDoc"), this);
+    merge->OpenWordDoc(gDBAccess, gExRate, tenant, gDataFilePath, templates, errorText,
+                       templates + QStringLiteral("Standing Order Setup.docx"), landlord);
 }
 
 void frmUserAssets::cmdTenantMatcher_Click()

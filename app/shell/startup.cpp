@@ -328,6 +328,11 @@ long CompactDataFile(bool Forced)
 {
     if (!gDBAccess)
         return 0;
+    // The compaction needs the file to itself: every handle the program holds on it is closed first (each
+    // reopens on its next read).
+    if (frmMain* main = frmMain::instance())
+        if (QWidget* reports = main->UserForm(QStringLiteral("Reports")))
+            QMetaObject::invokeMethod(reports, "ReleaseDataFile");
     gDBAccess->Disconnect();
     if (!CompactionDue(Forced, gDefaultCompressionDays, gDefaultCompressionActive, gDefaultLastCompressed, qm::Clock::now()))
         return 0;

@@ -5,12 +5,11 @@
 #include "errorlog.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "support/modqmspecific.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QLineEdit>
 
 namespace qm::transactions {
 
@@ -32,28 +31,12 @@ int insertRow(clsADOAccess* db, const QString& table, const QString& key, const 
     }
 }
 
-// Runs a validation when the focus leaves the box.
-class FocusOutFilter : public QObject {
-public:
-    FocusOutFilter(QObject* parent, std::function<void()> onLeave)
-        : QObject(parent)
-        , m_onLeave(std::move(onLeave))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut && !m_busy) {
-            m_busy = true; // a question box takes the focus itself
-            m_onLeave();
-            m_busy = false;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onLeave;
-    bool m_busy = false;
-};
+// An entry counts as chosen only while the box shows its text.
+bool showsEntry(const QComboBox* box)
+{
+    const int index = box->currentIndex();
+    return index >= 0 && box->itemText(index) == box->currentText();
+}
 
 } // namespace
 
@@ -75,7 +58,7 @@ void LoadSubcategories(clsADOAccess* db, QComboBox* category, QComboBox* subcate
 bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName)
 {
     const QString text = category->currentText();
-    if (text.isEmpty() || category->currentIndex() >= 0 || text == kMultipleCategories)
+    if (text.isEmpty() || showsEntry(category) || text == kMultipleCategories)
         return true;
     // A typed text that equals an entry is that entry.
     const int exact = category->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -106,14 +89,14 @@ bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType
 bool ValidateSubcategoryBox(clsADOAccess* db, QComboBox* category, QComboBox* subcategory, const QString& formName)
 {
     const QString text = subcategory->currentText();
-    if (text.isEmpty() || subcategory->currentIndex() >= 0)
+    if (text.isEmpty() || showsEntry(subcategory))
         return true;
     const int exact = subcategory->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (exact >= 0) {
         subcategory->setCurrentIndex(exact);
         return true;
     }
-    if (category->currentIndex() < 0 || category->currentText() == kMultipleCategories) {
+    if (!showsEntry(category) || category->currentText() == kMultipleCategories) {
         frmMessageOK box;
         box.Display(QStringLiteral("Invalid input"), QStringLiteral("You cannot enter a sub-category without entering a category item first."));
         return false;
@@ -142,16 +125,16 @@ void AttachCategoryBoxes(QComboBox* payee, QComboBox* category, QComboBox* subca
                          std::function<int()> categoryType, const QString& formName)
 {
     for (QComboBox* box : {payee, category, subcategory}) {
+        if (!box)
+            continue;
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         AttachAutoComplete(box);
     }
     QObject::connect(category, qOverload<int>(&QComboBox::currentIndexChanged), subcategory,
                      [=](int) { LoadSubcategories(db(), category, subcategory); });
-    category->lineEdit()->installEventFilter(
-        new FocusOutFilter(category, [=] { ValidateCategoryBox(db(), category, categoryType(), formName); }));
-    subcategory->lineEdit()->installEventFilter(
-        new FocusOutFilter(subcategory, [=] { ValidateSubcategoryBox(db(), category, subcategory, formName); }));
+    qm::AddLeaveCheck(category, [=] { ValidateCategoryBox(db(), category, categoryType(), formName); });
+    qm::AddLeaveCheck(subcategory, [=] { ValidateSubcategoryBox(db(), category, subcategory, formName); });
 }
 
 } // namespace qm::transactions

@@ -29,8 +29,9 @@ bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType
 bool ValidateSubcategoryBox(clsADOAccess* db, QComboBox* category, QComboBox* subcategory, const QString& formName);
 
 // Attaches the shared behaviour: auto-completion of the three boxes, the sub-category reload on every
-// category selection, and the two validations when the focus leaves a box. `categoryType` gives the type of
-// a new category at that moment; `db` gives the data-access object at that moment.
+// category selection, and the two validations when the focus leaves a box or a button or key saves while
+// it has the focus. `categoryType` gives the type of a new category at that moment; `db` gives the
+// data-access object at that moment. A form without a payee box passes none.
 void AttachCategoryBoxes(QComboBox* payee, QComboBox* category, QComboBox* subcategory,
                          std::function<clsADOAccess*()> db, std::function<int()> categoryType, const QString& formName);
 

@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "dialogseam.h"
@@ -13,7 +14,7 @@
 #include "errorlog.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "oledate.h"
 #include "settings/appstate.h"
 #include "settings/settings.h"
@@ -74,6 +75,7 @@ frmEnterTrans::frmEnterTrans(QWidget* parent)
     txtInputDate->setObjectName(QStringLiteral("txtInputDate"));
     txtInputDate->setCalendarPopup(true);
     txtInputDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtInputDate);
     txtInputAmount = MakeEntryLine(this, QStringLiteral("txtInputAmount"), QStringLiteral("CURRENCYINPUT"), 15,
                                    QStringLiteral("The actual amount received (which may not be the full amount)"));
     QFont bold = txtInputAmount->font();
@@ -253,19 +255,20 @@ bool frmEnterTrans::inputAccepted()
         return false;
     if (ValidateForm(this, false) != 0)
         return false;
-    // A refused row is reported and counts as no payment: the caller moves nothing on.
-    if (!writePayment()) {
+    const double paid = StrToDbl(txtInputAmount->text());
+    const double outstanding = qm::roundHalfEven(m_amountDue, 2) == qm::roundHalfEven(paid, 2) ? 0 : m_amountDue - paid;
+    // A refused row is reported and counts as no payment: nothing was stored and nothing moves on.
+    if (!writePayment(paid, outstanding)) {
         setUserCancel(true);
         m_outstanding = 0;
         return true;
     }
     setUserCancel(false);
-    const double paid = StrToDbl(txtInputAmount->text());
-    m_outstanding = qm::roundHalfEven(m_amountDue, 2) == qm::roundHalfEven(paid, 2) ? 0 : m_amountDue - paid;
+    m_outstanding = outstanding;
     return true;
 }
 
-bool frmEnterTrans::writePayment()
+bool frmEnterTrans::writePayment(double paid, double outstanding)
 {
     clsADOAccess* d = dataAccess();
     try {
@@ -280,7 +283,7 @@ bool frmEnterTrans::writePayment()
                 qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
                                QStringLiteral("The field %1 could not be stored.").arg(QLatin1String(name)), kFormName);
         };
-        set("Amount", StrToDbl(txtInputAmount->text()));
+        set("Amount", paid);
         set("VAT", StrToDbl(txtInputTax->text()));
         set("TransactionDate", QDateTime(txtInputDate->date(), QTime(0, 0)));
         set("Notes", txtNotes->text());
@@ -299,6 +302,8 @@ bool frmEnterTrans::writePayment()
         set("Type", m_itemType);
         set("AccountID", m_itemAccount);
         d->RecordSet()->Update();
+        if (m_apply)
+            m_apply(paid, outstanding);
         transaction.commit(QStringLiteral("The payment could not be stored."));
         return true;
     } catch (const qm::QmError& e) {

@@ -1,11 +1,14 @@
 // The record-payment dialog ("Record Payment"): records what was actually paid or received for a due
 // scheduled item as one row of the item's own transaction account and tells its caller how much is still
-// owed (Outstanding); the caller moves the item on. The schedule page makes one for each payment.
+// owed (Outstanding). The caller moves the item on inside the payment's own transaction (SetApplyPayment),
+// so that a payment is never stored without its item moving on. The schedule page makes one for each payment.
 //
 // The account box shows the item's holding and is disabled: the payment always goes to the item's account.
 // A typed payee that is in no list is stored as -1 (no contact is added). Seam kind: "frmEnterTrans".
 #pragma once
 #include "autotaskdialog.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +33,11 @@ public:
     Q_INVOKABLE double GetLoanPayment(int& LoanID);
     // Selects the amount and shows the dialog modally.
     void Display();
+    // Work that applies the payment to what it pays, given the amount paid and what is still owed after it:
+    // it runs inside the payment's transaction, after the row is written, and a raised error undoes the row
+    // (reported as a refused payment).
+    using PaymentApplier = std::function<void(double paid, double outstanding)>;
+    void SetApplyPayment(PaymentApplier apply) { m_apply = std::move(apply); }
 
     double Outstanding() const { return m_outstanding; }
     int ItemAccount() const { return m_itemAccount; }
@@ -40,8 +48,11 @@ protected:
     bool inputAccepted() override;
 
 private:
-    // Writes the payment row; false (reported) when the data file refused it.
-    bool writePayment();
+    // Writes the payment row and applies it (SetApplyPayment) in one transaction; false (reported) when the
+    // data file refused either.
+    bool writePayment(double paid, double outstanding);
+
+    PaymentApplier m_apply;
 
     double m_outstanding = 0;
     double m_amountDue = 0;

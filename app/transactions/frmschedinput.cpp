@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "dialogs/messagedialogs.h"
@@ -15,7 +16,7 @@
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
 #include "settings/appstate.h"
@@ -138,6 +139,7 @@ frmSchedInput::frmSchedInput(QWidget* parent)
     dtFirstRun->setObjectName(QStringLiteral("dtFirstRun"));
     dtFirstRun->setCalendarPopup(true);
     dtFirstRun->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(dtFirstRun);
     dtFirstRun->setToolTip(QStringLiteral("The date of the first transaction"));
     cmbInputFrequency = MakeEntryCombo(when, QStringLiteral("cmbInputFrequency"), QString(), false);
     txtInputRemainingInstances = MakeEntryLine(when, QStringLiteral("txtInputRemainingInstances"), QStringLiteral("#INTEGERINPUT"), 15,

@@ -1,7 +1,8 @@
 // The split editor (see frmsplit.h).
 #include "frmsplit.h"
 
-#include "numbertext.h"
+#include "convert/numbertext.h"
+#include "frmusertransactions.h"
 
 #include "categoryboxes.h"
 #include "clsadoaccess.h"
@@ -181,7 +182,6 @@ void frmSplit::buildControls()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(150);
-        AttachAutoComplete(c);
         return c;
     };
     auto line = [this](const QString& name, const QString& tag, int maxLength) {
@@ -213,6 +213,7 @@ void frmSplit::buildControls()
     cmdEnter = button(fraInputHolder, QStringLiteral("cmdEnter"), QStringLiteral("Enter"));
     cmdUpdate = button(fraInputHolder, QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
     cmdCancel = button(fraInputHolder, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdCancel->setCausesValidation(false);
     buttons->addWidget(cmdEnter);
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdCancel);
@@ -226,7 +227,15 @@ void frmSplit::buildControls()
     connect(cmdUpdate, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
     connect(cmdCancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
     connect(lstSplits, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstSplits_Click(index.row()); });
-    connect(cmbInputCategory, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { categoryChosen(); });
+    // Typed names complete, and a new category or sub-category is added after its question, as in the
+    // register; a new category takes the register's direction (received: income, else expense).
+    AttachCategoryBoxes(nullptr, cmbInputCategory, cmbInputSubcategory, [] { return gDBAccess; },
+                        [] {
+                            auto* main = qm::shell::frmMain::instance();
+                            auto* page = main ? qobject_cast<frmUserTransactions*>(main->UserForm(QStringLiteral("Transactions"))) : nullptr;
+                            return page ? page->NewCategoryType() : 3;
+                        },
+                        objectName());
 
     cmdDelete->SetDisabledColor(true, true);
     cmdUpdate->hide();

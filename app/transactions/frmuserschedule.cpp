@@ -32,7 +32,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -477,12 +476,9 @@ void frmUserSchedule::cmdEnterBill_Click()
         }
         std::unique_ptr<frmEnterTrans> form(new frmEnterTrans(window()));
         form->PrepopulateForm(id);
+        // The item moves on in the payment's own transaction: a payment is never stored while its item stays due.
+        form->SetApplyPayment([this, id](double paid, double outstanding) { ResetScheduledItem(id, outstanding, paid); });
         form->Display();
-        if (!form->UserCancel()) {
-            // The payment is stored already: a failure to move the item on is reported and the rest still runs.
-            const double paid = StrToDbl(form->findChild<QLineEdit*>(QStringLiteral("txtInputAmount"))->text());
-            reported(QStringLiteral("apply payment"), [&] { ResetScheduledItem(id, form->Outstanding(), paid); });
-        }
         RefreshDataScheduled();
         if (frmMain* main = frmMain::instance())
             main->NotifyOfUpdate(QStringLiteral("TRAN"));

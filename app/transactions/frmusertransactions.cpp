@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "controls/datepicker.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "lookups.h"
@@ -61,6 +62,7 @@ QDateTimeEdit* makeOptionalDatePicker(const QString& name, QWidget* parent)
     picker->setMinimumDate(kNoDate);
     picker->setSpecialValueText(QStringLiteral("(no date)"));
     picker->setDateTime(picker->minimumDateTime());
+    qm::KeepTypedDateParts(picker);
     return picker;
 }
 
@@ -203,6 +205,7 @@ void frmUserTransactions::buildControls()
     flxTransactionGrid->verticalHeader()->setDefaultSectionSize(flxTransactionGrid->fontMetrics().height() + 6);
     flxTransactionGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTransactionGrid->installEventFilter(this);
+    flxTransactionGrid->viewport()->installEventFilter(this);
     gridBox->addWidget(flxTransactionGrid, 1);
     lblNoTransactions = new QLabel(QStringLiteral("There are no transactions to show"), flxTransactionGrid);
     lblNoTransactions->setObjectName(QStringLiteral("lblNoTransactions"));
@@ -409,8 +412,8 @@ void frmUserTransactions::FillInputDropdowns()
                                     "UNION ALL SELECT TransactionAccountID, AssetName, 2 FROM tblAssets "
                                     "UNION ALL SELECT TransactionAccountID, DisplayName, 3 FROM tblLoans ORDER BY Grp, Name"),
                      QStringLiteral("Name"), QStringLiteral("AccountID"));
-    if (m_displayedAccountID > 0)
-        cmbFilterAccountName->setCurrentIndex(FindComboItemData(cmbFilterAccountName, m_displayedAccountID));
+    // With every account listed the selector names none.
+    cmbFilterAccountName->setCurrentIndex(m_displayedAccountID > 0 ? FindComboItemData(cmbFilterAccountName, m_displayedAccountID) : -1);
     m_suppressAccountClick = suppress;
 }
 
@@ -433,6 +436,7 @@ void frmUserTransactions::RefreshData(const QString& OrderBy, bool Ascending)
     flxTransactionGrid->hide();
     try {
         readFilters();
+        m_register.setHomeCurrency(homeCurrency(), toHome());
         m_register.Load(m_displayedAccountID, OrderBy, Ascending);
     } catch (const qm::QmError&) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in refresh in form ") + kFormName, -1, true);
@@ -461,6 +465,32 @@ void frmUserTransactions::showTotals()
     QPalette pal = lblTotalAmount->palette();
     pal.setColor(QPalette::WindowText, m_register.balance() < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
     lblTotalAmount->setPalette(pal);
+}
+
+int frmUserTransactions::homeCurrency()
+{
+    if (gDefaultHomeCurrency > 0)
+        return gDefaultHomeCurrency;
+    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+    return rates ? rates->HomeCurrency() : 0;
+}
+
+ToHomeCurrency frmUserTransactions::toHome()
+{
+    auto* rates = qobject_cast<clsExchangeRates*>(gExRate);
+    const int home = homeCurrency();
+    if (!rates || home <= 0)
+        return {};
+    return [rates, home](double amount, int currency) {
+        if (currency <= 0 || currency == home)
+            return amount;
+        try {
+            return rates->ConvertToCurrency(amount, currency, home);
+        } catch (const qm::QmError&) {
+            // A currency the table lacks: the amount counts as it stands.
+            return amount;
+        }
+    };
 }
 
 QString frmUserTransactions::formatMoney(double amount) const
@@ -507,7 +537,7 @@ void frmUserTransactions::Form_Activate()
 
 void frmUserTransactions::Form_Resize()
 {
-    if (!isVisible() || (width() == m_lastLayoutWidth && height() == m_lastLayoutHeight))
+    if (width() == m_lastLayoutWidth && height() == m_lastLayoutHeight)
         return;
     ArrangeControls();
 }
@@ -518,6 +548,13 @@ void frmUserTransactions::ArrangeControls()
     m_lastLayoutHeight = height();
     fraChartContainer->setVisible(m_chartShown && fraChartContainer->layout());
     fraInputObscurer->setGeometry(fraInputHolder->rect());
+    shareGridColumns();
+}
+
+void frmUserTransactions::shareGridColumns()
+{
+    // The columns share the grid's width as it is now: the grid gets its width from the page's layout, also
+    // when the page is laid out before it is first shown.
     const int gridWidth = flxTransactionGrid->viewport()->width();
     for (int c = 0; c < 9; ++c)
         flxTransactionGrid->setColumnWidth(c, int(kColumnWidthFractions[c] * gridWidth));
@@ -566,23 +603,21 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == fraInputHolder && event->type() == QEvent::Resize)
         fraInputObscurer->setGeometry(fraInputHolder->rect());
+    if (watched == flxTransactionGrid->viewport() && event->type() == QEvent::Resize)
+        shareGridColumns();
     if (event->type() == QEvent::KeyPress && watched != flxTransactionGrid) {
-        auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == fraInputHolder || fraInputHolder->isAncestorOf(w))) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                EnterKey();
+            PanelKeys keys;
+            keys.panelReady = fraInputHolder->isEnabled();
+            keys.loaded = m_selectedTransactionID != 0;
+            keys.enterInTextBoxes = true;
+            keys.enter = [this] { cmdEnter_Click(); };
+            keys.update = [this] { cmdUpdate_Click(); };
+            keys.cancel = [this] { cmdCancel_Click(); };
+            keys.startNew = [] {};
+            if (HandlePanelKey(watched, static_cast<QKeyEvent*>(event)->key(), keys))
                 return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                cmdCancel_Click();
-                return true;
-            }
-            if (key->key() == Qt::Key_Insert) {
-                if (qm::shell::NavBarForm* bar = SectionNavBar())
-                    bar->lblSideBarActions_Click(0);
-                return true;
-            }
         }
     }
     if (watched == flxTransactionGrid && event->type() == QEvent::KeyPress) {

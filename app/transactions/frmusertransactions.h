@@ -135,6 +135,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The grid's columns share out its width.
+    void shareGridColumns();
+    // Update in place of Enter while a loaded row is edited.
+    void showEntryButtons(bool editing);
     // The services and the listing work on the open data file's object (File > Open replaces it).
     void syncDb();
     void buildControls();
@@ -160,6 +164,10 @@ private:
     void setDeleteLinkEnabled(bool enabled);
     void showTotals();
     QString formatMoney(double amount) const;
+    // The home currency (the setting, else the currency object's) and the conversion into it, with which the
+    // listing and the chart of every account add up rows of holdings in different currencies.
+    static int homeCurrency();
+    static ToHomeCurrency toHome();
     void notify(const QString& code);
     void gridRightClick(const QPoint& pos);
 

@@ -7,12 +7,14 @@
 #include "entryboxes.h"
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "convert/conversions.h"
 #include "dialogseam.h"
+#include "dialogs/entrykeys.h"
 #include "qmglobal.h"
 #include "errorlog.h"
 #include "frmsplit.h"
-#include "numbertext.h"
+#include "convert/numbertext.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
 #include "mainwindow/frmmain.h"
@@ -124,6 +126,7 @@ void frmUserTransactions::buildEntryFrame()
     txtInputDate->setObjectName(QStringLiteral("txtInputDate"));
     txtInputDate->setCalendarPopup(true);
     txtInputDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    qm::KeepTypedDateParts(txtInputDate);
     txtNotes = line(QStringLiteral("txtNotes"), QStringLiteral("TEXTINPUT"), 50);
     txtInputInvoice = line(QStringLiteral("txtInputInvoice"), QStringLiteral("TEXTINPUT"), 10);
     cmbInputPaymentType = combo(QStringLiteral("cmbInputPaymentType"), QStringLiteral("TEXTINPUT"));
@@ -186,6 +189,7 @@ void frmUserTransactions::buildEntryFrame()
     cmdEnter = button(QStringLiteral("cmdEnter"), QStringLiteral("Enter"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"));
     cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdCancel->setCausesValidation(false);
     cmdSplit = button(QStringLiteral("cmdSplit"), QStringLiteral("Split..."));
     QLabel* required = label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required"));
 
@@ -261,6 +265,7 @@ void frmUserTransactions::buildEntryFrame()
 
     connect(cmdEnter, &vbuFlatTextButton::Click, this, [this] { cmdEnter_Click(); });
     connect(cmdUpdate, &vbuFlatTextButton::Click, this, [this] { cmdUpdate_Click(); });
+    cmdUpdate->hide(); // Enter until a row is loaded
     connect(cmdCancel, &vbuFlatTextButton::Click, this, [this] { cmdCancel_Click(); });
     connect(cmdSplit, &vbuFlatTextButton::Click, this, [this] { cmdSplit_Click(); });
     // "[None]" chosen in the project box means no project.
@@ -334,6 +339,7 @@ void frmUserTransactions::InputFrameClear()
     for (QCheckBox* c : {chkMonitoringOnly, chkToBeConfirmed, chkFlagged})
         c->setChecked(false);
     m_selectedTransactionID = 0;
+    showEntryButtons(false);
     fraInputHolder->setEnabled(false);
     fraInputObscurer->setEnabled(true);
     fraInputObscurer->show();
@@ -414,6 +420,7 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
     fraInputHolder->setEnabled(true);
     fraInputObscurer->hide();
     m_selectedTransactionID = id;
+    showEntryButtons(true);
     cmdUpdate->setFocus();
     clsADOAccess* db = gDBAccess;
     if (!db || db->RunCommand(QStringLiteral("SELECT * FROM tblTransactions WHERE TransactionID=?"), {id}) != 0
@@ -433,7 +440,8 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
     const double vat = field("VAT").toDouble();
     txtInputTax->setText(vat == 0 ? QString() : PlainNumberText(vat));
     txtNotes->setText(field("Notes").toString());
-    // Stored references end with a blank; the frame shows them without, so an Update adds no further one.
+    // Files written by earlier versions hold references with a trailing blank; the frame shows them without,
+    // so an Update stores the reference alone.
     QString invoice = field("Invoice").toString();
     while (invoice.endsWith(QLatin1Char(' ')))
         invoice.chop(1);
@@ -530,7 +538,7 @@ int frmUserTransactions::WriteTransactionFields(int id)
     set("VAT", StrToDbl(txtInputTax->text()));
     set("TransactionDate", QDateTime(txtInputDate->date(), QTime(0, 0)));
     set("Notes", txtNotes->text());
-    set("Invoice", txtInputInvoice->text() + QLatin1Char(' '));
+    set("Invoice", txtInputInvoice->text());
     set("CounterpartyID", GetComboItemData(cmbInputCounterparty));
     set("CategoryID", split && cmbInputCategory->currentIndex() < 0 ? -2 : GetComboItemData(cmbInputCategory));
     set("SubcategoryID", GetComboItemData(cmbInputSubcategory));
@@ -596,10 +604,11 @@ void frmUserTransactions::cmdEnter_Click()
     afterWrite(m_displayedAccountID);
     syncDb();
     m_services.AllocateNextInvoiceNumber(false);
-    // The frame stays open for a further entry, proposing the next reference.
-    fraInputHolder->setEnabled(true);
-    fraInputObscurer->hide();
-    txtInputInvoice->setText(QString::number(gDefaultLastInvoiceNumber + 1));
+    // The frame stays open for a further entry, empty but for its date and the next reference, so a second
+    // Enter never stores the same amount again.
+    const QDate date = txtInputDate->date();
+    PrepForAdd();
+    txtInputDate->setDate(date);
 }
 
 void frmUserTransactions::cmdUpdate_Click()
@@ -622,19 +631,23 @@ void frmUserTransactions::cmdUpdate_Click()
     }
     afterWrite(m_displayedAccountID);
     m_selectedTransactionID = 0;
+    showEntryButtons(false);
     setDeleteLinkEnabled(false);
+}
+
+void frmUserTransactions::showEntryButtons(bool editing)
+{
+    // Enter for a new entry, Update for a loaded row, in one place.
+    cmdEnter->setVisible(!editing);
+    cmdUpdate->setVisible(editing);
 }
 
 void frmUserTransactions::EnterKey()
 {
     if (!fraInputHolder->isEnabled())
         return;
-    // The focused box is validated first, so a typed new category is asked about before the save.
-    QWidget* focus = fraInputHolder->focusWidget();
-    if (focus == cmbInputCategory || focus == cmbInputCategory->lineEdit())
-        ValidateCategoryBox(gDBAccess, cmbInputCategory, NewCategoryType(), kFormName);
-    else if (focus == cmbInputSubcategory || focus == cmbInputSubcategory->lineEdit())
-        ValidateSubcategoryBox(gDBAccess, cmbInputCategory, cmbInputSubcategory, kFormName);
+    // The focused box is checked first, so a typed new category is asked about before the save.
+    qm::FinishFocusedCheck(fraInputHolder);
     if (m_selectedTransactionID != 0)
         cmdUpdate_Click();
     else

@@ -8,8 +8,8 @@
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "controls/vbuflattextbutton.h"
+#include "convert/csvfile.h"
 #include "dialogs/messagedialogs.h"
-#include "dialogseam.h"
 #include "errorlog.h"
 #include "printing/cprintlistview.h"
 #include "printing/printcanvas.h"
@@ -19,7 +19,6 @@
 #include "support/modqmspecific.h"
 
 #include <QChart>
-#include <QFileInfo>
 #include <QVBoxLayout>
 #include <QLocale>
 
@@ -30,12 +29,9 @@ int frmUserTransactions::Export(int TransactionAccID)
     const int account = TransactionAccID == 0 ? m_displayedAccountID : TransactionAccID;
     if (account <= 0)
         return 3;
-    QString fileName = qm::DialogSeam::saveFileName(this, QStringLiteral("Select Path and Enter Filename"), QString(),
-                                                    QStringLiteral("Comma Separated Value Files (*.csv)"), true);
+    const QString fileName = qm::AskCsvExportFile(this);
     if (fileName.isEmpty())
         return 0;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".csv");
     syncDb();
     frmMessageOK box;
     try {
@@ -43,8 +39,7 @@ int frmUserTransactions::Export(int TransactionAccID)
         box.Display(QStringLiteral("Finished"), QStringLiteral("The export task completed successfully. ") + QString::number(written)
                                                     + QStringLiteral(" records were exported."));
     } catch (const qm::QmError& e) {
-        box.Display(QStringLiteral("Error"),
-                    QStringLiteral("There was a problem creating the new file. The error returned was: ") + e.description());
+        qm::ShowCsvExportFailure(e.description());
     }
     return 0;
 }
@@ -114,7 +109,7 @@ void frmUserTransactions::UpdateChart()
     chtDetail->hide();
     try {
         syncDb();
-        m_chartMonths = ChartMonths(*gDBAccess, m_displayedAccountID, qm::Clock::today());
+        m_chartMonths = ChartMonths(*gDBAccess, m_displayedAccountID, qm::Clock::today(), toHome());
         QStringList labels;
         QList<QList<qm::QmChart::Cell>> rows;
         for (const ChartMonth& m : m_chartMonths) {

@@ -4,21 +4,28 @@
 #include "analysis/modanalysis.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
+#include "convert/csvfile.h"
+#include "convert/numbertext.h"
 #include "errorlog.h"
-#include "numbertext.h"
 #include "oledate.h"
 #include "printing/printfunctions.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 namespace qm::transactions {
 
 namespace {
 const QString kSource = QStringLiteral("frmUserTransactions");
 constexpr int kMargin = 1134; // 2 cm
+
+// The date, the two amounts and the three flags: written without the formula guard of the texts.
+bool isFigure(int column)
+{
+    return column <= 2 || (column >= 5 && column <= 7);
+}
 
 QString fieldText(const QVariant& value, int column)
 {
@@ -39,20 +46,61 @@ QString fieldText(const QVariant& value, int column)
 }
 } // namespace
 
-QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today)
+namespace {
+// Every account's months: one read of the thirteen months' rows, each in the home currency.
+void sumEveryAccount(clsADOAccess& db, QList<ChartMonth>& months, const ToHomeCurrency& toHome)
+{
+    const QHash<int, HoldingAccount> holdings = ReadHoldingAccounts(db);
+    const QDateTime from(months.first().start, QTime(0, 0));
+    const QDateTime to(months.last().start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+    if (db.RunCommand(QStringLiteral("SELECT AccountID, Type, Amount, TransactionDate FROM tblTransactions WHERE SpID<=0 AND "
+                                     "InformationOnly=0 AND (Type=2 OR Type=3) AND TransactionDate>=? AND TransactionDate<=?"),
+                      {qm::toOleDate(from), qm::toOleDate(to)})
+        != 0)
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The transactions could not be read."), kSource);
+    const clsRecordset* rs = db.RecordSet();
+    const int count = rs->RecordCount();
+    std::vector<double> income(months.size()), outgoings(months.size());
+    const QDate first = months.first().start;
+    for (int r = 0; r < count; ++r) {
+        const QDate day = qm::oleDateToDate(rs->value(r, 3).toDouble());
+        const int index = (day.year() - first.year()) * 12 + day.month() - first.month();
+        if (index < 0 || index >= int(months.size()))
+            continue;
+        double amount = rs->value(r, 2).toDouble();
+        const auto owner = holdings.constFind(rs->value(r, 0).toInt());
+        if (owner != holdings.cend() && toHome)
+            amount = toHome(amount, owner->currency);
+        (rs->value(r, 1).toInt() == 2 ? income : outgoings)[size_t(index)] += amount;
+    }
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        months[i].income = roundHalfEven(income[size_t(i)], 0);
+        months[i].outgoings = roundHalfEven(outgoings[size_t(i)], 0);
+    }
+}
+} // namespace
+
+QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today, const ToHomeCurrency& toHome)
 {
     QList<ChartMonth> months;
     const QDate thisMonth(today.year(), today.month(), 1);
     for (int k = 12; k >= 0; --k) {
         ChartMonth m;
         m.start = thisMonth.addMonths(-k);
+        m.label = QLocale().toString(m.start, QStringLiteral("MMM yy"));
+        months << m;
+    }
+    if (accountId <= 0) {
+        db.setCurrentRecordset(2);
+        sumEveryAccount(db, months, toHome);
+        return months;
+    }
+    for (ChartMonth& m : months) {
         // The whole last day counts, whatever time of day a row carries.
         const QDateTime from(m.start, QTime(0, 0));
         const QDateTime to(m.start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-        m.label = QLocale().toString(m.start, QStringLiteral("MMM yy"));
         m.income = roundHalfEven(SumAllTransactions(db, accountId, true, QString(), nullptr, 2, QString(), QString(), 2, from, to), 0);
         m.outgoings = roundHalfEven(-SumAllTransactions(db, accountId, true, QString(), nullptr, 3, QString(), QString(), 2, from, to), 0);
-        months << m;
     }
     return months;
 }
@@ -83,13 +131,6 @@ RegisterQuery ExportQuery(int accountId)
             {accountId}};
 }
 
-QString CsvField(const QString& value)
-{
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileName)
 {
     const RegisterQuery query = ExportQuery(accountId);
@@ -98,30 +139,24 @@ int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileN
                                                                    : CurrentError().description,
                        kSource);
     clsRecordset* rs = db.RecordSet();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qm::RaiseError(75, file.errorString(), kSource);
-    auto writeLine = [&file](const QStringList& fields) {
-        const QByteArray line = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
-        if (file.write(line) != line.size())
-            qm::RaiseError(61, file.errorString(), kSource);
-    };
+    qm::CsvFile file(fileName);
+    if (!file.Open())
+        qm::RaiseError(75, file.ErrorString(), kSource);
     const int columns = rs->FieldCount();
     QStringList fields;
     for (int c = 0; c < columns; ++c)
-        fields << CsvField(rs->FieldName(c));
-    writeLine(fields);
+        fields << qm::CsvField(rs->FieldName(c));
+    file.WriteFields(fields);
     int written = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
+    for (; !rs->Eof() && !file.Failed(); rs->MoveNext()) {
         fields.clear();
         for (int c = 0; c < columns; ++c)
-            fields << CsvField(fieldText(rs->Fields(c), c));
-        writeLine(fields);
+            fields << qm::CsvField(fieldText(rs->Fields(c), c), isFigure(c) ? qm::CsvGuard::None : qm::CsvGuard::Formula);
+        file.WriteFields(fields);
         ++written;
     }
-    if (!file.flush())
-        qm::RaiseError(61, file.errorString(), kSource);
-    file.close();
+    if (!file.Commit())
+        qm::RaiseError(61, file.ErrorString(), kSource);
     return written;
 }
 

@@ -28,8 +28,9 @@ struct ChartMonth {
 
 // The twelve months before today's month and today's month, oldest first: the account's top-level rows
 // that are not information-only, received (type 2) and paid out (type 3), each month from its first day to
-// the end of its last day. Runs on recordset slot 2 of `db`, which stays selected.
-QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today);
+// the end of its last day. Runs on recordset slot 2 of `db`, which stays selected. With no account (0 or
+// below) every account's rows count, each converted into the home currency by `toHome`.
+QList<ChartMonth> ChartMonths(clsADOAccess& db, int accountId, const QDate& today, const ToHomeCurrency& toHome = {});
 
 // The hover text of a chart point: the month (`today` moved by the row's distance from the last row) as
 // "MMM yyyy", then ": ", the point's value and, in brackets, its difference from the other series' value in
@@ -41,12 +42,9 @@ QString ChartPointTip(const QList<ChartMonth>& months, int series, int row, cons
 // order, the type named from the coded list 18 (empty when the list has no name for it).
 RegisterQuery ExportQuery(int accountId);
 
-// One field of the export: enclosed in double quotes, a quote inside doubled.
-QString CsvField(const QString& value);
-
-// Writes the account's export to `fileName` (UTF-8, lines ended CR LF): the column names, then one line per
-// row. The number of rows written; raises qm::QmError when the query or the file fails (what was written
-// stays in the file).
+// Writes the account's export to `fileName` through qm::CsvFile (UTF-8, lines ended CR LF, texts with the
+// formula guard): the column names, then one line per row. The number of rows written; raises qm::QmError
+// when the query or the file fails (an earlier file of that name is then left as it was).
 int WriteTransactionExport(clsADOAccess& db, int accountId, const QString& fileName);
 
 // What a receipt shows of a row.

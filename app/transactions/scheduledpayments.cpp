@@ -162,7 +162,7 @@ void ScheduleService::SetupSchedLoan(int TransAccID, int LoanID, bool AddNewItem
                                 QStringLiteral("InformationOnly"), QStringLiteral("UnConfirmed"), QStringLiteral("Flagged"),
                                 QStringLiteral("Frequency"), QStringLiteral("RemainingInstances"), QStringLiteral("Type"),
                                 QStringLiteral("AccountID"), QStringLiteral("Currency")};
-    const QVariantList values = {payment, payment, 0.0, QDateTime(due, QTime(0, 0)), QString(), QStringLiteral(" "), lender,
+    const QVariantList values = {payment, payment, 0.0, QDateTime(due, QTime(0, 0)), QString(), QString(), lender,
                                  kCategoryLoanPayment, -1, 0, 0, 0, 12, term, kScheduledLoanPayment, TransAccID, currency};
     if (AddNewItem) {
         m_db->AddRecord(fields, values, QStringLiteral("tblScheduledItems"), QStringLiteral("ScheduleID"));

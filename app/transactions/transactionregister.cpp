@@ -77,6 +77,27 @@ bool CountsAsIn(int type, double amount)
     return type == 2 || (type == 6 && amount >= 0);
 }
 
+QHash<int, HoldingAccount> ReadHoldingAccounts(clsADOAccess& db)
+{
+    if (db.RunCommand(QStringLiteral("SELECT TransactionAccountID, Currency, OpeningBalance FROM tblProperties UNION ALL "
+                                     "SELECT TransactionAccountID, Currency, OpeningBalance FROM tblAssets UNION ALL "
+                                     "SELECT TransactionAccountID, Currency, OpeningBalance FROM tblLoans"))
+        != 0)
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The holdings' accounts could not be read."),
+                       QStringLiteral("frmUserTransactions"));
+    std::shared_ptr<clsRecordset> rows = db.RecordSetShared();
+    db.setRecordSet(nullptr);
+    QHash<int, HoldingAccount> accounts;
+    const int count = rows->RecordCount();
+    for (int r = 0; r < count; ++r) {
+        // Accounts 0 and -1 belong to nobody.
+        const int account = rows->value(r, 0).toInt();
+        if (account > 0)
+            accounts.insert(account, {rows->value(r, 1).toInt(), rows->value(r, 2).toDouble()});
+    }
+    return accounts;
+}
+
 // ---- Model ----------------------------------------------------------------------------------------------
 
 TransactionListModel::TransactionListModel(QObject* parent)
@@ -233,20 +254,40 @@ void TransactionRegister::Load(int accountId, const QString& orderBy, bool ascen
     std::shared_ptr<clsRecordset> rows = m_db->RecordSetShared();
     m_db->setRecordSet(nullptr);
 
+    // Every account's rows add up in the home currency: each holding's own currency is converted.
+    const bool everyAccount = accountId <= 0;
+    QHash<int, HoldingAccount> holdings;
+    if (everyAccount)
+        holdings = ReadHoldingAccounts(*m_db);
+    auto inHome = [this, &holdings](double amount, int account) {
+        const auto it = holdings.constFind(account);
+        return it == holdings.cend() || !m_toHome ? amount : m_toHome(amount, it->currency);
+    };
+
     // Totals in one pass over the fetched values.
     m_totalIn = 0;
     m_totalOut = 0;
     const int typeCol = rows->FieldIndex(QStringLiteral("Type"));
     const int amountCol = rows->FieldIndex(QStringLiteral("Amount"));
+    const int accountCol = rows->FieldIndex(QStringLiteral("AccountID"));
     const int count = rows->RecordCount();
     for (int r = 0; r < count; ++r) {
-        const double amount = rows->value(r, amountCol).toDouble();
-        if (CountsAsIn(rows->value(r, typeCol).toInt(), amount))
+        const double stored = rows->value(r, amountCol).toDouble();
+        const double amount = everyAccount ? inHome(stored, rows->value(r, accountCol).toInt()) : stored;
+        if (CountsAsIn(rows->value(r, typeCol).toInt(), stored))
             m_totalIn += amount;
         else
             m_totalOut += amount;
     }
     m_model.setRows(std::move(rows));
+
+    if (everyAccount) {
+        m_currency = m_homeCurrency;
+        m_openingBalance = 0;
+        for (auto it = holdings.cbegin(); it != holdings.cend(); ++it)
+            m_openingBalance += inHome(it->openingBalance, it.key());
+        return;
+    }
 
     // The owner's currency and opening balance.
     m_openingBalance = 0;

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -40,6 +41,18 @@ QDateTime DateWindowDate(int position, bool future);
 
 // Whether a row counts as money in (type 2, a valuation of 0 or more) or out (everything else).
 bool CountsAsIn(int type, double amount);
+
+// An amount in a holding's currency expressed in the home currency (listings of every account add up rows of
+// holdings in different currencies).
+using ToHomeCurrency = std::function<double(double amount, int currencyId)>;
+
+// What the listing of every account needs of each holding's account: its currency and opening balance.
+struct HoldingAccount {
+    int currency = 0;
+    double openingBalance = 0;
+};
+// Every property's, asset's and loan's account, in one query (raises when it fails).
+QHash<int, HoldingAccount> ReadHoldingAccounts(clsADOAccess& db);
 
 // The grid's model: ten columns (0 empty, 1 status picture, 2 "R", 3 "Invoice", 4 "Date", 5 "Payee", 6 "In",
 // 7 "Out", 8 "Category", 9 "[Ref]" the TransactionID), one row per fetched row, no object per row. With no
@@ -86,8 +99,18 @@ public:
     RegisterFilters& filters() { return m_filters; }
     const RegisterFilters& filters() const { return m_filters; }
 
+    // The currency in which the listing of every account is shown, and the conversion into it (without one,
+    // amounts count as they stand).
+    void setHomeCurrency(int currencyId, ToHomeCurrency toHome)
+    {
+        m_homeCurrency = currencyId;
+        m_toHome = std::move(toHome);
+    }
+
     // Reloads the rows of the account with the filters (raises when the query fails), then the owner's
     // currency and opening balance. DisplayedCurrency keeps its value when no holding owns the account.
+    // With no account (0 or below) every account's rows are listed: the totals and the balance (with every
+    // holding's opening balance) are in the home currency, each row converted from its holding's currency.
     void Load(int accountId, const QString& orderBy, bool ascending);
 
     double totalIn() const { return m_totalIn; }
@@ -110,6 +133,8 @@ private:
     double m_totalOut = 0;
     double m_openingBalance = 0;
     int m_currency = 0;
+    int m_homeCurrency = 0;
+    ToHomeCurrency m_toHome;
     bool m_dateAscending = false;
     bool m_categoryAscending = false;
 };

@@ -4,9 +4,12 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -40,6 +43,11 @@ QmChart::QmChart(QWidget* parent)
     m_yAxis = new QValueAxis;
     c->addAxis(m_xAxis, Qt::AlignBottom);
     c->addAxis(m_yAxis, Qt::AlignLeft);
+    // The room for the row labels follows the plot area's width.
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        fitRowLabels();
+        fitValueLabels();
+    });
     rebuild();
 }
 
@@ -76,6 +84,46 @@ void QmChart::SetLabelSpacing(int rows)
     if (rows == m_spacing)
         return;
     m_spacing = rows;
+    m_shownSpacing = 0;
+    fitRowLabels();
+}
+
+void QmChart::fitValueLabels()
+{
+    // Each value label needs about one and a half lines of the plot's height; fewer ticks are taken so that
+    // they still fall on the nice numbers (every second or third one of them).
+    const double height = chart()->plotArea().height();
+    if (height <= 0)
+        return;
+    const QFontMetrics fm(m_yAxis->labelsFont());
+    const int room = std::max(2, int(height / (fm.height() * 1.5)) + 1);
+    int ticks = m_niceTicks;
+    while (ticks > 2 && (ticks > room || (m_niceTicks - 1) % (ticks - 1) != 0))
+        --ticks;
+    if (ticks != m_yAxis->tickCount())
+        m_yAxis->setTickCount(ticks);
+}
+
+void QmChart::fitRowLabels()
+{
+    const int rows = int(m_rows.size());
+    int spacing = m_spacing;
+    const double width = chart()->plotArea().width();
+    if (rows > 1 && width > 0) {
+        const QFontMetrics fm(m_xAxis->labelsFont());
+        int widest = 0;
+        for (const QString& label : std::as_const(m_labels))
+            widest = std::max(widest, fm.horizontalAdvance(label));
+        // The axis gives each of its labels (and its start) an equal share of its width, less a padding of four
+        // pixels either side.
+        const double need = widest + 10;
+        auto shown = [rows](int s) { return (rows - 1) / s + 1; };
+        while (spacing < rows && width / (shown(spacing) + 1) < need)
+            spacing += m_spacing;
+    }
+    if (spacing == m_shownSpacing)
+        return;
+    m_shownSpacing = spacing;
     layoutRowAxis();
 }
 
@@ -115,7 +163,14 @@ void QmChart::rebuild()
     QChart* c = chart();
     m_selected = Hit{};
     m_segments.clear();
+    m_trend = nullptr;
     c->removeAllSeries();
+    if (m_type == Pie) {
+        rebuildPie();
+        return;
+    }
+    m_xAxis->setVisible(true);
+    m_yAxis->setVisible(true);
 
     double low = 0;
     double high = 0;
@@ -165,10 +220,15 @@ void QmChart::rebuild()
     }
     if (high == low)
         high = low + 1;
+    m_yAxis->setTickCount(5);
     m_yAxis->setRange(low, high);
     m_yAxis->applyNiceNumbers();
+    m_niceTicks = m_yAxis->tickCount();
+    fitValueLabels();
     c->legend()->setVisible(m_names.size() > 1);
-    layoutRowAxis();
+    addTrendLine();
+    m_shownSpacing = 0;
+    fitRowLabels();
 }
 
 void QmChart::layoutRowAxis()
@@ -176,10 +236,12 @@ void QmChart::layoutRowAxis()
     for (const QString& label : m_xAxis->categoriesLabels())
         m_xAxis->remove(label);
     const int rows = int(m_rows.size());
-    m_xAxis->setStartValue(-0.5);
+    const int spacing = std::max(m_shownSpacing, 1);
+    // Every category, the first too, spans the rows from the label before it: a label's room is its share.
+    m_xAxis->setStartValue(rows > 1 ? -spacing : -0.5);
     // The axis takes each label once: a repeated label gets zero-width spaces, so it shows the same.
     QHash<QString, int> seen;
-    for (int r = 0; r < rows; r += m_spacing) {
+    for (int r = 0; r < rows; r += spacing) {
         QString label = m_labels.value(r);
         const int repeats = seen[label]++;
         if (repeats > 0)
@@ -204,6 +266,8 @@ QPoint QmChart::PointPosition(int series, int row) const
 QmChart::Hit QmChart::PointAt(const QPoint& viewPos) const
 {
     Hit best;
+    if (m_type == Pie)
+        return best;
     double bestDistance = kHitRadius;
     for (int s = 0; s < m_names.size(); ++s)
         for (int r = 0; r < m_rows.size(); ++r) {
@@ -260,6 +324,90 @@ void QmChart::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_switchOnDoubleClick)
         ToggleType();
     QChartView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void QmChart::rebuildPie()
+{
+    QChart* c = chart();
+    m_xAxis->setVisible(false);
+    m_yAxis->setVisible(false);
+    auto* pie = new QPieSeries;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Cell v = Value(r, 0);
+        QPieSlice* slice = pie->append(m_labels.value(r), v ? std::max(*v, 0.0) : 0.0);
+        slice->setColor(r < int(std::size(kSeriesColours)) ? kSeriesColours[r]
+                                                            : QColor::fromHsv((r * 67) % 360, 160, 200));
+        slice->setLabelVisible(v && *v > 0);
+    }
+    c->addSeries(pie);
+}
+
+QList<QPointF> QmChart::TrendPoints() const
+{
+    // Least squares over the filled cells of the first series, x being the row.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int first = -1, last = -1;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (const Cell v = Value(r, 0)) {
+            n += 1;
+            sx += r;
+            sy += *v;
+            sxx += double(r) * r;
+            sxy += r * *v;
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+    const double d = n * sxx - sx * sx;
+    if (n < 2 || d == 0)
+        return {};
+    const double slope = (n * sxy - sx * sy) / d;
+    const double intercept = (sy - slope * sx) / n;
+    return {QPointF(first, intercept + slope * first), QPointF(last, intercept + slope * last)};
+}
+
+void QmChart::addTrendLine()
+{
+    // Only a chart that shows its trend line carries it: the others keep their series as drawn.
+    if (!m_trendShown || m_type == Pie)
+        return;
+    const QList<QPointF> points = TrendPoints();
+    if (points.isEmpty())
+        return;
+    auto* trend = new QLineSeries;
+    trend->setName(QString());
+    QPen pen(kSeriesColours[0]);
+    pen.setStyle(Qt::DotLine);
+    pen.setWidthF(1.5);
+    trend->setPen(pen);
+    trend->append(points);
+    chart()->addSeries(trend);
+    trend->attachAxis(m_xAxis);
+    trend->attachAxis(m_yAxis);
+    for (QLegendMarker* marker : chart()->legend()->markers(trend))
+        marker->setVisible(false);
+    trend->setVisible(m_trendShown);
+    m_trend = trend;
+}
+
+void QmChart::SetTrendLine(bool shown)
+{
+    m_trendShown = shown;
+    if (m_trend)
+        m_trend->setVisible(shown);
+    else
+        addTrendLine();
+}
+
+void QmChart::SetLegendShown(bool shown)
+{
+    chart()->legend()->setVisible(shown);
+}
+
+bool QmChart::LegendShown() const
+{
+    return chart()->legend()->isVisible();
 }
 
 } // namespace qm

@@ -22,7 +22,8 @@ namespace qm {
 class QmChart : public QChartView {
     Q_OBJECT
 public:
-    enum ChartType { Line3D = 2, Line2D = 3 };
+    // Pie: one slice per row, from the first series' value, labelled with the row's label.
+    enum ChartType { Line3D = 2, Line2D = 3, Pie = 14 };
     using Cell = std::optional<double>;
     // The text of the tool tip over the point of `series` in `row` (both from 0) holding `value`.
     using PointTip = std::function<QString(int series, int row, double value)>;
@@ -39,9 +40,13 @@ public:
     QStringList SeriesNames() const { return m_names; }
     Cell Value(int row, int series = 0) const;
 
-    // The row axis shows a label and a tick at every `rows`-th row, from the first (1 = every row).
+    // The row axis shows a label and a tick at every `rows`-th row, from the first (1 = every row). Where the
+    // labels would not fit between their ticks at the chart's width, the chart shows every n-th label instead
+    // (a multiple of the spacing asked for), so a label is never cut short.
     void SetLabelSpacing(int rows);
     int LabelSpacing() const { return m_spacing; }
+    // The spacing in use at the chart's present width.
+    int ShownLabelSpacing() const { return m_shownSpacing; }
 
     ChartType Type() const { return m_type; }
     void SetType(ChartType type);
@@ -74,8 +79,20 @@ public:
 
     QValueAxis* ValueAxis() const { return m_yAxis; }
 
+    // The dotted least-squares line of the first series (rows as steps of one), drawn over the series when
+    // shown; switching it does not touch the data.
+    void SetTrendLine(bool shown);
+    bool TrendLine() const { return m_trendShown; }
+    // The trend line's points at the first and last row (empty without two values).
+    QList<QPointF> TrendPoints() const;
+
+    // The plot's legend as an on/off option (the owner decides when to switch it).
+    void SetLegendShown(bool shown);
+    bool LegendShown() const;
+
 signals:
     void typeChanged(int type);
+    void doubleClicked();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -91,7 +108,13 @@ private:
     };
     void rebuild();
     void layoutRowAxis();
+    // Widens the shown spacing until the widest row label fits the room between two shown labels, and shows
+    // no more value labels than the plot's height has room for.
+    void fitRowLabels();
+    void fitValueLabels();
     void clearSelection();
+    void rebuildPie();
+    void addTrendLine();
 
     QStringList m_labels;
     QList<QList<Cell>> m_rows;
@@ -102,9 +125,13 @@ private:
     PointTip m_tip;
     ChartType m_type = Line2D;
     int m_spacing = 1;
+    int m_shownSpacing = 1;
+    int m_niceTicks = 5; // the value axis's ticks as its nice numbers made them
     bool m_repaint = true;
     bool m_switchOnDoubleClick = false;
     Hit m_selected;
+    QXYSeries* m_trend = nullptr;
+    bool m_trendShown = false;
 };
 
 } // namespace qm

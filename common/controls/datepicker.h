@@ -1,25 +1,26 @@
 // Date pickers that may hold no date: a QDateTimeEdit whose minimum date (30 December 1899, the data file's
 // date 0) stands for "no date" and shows blank. The same convention as the register's and the task page's
 // pickers, so a picker's dateTime() can be copied from one form to another as it stands.
+//
+// Typing into a picker keeps every typed part, as a user expects of a date box: a digit typed into a full
+// part (the year after a click into it) starts that part again; a day is typed as any day 1 to 31 whatever
+// month is shown, and kept when the month typed next has room for it; a separator typed right after a part
+// that filled itself does not skip the next part; typing into a blank picker starts from today; a year is
+// shown with four digits.
 #pragma once
 #include <QDate>
 #include <QDateTime>
 #include <QDateTimeEdit>
-#include <QLocale>
 
 namespace qm {
 
-// A picker with the calendar popup in the locale's short date format, holding no date.
-inline QDateTimeEdit* NewDatePicker(QWidget* parent = nullptr)
-{
-    auto* d = new QDateTimeEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    d->setMinimumDate(QDate(1899, 12, 30));
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDateTime(d->minimumDateTime());
-    return d;
-}
+// A picker with the calendar popup in the locale's short date format (four-digit year), holding no date,
+// typed as above.
+QDateTimeEdit* NewDatePicker(QWidget* parent = nullptr);
+
+// Gives a picker made elsewhere (a QDateEdit, a date and time) the typing above; a two-digit year in its
+// display format becomes four digits. Call once, after the display format is set.
+void KeepTypedDateParts(QDateTimeEdit* picker);
 
 inline bool PickerHasDate(const QDateTimeEdit* d)
 {

@@ -2,6 +2,7 @@
 #include "vbuflattextbutton.h"
 
 #include "controlparts.h"
+#include "dialogs/entrykeys.h"
 #include "factory.h"
 #include "visual.h"
 
@@ -70,6 +71,12 @@ vbuFlatTextButton::~vbuFlatTextButton() = default;
 QSize vbuFlatTextButton::sizeHint() const
 {
     return {qm::twipsToPixelsX(1830), qm::twipsToPixelsY(420)};
+}
+
+QSize vbuFlatTextButton::minimumSizeHint() const
+{
+    const QSize caption = m_caption->sizeHint();
+    return {caption.width() + 2 * qm::twipsToPixelsX(120), caption.height() + 2 * qm::twipsToPixelsY(45)};
 }
 
 void vbuFlatTextButton::applyCaptionColour(int colour)
@@ -181,7 +188,15 @@ void vbuFlatTextButton::SetFocus(bool focus)
 void vbuFlatTextButton::AccessKeyPress(int keyAscii)
 {
     if (keyAscii == 13 && isEnabled())
-        emit Click();
+        click();
+}
+
+void vbuFlatTextButton::click()
+{
+    // The button takes no focus, so the box that has it has not been checked yet.
+    if (m_causesValidation)
+        qm::FinishFocusedCheck(this);
+    emit Click();
 }
 
 int vbuFlatTextButton::BackgroundColour() const
@@ -305,7 +320,7 @@ void vbuFlatTextButton::mouseReleaseEvent(QMouseEvent* event)
 {
     // Any mouse button released over the caption, picture, arrows or surface clicks the button.
     if (rect().contains(event->position().toPoint()))
-        emit Click();
+        click();
     event->accept();
 }
 

@@ -1,6 +1,8 @@
 // vbuFlatTextButton: the push button of the whole program. A flat text button that lights up while the pointer
 // is over it, with a thicker border as a form's default button, a grey focus mark that its form switches on
 // and off, an optional picture left of the caption and small up and down arrows. Hosts react to Click.
+// The button takes no focus; unless CausesValidation is off (a Cancel button), a click first finishes the
+// own check of the box that has the focus (a typed category is asked about before anything is saved).
 //
 // Its properties are saved and loaded by key (WriteProperties / ReadProperties), each with a default that is
 // not saved, and every property write tells the host by the property's name (PropertyChanged).
@@ -30,6 +32,7 @@ class vbuFlatTextButton : public QWidget {
     Q_PROPERTY(bool ShowUpArrow READ ShowUpArrow WRITE setShowUpArrow)
     Q_PROPERTY(bool ShowDownArrow READ ShowDownArrow WRITE setShowDownArrow)
     Q_PROPERTY(QPixmap ButtonPicture READ ButtonPicture WRITE setButtonPicture)
+    Q_PROPERTY(bool CausesValidation READ CausesValidation WRITE setCausesValidation)
 
 public:
     // Colours the button uses (&HBBGGRR numbers).
@@ -77,6 +80,10 @@ public:
     void setButtonPicture(const QPixmap& picture);
     void clearButtonPicture();
 
+    // Whether a click first finishes the check of the focused box (true but for buttons that cancel).
+    bool CausesValidation() const { return m_causesValidation; }
+    void setCausesValidation(bool value) { m_causesValidation = value; }
+
     // The focus mark the form moves between its buttons.
     Q_INVOKABLE void SetFocus(bool focus);
     bool GetFocus() const { return m_focus; }
@@ -96,6 +103,8 @@ public:
     bool IsLit() const { return m_lit; }
 
     QSize sizeHint() const override;
+    // The caption with the margins of the focus frame round it: a layout never makes the button smaller.
+    QSize minimumSizeHint() const override;
 
 signals:
     void MouseEnter();
@@ -119,6 +128,7 @@ private:
     void layoutButton();
     void applyCaptionColour(int colour);
     void lightUp(const QPointF& pos);
+    void click();
     bool overCaption(const QPointF& pos) const;
 
     qm::ShapeRect* m_background = nullptr;
@@ -139,6 +149,7 @@ private:
     bool m_hasPicture = false;
     bool m_focus = false;
     bool m_lit = false;
+    bool m_causesValidation = true;
     int m_captionColour = kWindowTextColour;
     QString m_toolTipText;
 };

@@ -63,6 +63,11 @@ QSize vbuTransTextBox::sizeHint() const
     return {qm::twipsToPixelsX(1125), qm::twipsToPixelsY(225)};
 }
 
+QSize vbuTransTextBox::minimumSizeHint() const
+{
+    return m_caption->sizeHint();
+}
+
 void vbuTransTextBox::applyBackColor()
 {
     m_ownChange = true;

@@ -75,6 +75,8 @@ public:
     bool IsLit() const { return m_lit; }
 
     QSize sizeHint() const override;
+    // The caption's own size: a layout never makes the link smaller.
+    QSize minimumSizeHint() const override;
 
 signals:
     void Click();

@@ -355,19 +355,19 @@ bool parseDateText(const QString& input, QDateTime& result, bool& hasDate)
     return true;
 }
 
-QDateTime addStep(const QDateTime& start, int frequency)
+QDateTime addStep(const QDateTime& start, int frequency, int steps = 1)
 {
     const QDate d = start.date();
     QDate next;
     switch (frequency) {
-    case FreqYearly: next = d.addYears(1); break;
-    case FreqHalfYearly: next = d.addMonths(6); break;
-    case FreqTwoMonthly: next = d.addMonths(2); break;
-    case FreqFortnightly: next = d.addDays(14); break;
-    case FreqMonthly: next = d.addMonths(1); break;
-    case FreqFourWeekly: next = d.addDays(28); break;
-    case FreqWeekly: next = d.addDays(7); break;
-    case FreqDaily: next = d.addDays(1); break;
+    case FreqYearly: next = d.addYears(steps); break;
+    case FreqHalfYearly: next = d.addMonths(6 * steps); break;
+    case FreqTwoMonthly: next = d.addMonths(2 * steps); break;
+    case FreqFortnightly: next = d.addDays(14LL * steps); break;
+    case FreqMonthly: next = d.addMonths(steps); break;
+    case FreqFourWeekly: next = d.addDays(28LL * steps); break;
+    case FreqWeekly: next = d.addDays(7LL * steps); break;
+    case FreqDaily: next = d.addDays(steps); break;
     default: return QDateTime();
     }
     return QDateTime(next, start.time());
@@ -555,7 +555,7 @@ bool FrequencyHasStep(int frequency)
     return PaymentsPerYear(frequency) != 0;
 }
 
-QDateTime GetNextDate(const QVariant& startDate, int frequency)
+QDateTime GetNextDate(const QVariant& startDate, int frequency, int steps)
 {
     QDateTime start;
     if (!startDate.isValid() || startDate.isNull())
@@ -573,7 +573,7 @@ QDateTime GetNextDate(const QVariant& startDate, int frequency)
     }
     if (!start.isValid())
         return QDateTime();
-    return addStep(start, frequency);
+    return addStep(start, frequency, steps);
 }
 
 int CountInstancesDue(const QDateTime& startDate, int frequency, int& maxCount)

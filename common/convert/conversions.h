@@ -85,8 +85,9 @@ bool FrequencyHasStep(int frequency);
 // StartDate plus one step of `frequency`; months and years keep the day of the month or take the last day
 // of a shorter month (31 Jan 2024 monthly -> 29 Feb 2024; 29 Feb 2024 yearly -> 28 Feb 2025); the time of
 // day is kept. The empty date for a code without a step or a start that is no date. `startDate` may hold a
-// QDateTime, a QDate, an OLE date number or a regional date text.
-QDateTime GetNextDate(const QVariant& startDate, int frequency);
+// QDateTime, a QDate, an OLE date number or a regional date text. With `steps` above 1 the steps are counted
+// from the start at once, so a 31st stays the month's last day (31 Jan 2024 monthly, 2 steps -> 31 Mar 2024).
+QDateTime GetNextDate(const QVariant& startDate, int frequency, int steps = 1);
 
 // How many steps from `startDate` it takes to reach today (the step dated today or later counts), at most
 // maxCount + 1. maxCount -2 means 999 and `maxCount` is set to 999. A code without a step counts the start

@@ -1,9 +1,12 @@
-// Hands addresses to the desktop's programs (see desktopaddress.h).
+// Hands addresses and documents to the desktop's programs (see desktopaddress.h).
 #include "desktopaddress.h"
 
 #include "dialogs/messagedialogs.h"
+#include "dialogseam.h"
 #include "qmglobal.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -23,10 +26,20 @@ QString launcherFor(const QUrl& url)
                 return exe;
         }
     }
-    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return QStringLiteral("xdg-open");
 }
 
+constexpr int kComposerWaitMs = 3000;
+
 } // namespace
+
+bool StartDesktopProgram(const QString& program, const QStringList& arguments)
+{
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return false;
+    return QProcess::startDetached(exe, arguments);
+}
 
 QString noBrowserMessage()
 {
@@ -36,13 +49,70 @@ QString noBrowserMessage()
 
 bool LaunchDesktopAddress(const QUrl& url)
 {
-    const QString launcher = launcherFor(url);
     // Qt's own hand-over prints the address when it finds no browser: it is not used.
-    if (launcher.isEmpty() || !QProcess::startDetached(launcher, {url.toString(QUrl::FullyEncoded)})) {
+    if (!StartDesktopProgram(launcherFor(url), {url.toString(QUrl::FullyEncoded)})) {
         MessageOK(kProductTitle, noBrowserMessage());
         return false;
     }
     return true;
+}
+
+bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
+                        QString* failure)
+{
+    auto fail = [failure](const QString& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    const QString composer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (composer.isEmpty())
+        return fail(QStringLiteral("No mail program was found on this computer (xdg-email of the xdg-utils package)"));
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    if (!attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << attachment;
+    // A recipient is an address, never an option of the composer.
+    if (!recipient.isEmpty() && !recipient.startsWith(QLatin1Char('-')))
+        arguments << recipient;
+    // xdg-email returns once the composer has the mail; its exit code says whether it was refused. A composer
+    // that keeps it waiting longer has the mail and is left running.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(composer);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return fail(QStringLiteral("The mail program could not be started"));
+    }
+    if (!process->waitForFinished(kComposerWaitMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool handedOver = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const int code = process->exitCode();
+    delete process;
+    if (!handedOver)
+        return fail(QStringLiteral("The mail program refused the message (code %1)").arg(code));
+    return true;
+}
+
+bool OpenDocumentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    // The absolute path begins with "/": xdg-open can take it neither for an option nor for an address.
+    const QString absolute = info.absoluteFilePath();
+    DialogRequest request;
+    request.kind = QStringLiteral("open-document");
+    request.text = absolute;
+    request.defaultAnswer = true;
+    if (const auto answer = DialogSeam::intercept(request))
+        return !answer->cancelled;
+    return StartDesktopProgram(QStringLiteral("xdg-open"), {absolute});
 }
 
 } // namespace qm

@@ -120,6 +120,35 @@ QString GeneralDateTime(const QDateTime& when)
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+namespace {
+
+// A field of a log line as plain text on one line: texts often quote what came from outside (a file's line, a
+// server's reply), whose tabs, line ends or terminal escapes would otherwise split the line, forge another
+// one or drive the terminal of whoever reads the log.
+QString oneLineField(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\t')
+            out += QStringLiteral("\\t");
+        else if (u == '\r')
+            out += QStringLiteral("\\r");
+        else if (u == '\n')
+            out += QStringLiteral("\\n");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x") + QString::number(uint(u), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u") + QString::number(uint(u), 16);
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 long LogErrorFrom(const void* anchor, long code, const QString& text)
 {
     // Read the current error first: nothing below may replace it before it is written.
@@ -127,9 +156,9 @@ long LogErrorFrom(const void* anchor, long code, const QString& text)
     QString line = GeneralDateTime(Clock::now());
     line += QLatin1Char('\t');
     line += code < 613 ? QStringLiteral("Error") : QStringLiteral("Warning");
-    line += QLatin1Char('\t') + text + QLatin1Char('\t');
-    line += QString::number(current.number) + QLatin1Char('\t') + current.description + QLatin1Char('\t') + current.source +
-            QLatin1Char('\t') + QString::number(current.lastSystemError);
+    line += QLatin1Char('\t') + oneLineField(text) + QLatin1Char('\t');
+    line += QString::number(current.number) + QLatin1Char('\t') + oneLineField(current.description) + QLatin1Char('\t') +
+            oneLineField(current.source) + QLatin1Char('\t') + QString::number(current.lastSystemError);
 
     const QString path = ErrorLogFolderFor(anchor) + QStringLiteral("/errorlog.txt");
     QFile file(path);

@@ -44,7 +44,27 @@ QDate oleDateToDate(double value)
 {
     if (value == 0.0 || !std::isfinite(value))
         return QDate();
-    return fromOleDate(value).date();
+    // As fromOleDate(value).date(), without making a date and time in the local zone (lists read thousands).
+    const double whole = std::trunc(value);
+    qint64 days = static_cast<qint64>(whole);
+    if (std::llround(std::fabs(value - whole) * kMsPerDay) >= static_cast<qint64>(kMsPerDay))
+        days += value >= 0 ? 1 : -1;
+    return kOleEpoch.addDays(days);
+}
+
+QDateTime dateFromField(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || d == 0.0)
+        return QDateTime();
+    return fromOleDate(d);
 }
 
 } // namespace qm

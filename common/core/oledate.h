@@ -2,6 +2,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QVariant>
 
 namespace qm {
 
@@ -10,5 +11,8 @@ double toOleDate(const QDate& day);
 QDateTime fromOleDate(double value);
 // The date part only; 0 (and values that are not dates) give an invalid QDate ("no date").
 QDate oleDateToDate(double value);
+// A date field's value as the recordset hands it (a QDateTime, a QDate or an OLE date number); Null, 0 and
+// values that are not dates give the empty date.
+QDateTime dateFromField(const QVariant& value);
 
 } // namespace qm

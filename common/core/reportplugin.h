@@ -2,8 +2,9 @@
 //
 // A report plug-in is a Qt plugin (a MODULE library) in the program folder's "plugins" folder whose root
 // object implements ReportPluginFactory: it names the class identifiers it offers ("VellRptTransByCat.TransByCat")
-// and makes a report control of one of them. The report page creates the control inside itself, names it
-// "REPORT" and talks to it by member name:
+// and makes a report control of one of them. Its metadata (Q_PLUGIN_METADATA with a JSON file) lists the same
+// identifiers as {"ClassIds": [...]}, so a plug-in is chosen before it is loaded. The report page creates the
+// control inside itself, names it "REPORT" and talks to it by member name:
 //
 //   properties it may declare (Q_PROPERTY, set by the host after creation, each on its own; a property the
 //   control does not declare is simply not set): DataBaseName (QString), DataBasePath (QString, ends with "/"),
@@ -31,3 +32,14 @@ public:
 
 #define QM_REPORT_PLUGIN_IID "com.brackenfold.Quillmoor.ReportPluginFactory/1.0"
 Q_DECLARE_INTERFACE(ReportPluginFactory, QM_REPORT_PLUGIN_IID)
+
+namespace qm {
+
+// The class identifiers that the plug-in file's metadata lists, read without loading the file; empty for a
+// file that is no report plug-in.
+QStringList ReportPluginClassIds(const QString& file);
+// A new report control of `classId` (compared without regard to case) made by the first plug-in in `folder`
+// (in name order) whose metadata lists it; only that plug-in is loaded. nullptr when none offers it.
+QWidget* CreateReportControlFrom(const QString& folder, const QString& classId, QWidget* parent);
+
+} // namespace qm

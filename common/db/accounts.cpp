@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Runs `sql` in the current slot and answers whether it yielded rows. A statement that failed leaves the
@@ -53,18 +55,33 @@ int GetAccountCurrency(clsADOAccess& DB, int AccountID)
     int hostId = 0;
     int assetType = 0;
     GetAccountHost(DB, AccountID, hostType, hostId, assetType);
-    QString sql;
-    if (hostType == kHostAsset)
-        sql = QStringLiteral("SELECT Currency FROM tblAssets WHERE AssetID=?");
-    else if (hostType == kHostProperty)
-        sql = QStringLiteral("SELECT Currency FROM tblProperties WHERE PropertyID=?");
-    else if (hostType == kHostLoan)
-        sql = QStringLiteral("SELECT Currency FROM tblLoans WHERE LoanID=?");
-    else
+    if (hostType.isEmpty())
         qm::RaiseError(3021, QStringLiteral("Transaction account %1 has no owner").arg(AccountID),
                        QStringLiteral("GetAccountCurrency"));
-    DB.RunCommand(sql, {hostId});
-    return toId(DB.RecordSet()->Fields(QStringLiteral("Currency")));
+    // The owner's row was just found, so it has a currency column to read (a Null one reads as 0).
+    return std::max(0, GetHostCurrency(DB, hostType, hostId));
+}
+
+int GetHostCurrency(clsADOAccess& DB, const QString& HostType, int HostID)
+{
+    QString sql;
+    if (HostType == kHostAsset)
+        sql = QStringLiteral("SELECT Currency FROM tblAssets WHERE AssetID=?");
+    else if (HostType == kHostProperty)
+        sql = QStringLiteral("SELECT Currency FROM tblProperties WHERE PropertyID=?");
+    else if (HostType == kHostLoan)
+        sql = QStringLiteral("SELECT Currency FROM tblLoans WHERE LoanID=?");
+    else
+        return -1;
+    if (DB.RunCommand(sql, {HostID}) != 0)
+        qm::RaiseError(102, CurrentError().description.isEmpty() ? QStringLiteral("The currency could not be read")
+                                                                  : CurrentError().description,
+                       QStringLiteral("GetHostCurrency"));
+    clsRecordset* rs = DB.RecordSet();
+    if (rs->Eof())
+        return -1;
+    const QVariant currency = rs->Fields(QStringLiteral("Currency"));
+    return currency.isNull() ? -1 : currency.toInt();
 }
 
 int GetHostTransactionAccount(clsADOAccess& DB, const QString& HostType, int HostID)

@@ -26,6 +26,11 @@ void GetAccountHost(clsADOAccess& DB, int AccountID, QString& HostType, int& Hos
 // no owner, or when a query cannot be read.
 int GetAccountCurrency(clsADOAccess& DB, int AccountID);
 
+// The Currency of a property ("PROP"), asset ("ASSE") or loan ("LOAN") by its id, in one look-up; -1 for
+// any other code (no query is run), a missing row or a Null currency. Throws qm::QmError when the query
+// cannot be read.
+int GetHostCurrency(clsADOAccess& DB, const QString& HostType, int HostID);
+
 // The TransactionAccountID of a property ("PROP"), asset ("ASSE") or loan ("LOAN"); 0 for any other code
 // (no query is run), a missing row or a failed read.
 int GetHostTransactionAccount(clsADOAccess& DB, const QString& HostType, int HostID);

@@ -104,11 +104,13 @@ int GetLUT(clsADOAccess* DB, clsComboBoxItems& items, const QString& sql, const 
 
 namespace {
 
+// Reported failures go through GetLUT (log line and box); passed-on ones only leave the current error set.
 int fillCombo(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QString& textField, const QString& idField,
-              const QVariantList& params, bool clearFirst)
+              const QVariantList& params, bool clearFirst, bool passOn = false)
 {
     clsComboBoxItems items;
-    const int rc = GetLUT(DB, items, sql, textField, idField, QString(), QString(), QString(), QString(), params);
+    const int rc = passOn ? loadItems(DB, items, sql, textField, idField, params)
+                          : GetLUT(DB, items, sql, textField, idField, QString(), QString(), QString(), QString(), params);
     if (rc != 0 || !combo)
         return rc;
     if (clearFirst)
@@ -130,6 +132,18 @@ int AppendComboFromLUT(clsADOAccess* DB, QComboBox* combo, const QString& sql, c
                        const QString&, const QString&, const QString&, const QString&, const QVariantList& params)
 {
     return fillCombo(DB, combo, sql, textField, idField, params, false);
+}
+
+int FillComboFromLUTPassOn(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QString& textField,
+                           const QString& idField, const QVariantList& params)
+{
+    return fillCombo(DB, combo, sql, textField, idField, params, true, true);
+}
+
+int AppendComboFromLUTPassOn(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QString& textField,
+                             const QString& idField, const QVariantList& params)
+{
+    return fillCombo(DB, combo, sql, textField, idField, params, false, true);
 }
 
 int FillListFromLUT(clsADOAccess* DB, const CurrencyFormatter& exRate, int currencyId, QListWidget* list, const QString& sql,
@@ -218,17 +232,7 @@ void setOptionalDate(QDateTimeEdit* edit, const QDateTime& when)
 
 QDateTime dateOf(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
-        return QDateTime();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || d == 0.0)
-        return QDateTime();
-    return qm::fromOleDate(d);
+    return qm::dateFromField(v);
 }
 
 } // namespace

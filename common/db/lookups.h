@@ -34,6 +34,15 @@ int AppendComboFromLUT(clsADOAccess* DB, QComboBox* combo, const QString& sql, c
                        const QString& unused1 = QString(), const QString& unused2 = QString(), const QString& unused3 = QString(),
                        const QString& unused4 = QString(), const QVariantList& params = QVariantList());
 
+// The fillers that pass a failure on to their caller (the report plug-ins): the same entries as
+// FillComboFromLUT / AppendComboFromLUT, but a failure shows no box and writes no log line of its own. 0 when
+// done; otherwise a number that is never 0 (the data layer's status of a failed query, or the error's number),
+// with the error's description in the current error record, and the combo keeps the entries it had.
+int FillComboFromLUTPassOn(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QString& textField,
+                           const QString& idField, const QVariantList& params = QVariantList());
+int AppendComboFromLUTPassOn(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QString& textField,
+                             const QString& idField, const QVariantList& params = QVariantList());
+
 // The currency object's FormatInCurrency(amount, currencyId, numDecimals), handed in by the caller.
 using CurrencyFormatter = std::function<QString(double amount, int currencyId, int numDecimals)>;
 

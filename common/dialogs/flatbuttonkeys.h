@@ -7,6 +7,7 @@
 #include <optional>
 
 class QEvent;
+class QObject;
 
 namespace qm {
 
@@ -19,7 +20,9 @@ struct FlatButtonKeys {
 
 // Enter and Esc belong to the dialog, also while a text box or a list has the focus (their shortcut is
 // taken: true). A key press moves the mark (false: the control still sees Tab, Left and Right) or presses a
-// button (true). Anything else (nullopt) is left to the dialog's own filter.
-std::optional<bool> RouteFlatButtonKey(QEvent* event, FocusMarks& marks, const FlatButtonKeys& keys);
+// button (true); a button other than the one Esc presses is pressed after the focused box's own check.
+// Anything else (nullopt) is left to the dialog's own filter, and so is every key typed in an open drop-down
+// list (watched, the event's receiver): Return there chooses the item.
+std::optional<bool> RouteFlatButtonKey(QEvent* event, FocusMarks& marks, const FlatButtonKeys& keys, QObject* watched = nullptr);
 
 } // namespace qm

@@ -26,6 +26,8 @@ public:
 
     // Tab, Left and Right: to the left button when the right one has the mark, otherwise to the right one.
     void move() { m_marked = (m_marked == RightButton) ? LeftButton : RightButton; }
+    // The button Esc presses (the one that cancels), NoButton when none.
+    Button escapeButton() const { return m_keys.escape; }
     // Enter presses the button with the mark, else the fallback.
     Button enterPresses() const { return m_marked == NoButton ? m_keys.enterFallback : m_marked; }
 

@@ -118,6 +118,9 @@ vbuFlatTextButton* MessageDialogBase::makeButton(const QString& name, const QStr
     b->clearButtonPicture();
     b->setButtonText(caption);
     placeTwips(b, x, y, width, height);
+    // Never narrower than its caption with the desktop's fonts.
+    if (b->minimumSizeHint().width() > b->width())
+        b->resize(b->minimumSizeHint().width(), b->height());
     return b;
 }
 

@@ -152,7 +152,22 @@ void AttachAutoComplete(QComboBox* combo)
         return;
     // The combo's own inline completer would race this one.
     combo->setCompleter(nullptr);
-    combo->lineEdit()->installEventFilter(new AutoCompleteFilter(combo));
+    // The keys go to the combo box, which hands them to its edit field directly: the edit field's own
+    // filters never see them.
+    combo->installEventFilter(new AutoCompleteFilter(combo));
+    // Typing over the shown entry drops it, as a list box does, so a typed name is never taken for the entry
+    // it was completed to before (key release completes to a matching entry again).
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& typed) {
+        const int index = combo->currentIndex();
+        if (index < 0 || combo->itemText(index) == typed)
+            return;
+        QLineEdit* edit = combo->lineEdit();
+        const int cursor = edit->cursorPosition();
+        combo->setCurrentIndex(-1);
+        if (edit->text() != typed)
+            edit->setText(typed);
+        edit->setCursorPosition(cursor);
+    });
 }
 
 namespace {

@@ -27,7 +27,8 @@ int CopyComboItems(const QComboBox* source, QComboBox* target);
 // Completes the typed text of an editable combo from its entries; called on key release with the Qt key
 // code. Delete, Backspace, Left and Right leave the text as typed. Shift is not used.
 void AutoCompleteCombo(QComboBox* combo, int keyCode, int shift = 0);
-// Calls AutoCompleteCombo on every key release in the combo's edit field.
+// Calls AutoCompleteCombo on every key release in the combo box (typed into its edit field); typing that
+// leaves the selected entry's text drops the selection, so only a name that is an entry counts as chosen.
 void AttachAutoComplete(QComboBox* combo);
 
 // Column i gets fractions[i] of the view's width; with flatHeader the header is first drawn flat.

@@ -22,6 +22,39 @@ int WebRequestTimeoutMs()
     return ok && seconds > 0 ? seconds * 1000 : 30000;
 }
 
+ReplyWait AwaitReply(QNetworkReply* r, int timeoutMs, const std::function<bool()>& cancelRequested)
+{
+    ReplyWait outcome = ReplyWait::Finished;
+    QEventLoop loop;
+    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // One deadline for the whole request: the transfer time-out alone restarts at every byte a server sends.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, r, [&] {
+        if (!r->isFinished()) {
+            outcome = ReplyWait::TimedOut;
+            r->abort();
+        }
+    });
+    deadline.start(timeoutMs > 0 ? timeoutMs : WebRequestTimeoutMs());
+    QTimer cancelCheck;
+    if (cancelRequested) {
+        QObject::connect(&cancelCheck, &QTimer::timeout, r, [&] {
+            if (outcome == ReplyWait::Finished && !r->isFinished() && cancelRequested()) {
+                outcome = ReplyWait::Cancelled;
+                r->abort();
+            }
+        });
+        cancelCheck.start(50);
+    }
+    if (!r->isFinished())
+        loop.exec(cancelRequested ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (outcome == ReplyWait::Finished &&
+        (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError))
+        outcome = ReplyWait::TimedOut;
+    return outcome;
+}
+
 bool HttpGetText(const QString& url, QString& reply, QString& errorText, int timeoutMs,
                  const std::function<bool()>& cancelRequested)
 {
@@ -32,52 +65,34 @@ bool HttpGetText(const QString& url, QString& reply, QString& errorText, int tim
         errorText = QStringLiteral("The address of the service is not a web address.");
         return false;
     }
+    const int timeout = timeoutMs > 0 ? timeoutMs : WebRequestTimeoutMs();
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
-    request.setTransferTimeout(timeoutMs > 0 ? timeoutMs : WebRequestTimeoutMs());
+    request.setTransferTimeout(timeout);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* r = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The transfer time-out ends a silent server; this guard ends anything else that hangs.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, r, &QNetworkReply::abort);
-    guard.start((timeoutMs > 0 ? timeoutMs : WebRequestTimeoutMs()) + 5000);
-    bool cancelled = false;
-    QTimer cancelCheck;
-    if (cancelRequested) {
-        QObject::connect(&cancelCheck, &QTimer::timeout, r, [&] {
-            if (!cancelled && cancelRequested()) {
-                cancelled = true;
-                r->abort();
-            }
-        });
-        cancelCheck.start(50);
-    }
-    if (!r->isFinished())
-        loop.exec(cancelRequested ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    cancelCheck.stop();
+    const ReplyWait waited = AwaitReply(r, timeout, cancelRequested);
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = true;
-    if (cancelled) {
+    if (waited == ReplyWait::Cancelled) {
         ok = false;
         errorText = kDownloadCancelled;
+    } else if (waited == ReplyWait::TimedOut) {
+        ok = false;
+        errorText = kDownloadTimedOut;
     } else if (r->error() != QNetworkReply::NoError) {
         ok = false;
         if (status > 0) {
-            errorText = QStringLiteral("The server answered %1 %2")
-                            .arg(status)
-                            .arg(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        } else if (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError) {
-            errorText = QStringLiteral("The service did not answer in time.");
+            // The reason phrase is the server's own text: shown only when it is plain and holds no password.
+            const QString reason = ShowableServerText(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), address);
+            errorText = QStringLiteral("The server answered %1").arg(status) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
         } else {
             // Qt's texts can quote the whole address: keep only what names no account.
             QString text = r->errorString();
             text.replace(url, RedactedAddress(address));
             text.replace(address.toString(), RedactedAddress(address));
             text.replace(address.toString(QUrl::FullyEncoded), RedactedAddress(address));
-            errorText = text;
+            errorText = HoldsAddressSecret(text, address) ? QStringLiteral("The request failed.") : text;
         }
     } else {
         reply = qm::decodeText(r->readAll());

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QNetworkReply;
+
 namespace qm {
 
 // Time-out of the program's web requests, in milliseconds (store value "WebRequestTimeout", default 30 s).
@@ -18,5 +20,16 @@ bool HttpGetText(const QString& url, QString& reply, QString& errorText, int tim
 
 // The error text of a cancelled request.
 inline const QString kDownloadCancelled = QStringLiteral("The download was cancelled.");
+// The error text of a request that did not end within its time-out.
+inline const QString kDownloadTimedOut = QStringLiteral("The service did not answer in time.");
+
+// How the wait for a reply ended.
+enum class ReplyWait { Finished, TimedOut, Cancelled };
+
+// Waits for `reply` (just sent) while the window keeps painting: at most `timeoutMs` from now, however slowly
+// the server trickles its answer, then the request is ended. With `cancelRequested`, the user's clicks are
+// taken meanwhile and it is asked every 50 ms. Finished covers every other ending, a failure too (see the
+// reply's error); a reply ended by Qt's own transfer time-out counts as TimedOut.
+ReplyWait AwaitReply(QNetworkReply* reply, int timeoutMs, const std::function<bool()>& cancelRequested = {});
 
 } // namespace qm

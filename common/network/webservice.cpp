@@ -4,6 +4,8 @@
 #include "qmglobal.h"
 #include "registry.h"
 
+#include <QUrlQuery>
+
 namespace qm {
 
 namespace {
@@ -37,6 +39,40 @@ QString EncodeQueryValue(const QString& value)
 QString RedactedAddress(const QUrl& url)
 {
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+bool HoldsAddressSecret(const QString& text, const QUrl& url)
+{
+    QStringList secrets;
+    if (!url.password().isEmpty())
+        secrets << url.password(QUrl::FullyDecoded);
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto& [name, value] : items) {
+        const QString key = name.toLower();
+        if (!value.isEmpty() && (key.contains(QLatin1String("pass")) || key.contains(QLatin1String("pwd"))))
+            secrets << value;
+    }
+    for (const QString& secret : std::as_const(secrets)) {
+        // As typed, as this program encodes it, and as a browser or server may write it (blanks as "+").
+        const QString encoded = EncodeQueryValue(secret);
+        for (const QString& form : {secret, encoded, QString(encoded).replace(QStringLiteral("%20"), QStringLiteral("+"))})
+            if (text.contains(form, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
+QString ShowableServerText(const QString& text, const QUrl& url)
+{
+    if (HoldsAddressSecret(text, url))
+        return QString();
+    QString out;
+    for (const QChar c : text)
+        out += c.isPrint() ? c : QLatin1Char(' ');
+    out = out.simplified();
+    if (out.size() > 100)
+        out = out.left(99) + QChar(0x2026);
+    return out;
 }
 
 } // namespace qm

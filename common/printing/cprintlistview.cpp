@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "dialogseam.h"
 #include "errorlog.h"
+#include "printjobfailure.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -24,7 +25,7 @@ int marginTwips(int centimetres)
 }
 } // namespace
 
-CPrintListView::CPrintListView(qm::PrintCanvas& printer) : m_printer(printer), m_page(printer) {}
+CPrintListView::CPrintListView(qm::PrintCanvas& printer) : CPrintJob(printer) {}
 
 void CPrintListView::setControl(const qm::PrintableList* list)
 {
@@ -87,25 +88,8 @@ bool CPrintListView::PrintControl(bool /*showDialog*/, clsError* cErr, bool prin
         }
         return true;
     } catch (const std::exception& e) {
-        long number = 0;
-        QString description;
-        if (const auto* qe = dynamic_cast<const qm::QmError*>(&e)) {
-            number = qe->number();
-            description = qe->description();
-        } else {
-            number = 482;
-            description = QString::fromLocal8Bit(e.what());
-        }
         // Nothing of a failed job is printed.
-        m_printer.KillDoc();
-        SetCurrentError(number, description, QStringLiteral("PrintControl"));
-        if (cErr) {
-            cErr->setNumber(number);
-            cErr->setSource(QStringLiteral("PrintControl"));
-            cErr->setDescription(description);
-        }
-        LogCurrentError(QStringLiteral("Error %1 (%2) in procedure PrintControl of Module CPage").arg(number).arg(description),
-                        -2);
+        FailPrintJob(m_printer, e, cErr);
         return false;
     }
 }

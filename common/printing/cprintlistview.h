@@ -8,49 +8,30 @@
 #include <QFont>
 #include <QString>
 
-#include "printfunctions.h"
+#include "cprintjob.h"
 
 class clsError;
 class QWidget;
 
-class CPrintListView {
+class CPrintListView : public CPrintJob {
 public:
     explicit CPrintListView(qm::PrintCanvas& printer = qm::Printer());
 
-    QFont& HeaderFont() { return m_headerFont; }
-    const qm::ImageList* ImageList() const { return m_imageList; }
-    void setImageList(const qm::ImageList* imageList) { m_imageList = imageList; }
-    // No operation updates it.
-    int CurrentPage() const { return 0; }
     int PrintedItems() const { return m_printedItems; }
-    bool PrintOnlySelectedItems() const { return m_onlySelected; }
-    void setPrintOnlySelectedItems(bool v) { m_onlySelected = v; }
-    CText& Title() { return m_title; }
-    CPage& Page() { return m_page; }
     const qm::PrintableList* Control() const { return m_control; }
     // Takes the list to print; its font becomes the row font and the caption font.
     void setControl(const qm::PrintableList* list);
-    QFont& FontItem() { return m_fontItem; }
 
     // Prints the list onto the printer. PrintTitle starts the first page with page setup (unless NoPageSetup),
     // header and title; otherwise printing goes on at the printer's current position. The last page stays
     // open. A failure cancels the whole job, fills CErr (when given), logs one line and returns false.
     bool PrintControl(bool showDialog = false, clsError* cErr = nullptr, bool printTitle = true, bool noPageSetup = false);
 
-    qm::PrintCanvas& printer() { return m_printer; }
-
 private:
     void printRows(int L, int R, int T, int B);
     void printCaptions(int L);
 
-    qm::PrintCanvas& m_printer;
     const qm::PrintableList* m_control = nullptr;
-    const qm::ImageList* m_imageList = nullptr;
-    CText m_title;
-    CPage m_page;
-    QFont m_headerFont;
-    QFont m_fontItem;
-    bool m_onlySelected = false;
     int m_printedItems = 0;
 };
 

@@ -1,5 +1,5 @@
-// The twips printing canvas: records pages of text, lines and pictures and sends them to a QPrinter or a
-// print preview when the document ends.
+// The twips printing canvas: records pages of text, lines, pictures and drawings and sends them to a QPrinter
+// or a print preview when the document ends.
 #include "printcanvas.h"
 
 #include "dialogseam.h"
@@ -56,7 +56,10 @@ struct PrintCanvas::Step {
         QPixmap picture;
         QSizeF size;
     };
-    std::variant<Text, Line, Picture> what;
+    struct Drawing {
+        std::function<void(QPainter&)> paint;
+    };
+    std::variant<Text, Line, Picture, Drawing> what;
 };
 
 struct PrintCanvas::PageRecord {
@@ -164,6 +167,16 @@ void PrintCanvas::PaintPicture(const QPixmap& picture, double x, double y)
     currentPage().steps.push_back(Step{Step::Picture{QPointF(x, y), picture, size}});
 }
 
+void PrintCanvas::Draw(std::function<void(QPainter&)> paint)
+{
+    currentPage().steps.push_back(Step{Step::Drawing{std::move(paint)}});
+}
+
+void PrintCanvas::PaintPicture(const QPixmap& picture, double x, double y, double widthTwips, double heightTwips)
+{
+    currentPage().steps.push_back(Step{Step::Picture{QPointF(x, y), picture, QSizeF(widthTwips, heightTwips)}});
+}
+
 void PrintCanvas::NewPage()
 {
     currentPage();
@@ -190,8 +203,23 @@ void PrintCanvas::renderPage(int index, QPainter& painter) const
             painter.drawLine(l->from, l->to);
         } else if (const auto* p = std::get_if<Step::Picture>(&step.what)) {
             painter.drawPixmap(QRectF(p->at, p->size), p->picture, QRectF(p->picture.rect()));
+        } else if (const auto* d = std::get_if<Step::Drawing>(&step.what)) {
+            painter.save();
+            d->paint(painter);
+            painter.restore();
         }
     }
+}
+
+QList<PrintCanvas::PrintedPicture> PrintCanvas::pictures(int index) const
+{
+    QList<PrintedPicture> out;
+    if (index < 0 || index >= pageCount())
+        return out;
+    for (const Step& step : m_pages[static_cast<size_t>(index)]->steps)
+        if (const auto* p = std::get_if<Step::Picture>(&step.what))
+            out.push_back({QRectF(p->at, p->size), p->picture});
+    return out;
 }
 
 QList<PrintCanvas::PrintedText> PrintCanvas::texts(int index) const

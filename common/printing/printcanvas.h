@@ -10,7 +10,9 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,12 @@ public:
     void Line(double x1, double y1, double x2, double y2, int colour = 0);
     // A picture at its own size (screen pixels) with its top left corner at (x, y).
     void PaintPicture(const QPixmap& picture, double x, double y);
+    // A picture scaled to widthTwips x heightTwips with its top left corner at (x, y).
+    void PaintPicture(const QPixmap& picture, double x, double y, double widthTwips, double heightTwips);
+    // A drawing of the caller's on the current page: `paint` draws on a painter whose unit is one twip, the
+    // printable area's top left corner at the origin. It is kept, and run again for every output of the
+    // document (the print and each page of a preview), so it must own what it draws.
+    void Draw(std::function<void(QPainter&)> paint);
     // Ends the page and begins the next; the position returns to the top left.
     void NewPage();
     // Sends the document and starts afresh; raises error 482 "Printer error" when the printer refuses it.
@@ -91,6 +99,12 @@ public:
         QFont font;
     };
     QList<PrintedText> texts(int index) const;
+    // The pictures printed on page `index` (0-based), each with the area it covers in twips, in order.
+    struct PrintedPicture {
+        QRectF area;
+        QPixmap picture;
+    };
+    QList<PrintedPicture> pictures(int index) const;
 
     // Draws page `index` (0-based) of the current document on a painter whose unit is one twip.
     void renderPage(int index, QPainter& painter) const;

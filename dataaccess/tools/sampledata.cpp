@@ -26,6 +26,13 @@ constexpr int kAgentType = 33;
 constexpr int kInsurerType = 32;
 constexpr int kAccountantType = 30;
 
+// Rates are stored as fractions (the forms show them as percentages): a 1.5 % sale fee, 3 % a year of value
+// growth, 2 % of income growth, 5 % of growth on the investment.
+constexpr double kSaleFee = 0.015;
+constexpr double kValueGrowth = 0.03;
+constexpr double kIncomeGrowth = 0.02;
+constexpr double kInvestmentGrowth = 0.05;
+
 V d(const QDate& day) { return qm::toOleDate(day); }
 V n(long long value) { return value; }
 V t(const char* text) { return std::string(text); }
@@ -63,6 +70,11 @@ private:
             m_error = schema::execBound(m_db, sql, values);
     }
     int nextAccount() { return m_nextAccount++; }
+    // The regular repayment of `basis` over `months` monthly payments at the mortgage's rate.
+    double annuity(double basis, int months) const
+    {
+        return basis * m_monthlyRate / (1 - std::pow(1 + m_monthlyRate, -months));
+    }
 
     long long contact(const char* display, const char* first, const char* last, int type, const char* phone,
                       const char* email, const char* address, const char* city, const char* postcode,
@@ -114,9 +126,15 @@ private:
              n(type == 2 ? 2 : 1), n(bedrooms), n(garden ? 1 : 0), d(m_today.addDays(45 + bedrooms * 20)),
              d(m_today.addMonths(30)), d(m_today.addMonths(5)), t("Ridgeway landlord buildings policy"),
              price * 1.2, n(1), n(m_insurer), rent, n(12), n(account), value, d(m_today.addMonths(-2)), price, 0.0,
-             d(bought), n(24), n(m_owner), n(0), n(1), 1.5, 3.0, 2.0, rent * 12, rent * 12 * 0.2, rent * 12,
-             rent * 12 * 0.1, rent * 12 * 0.05, t("Sample property")});
+             d(bought), n(24), n(m_owner), n(0), n(1), kSaleFee, kValueGrowth, kIncomeGrowth, rent * 12, 0.0, rent * 12,
+             0.0, 0.0, t("Sample property")});
         m_accountOf[id] = account;
+        // A year's costs as the register's four boxes hold them; their total is the estimate.
+        const double service = round2(rent * 12 * 0.05), repairs = round2(rent * 12 * 0.1), legal = round2(rent * 12 * 0.02),
+                     other = round2(rent * 12 * 0.03);
+        exec("UPDATE tblProperties SET ServiceExpense=?, RepairExpense=?, LegalAdminExpense=?, OtherExpense=?, EstimatedCosts=? "
+             "WHERE PropertyID=?",
+             {service, repairs, legal, other, round2(service + repairs + legal + other), n(id)});
         // Bought: the capital cost and the first valuation; revalued two months ago.
         transaction(account, 4, price, bought, -1, schema::kCategoryCapitalCost, -1, "Cash spent to acquire asset");
         valuation(account, price, bought);
@@ -206,42 +224,44 @@ private:
                {"AssetName", "AssetType", "TransactionAccountID", "CurrentValue", "CurrentValueDate", "PurchaseCost",
                 "AquisitionDate", "Currency", "OwnerID", "CapitalAppreciation", "DividendIncome", "EstimatedIncome"},
                {t("Stocks and shares ISA"), n(2), n(isaAccount), 23850.0, d(m_today.addMonths(-1)), 20000.0,
-                d(QDate(2019, 4, 6)), n(24), n(m_owner), 5.0, 640.0, 640.0});
+                d(QDate(2019, 4, 6)), n(24), n(m_owner), kInvestmentGrowth, 640.0, 640.0});
         transaction(isaAccount, 4, 20000, QDate(2019, 4, 6), -1, schema::kCategoryCapitalCost, -1,
                     "Cash spent to acquire asset");
         valuation(isaAccount, 20000, QDate(2019, 4, 6));
         valuation(isaAccount, 23850, m_today.addMonths(-1));
 
-        // The mortgage on Cherry Tree Road, repaid monthly and recorded automatically.
+        // The mortgage on Cherry Tree Road, taken out in 2015 and entered a year ago as the program enters a
+        // running loan: its balance then is repaid over the months left of its term, and its payments since
+        // are recorded automatically.
         m_loanAccount = nextAccount();
         const QDate loanStart(2015, 7, 1);
         const double principal = 108750, rate = 0.042;
         const int term = 300;
         m_monthlyRate = rate / 12;
-        m_payment = round2(principal * m_monthlyRate / (1 - std::pow(1 + m_monthlyRate, -term)));
+        const double lendersPayment = round2(annuity(principal, term));
         int paid = 0;
         double balance = principal;
         QDate due = loanStart.addMonths(1);
         while (due <= yearAgo) {
-            balance -= m_payment - round2(balance * m_monthlyRate);
+            balance -= lendersPayment - round2(balance * m_monthlyRate);
             due = due.addMonths(1);
             ++paid;
         }
         m_loanBalance = round2(balance);
         m_loanDue = due;
         m_loanPaid = paid;
+        m_loanTerm = term - paid;
+        m_payment = round2(annuity(m_loanBalance, m_loanTerm));
         m_loan = insert(
             "tblLoans",
             {"DisplayName", "TransactionAccountID", "LenderID", "PropertyID", "InitialLoanAmount", "AmountOutstanding",
-             "OpeningBalance", "InterestRate", "Term", "StartDate", "CurrentPaymentTerm", "CurrentPaymentBasis",
-             "LoanStyle", "InterestNature", "InterestCalculationPeriod", "PaymentDayNumber", "Currency",
-             "CanOverpayFlag", "AutoEnterPaymentsFlag", "Active", "TotalStartupFees", "AccountNumber", "Notes",
-             "OwnerID"},
+             "InterestRate", "Term", "StartDate", "CurrentPaymentTerm", "CurrentPaymentBasis", "LoanStyle",
+             "InterestNature", "InterestCalculationPeriod", "PaymentDayNumber", "Currency", "CanOverpayFlag",
+             "AutoEnterPaymentsFlag", "Active", "TotalStartupFees", "AccountNumber", "Notes", "OwnerID"},
             {t("Cherry Tree Road mortgage"), n(m_loanAccount), n(m_lender), n(m_cherry), principal, m_loanBalance,
-             principal, rate, n(term), d(loanStart), static_cast<double>(term), principal, n(2), n(1), n(12),
-             n(1), n(24), n(1), n(1), n(1), 999.0, t("NG-7781-2204"), t("Variable rate, no early repayment charge"),
-             n(m_owner)});
-        valuation(m_loanAccount, principal, loanStart);
+             rate, n(term), d(loanStart), n(m_loanTerm), m_loanBalance, n(2), n(1), n(12), n(1), n(24), n(1), n(1),
+             n(1), 999.0, t("NG-7781-2204"), t("Variable rate, no early repayment charge"), n(m_owner)});
+        valuation(m_loanAccount, m_loanBalance, yearAgo);
 
         // Portfolio.
         const long long portfolio = insert("tblPortfolioList", {"PortfolioName"}, {t("Yorkshire lets")});
@@ -317,7 +337,6 @@ private:
             ++paid;
         }
         valuation(m_loanAccount, balance, due.addMonths(-1));
-        // The payment is worked out from the original principal over the whole term, so the term stays 300.
         exec("UPDATE tblLoans SET AmountOutstanding=? WHERE LoanID=?", {balance, n(m_loan)});
 
         // The bank account: interest, a transfer into reserve, and its balance as its current value.
@@ -354,7 +373,7 @@ private:
                {"Type", "AccountID", "CounterpartyID", "CategoryID", "SubcategoryID", "Amount", "Outstanding",
                 "TransactionDate", "Notes", "Invoice", "Frequency", "RemainingInstances", "Currency"},
                {n(9), n(m_loanAccount), n(m_lender), n(schema::kCategoryLoanPayment), n(-1), m_payment, m_payment,
-                d(due), t(""), t(" "), n(12), n(300 - paid), n(24)});
+                d(due), t(""), t(""), n(12), n(m_loanTerm - (paid - m_loanPaid)), n(24)});
     }
 
     long long task(const char* description, int priority, int status, int complete, const QDate& due,
@@ -441,7 +460,7 @@ private:
     long long m_owner = 0, m_lender = 0, m_plumber = 0, m_electrician = 0, m_agent = 0, m_insurer = 0;
     long long m_tenant1 = 0, m_tenant2 = 0, m_tenant3 = 0;
     long long m_cherry = 0, m_quayside = 0, m_station = 0, m_bank = 0, m_loan = 0;
-    int m_bankAccount = 0, m_loanAccount = 0, m_loanPaid = 0;
+    int m_bankAccount = 0, m_loanAccount = 0, m_loanPaid = 0, m_loanTerm = 0;
     double m_monthlyRate = 0, m_payment = 0, m_loanBalance = 0;
     QDate m_loanDue;
 };

@@ -8,9 +8,11 @@
 #include "factory.h"
 #include "frminput.h"
 #include "lists/controlroutines.h"
+#include "picturefiles.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -251,6 +253,58 @@ TEST_F(ImageBrowser, AddRefusesAnEmptyNameAndFilesThatAreNoPicture)
     click("cmdEnter");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM tblImages WHERE AssociationID=13")), 1);
     EXPECT_TRUE(w->HasPicture());
+}
+
+TEST_F(ImageBrowser, APipeNamedLikeAPictureIsNeverOpenedAndAHugePictureIsTooLargeToShow)
+{
+    addItems();
+    ASSERT_TRUE(open(13, QStringLiteral("PROP")));
+    qm::test::NamedPipe pipe(path(QStringLiteral("holiday.jpg")));
+    ASSERT_TRUE(pipe.made());
+    const QString huge = path(QStringLiteral("panorama.jpg"));
+    ASSERT_TRUE(qm::test::WriteFile(huge, qm::test::JpegClaimingSize(20000, 10000)));
+
+    // Add picture: the pipe is refused at once, the 200-megapixel picture as too large.
+    QElapsedTimer clock;
+    clock.start();
+    files << path(QStringLiteral("holiday.jpg")) << huge;
+    click("cmdAdd");
+    EXPECT_LT(clock.elapsed(), 2500) << "the pipe was opened";
+    EXPECT_FALSE(pipe.readerWasBlocked());
+    control<QLineEdit>("txtName")->setText(QStringLiteral("Panorama"));
+    click("cmdEnter");
+    auto boxes = requests("frmMessageOK");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Unable to load picture"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The image you specified could not be loaded. The picture's name does not lead to an ordinary "
+                                            "file, so it was not opened."));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("The image you specified could not be loaded. The picture is too large to show (20,000 x "
+                                            "10,000 pixels)."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM tblImages")), 0);
+
+    // Stored pictures that became such files say so too.
+    QDir().mkpath(imagesFolder());
+    qm::test::NamedPipe storedPipe(imagesFolder() + QStringLiteral("/~QM7.TMP"));
+    ASSERT_TRUE(storedPipe.made());
+    ASSERT_TRUE(QFile::copy(huge, imagesFolder() + QStringLiteral("/~QM8.TMP")));
+    for (const char* file : {"~QM7.TMP", "~QM8.TMP"})
+        db.AddRecord({QStringLiteral("ImageName"), QStringLiteral("AssociationType"), QStringLiteral("AssociationID"),
+                      QStringLiteral("ImageItemPath")},
+                     {QString::fromLatin1(file), 1, 12, QString::fromLatin1(file)}, QStringLiteral("tblImages"), QStringLiteral("ImageID"));
+    // Opening on the property shows its first picture; a click on the tree shows the second.
+    frmInput* again = open(12, QStringLiteral("PROP"));
+    auto* tree = control<QTreeView>("tvwItemBrowser");
+    const QModelIndex second = again->Node(QStringLiteral("PROP:12"))->child(1)->index();
+    tree->expand(second.parent());
+    tree->scrollTo(second);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
+    boxes = requests("frmMessageOK");
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("The image with filename ~QM7.TMP could not be shown. The picture's name does not lead to an "
+                                            "ordinary file, so it was not opened."));
+    EXPECT_EQ(boxes[3].text, QStringLiteral("The image with filename ~QM8.TMP could not be shown. The picture is too large to show "
+                                            "(20,000 x 10,000 pixels)."));
+    EXPECT_FALSE(storedPipe.readerWasBlocked());
 }
 
 TEST_F(ImageBrowser, DisplayAndSelectContainerChooseTheItemOrItsFirstPicture)

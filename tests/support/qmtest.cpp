@@ -264,11 +264,26 @@ LocalHttpServer::LocalHttpServer(Handler handler, Mode mode) : d(std::make_uniqu
                 d->requests.append(req);
                 const Reply reply = d->handler(req);
                 auto send = [socket, reply]() {
-                    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType +
-                                     "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                     reply.body;
-                    socket->write(out);
-                    socket->disconnectFromHost();
+                    const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
+                                            "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
+                                            QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                    if (reply.trickleMs <= 0) {
+                        socket->write(head + reply.body);
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(head);
+                    auto* trickle = new QTimer(socket);
+                    auto sent = std::make_shared<qsizetype>(0);
+                    QObject::connect(trickle, &QTimer::timeout, socket, [socket, trickle, sent, body = reply.body] {
+                        if (*sent >= body.size()) {
+                            trickle->stop();
+                            socket->disconnectFromHost();
+                            return;
+                        }
+                        socket->write(body.mid((*sent)++, 1));
+                    });
+                    trickle->start(reply.trickleMs);
                 };
                 if (reply.delayMs > 0)
                     QTimer::singleShot(reply.delayMs, socket, send);

@@ -75,6 +75,8 @@ public:
         QByteArray body;
         QByteArray contentType = "text/plain";
         int delayMs = 0;
+        QByteArray reason = "X"; // the status line's reason phrase
+        int trickleMs = 0;       // above 0: the body goes out one byte at a time, this far apart
     };
     using Handler = std::function<Reply(const Request&)>;
     // Tls serves https with a self-signed certificate for 127.0.0.1; trustTestCertificate() makes this

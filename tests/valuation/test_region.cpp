@@ -1,9 +1,11 @@
 // Revaluation by region against a local server: the reply, the guard against applying figures twice, the
 // service's error lines and new login, a silent server, the typed figure with its checks, cancel and failure,
-// and the dialog's controls.
+// and the dialog's controls; implausible figures, the account over https only, a slow server and log lines.
 #include "valuationtest.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,9 @@ using qm::test::ValuationTest;
 
 namespace {
 
+// The regional download sends the account's password: its service is always https.
+constexpr LocalHttpServer::Mode kTls = LocalHttpServer::Mode::Tls;
+
 const QByteArray kReply = "\"#FILEDATE\",\"\",\"01/03/2024\"\r\n\"' comment\"\r\n\r\n\"R\",\"36\",\"West Yorkshire\",\"0.05\"\r\n";
 
 class RegionTest : public ValuationTest {
@@ -28,6 +33,7 @@ protected:
     void SetUp() override
     {
         ValuationTest::SetUp();
+        LocalHttpServer::trustTestCertificate();
         ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
         addProperty(1, QStringLiteral("One"), 100000, 11, QStringLiteral("West Yorkshire"), 36);
         addProperty(2, QStringLiteral("Two"), 200000, 12, QStringLiteral("West Yorkshire"), 36);
@@ -92,7 +98,7 @@ protected:
 TEST_F(RegionTest, DownloadedFiguresApplyOnceAndTheDateGuardsThem)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply}; }, kTls);
     useServer(server);
     QString user = QStringLiteral("ann"), password = QStringLiteral("secret");
     answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
@@ -135,7 +141,7 @@ TEST_F(RegionTest, ServiceErrorsFailTheDownload)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
-        LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, c.reply}; });
+        LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, c.reply}; }, kTls);
         useServer(server);
         asked.clear();
         answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
@@ -161,7 +167,7 @@ TEST_F(RegionTest, ANewLoginIsSentAndHandedBack)
         return LocalHttpServer::Reply{200, q.queryItemValue(QStringLiteral("username")) == QStringLiteral("bob")
                                                ? kReply
                                                : QByteArray("\"R\",\"36\",\"West Yorkshire\",\"0.5\"\r\n\"Error\",\"2\"")};
-    });
+    }, kTls);
     useServer(server);
     answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
     answer(QStringLiteral("frmLogin"), QVariantMap{{"username", "bob"}, {"password", "pw&1 #"}});
@@ -178,7 +184,7 @@ TEST_F(RegionTest, ANewLoginIsSentAndHandedBack)
 
 TEST_F(RegionTest, ASilentServerFailsWithoutShowingTheQuery)
 {
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply, "text/plain", 3000}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply, "text/plain", 3000}; }, kTls);
     useServer(server, 1);
     answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
     QString user = QStringLiteral("ann"), password = QStringLiteral("topsecret");
@@ -238,7 +244,7 @@ TEST_F(RegionTest, CancelKeepsThePropertiesDoneAndAFailureKeepsNothing)
     addProperty(5, QStringLiteral("North"), 1000, 15, QStringLiteral("Cumbria"), 36);
     const QByteArray twoRegions = "\"#FILEDATE\",\"\",\"2024-06-01\"\r\n\"R\",\"36\",\"Cumbria\",\"0.1\"\r\n"
                                   "\"R\",\"36\",\"West Yorkshire\",\"0.1\"\r\n";
-    LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, twoRegions}; });
+    LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, twoRegions}; }, kTls);
     useServer(server);
     QString user, password;
     {
@@ -309,4 +315,137 @@ TEST_F(RegionTest, DialogControlsAndHandlers)
 
     emit form.cmdCancel()->Click();
     EXPECT_TRUE(form.UserCancel());
+}
+
+TEST_F(RegionTest, ImplausibleFiguresAreRefusedWholeAndSayWhy)
+{
+    QByteArray tooMany = "\"#FILEDATE\",\"\",\"01/03/2024\"\r\n";
+    for (int i = 0; i < 5001; ++i)
+        tooMany += "\"R\",\"36\",\"County " + QByteArray::number(i) + "\",\"0.01\"\r\n";
+    // Each reply starts with a region that is fine, so a reply applied in part would show.
+    const QByteArray good = "\"#FILEDATE\",\"\",\"01/03/2024\"\r\n\"R\",\"36\",\"West Yorkshire\",\"0.05\"\r\n";
+    const struct {
+        QByteArray reply;
+        QString why;
+    } cases[] = {
+        {good + "\"R\",\"36\",\"\",\"0.05\"\r\n", QStringLiteral("line 3 names no region")},
+        {good + "\"R\",\"36\",\"Cumbria\",\"-5\"\r\n",
+         QStringLiteral("line 3 (\"Cumbria\"): a change of -500 % lies outside the range of -50 % to +100 %")},
+        {good + "\"R\",\"36\",\"Cumbria\",\"1e308\"\r\n",
+         QStringLiteral("line 3 (\"Cumbria\"): a change of 1e+308 (as a fraction) lies outside the range of -50 % to +100 %")},
+        {good + "\"R\",\"36\",\"west yorkshire\",\"0.05\"\r\n", QStringLiteral("line 3 names \"west yorkshire\" a second time")},
+        {tooMany, QStringLiteral("the reply holds 5,001 region lines, more than the 5,000 a reply may hold")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, c.reply}; }, kTls);
+        useServer(server);
+        asked.clear();
+        answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+        QString user = QStringLiteral("ann"), password = QStringLiteral("secret");
+        EXPECT_EQ(start(user, password), 1);
+        ASSERT_GE(asked.size(), 3);
+        EXPECT_EQ(asked[asked.size() - 2].title, QStringLiteral("Figures not applied"));
+        EXPECT_EQ(asked[asked.size() - 2].text,
+                  QStringLiteral("The downloaded regional figures were not applied, because ") + c.why + QStringLiteral(". No value was changed."));
+        EXPECT_EQ(revalued, 0);
+        EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+        EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 0);
+        EXPECT_FALSE(storedDate().isValid());
+    }
+    EXPECT_LT(errorLogLines().size(), 20) << "a refused reply's lines are not logged one by one";
+
+    // A typed figure outside the range is refused by the dialog, with the reason.
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap{{"optSource/1", true}, {"txtInputDepreciator", "-500"},
+                                                              {"cmbInputRegion", "West Yorkshire"}, {"cmbCountry", 36}});
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap{{"txtInputDepreciator", "-50"}});
+    asked.clear();
+    QString user, password;
+    ASSERT_EQ(start(user, password), 0);
+    ASSERT_GE(asked.size(), 2);
+    EXPECT_EQ(asked[1].text, QStringLiteral("The inflation figure specified is invalid: a change of -500 % lies outside the range of -50 % to +100 %."));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 50000);
+}
+
+TEST_F(RegionTest, ThePasswordTravelsOverHttpsOnlyAndIsNeverShown)
+{
+    // A plain http service gets nothing.
+    LocalHttpServer plain([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, kReply}; });
+    useServer(plain);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    QString user = QStringLiteral("ann"), password = QStringLiteral("Pw4-topsecret");
+    EXPECT_EQ(start(user, password), 1);
+    EXPECT_TRUE(plain.requests().isEmpty());
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_EQ(asked[asked.size() - 2].title, QStringLiteral("Failed to complete task"));
+    EXPECT_EQ(asked[asked.size() - 2].text,
+              QStringLiteral("The regional figures were not downloaded: the service's address (") + plain.baseUrl() +
+                  QStringLiteral(") is not a secure https address, and your account's password is only sent over https."));
+
+    // A server that puts the password in its reason phrase or in a line it sends back: neither is shown or logged.
+    LocalHttpServer echo([](const LocalHttpServer::Request& r) {
+        const QString pw = QUrlQuery(QUrl(r.target).query()).queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+        LocalHttpServer::Reply reply{401, "denied"};
+        reply.reason = "Bad password " + pw.toUtf8();
+        return reply;
+    }, kTls);
+    useServer(echo);
+    asked.clear();
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    EXPECT_EQ(start(user, password), 1);
+    ASSERT_EQ(echo.requests().size(), 1);
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_EQ(asked[asked.size() - 2].text, QStringLiteral("The server answered 401"));
+    LocalHttpServer lines([](const LocalHttpServer::Request& r) {
+        const QByteArray pw = QUrlQuery(QUrl(r.target).query()).queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded).toUtf8();
+        return LocalHttpServer::Reply{200, kReply + "\"R\",\"36\",\"" + pw + "\",\"n/a\"\r\n"};
+    }, kTls);
+    useServer(lines);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    EXPECT_EQ(start(user, password), 0);
+    EXPECT_DOUBLE_EQ(propertyValue(1), 105000);
+    for (const qm::DialogRequest& r : asked)
+        EXPECT_FALSE(r.text.contains(QStringLiteral("topsecret"))) << r.text.toStdString();
+    const QString log = errorLogLines().join(QLatin1Char('\n'));
+    EXPECT_FALSE(log.contains(QStringLiteral("topsecret"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("line 5: not shown"))) << log.toStdString();
+}
+
+TEST_F(RegionTest, ASlowServerTimesOutAtItsTimeOutAndSaysSo)
+{
+    // One byte at a time: no pause is long enough for the transfer time-out, the whole is too slow.
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        LocalHttpServer::Reply reply{200, kReply};
+        reply.reason = "OK";
+        reply.trickleMs = 200;
+        return reply;
+    }, kTls);
+    useServer(server, 1);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    QString user = QStringLiteral("ann"), password = QStringLiteral("secret");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(start(user, password), 1);
+    EXPECT_LT(clock.elapsed(), 4500) << "the deadline counts from the request's start";
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_EQ(asked[asked.size() - 2].text, QStringLiteral("The service did not answer in time."));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+}
+
+TEST_F(RegionTest, SkippedLinesAreLoggedWithTheirControlCharactersShown)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Reply{200, kReply + "\"R\",\"36\",\"Evil\x1b[2J\rforged\",\"x\x07\"\r\n"};
+    }, kTls);
+    useServer(server);
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    QString user = QStringLiteral("ann"), password = QStringLiteral("secret");
+    EXPECT_EQ(start(user, password), 0);
+    QFile log(path(QStringLiteral("errorlog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    EXPECT_FALSE(bytes.contains('\x1b'));
+    EXPECT_FALSE(bytes.contains('\x07'));
+    EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
+    EXPECT_TRUE(bytes.contains("line 5: R,36,Evil\\x1B[2J\\rforged,x\\x07")) << bytes.toStdString();
 }

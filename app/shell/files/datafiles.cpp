@@ -322,7 +322,12 @@ void CreateNewDataFile(frmMain& main)
         qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem creating the new file. The error returned was: ") + problem);
         return;
     }
+    // A new file holds the template's window place (800 x 600 at the screen's corner): the window stays where
+    // the user has it, and the file keeps that place from its first save on.
+    double top = 0, left = 0, width = 0, height = 0;
+    main.WindowPlacement(top, left, width, height);
     OpenExisting(main, QFileInfo(chosen).absoluteFilePath());
+    main.PlaceWindow(top, left, width, height);
 }
 
 } // namespace qm::shell

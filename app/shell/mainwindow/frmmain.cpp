@@ -14,6 +14,7 @@
 #include "visual.h"
 #include "web/contexthelp.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +23,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace qm::shell {
 
@@ -118,7 +119,7 @@ bool defaultStartProgram(const QString& kind, const QStringList& arguments)
         const QString exe = QStandardPaths::findExecutable(parts.takeFirst());
         if (exe.isEmpty())
             continue;
-        return QProcess::startDetached(exe, parts + arguments);
+        return qm::StartDesktopProgram(exe, parts + arguments);
     }
     return false;
 }
@@ -258,6 +259,7 @@ bool frmMain::Form_Load()
         SetStatusBar(QStringLiteral("Starting components... ") + QString::number(qRound(percent)) + QLatin1Char('%'));
         for (NavBarForm* bar : m_navBars.Items())
             bar->move(0, 0);
+        fitSideBars();
 
         SetStatusBar(QStringLiteral("Looking for scheduled payments... "));
         if (mainWindowHooks().scheduledCatchUp)
@@ -382,10 +384,28 @@ bool frmMain::IsActiveSection(const QString& key) const
 int frmMain::sideBarWidth() const
 {
     // The first registered side bar sets the width of every layout, whichever side bar is on show.
+    if (m_sideBarWidth > 0)
+        return m_sideBarWidth;
     if (m_navBars.Count() == 0)
         return 0;
     NavBarForm* first = m_navBars.Find(m_navBars.Keys().first());
     return first ? first->width() : 0;
+}
+
+void frmMain::fitSideBars()
+{
+    // One width for every side bar: the first one's design width, widened where a side bar's links need more
+    // with the desktop's fonts. Each bar (and the base bar under it) is held at that width, so none keeps a
+    // width of its own and the page always starts right of the bar on show.
+    m_sideBarWidth = 0;
+    int width = sideBarWidth();
+    for (NavBarForm* bar : m_navBars.Items())
+        width = std::max(width, bar->NeededWidth());
+    for (NavBarForm* bar : m_navBars.Items())
+        bar->setFixedWidth(width);
+    for (NavBarForm* bar : m_baseBars.Items())
+        bar->setFixedWidth(width);
+    m_sideBarWidth = width;
 }
 
 void frmMain::LayoutPass()
@@ -400,7 +420,7 @@ void frmMain::LayoutPass()
     NavBarForm* base = m_baseBars.Find(m_activeBaseBar);
     const int baseH = base ? base->height() : 0;
     if (NavBarForm* bar = m_navBars.Find(m_activeNavBar))
-        bar->setGeometry(0, 0, bar->width(), qMax(0, clientH - baseH));
+        bar->setGeometry(0, 0, side, qMax(0, clientH - baseH));
     if (base)
         base->setGeometry(0, clientH - baseH, side, baseH);
     if (!m_activeSection.isEmpty())
@@ -853,6 +873,11 @@ QWidget* frmMain::ShowNamedForm(const QString& name, const QVariantMap& presets)
     for (auto it = presets.cbegin(); it != presets.cend(); ++it)
         form->setProperty(it.key().toUtf8().constData(), it.value());
     m_namedForms.insert(name, form);
+    // It opens over the main window (centred on it), not wherever the window system would put a new window.
+    if (!form->testAttribute(Qt::WA_Moved)) {
+        const QSize size = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint().expandedTo(form->minimumSize());
+        form->move(frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
     form->show();
     return form;
 }
@@ -941,6 +966,34 @@ void frmMain::WindowPlacement(double& top, double& left, double& width, double& 
 
 namespace qm::shell {
 
+namespace {
+
+void saveScreenshot(frmMain* window, const QString& file)
+{
+    if (!window->grab().save(file, "PNG"))
+        LogError(0, QStringLiteral("The screenshot could not be saved to ") + file);
+}
+
+// Clicks toolbar button `names[i]` as the user does, saves the window's picture as "<nn>-<name>.png" in
+// `folder` and goes on with the next; closes the window after the last.
+void walkSections(frmMain* window, const QString& folder, const QStringList& names, int i)
+{
+    if (i >= names.size()) {
+        window->close();
+        return;
+    }
+    QToolBar* bar = window->Toolbar();
+    QAction* action = bar ? bar->findChild<QAction*>(QStringLiteral("tbrNav_") + names[i]) : nullptr;
+    if (auto* button = action ? qobject_cast<QAbstractButton*>(bar->widgetForAction(action)) : nullptr)
+        button->click();
+    QTimer::singleShot(800, window, [window, folder, names, i] {
+        saveScreenshot(window, folder + QStringLiteral("/%1-%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(names[i]));
+        walkSections(window, folder, names, i + 1);
+    });
+}
+
+} // namespace
+
 frmMain* LoadMainWindow(const QString& dataFileName)
 {
     auto* window = new frmMain;
@@ -950,20 +1003,33 @@ frmMain* LoadMainWindow(const QString& dataFileName)
         delete window;
         return nullptr;
     }
-    // QM_SCREENSHOT=<file.png>: the screenshot script's run. The window shows the section named by
-    // QM_SCREENSHOT_SECTION (none: as loaded), saves a picture of itself and closes.
+    // The screenshot script's runs: QM_SCREENSHOT=<file.png> shows the section named by QM_SCREENSHOT_SECTION
+    // (none: as loaded), saves a picture of the window and closes; QM_SCREENSHOT_WALK=<folder> clicks every
+    // toolbar button in turn, as a user does, and saves one picture per section there ("01-Home.png", ...).
+    // QM_SCREENSHOT_SIZE=<width>x<height> is the window's size inside its frame (1024x700 unless given).
     const QString shotFile = qEnvironmentVariable("QM_SCREENSHOT");
-    if (!shotFile.isEmpty()) {
-        window->resize(1180, 760);
-        QTimer::singleShot(1500, window, [window, shotFile] {
+    const QString walkFolder = qEnvironmentVariable("QM_SCREENSHOT_WALK");
+    if (!shotFile.isEmpty() || !walkFolder.isEmpty()) {
+        QSize size(1024, 700);
+        const QStringList wh = qEnvironmentVariable("QM_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+        if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+        // After the start-up has placed the window from the data file's settings.
+        QTimer::singleShot(1500, window, [window, shotFile, walkFolder, size] {
+            window->resize(size);
+            if (!walkFolder.isEmpty()) {
+                QStringList names = toolbarButtonNames();
+                names.removeAll(QStringLiteral("Back"));
+                walkSections(window, walkFolder, names, 0);
+                return;
+            }
             const QString section = qEnvironmentVariable("QM_SCREENSHOT_SECTION");
             if (!section.isEmpty() && window->UserForm(section)) {
                 window->SetNavBarForm(section);
                 window->SetUserForm(section, false);
             }
             QTimer::singleShot(1000, window, [window, shotFile] {
-                if (!window->grab().save(shotFile, "PNG"))
-                    LogError(0, QStringLiteral("The screenshot could not be saved to ") + shotFile);
+                saveScreenshot(window, shotFile);
                 window->close();
             });
         });

@@ -132,6 +132,7 @@ private:
     void showWelcomePage();
     void invokeOnPage(const QString& key, const char* member);
     int sideBarWidth() const;
+    void fitSideBars();
 
     QString m_dataFileName;
     QString m_activeSection;
@@ -140,6 +141,7 @@ private:
     QString m_previousSection;
     QPointer<QWidget> m_dynamicPage;
     int m_flashCount = 0;
+    int m_sideBarWidth = 0; // fitSideBars: the one width of every side bar and base bar
     bool m_unloaded = false;
 
     KeyedCollection<SectionPage> m_userForms;

@@ -2,6 +2,7 @@
 #include "sectionpage.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "dialogs/entrykeys.h"
 #include "errorlog.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm::shell {
 
@@ -95,6 +98,47 @@ QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable)
     return c;
 }
 
+namespace {
+
+// Keeps its widget's maximum height at the widget's needed height (see HoldToNeededHeight).
+class NeededHeight : public QObject {
+public:
+    explicit NeededHeight(QWidget* panel)
+        : QObject(panel)
+        , m_panel(panel)
+    {
+        panel->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panel &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        int need = std::max(m_panel->minimumSize().height(), m_panel->minimumSizeHint().height());
+        if (m_panel->hasHeightForWidth() && m_panel->width() > 0)
+            need = std::max(need, m_panel->heightForWidth(m_panel->width()));
+        if (m_panel->maximumHeight() != need)
+            m_panel->setMaximumHeight(need);
+    }
+
+    QWidget* m_panel;
+};
+
+} // namespace
+
+void HoldToNeededHeight(QWidget* panel)
+{
+    new NeededHeight(panel);
+}
+
 QLineEdit* SectionPage::text(const char* name) const
 {
     return findChild<QLineEdit*>(QLatin1String(name));
@@ -129,11 +173,16 @@ void SectionPage::NotifyOfUpdate(const QString& code)
 
 bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& keys)
 {
+    // An open drop-down list takes its own keys: Return chooses the item there.
+    if (qm::KeyForOpenList(watched))
+        return false;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!keys.panelReady || (!keys.enterInTextBoxes && qobject_cast<QTextEdit*>(watched)))
             return false;
+        // The focused box finishes its own check first (a typed category is asked about, then stored).
+        qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched));
         if (keys.loaded)
             keys.update();
         else
@@ -175,11 +224,22 @@ QFrame* SectionPage::AddInputCover(QFrame* holder, int index)
     if (index >= 0)
         cover->setProperty("Index", index);
     cover->setAutoFillBackground(true);
-    cover->raise();
     m_inputHolders << holder;
     m_inputCovers << cover;
-    area->installEventFilter(this);
-    area->setProperty(kInputArea, true);
+    if (auto* grid = qobject_cast<QGridLayout*>(area->layout()); grid || !area->layout()) {
+        // Holder and cover share the area's one cell, so the area (a tab page, the panel under a list) asks
+        // its parent for the room the holder's inputs need, and both follow its size.
+        if (!grid) {
+            grid = new QGridLayout(area);
+            grid->setContentsMargins(0, 0, 0, 0);
+        }
+        grid->addWidget(holder, 0, 0);
+        grid->addWidget(cover, 0, 0);
+    } else {
+        area->installEventFilter(this);
+        area->setProperty(kInputArea, true);
+    }
+    cover->raise();
     return cover;
 }
 
@@ -201,7 +261,7 @@ void SectionPage::AddInputButtons(QFrame* holder, QBoxLayout* row, int index, st
     vbuFlatTextButton* updateButton = button(QStringLiteral("cmdUpdate"), QStringLiteral("Update"), std::move(update));
     updateButton->hide();
     m_updateButtons << updateButton;
-    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), std::move(cancel));
+    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), std::move(cancel))->setCausesValidation(false);
 }
 
 void SectionPage::SetInputCovered(bool covered, bool holdersFollow)
@@ -436,6 +496,11 @@ void NavBarForm::resizeEvent(QResizeEvent* event)
         m_backdrop->setGeometry(0, 0, width(), height());
         m_backdrop->lower();
     }
+}
+
+int NavBarForm::NeededWidth() const
+{
+    return layout() ? layout()->totalMinimumSize().width() : 0;
 }
 
 void NavBarForm::ShowSection(const QString& key)

@@ -43,6 +43,9 @@ QHBoxLayout* MakePageHeading(QWidget* page, const QString& title, const QString&
 QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu = QString());
 // A list box of an input panel or a filter; an editable one takes typing without adding it to the list.
 QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable);
+// Holds a page's input panel (its tab set or panel area) at the height its inputs need at its width, also as
+// they change: the page's list above it takes the rest of the page, in a small window and in a large one.
+void HoldToNeededHeight(QWidget* panel);
 
 class SectionPage : public QWidget {
     Q_OBJECT
@@ -90,8 +93,9 @@ protected:
 
     // Enter, Esc and Insert on a page with a list and an input panel. Enter saves the panel (update of a
     // loaded record, else enter of a new one) while the panel is ready, except in a multi-line box unless
-    // enterInTextBoxes; Esc cancels; Insert runs the side bar's first action, or startNew without a side bar.
-    // True when the key was used.
+    // enterInTextBoxes, after the focused box's own check; Esc cancels; Insert runs the side bar's first
+    // action, or startNew without a side bar. Keys typed in an open drop-down list are the list's. True when
+    // the key was used.
     struct PanelKeys {
         bool panelReady = false;
         bool loaded = false;
@@ -190,6 +194,10 @@ public:
 
     // The page and side bar of a section come forward, the page first.
     static void ShowSection(const QString& key);
+
+    // The width the side bar needs for its links and headings with the desktop's fonts: its layout's minimum
+    // (0 without a layout). The main window gives every side bar the same width, at least what each needs.
+    virtual int NeededWidth() const;
 
     static constexpr long kNoBand = -1;
 

@@ -197,6 +197,9 @@ void ImportTransactions(frmMain& main)
                                 ? QStringLiteral(" %1 transactions of other accounts in the file were left out.")
                                       .arg(import->RecordsOtherAccounts())
                                 : QString();
+    // Payees the file named that are no contacts yet were added as contacts.
+    if (result == 0 || result == clsImportQIF::Cancelled)
+        main.NotifyOfUpdate(QStringLiteral("CONT"));
     if (result == clsImportQIF::Cancelled) {
         qm::MessageOK(QStringLiteral("Import Transactions"),
                       QStringLiteral("The import was cancelled. %1 transactions were imported before it.").arg(import->RecordsImported()));

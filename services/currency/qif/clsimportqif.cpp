@@ -11,6 +11,7 @@
 #include "clsadoaccess.h"
 #include "errorlog.h"
 #include "factory.h"
+#include "likepattern.h"
 #include "oledate.h"
 
 QM_REGISTER_COMPONENT("VellQMServices.clsImportQIF", clsImportQIF)
@@ -23,21 +24,6 @@ namespace {
 const QString kSource = QStringLiteral("clsImportQIF");
 constexpr long kObjectNotSet = 91;
 constexpr long kNoTransactions = 321;
-
-// "%text%" for a LIKE ... ESCAPE '\' that finds the text itself: its own % and _ match only themselves.
-QString containsPattern(const QString& text)
-{
-    QString p;
-    p.reserve(text.size() + 4);
-    p += QLatin1Char('%');
-    for (QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    p += QLatin1Char('%');
-    return p;
-}
 
 int columnSize(clsADOAccess* db, const QString& table, const QString& column)
 {
@@ -99,7 +85,7 @@ int clsImportQIF::contactFor(Run& run, const QString& payee)
     int id = m_fuzzyContacts
                  ? firstKey(run.db,
                             QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName LIKE ? ESCAPE '\\' LIMIT 1"),
-                            {containsPattern(name)})
+                            {qm::dcu::LikeContains(name)})
                  : firstKey(run.db, QStringLiteral("SELECT ContactID FROM tblContacts WHERE DisplayName = ? LIMIT 1"),
                             {name});
     if (id == 0)
@@ -120,7 +106,7 @@ int clsImportQIF::categoryFor(Run& run, const QString& categoryName, int type)
     int id = m_fuzzyCategories
                  ? firstKey(run.db,
                             QStringLiteral("SELECT CategoryID FROM tblCategory WHERE Display LIKE ? ESCAPE '\\' LIMIT 1"),
-                            {containsPattern(name)})
+                            {qm::dcu::LikeContains(name)})
                  : firstKey(run.db,
                             QStringLiteral("SELECT CategoryID FROM tblCategory WHERE CategoryType = ? AND Display = ? LIMIT 1"),
                             {type, name});
@@ -146,7 +132,7 @@ int clsImportQIF::subcategoryFor(Run& run, const QString& category, const QStrin
                  ? firstKey(run.db,
                             QStringLiteral("SELECT SubcategoryID FROM tblSubcategory WHERE CategoryID = ? AND Display "
                                            "LIKE ? ESCAPE '\\' LIMIT 1"),
-                            {parent, containsPattern(name)})
+                            {parent, qm::dcu::LikeContains(name)})
                  : firstKey(run.db,
                             QStringLiteral("SELECT SubcategoryID FROM tblSubcategory WHERE CategoryID = ? AND Display = ? "
                                            "LIMIT 1"),

@@ -815,7 +815,7 @@ TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
     ASSERT_FALSE(tabs()->isHidden());
     EXPECT_EQ(page->chtForecast()->RowCount(), 25);
     EXPECT_EQ(text("txtCurrentValue"), "£100,000");
-    EXPECT_EQ(ctl<QLabel>("lblHeadline")->text(),
+    EXPECT_EQ(ctl<QLabel>("lblComment", 4)->text(),
               "You asked what you'd have by age 65. The results of the analysis are outlined in the sections below.");
     EXPECT_FALSE(page->CommentsBuilt());
     tabs()->setCurrentIndex(1);
@@ -846,7 +846,7 @@ TEST_F(RetirementPlannerPage, ForecastsByAgeAndByIncomeWithTheirComments)
     type("txtIncomeRequirement", "10000000");
     click("cmdCalculate");
     EXPECT_EQ(page->chtForecast()->RowCount(), 50);
-    EXPECT_EQ(ctl<QLabel>("lblHeadline")->text(),
+    EXPECT_EQ(ctl<QLabel>("lblComment", 4)->text(),
               "It appears that you will not be able to meet your retirement goals. See the analysis below for more detail.");
     tabs()->setCurrentIndex(1);
     EXPECT_TRUE(ctl<QLabel>("lblComment", 0)->isHidden());

@@ -3,6 +3,7 @@
 
 #include "clsrecordset.h"
 #include "contacts/contactstore.h"
+#include "contacts/taskstore.h"
 #include "errorlog.h"
 
 namespace qm::contacts::test {
@@ -74,6 +75,51 @@ TEST_F(ContactStoreTest, AddCheckContactMatchesTheWholeNameAsAValue)
     EXPECT_EQ(AddCheckContact(db, QString()), 0);
     // Fuzzy: a part of the name finds the first such contact.
     EXPECT_EQ(AddCheckContact(db, QStringLiteral("Neil"), true), oneil);
+}
+
+TEST_F(ContactStoreTest, SearchesFindWildcardsAsTypedAndTakeAnyLength)
+{
+    const int percent = AddCheckContact(db, QStringLiteral("100% Lettings"), false);
+    const int ann = AddCheckContact(db, QStringLiteral("Ann Shaw"), false);
+    db.RunCommand(QStringLiteral("INSERT INTO tblTasks (Description, Status) VALUES ('Fix 50% of fence', 1), ('Paint door', 1)"));
+    const QString huge(70000, QLatin1Char('x'));
+    const struct {
+        QString search;
+        QStringList contacts;
+        QStringList tasks;
+    } cases[] = {
+        {QStringLiteral("%"), {QStringLiteral("100% Lettings")}, {QStringLiteral("Fix 50% of fence")}},
+        {QStringLiteral("_"), {}, {}},
+        {QStringLiteral("\\"), {}, {}},
+        {QStringLiteral("n S"), {QStringLiteral("Ann Shaw")}, {}},
+        {huge, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.search.left(10).toStdString();
+        ContactFilter cf;
+        cf.search = c.search;
+        std::vector<ContactRow> contacts;
+        ASSERT_TRUE(LoadContacts(db, cf, contacts)) << what;
+        QStringList names;
+        for (const ContactRow& r : contacts)
+            names << r.displayName;
+        EXPECT_EQ(names, c.contacts) << what;
+
+        qm::tasks::TaskFilter tf;
+        tf.search = c.search;
+        std::vector<qm::tasks::TaskRow> tasks;
+        ASSERT_TRUE(qm::tasks::LoadTasks(db, tf, tasks)) << what;
+        QStringList descriptions;
+        for (const auto& r : tasks)
+            descriptions << r.description;
+        EXPECT_EQ(descriptions, c.tasks) << what;
+    }
+    // The fuzzy match takes "%" as itself too: it finds the one contact that holds it, else adds the name.
+    EXPECT_EQ(AddCheckContact(db, QStringLiteral("%"), true), percent);
+    const int underscore = AddCheckContact(db, QStringLiteral("_"), true);
+    EXPECT_NE(underscore, ann);
+    EXPECT_NE(underscore, percent);
+    EXPECT_EQ(rows(QStringLiteral("WHERE DisplayName='_'")), 1);
 }
 
 TEST_F(ContactStoreTest, ListQueryBindsEveryTypedValue)

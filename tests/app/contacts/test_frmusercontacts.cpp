@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -212,6 +213,34 @@ TEST_F(ContactsTest, FiltersSearchLettersAndSorting)
     EXPECT_EQ(listedNames(), reversed) << "the list's own sort stays over a reload";
 }
 
+TEST_F(ContactsTest, TypedWildcardsAreSearchedForAsTyped)
+{
+    addContact(QStringLiteral("100% Lettings"));
+    addContact(QStringLiteral("Ann_Shaw"));
+    addContact(QStringLiteral("Bob Carter"));
+    addContact(QStringLiteral("Cara Dunn"));
+    page->RefreshData();
+    auto* box = bar->findChild<QLineEdit*>(QStringLiteral("txtSearchText"));
+    ASSERT_TRUE(box);
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"%", {QStringLiteral("100% Lettings")}},
+        {"_", {QStringLiteral("Ann_Shaw")}},
+        {"n_S", {QStringLiteral("Ann_Shaw")}},
+        {"%Dunn", {}},
+    };
+    for (const auto& c : cases) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(listedNames(), c.found) << c.typed;
+    }
+}
+
 TEST_F(ContactsTest, DeleteContactAsksDeletesAndClearsOnlyItsOwnOwner)
 {
     page->RefreshData();
@@ -306,9 +335,12 @@ TEST_F(ContactsTest, SelectionAndActions)
     EXPECT_EQ(calls().last(), QStringLiteral("Reports:OpenInternalReport(DR_TenantStatement,ContactID=12&DirectionID=2,Income from Ann Shaw to ") +
                                   today + QLatin1Char(')'));
 
-    // Without its component, a letter says the command is missing.
+    // A letter opens the letter selector on the templates' folder.
+    gDefaultDBPath = QStringLiteral("/data/landlord/");
     bar->lblSideBarActions_Click(8);
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("This command is not available in this version."));
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmLetterSelector"));
+    EXPECT_EQ(dialogs->last().extra.value(QStringLiteral("folder")).toString(), QStringLiteral("/data/landlord/Templates/"));
+    gDefaultDBPath.clear();
 }
 
 TEST_F(ContactsTest, NewContactStartsClearAndAReloadHidesTheActions)

@@ -6,8 +6,10 @@
 #include "controls/vbutranstextbox.h"
 #include "oledate.h"
 #include "support/frmpopups.h"
+#include "userinput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <algorithm>
 #include <QDateTimeEdit>
@@ -297,6 +299,45 @@ TEST_F(JournalTest, PrintsTheJournalUnderItsDatedTitle)
     dialogs->pushCancel();
     EXPECT_EQ(journal->PrintUserForm(), 0);
     EXPECT_EQ(dialogs->count(), before + 1) << "a cancelled print shows no message";
+}
+
+TEST_F(JournalTest, ATypedCategoryIsAskedAboutBeforeEnterStoresTheEntry)
+{
+    // Reached by its toolbar button after another section, in the shown window; Enter by mouse or by key.
+    ASSERT_TRUE(qm::test::showActive(window.get()));
+    ASSERT_TRUE(qm::test::clickToolbarButton(window->Toolbar(), QStringLiteral("Contacts")));
+    ASSERT_TRUE(qm::test::clickToolbarButton(window->Toolbar(), QStringLiteral("Journal")));
+    ASSERT_EQ(window->GetActiveUserForm(), QStringLiteral("Journal"));
+    QList<int> storedWhenAsked;
+    dialogs->setHandler([&](const qm::DialogRequest& request) {
+        qm::DialogAnswer answer;
+        answer.value = request.defaultAnswer;
+        if (request.title == QLatin1String("New category?")) {
+            storedWhenAsked << count(QStringLiteral("SELECT COUNT(*) FROM tblJournal"));
+            answer.value = 6;
+        }
+        return answer;
+    });
+    struct Case {
+        const char* category;
+        bool enterKey; // else the Enter button is clicked
+    };
+    for (const Case& c : {Case{"Boiler", false}, Case{"Gas leak", true}}) {
+        qm::test::clickOn(journalBar->lblSideBarActions().at(0)); // "Add new item"
+        ASSERT_EQ(QApplication::focusWidget(), jctl<QTextEdit>(QStringLiteral("txtInputDescription")));
+        qm::test::typeKeys(QStringLiteral("Engineer called"));
+        qm::test::clickInto(jctl<QComboBox>(QStringLiteral("cmbInputCategory")));
+        qm::test::typeKeys(QString::fromLatin1(c.category));
+        if (c.enterKey)
+            qm::test::pressKey(Qt::Key_Return);
+        else
+            qm::test::clickOn(jctl<QWidget>(QStringLiteral("cmdEnter")));
+        const int created = count(QStringLiteral("SELECT CategoryID FROM tblCategory WHERE CategoryType=1 AND Display='%1'")
+                                      .arg(QLatin1String(c.category)));
+        ASSERT_GT(created, 0) << c.category;
+        EXPECT_EQ(count(QStringLiteral("SELECT CategoryID FROM tblJournal ORDER BY JournalID DESC LIMIT 1")), created) << c.category;
+    }
+    EXPECT_EQ(storedWhenAsked, (QList<int>{0, 1})) << "each question came before its entry was stored";
 }
 
 } // namespace

@@ -145,6 +145,7 @@ public:
     QMap<QString, QString> sendReplies;
     QString statusReply = QStringLiteral("3");
     int delayMs = 0;
+    int sendStatus = 200; // the HTTP status of the answer to SendSMS
     LocalHttpServer server;
 
 private:
@@ -160,8 +161,10 @@ private:
         QString op;
         const auto values = envelopeValues(r.body, &op);
         reply.contentType = "text/xml; charset=utf-8";
-        if (op == QLatin1String("SendSMS"))
+        if (op == QLatin1String("SendSMS")) {
+            reply.status = sendStatus;
             reply.body = soapReply(op, sendReplies.value(values.value(QStringLiteral("Recipient")), sendReply));
+        }
         else
             reply.body = soapReply(op, statusReply);
         return reply;
@@ -512,10 +515,11 @@ TEST_F(SmsTest, ARefusedRecipientIsReportedAndTheOthersAreSentAndLogged)
         type(form, QStringLiteral("+447700900001;+447700900002"), QStringLiteral("Gas check on Monday"));
         press(form);
     });
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Message NOT sent!|The message was not sent due to a problem. The error code returned was: "
-                                                      "5\r\nIf this problem persists, contact your messaging support representative."),
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Message NOT sent!|The message to +447700900001 was not sent: the text-message service "
+                                                      "refused it (code 5).\r\nIf this problem persists, contact your messaging support "
+                                                      "representative."),
                                        QStringLiteral("Message failures!|Messages to the following failed (recipients/failure code):\r\n"
-                                                      "+447700900001(5); ")}));
+                                                      "+447700900001(refused, code 5); ")}));
     const auto rows = journalRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toInt(), 0);
@@ -525,8 +529,9 @@ TEST_F(SmsTest, ARefusedRecipientIsReportedAndTheOthersAreSentAndLogged)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT Display FROM tblCategory WHERE CategoryID=?"), {rows[0][4]}).value(0).toString(), QStringLiteral("SMS text sent"));
     ASSERT_TRUE(frmSendSMS::instance());
     EXPECT_TRUE(frmSendSMS::instance()->isHidden());
-    EXPECT_EQ(frmSendSMS::instance()->findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"))->text(),
-              QStringLiteral("+447700900001;+447700900002")) << "the failed form keeps what was typed";
+    EXPECT_EQ(frmSendSMS::instance()->findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"))->text(), QStringLiteral("+447700900001"))
+        << "the failed form keeps the recipient the message has not reached, not the one it has";
+    EXPECT_EQ(frmSendSMS::instance()->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText(), QStringLiteral("Gas check on Monday"));
 }
 
 TEST_F(SmsTest, AllAcceptedOrAReplyOfZero)
@@ -546,8 +551,72 @@ TEST_F(SmsTest, AllAcceptedOrAReplyOfZero)
         press(form);
     });
     EXPECT_TRUE(messages().mid(asked).join(QLatin1Char('\n')).contains(QStringLiteral("Message NOT sent!|")));
-    EXPECT_TRUE(messages().mid(asked).join(QLatin1Char('\n')).contains(QStringLiteral("was: 0\r\n")));
+    EXPECT_TRUE(messages().mid(asked).join(QLatin1Char('\n')).contains(QStringLiteral("refused it (code 0).\r\n")));
     EXPECT_EQ(journalRows().size(), 1) << "a reply of 0 is not logged";
+}
+
+TEST_F(SmsTest, AFailureSaysWhatFailedAndTheTypedMessageWaitsUntilItIsSent)
+{
+    CreateRegKey(qm::kProgramRegistryKey);
+    SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebRequestTimeout"), QStringLiteral("1"), REG_SZ);
+    const QString working = gSMSProvider;
+    struct Case {
+        std::function<void()> arrange;
+        QString what;
+        QString shortWhat;
+    };
+    const Case cases[] = {
+        {[] { gSMSProvider = QStringLiteral("https://127.0.0.1:1/sms.wsdl"); }, QStringLiteral("there is no connection to the text-message service"),
+         QStringLiteral("no connection")},
+        {[this] { service.delayMs = 2500; }, QStringLiteral("the text-message service did not answer in time"), QStringLiteral("timed out")},
+        {[this] { service.sendReply = QStringLiteral("<broken"); }, QStringLiteral("the text-message service's reply could not be read"),
+         QStringLiteral("unreadable reply")},
+        {[this] { service.sendStatus = 503; }, QStringLiteral("the text-message service had a server error (503)"),
+         QStringLiteral("server error 503")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        frmSendSMS::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gSMSProvider = working;
+        service.delayMs = 0;
+        service.sendStatus = 200;
+        service.sendReply = QStringLiteral("1");
+        c.arrange();
+        const int asked = messages().size();
+        openForm([](frmSendSMS& form) {
+            type(form, QStringLiteral("+447700900001"), QStringLiteral("Boiler service at 9"));
+            press(form);
+        });
+        const QStringList said = messages().mid(asked);
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_EQ(said[0], QStringLiteral("Message NOT sent!|The message to +447700900001 was not sent: ") + c.what +
+                               QStringLiteral(".\r\nIf this problem persists, contact your messaging support representative."));
+        EXPECT_EQ(said[1], QStringLiteral("Message failures!|Messages to the following failed (recipients/failure code):\r\n+447700900001(") +
+                               c.shortWhat + QStringLiteral("); "));
+
+        // Opened again (from another section too): the message and its recipient are still there, and Send sends them.
+        gSMSProvider = working;
+        service.delayMs = 0;
+        service.sendStatus = 200;
+        service.sendReply = QStringLiteral("1");
+        show(QStringLiteral("Tasks"));
+        QStringList shown;
+        openForm([&shown](frmSendSMS& form) {
+            shown = {form.findChild<QLineEdit*>(QStringLiteral("txtRecipientNumber"))->text(),
+                     form.findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText()};
+            press(form);
+        });
+        show(QStringLiteral("Contacts"));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("+447700900001"), QStringLiteral("Boiler service at 9")}));
+        EXPECT_EQ(messages().last(), QStringLiteral("Messages sent!|All messages have been successfully sent"));
+        EXPECT_EQ(service.sends().last().value(QStringLiteral("Message")), QStringLiteral("Boiler service at 9"));
+    }
+    // Once sent, the form opens empty again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString message = QStringLiteral("?");
+    openForm([&message](frmSendSMS& form) { message = form.findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText(); });
+    EXPECT_TRUE(message.isEmpty());
 }
 
 TEST_F(SmsTest, HandedContactsLineUpWithTheNumbersAndNoNumberSendsNothing)

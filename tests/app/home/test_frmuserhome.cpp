@@ -10,6 +10,7 @@
 #include "clsexchangerates.h"
 #include "clsrecordset.h"
 #include "oledate.h"
+#include "picturefiles.h"
 #include "qmdatatest.h"
 #include "qmglobal.h"
 #include "registry.h"
@@ -20,12 +21,15 @@
 #include "web/shellcommands.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeView>
 #include <QUrlQuery>
 
@@ -374,6 +378,15 @@ protected:
             reply.body = "gone";
             return reply;
         }
+        if (r.target.startsWith("/pictures")) {
+            // A page naming files of this computer: a pipe and a picture far too large.
+            const QString folder = QUrlQuery(QUrl(r.target)).queryItemValue("folder", QUrl::FullyDecoded);
+            reply.contentType = "text/html";
+            reply.body = ("<html><body>pictures<img src=\"file://" + folder + "/pipe.jpg\"><img src=\"file://" + folder +
+                          "/huge.jpg\"><img src=\"file://" + folder + "/small.png\"></body></html>")
+                             .toUtf8();
+            return reply;
+        }
         reply.contentType = "text/html";
         reply.body = "<html><body>page " + r.target.toUtf8() + "</body></html>";
         return reply;
@@ -429,6 +442,27 @@ TEST_F(HomeWebTest, PagesAndTargetsShowInTheWebView)
     page()->NavigateToWeb("<support>");
     EXPECT_EQ(dialogs->count(), prompts);
     EXPECT_EQ(lastQuery("target"), "<support>");
+}
+
+TEST_F(HomeWebTest, APageNamingAPipeOrAHugePictureDoesNotHangTheView)
+{
+    qm::test::NamedPipe pipe(path("pipe.jpg"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(qm::test::WriteFile(path("huge.jpg"), qm::test::JpegClaimingSize(20000, 10000)));
+    QImage small(3, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(path("small.png")));
+    QElapsedTimer clock;
+    clock.start();
+    page()->NavigateToWeb(QString(), server.baseUrl() + "/pictures?folder=" + QString::fromLatin1(QUrl::toPercentEncoding(folder())));
+    QTextBrowser* web = page()->WebBrowser();
+    ASSERT_TRUE(web->toPlainText().contains("pictures"));
+    web->grab(); // lays the page out, pictures and all
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(pipe.readerWasBlocked());
+    EXPECT_TRUE(web->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path("huge.jpg"))).value<QImage>().isNull());
+    EXPECT_EQ(web->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path("small.png"))).value<QImage>().size(),
+              QSize(3, 2));
 }
 
 TEST_F(HomeWebTest, EmptyUserNameIsSentAsNoneAndAskedAgain)

@@ -12,6 +12,7 @@
 #include "settings/appstate.h"
 #include "settings/plugins.h"
 #include "settings/settings.h"
+#include "startup.h"
 #include "visual.h"
 
 #include <QAction>
@@ -247,15 +248,53 @@ TEST_F(ReportPageTest, LeavingReportsClosesTheReportWindowAndRemovesThePlugin)
     browser()->LoadReport("TestFull");
     ASSERT_EQ(reportControls().size(), 1);
     QPointer<QWidget> plugin = reportControls().first();
+    // The plug-in reads through its own connection.
+    QPointer<clsADOAccess> pluginDb = qobject_cast<clsADOAccess*>(plugin->property("db").value<QObject*>());
+    ASSERT_TRUE(pluginDb);
+    ASSERT_EQ(pluginDb->RunCommand("SELECT COUNT(*) FROM tblProperties"), 0);
     page()->ShowInternalReport("DR_WhoOwnsWhichProperty");
     QPointer<DataReport> report = page()->InternalReport();
     ASSERT_TRUE(report);
+    ASSERT_TRUE(DataEnvironment1::instance().IsOpen());
     show("Contacts");
     EXPECT_EQ(page()->InternalReport(), nullptr);
     EXPECT_TRUE(reportControls().isEmpty());
     EXPECT_TRUE(report.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(plugin.isNull());
+    EXPECT_TRUE(pluginDb.isNull());
+
+    // No handle of the report page is left on the file: it can be compacted.
+    EXPECT_FALSE(DataEnvironment1::instance().IsOpen());
+    db.Disconnect();
+    clsADOAccess compactor;
+    compactor.setPassword(qm::dataFilePassword());
+    EXPECT_EQ(compactor.CompressDB("qm.mdb", folder() + "/"), 0);
+}
+
+TEST_F(ReportPageTest, ACompactionWhileAReportIsShownFindsTheFileFreeAndTheReportReadsOnAfterwards)
+{
+    installTestPlugin();
+    show("Reports");
+    browser()->LoadReport("TestFull");
+    ASSERT_EQ(reportControls().size(), 1);
+    auto* pluginDb = qobject_cast<clsADOAccess*>(reportControls().first()->property("db").value<QObject*>());
+    ASSERT_NE(pluginDb, nullptr);
+    ASSERT_EQ(pluginDb->RunCommand("SELECT COUNT(*) FROM tblProperties"), 0);
+    page()->ShowInternalReport("DR_ProjectSummary");
+    ASSERT_TRUE(DataEnvironment1::instance().IsOpen());
+
+    // The compaction of the options dialog, on the program's own connection.
+    gDBAccess = &db;
+    const long status = qm::shell::CompactDataFile(true);
+    gDBAccess = nullptr;
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(errorLogLines().join('\n').contains("3045")) << errorLogLines().join('\n').toStdString();
+    // Both reopen on their next read.
+    EXPECT_EQ(pluginDb->RunCommand("SELECT COUNT(*) FROM tblProperties"), 0);
+    page()->ShowInternalReport("DR_KeysByProperty");
+    EXPECT_TRUE(DataEnvironment1::instance().IsOpen());
+    ASSERT_NE(page()->InternalReport(), nullptr);
 }
 
 TEST_F(ReportPageTest, OutstandingReferencesPrintLandscape)

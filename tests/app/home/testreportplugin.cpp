@@ -58,7 +58,7 @@ public:
 
 class TestReportPlugin : public QObject, public ReportPluginFactory {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QM_REPORT_PLUGIN_IID)
+    Q_PLUGIN_METADATA(IID QM_REPORT_PLUGIN_IID FILE "testreportplugin.json")
     Q_INTERFACES(ReportPluginFactory)
 public:
     QStringList ClassIds() const override

@@ -60,7 +60,7 @@ TEST_F(LoanRegisterTest, AddingWritesTheLoanItsAccountValuationMembershipAndPaym
     EXPECT_DOUBLE_EQ(loanField(id, QStringLiteral("CurrentPaymentBasis")).toDouble(), 250000);
     EXPECT_DOUBLE_EQ(loanField(id, QStringLiteral("InterestRate")).toDouble(), 0.0525);
     EXPECT_EQ(loanField(id, QStringLiteral("Term")).toInt(), 300);
-    EXPECT_EQ(loanField(id, QStringLiteral("CurrentPaymentTerm")).toInt(), 300);
+    EXPECT_EQ(loanField(id, QStringLiteral("CurrentPaymentTerm")).toInt(), 286) << "started 14 calendar months ago";
     EXPECT_EQ(loanField(id, QStringLiteral("PortfolioID")).toInt(), kPortfolioA);
     EXPECT_EQ(loanField(id, QStringLiteral("PropertyID")).toInt(), 0);
     EXPECT_EQ(loanField(id, QStringLiteral("AssetID")).toInt(), 0);
@@ -137,12 +137,17 @@ TEST_F(LoanRegisterTest, TheRateChangeCountsCalendarMonthsAndTheUpdateKeepsTheCo
     EXPECT_EQ(count(QStringLiteral("SELECT RemainingInstances FROM tblScheduledItems WHERE AccountID=?"), {account}), 290);
     EXPECT_EQ(items(account), 1);
 
+    // A new term counts from the loan's start: 240 months less the 14 run.
     in.term = QStringLiteral("240");
     loans().UpdateLoan(id, account, kPortfolioA, in, false);
-    EXPECT_EQ(loanField(id, QStringLiteral("CurrentPaymentTerm")).toInt(), 240);
-    EXPECT_EQ(count(QStringLiteral("SELECT RemainingInstances FROM tblScheduledItems WHERE AccountID=?"), {account}), 240);
+    EXPECT_EQ(loanField(id, QStringLiteral("CurrentPaymentTerm")).toInt(), 226);
+    EXPECT_EQ(count(QStringLiteral("SELECT RemainingInstances FROM tblScheduledItems WHERE AccountID=?"), {account}), 226);
 
     // A loan past its term still pays once.
+    EXPECT_EQ(PaymentTermLeft(300, QDate(2026, 3, 1), QDate(2026, 1, 31)), 300) << "a loan that has not begun";
+    EXPECT_EQ(PaymentTermLeft(300, QDate(), QDate(2026, 1, 31)), 300) << "no start date";
+    EXPECT_EQ(PaymentTermLeft(0, QDate(2020, 1, 1), QDate(2026, 1, 31)), 0) << "no term";
+    EXPECT_EQ(PaymentTermLeft(12, QDate(2020, 1, 1), QDate(2026, 1, 31)), 1);
     loans().ChangeRate(id, 4, QDate(2060, 1, 1));
     EXPECT_EQ(loanField(id, QStringLiteral("CurrentPaymentTerm")).toInt(), 1);
 }

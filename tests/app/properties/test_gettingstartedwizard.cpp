@@ -42,7 +42,7 @@ protected:
             SectionFactory::registerForm(QStringLiteral("frmWizardAddLoan"), [] { return new LoanWizardStandIn; });
         WizardTest::SetUp();
         m_saved = {gDefaultOwnerID, gDefaultRetirementYear, gDefaultRetirementAge, gDefaultRetirementCurrentAge,
-                   gDefaultHomeCurrency, gDefaultCurrency, gRetirementIncomeRequirement};
+                   gDefaultHomeCurrency, gDefaultCurrency, gRetirementIncomeRequirement, gDefaultDesiredRetirementIncome};
         gDefaultOwnerID = 0;
         gDefaultRetirementYear = 2030;
         gDefaultRetirementAge = 0;
@@ -62,6 +62,7 @@ protected:
         gDefaultHomeCurrency = m_saved.home;
         gDefaultCurrency = m_saved.currency;
         gRetirementIncomeRequirement = m_saved.income;
+        gDefaultDesiredRetirementIncome = m_saved.desiredIncome;
         WizardTest::TearDown();
     }
     void open()
@@ -91,7 +92,7 @@ protected:
 
     struct Saved {
         int owner, year, age, currentAge, home, currency;
-        double income;
+        double income, desiredIncome;
     } m_saved{};
     QPointer<frmWizardGettingStarted> w;
 };
@@ -145,7 +146,7 @@ TEST_F(GettingStartedWizard, EveryStepHasItsCaptionHeadlineAndControls)
     EXPECT_EQ(ctl("txtInputExRate")->toolTip(), QStringLiteral("Enter the exchange rate in terms of how many you can buy for one US dollar"));
 }
 
-TEST_F(GettingStartedWizard, CurrenciesStartFromTheLocalisationAndTheRateBoxShowsTheStoredRate)
+TEST_F(GettingStartedWizard, CurrenciesStartFromTheFilesSettingsAndTheRateBoxShowsTheStoredRate)
 {
     auto* home = ctl<QComboBox>("cmbInputHomeCurrency");
     auto* rate = ctl<QLineEdit>("txtInputExRate");
@@ -163,9 +164,12 @@ TEST_F(GettingStartedWizard, CurrenciesStartFromTheLocalisationAndTheRateBoxShow
     EXPECT_TRUE(rate->isEnabledTo(w->StepFrame(2)));
     EXPECT_EQ(rate->text(), QStringLiteral("0.8"));
 
+    // A file that names no currency the list holds starts from the localisation.
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gDefaultLocalisation = QStringLiteral("US");
+    gDefaultHomeCurrency = 0;
+    gDefaultCurrency = 999;
     open();
     ASSERT_TRUE(w);
     EXPECT_EQ(GetComboItemData(ctl<QComboBox>("cmbInputDefaultCurrency")), 68);
@@ -213,6 +217,7 @@ TEST_F(GettingStartedWizard, RetirementGoalsAndTheRateAreAppliedOnLeavingEachTim
     EXPECT_EQ(gDefaultHomeCurrency, 24);
     EXPECT_EQ(gDefaultCurrency, 24);
     EXPECT_DOUBLE_EQ(gRetirementIncomeRequirement, 30000);
+    EXPECT_DOUBLE_EQ(gDefaultDesiredRetirementIncome, 30000) << "the goal the planner and the home page read";
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT DollarRate AS v FROM lutISOCurrency WHERE Value=24")).toDouble(), 1.25);
     EXPECT_DOUBLE_EQ(rates.ConvertToCurrency(1.25, 24, 68), 1.0);
 
@@ -256,7 +261,7 @@ TEST_F(GettingStartedWizard, SkippedChainsOpenNothingAndUntickedOnesRunInTurn)
     skipChains(true);
     goTo(7);
     EXPECT_FALSE(window->NamedForm(QStringLiteral("frmWizardAddProperty")));
-    EXPECT_EQ(calls(), QStringList{"Tasks:TimerEnabled(0)"});
+    EXPECT_EQ(calls(), (QStringList{"Tasks:TimerEnabled(0)", "Home:Signal(0)"})) << "the applied settings reach the home page";
     for (int i = 0; i < 3; ++i)
         w->cmdNav_Click(WizardFrame::NavBack);
     ASSERT_EQ(w->CurrentStep(), 4);

@@ -4,6 +4,7 @@
 
 #include "clsibr.h"
 #include "clsrevalbyregion.h"
+#include "documentservices.h"
 #include "factory.h"
 #include "properties/frmkeys.h"
 #include "properties/frmnavbarassets.h"
@@ -104,11 +105,12 @@ public:
 };
 
 // The word-processor merge service.
-class MergeStandIn : public QObject {
+class MergeStandIn : public QObject, public qm::LetterMergeService {
     Q_OBJECT
+    Q_INTERFACES(qm::LetterMergeService)
 public:
-    Q_INVOKABLE int OpenWordDoc(QObject* db, QObject* ExRate, int ContactID, const QString& DBPath, const QString& TEMPLATEPATH,
-                                QString& ErrDescription, const QString& SpecifyTemplate, int LandlordID)
+    int OpenWordDoc(clsADOAccess* db, QObject* ExRate, int ContactID, const QString& DBPath, const QString& TEMPLATEPATH,
+                    QString& ErrDescription, const QString& SpecifyTemplate, int LandlordID) override
     {
         calls() << QStringLiteral("merge:OpenWordDoc(%1,%2,%3)").arg(ContactID).arg(SpecifyTemplate).arg(LandlordID);
         return 0;

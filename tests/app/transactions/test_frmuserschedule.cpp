@@ -1,5 +1,6 @@
 // The schedule page: its list and marks, the item dialog, the record-payment dialog, deleting, invoicing,
 // the calendar and printing, driven through the real forms and the dialog seam.
+#include "killharness.h"
 #include "schedulefixture.h"
 
 #include "transactions/frmentertrans.h"
@@ -458,6 +459,48 @@ TEST_F(SchedulePageTest, ARefusedPaymentIsReportedAndCountsAsNoPayment)
     EXPECT_TRUE(form.UserCancel());
     EXPECT_EQ(dialogs->last().title, QStringLiteral("Problem"));
     EXPECT_EQ(transactions(), 0);
+}
+
+TEST_F(SchedulePageTest, AnItemTheFileRefusesToMoveOnKeepsNoPayment)
+{
+    const int id = item(2, 100, today(), 0, 0, 5);
+    select(id);
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON tblScheduledItems BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        if (r.kind == QLatin1String("frmEnterTrans"))
+            a.value = QVariantMap();
+        return a;
+    });
+    page->cmdEnterBill_Click();
+    EXPECT_EQ(transactions(), 0) << "the payment and the item's move are one write";
+    EXPECT_EQ(dateColumn(id, "TransactionDate"), today());
+    EXPECT_TRUE(dialogs->last().text.startsWith(QStringLiteral("The payment could not be recorded."))) << dialogs->last().text.toStdString();
+}
+
+// Killed where the item is about to move on, after its payment row was written: the payment and the item
+// still agree, and the next try pays once.
+TEST_F(SchedulePageTest, AKillBetweenThePaymentAndTheItemLeavesThemAgreeing)
+{
+    const int id = item(3, 100, today(), 0, 0, 5, kHouseAccount, 12, -2, 3);
+    select(id);
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        if (r.kind == QLatin1String("frmEnterTrans"))
+            a.value = QVariantMap();
+        else
+            a.cancelled = true;
+        return a;
+    });
+    ASSERT_TRUE(KilledBetweenWrites(db, QStringLiteral("BEFORE UPDATE ON tblScheduledItems"), [this] { page->cmdEnterBill_Click(); }));
+    EXPECT_EQ(transactions(), 0) << "no payment while the item is still due";
+    EXPECT_EQ(dateColumn(id, "TransactionDate"), today());
+    EXPECT_TRUE(column(id, "LastPaid").isNull() || column(id, "LastPaid").toDouble() == 0);
+
+    select(id);
+    page->cmdEnterBill_Click();
+    EXPECT_EQ(transactions(), 1);
+    EXPECT_EQ(dateColumn(id, "TransactionDate"), today().addMonths(1));
 }
 
 // ---- Views, calendar, side bar, printing, start-up -----------------------------------------------------

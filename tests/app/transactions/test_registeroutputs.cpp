@@ -99,6 +99,21 @@ TEST_F(OutputsTest, ExportWritesOneQuotedLinePerTopLevelRow)
     EXPECT_EQ(records[3][1], "40");
 }
 
+TEST_F(OutputsTest, ExportedTextsThatLookLikeFormulasAreDefusedButAmountsAreNot)
+{
+    const int refund = row(2, -40, 12, QDate(2026, 1, 5));
+    exec("UPDATE tblTransactions SET Notes='=HYPERLINK(\"x\")', Ref='+44', Invoice='@1' WHERE TransactionID=?", {refund});
+    const QString file = path("formula.csv");
+    dialogs->push(file);
+    EXPECT_EQ(page->Export(), 0);
+    const QList<QStringList> records = parseCsv(readFile(file));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1][1], "-40");
+    EXPECT_EQ(records[1][8], "'=HYPERLINK(\"x\")");
+    EXPECT_EQ(records[1][9], "'+44");
+    EXPECT_EQ(records[1][10], "'@1");
+}
+
 TEST_F(OutputsTest, ExportCancelledOrWithoutAnAccount)
 {
     row(2, 500, 12, QDate(2026, 1, 5));
@@ -172,6 +187,19 @@ TEST_F(OutputsTest, ChartMonthsCountReceiptsAndPaymentsOfTopLevelRows)
     auto money = [this](double v) { return rates.FormatInCurrency(v, 24, 0); };
     EXPECT_EQ(ChartPointTip(months, 1, 12, QDate(2026, 1, 31), money), "Jan 2026: £120 (£380 difference)");
     EXPECT_EQ(ChartPointTip(months, 0, 10, QDate(2026, 1, 31), money), "Nov 2025: £300 (£300 difference)");
+
+    // With no account every account counts, each holding's rows converted into the home currency.
+    exec("UPDATE tblProperties SET Currency=14 WHERE TransactionAccountID=22");
+    const QList<ChartMonth> every = ChartMonths(db, 0, QDate(2026, 1, 31), [](double amount, int currency) {
+        return currency == 14 ? amount * 2 : amount;
+    });
+    ASSERT_EQ(every.size(), 13);
+    EXPECT_EQ(every[12].label, "Jan 26");
+    EXPECT_EQ(every[12].income, 500 + 2 * 88);
+    EXPECT_EQ(every[12].outgoings, 120);
+    EXPECT_EQ(every[11].income, 10);
+    EXPECT_EQ(every[10].income, 300);
+    EXPECT_EQ(every[0].income + every[0].outgoings, 0) << "a row before the first month";
 }
 
 TEST_F(OutputsTest, TheRegisterChartShowsTheMonthsHoversAndHides)

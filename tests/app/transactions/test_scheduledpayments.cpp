@@ -1,4 +1,5 @@
 // Scheduled items: applying payments, the loan payment item, the loan-payment run and missed instances.
+#include "killharness.h"
 #include "transactionsfixture.h"
 
 #include "transactions/scheduledpayments.h"
@@ -124,7 +125,7 @@ TEST_F(ScheduleTest, TheLoanPaymentItem)
     EXPECT_EQ(rs->Fields("Frequency").toInt(), 12);
     EXPECT_EQ(rs->Fields("RemainingInstances").toInt(), 300);
     EXPECT_EQ(rs->Fields("Type").toInt(), 9);
-    EXPECT_EQ(rs->Fields("Invoice").toString(), " ");
+    EXPECT_EQ(rs->Fields("Invoice").toString(), "") << "no reference, and no blank standing for one";
     EXPECT_EQ(rs->Fields("CategoryID").toInt(), 430);
     EXPECT_EQ(rs->Fields("SubcategoryID").toInt(), -1);
     EXPECT_EQ(rs->Fields("CounterpartyID").toInt(), 7);
@@ -239,6 +240,23 @@ TEST_F(ScheduleTest, AFailedPaymentLeavesNothing)
     exec("DROP TRIGGER refuseCapital");
     service->ProcessDueLoanPayments();
     EXPECT_EQ(count("SpID=0 AND Type=3"), 1) << "the next run pays that instalment once";
+}
+
+TEST_F(ScheduleTest, AKillInsideAPaymentLeavesNothingOfIt)
+{
+    loan();
+    const int id = item(9, 644.30, 644.30, today(), 12, 300, 0, kLoanAccount);
+    // Between the payment row and its capital part; between the loan's rows and the item's move.
+    for (const char* when : {"BEFORE INSERT ON tblTransactions WHEN new.SubcategoryID=292", "BEFORE UPDATE ON tblScheduledItems"}) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(KilledBetweenWrites(db, QString::fromLatin1(when), [this] { service->ProcessDueLoanPayments(); }));
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(itemRow(id)[3].toDate(), today());
+        EXPECT_DOUBLE_EQ(scalar("SELECT AmountOutstanding FROM tblLoans").toDouble(), 100000);
+    }
+    service->ProcessDueLoanPayments();
+    EXPECT_EQ(count("SpID=0 AND Type=3"), 1);
+    EXPECT_EQ(itemRow(id)[3].toDate(), today().addMonths(1));
 }
 
 TEST_F(ScheduleTest, AnInvalidIdIsReportedAndWritesNothing)

@@ -29,7 +29,7 @@ TEST_F(EntryTest, EnterStoresANewEntryWithANewPayeeAndKeepsTheFrameOpen)
     EXPECT_EQ(rs->Fields("Type").toInt(), 3);
     EXPECT_EQ(rs->Fields("Amount").toDouble(), 85);
     EXPECT_EQ(rs->Fields("TransactionDate").toDouble(), qm::toOleDate(QDate(2026, 1, 31)));
-    EXPECT_EQ(rs->Fields("Invoice").toString(), "101 ");
+    EXPECT_EQ(rs->Fields("Invoice").toString(), "101") << "the reference as typed, without a trailing blank";
     EXPECT_EQ(rs->Fields("AccountID").toInt(), kAccount);
     EXPECT_EQ(rs->Fields("ProjectID").toInt(), 0);
     const int payee = rs->Fields("CounterpartyID").toInt();
@@ -39,11 +39,16 @@ TEST_F(EntryTest, EnterStoresANewEntryWithANewPayeeAndKeepsTheFrameOpen)
     EXPECT_TRUE(find<QWidget>("fraInputHolder")->isEnabled());
     EXPECT_EQ(find<QLineEdit>("txtInputInvoice")->text(), "102");
     EXPECT_EQ(page->listing().model()->transactionCount(), 1);
+    // The frame is open for the next entry, empty but for its date: a second Enter stores no copy.
+    EXPECT_TRUE(find<QLineEdit>("txtInputAmount")->text().isEmpty());
+    EXPECT_EQ(find<QDateEdit>("txtInputDate")->date(), QDate(2026, 1, 31));
+    EXPECT_TRUE(find<QWidget>("cmdUpdate")->isHidden()) << "Enter and Update never show side by side";
 
-    // An empty reference stores one blank.
+    // An empty reference stores no reference, not a blank.
+    find<QLineEdit>("txtInputAmount")->setText("85");
     find<QLineEdit>("txtInputInvoice")->clear();
     page->cmdEnter_Click();
-    EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions ORDER BY TransactionID DESC LIMIT 1").toString(), " ");
+    EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions ORDER BY TransactionID DESC LIMIT 1").toString(), "");
 }
 
 TEST_F(EntryTest, APayeeThatCannotBeAddedKeepsNothing)
@@ -107,7 +112,15 @@ TEST_F(EntryTest, LoadingRows)
     page->cmdUpdate_Click();
     EXPECT_EQ(scalar("SELECT TransactionDate FROM tblTransactions WHERE TransactionID=?", {timed}).toDouble(),
               qm::toOleDate(QDate(2025, 5, 4)));
-    EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions WHERE TransactionID=?", {timed}).toString(), "R9 ");
+    EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions WHERE TransactionID=?", {timed}).toString(), "R9")
+        << "an older file's trailing blanks go with an Update";
+    // A row without a reference (Null) keeps none through an Update.
+    exec("UPDATE tblTransactions SET Invoice=NULL WHERE TransactionID=?", {income});
+    page->RefreshData("TransactionDate", true);
+    page->flxTransactionGrid_Click(gridRowOf(income));
+    EXPECT_EQ(find<QLineEdit>("txtInputInvoice")->text(), "");
+    page->cmdUpdate_Click();
+    EXPECT_EQ(scalar("SELECT Invoice FROM tblTransactions WHERE TransactionID=?", {income}).toString(), "");
 
     page->cmdUpdate_Click();
     EXPECT_EQ(dialogs->last().text, "Select the transaction to update.");

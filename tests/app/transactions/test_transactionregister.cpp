@@ -99,8 +99,19 @@ TEST_F(RegisterTest, SplitParentsShowOnceAndEveryAccountIsListedWithoutOne)
     EXPECT_EQ(column(TransactionListModel::ColRef), QStringList({QString::number(parent)}));
     EXPECT_DOUBLE_EQ(listing->totalOut(), 300);
 
+    // Without one, every account's rows are listed and add up in the home currency, each holding's opening
+    // balance included.
+    exec("UPDATE tblAssets SET Currency=14 WHERE TransactionAccountID=?", {kAssetAccount});
+    listing->setHomeCurrency(24, [](double amount, int currency) { return currency == 14 ? amount * 2 : amount; });
     listing->Load(0, "TransactionDate", true);
     EXPECT_EQ(listing->model()->transactionCount(), 2);
+    EXPECT_DOUBLE_EQ(listing->totalIn(), 100) << "the asset's 50 in its own currency";
+    EXPECT_DOUBLE_EQ(listing->totalOut(), 300);
+    EXPECT_DOUBLE_EQ(listing->openingBalance(), 1000 + 200);
+    EXPECT_EQ(listing->displayedCurrency(), 24);
+
+    // An account no holding owns keeps the currency shown before.
+    listing->Load(kOrphanAccount, "", false);
     EXPECT_DOUBLE_EQ(listing->openingBalance(), 0);
     EXPECT_EQ(listing->displayedCurrency(), 24) << "an account without owner keeps the currency";
 }

@@ -3,6 +3,8 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
 
@@ -103,4 +105,57 @@ TEST_F(ChartTest, RowAxisLabelsEveryNthRowAndKeepsRepeatedLabels)
     chart.SetLabelSpacing(12);
     EXPECT_EQ(axis->count(), 3); // "2026", "2027", "2028"
     EXPECT_EQ(chart.RowLabels().size(), 25);
+}
+
+// Labels too wide for the room between their ticks: the chart shows fewer of them, never one cut to "...",
+// at a small width and again after a resize.
+TEST_F(ChartTest, RowLabelsAreNeverCutShort)
+{
+    QStringList labels;
+    QList<QList<QmChart::Cell>> rows;
+    for (int i = 0; i < 30; ++i) {
+        labels << QStringLiteral("Year %1").arg(2027 + i);
+        rows << QList<QmChart::Cell>{double(100000 + 5000 * i)};
+    }
+    auto cutLabels = [this] {
+        QStringList cut;
+        for (QGraphicsItem* item : chart.scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() &&
+                                                                      text->toPlainText().contains(QStringLiteral("...")))
+                cut << text->toPlainText();
+        return cut;
+    };
+    chart.SetData(labels, rows, {"Net worth"});
+    for (const QSize& size : {QSize(300, 220), QSize(900, 300)}) {
+        chart.resize(size);
+        QTest::qWait(50);
+        EXPECT_TRUE(cutLabels().isEmpty()) << cutLabels().join(", ").toStdString() << " at " << size.width();
+        auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_GE(axis->count(), 2);
+        EXPECT_EQ(axis->count(), (30 + chart.ShownLabelSpacing() - 1) / chart.ShownLabelSpacing());
+    }
+    EXPECT_EQ(chart.LabelSpacing(), 1);
+}
+
+// A low chart (the home page's forecast): fewer value labels, each whole, falling on the nice numbers.
+TEST_F(ChartTest, ValueLabelsAreNeverCutShortInALowChart)
+{
+    QList<QList<QmChart::Cell>> rows;
+    QStringList labels;
+    for (int i = 0; i < 11; ++i) {
+        labels << QStringLiteral("'%1").arg(26 + i);
+        rows << QList<QmChart::Cell>{double(540000 + 2500000 * (i == 10))};
+    }
+    chart.SetData(labels, rows, {"Net worth"});
+    chart.ValueAxis()->setLabelFormat(QStringLiteral("\u00a3%.0f"));
+    chart.resize(290, 95);
+    QTest::qWait(50);
+    QStringList cut;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() &&
+                                                                  text->toPlainText().contains(QStringLiteral("...")))
+            cut << text->toPlainText();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_GE(chart.ValueAxis()->tickCount(), 2);
 }

@@ -88,6 +88,13 @@ TEST_F(Dates, GetNextDateStepsEachFrequency)
     EXPECT_FALSE(GetNextDate(QVariant::fromValue(nullptr), 12).isValid());
     EXPECT_FALSE(GetNextDate(QStringLiteral("no date"), 12).isValid());
     EXPECT_FALSE(GetNextDate(0.0, 12).isValid()) << "0 is no date";
+
+    // Several steps at once are counted from the start: the 31st comes back after a short month.
+    EXPECT_EQ(GetNextDate(dt(2024, 1, 31), 12, 2), dt(2024, 3, 31));
+    EXPECT_EQ(GetNextDate(dt(2024, 1, 31), 12, 3), dt(2024, 4, 30));
+    EXPECT_EQ(GetNextDate(dt(2024, 2, 29), 1, 4), dt(2028, 2, 29));
+    EXPECT_EQ(GetNextDate(dt(2024, 1, 1), 52, 10), dt(2024, 3, 11));
+    EXPECT_FALSE(GetNextDate(dt(2024, 1, 1), 4, 3).isValid());
 }
 
 TEST_F(Dates, CountInstancesDueStopsAtTodayOrAfterMaxCount)

@@ -25,6 +25,14 @@ TEST(OleDate, KnownDaysAndTimes)
     for (double d : {1.0, 36526.5, 45351.999988426}) {
         EXPECT_NEAR(qm::toOleDate(qm::fromOleDate(d)), d, 1e-8);
     }
+    // The day alone is the day of the full date, also where the time rounds up to midnight.
+    for (double d : {1.0, 38051.0, 45351.75, 45351.9999999999, -1.25, -0.9999999999, 2958465.5})
+        EXPECT_EQ(qm::oleDateToDate(d), qm::fromOleDate(d).date()) << d;
+    // Date fields as the recordset hands them.
+    EXPECT_EQ(qm::dateFromField(45351.75), QDateTime(QDate(2024, 2, 29), QTime(18, 0)));
+    EXPECT_EQ(qm::dateFromField(QDate(2004, 3, 5)), QDate(2004, 3, 5).startOfDay());
+    for (const QVariant& none : {QVariant(), QVariant(0.0), QVariant(QStringLiteral("soon")), QVariant::fromValue(nullptr)})
+        EXPECT_FALSE(qm::dateFromField(none).isValid());
 }
 
 TEST(Visual, ColoursAreBlueGreenRed)

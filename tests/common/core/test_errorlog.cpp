@@ -56,6 +56,22 @@ TEST_F(ErrorLogTest, LineCarriesTheCurrentErrorAndEndsWithCrLf)
     EXPECT_TRUE(log.at(2).contains(QStringLiteral("\tError\t\t-2147467259\t")));
 }
 
+TEST_F(ErrorLogTest, OutsideTextStaysOnItsOwnLineWithItsControlCharactersShown)
+{
+    setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    // A server's line that tries to end the line, forge another one and drive the reader's terminal.
+    SetCurrentError(13, QStringLiteral("Type\tmismatch\n"), QStringLiteral("src\x1b"), 0);
+    LogError(13, QStringLiteral("line 4: \x1b[31mred\r\n04/03/2026 05:06:07\tError\tforged\x07\x7f\u0085\u2028 caf\u00e9 \\ok"));
+    QFile f(path(QStringLiteral("errorlog.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count('\n'), 1);
+    EXPECT_EQ(bytes.count('\r'), 1);
+    EXPECT_FALSE(bytes.contains('\x1b'));
+    EXPECT_EQ(errorLogLines(), QStringList{QStringLiteral("04/03/2026 05:06:07\tError\tline 4: \\x1B[31mred\\r\\n04/03/2026 05:06:07\\tError"
+                                                          "\\tforged\\x07\\x7F\\x85\\u2028 caf\u00e9 \\ok\t13\tType\\tmismatch\\n\tsrc\\x1B\t0")});
+}
+
 TEST_F(ErrorLogTest, UnwritableLogShowsTheFailureBoxAndReturnsNonZero)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("errorlog.txt")));

@@ -97,15 +97,31 @@ TEST_F(ListRoutines, AutoCompleteSelectsTheCompletedTail)
     EXPECT_EQ(edit->text(), QStringLiteral("Ban"));
 }
 
-TEST_F(ListRoutines, AttachedAutoCompleteRunsOnKeyRelease)
+TEST_F(ListRoutines, AttachedAutoCompleteCompletesWhatIsTypedIntoTheBox)
 {
     QWidget host;
-    QComboBox* combo = comboOf(&host, {"Apple", "Apricot"});
+    QComboBox* combo = comboOf(&host, {"Apple", "Apricot", "Banana"});
     AttachAutoComplete(combo);
     host.show();
-    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Apr"));
+    combo->setFocus();
+    // The keys go where the keyboard sends them: to the combo box, which has the focus.
+    QTest::keyClicks(combo, QStringLiteral("apr"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("Apricot"));
+    EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(combo->lineEdit()->selectedText(), QStringLiteral("icot"));
+
+    // Typing on over the completed part leaves every entry: the box then holds no entry, only the text.
+    QTest::keyClicks(combo, QStringLiteral("icot pie"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Apricot pie"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    // Backspace does not complete again; typing back to an entry chooses it.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(combo, Qt::Key_Backspace);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Apricot"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    QTest::keyClick(combo, Qt::Key_Backspace);
+    QTest::keyClicks(combo, QStringLiteral("t"));
+    EXPECT_EQ(combo->currentIndex(), 1);
 }
 
 TEST_F(ListRoutines, ItemDataFindersAndCopy)

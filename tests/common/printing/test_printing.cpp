@@ -1,15 +1,23 @@
 // The printing library and list printing, printed to PDF and read back with pdftotext: the house layout, page
 // breaks and footers, the printer dialog's cancel, failures that cancel the job, and the small routines.
 #include "qmtest.h"
+#include "pdftext.h"
 #include "printing/cprintlistview.h"
+#include "printing/printtextdocument.h"
+#include "printing/widgetpicture.h"
+#include "visual.h"
 #include "clock.h"
 #include "errorlog.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -390,6 +398,103 @@ TEST_F(PrintingTest, PrintsAnItemViewWithItsHeaderAndModel)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Ada Brook")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("0113 496 0000")));
     EXPECT_FALSE(p[0].contains(QStringLiteral("secret note")));
+}
+
+TEST_F(PrintingTest, TextDocumentPrintsPageAfterPageInsideItsMargins)
+{
+    QTextDocument doc;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(10);
+    doc.setDefaultFont(font);
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("First page"));
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(newPage);
+    c.insertText(QStringLiteral("Second page"));
+    c.insertBlock(newPage);
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    for (int i = 1; i <= 90; ++i) {
+        c.insertText(QStringLiteral("Line%1 of a long part that flows on from one page to the next until its end.").arg(i));
+        c.insertBlock(justified);
+    }
+    c.insertText(QStringLiteral("THE END"));
+
+    qm::PrintTextDocument(*canvas, doc, 1440);
+    const int printed = canvas->pageCount();
+    EXPECT_GE(printed, 4);
+    canvas->EndDoc();
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_EQ(out.count(), printed);
+    EXPECT_EQ(out.text(0), QStringLiteral("First page"));
+    EXPECT_EQ(out.text(1), QStringLiteral("Second page"));
+    EXPECT_TRUE(out.text(printed - 1).endsWith(QStringLiteral("THE END")));
+    const QString all = out.text();
+    qsizetype at = 0;
+    for (int i = 1; i <= 90; ++i) {
+        const qsizetype next = all.indexOf(QStringLiteral("Line%1 ").arg(i), at);
+        ASSERT_GT(next, at) << "line " << i;
+        at = next;
+    }
+    qm::test::expectWordsInsideMargins(out, 72.0);
+}
+
+TEST_F(PrintingTest, TextDocumentsFollowWhatIsPrintedAndRefuseMarginsWiderThanThePaper)
+{
+    QTextDocument empty;
+    qm::PrintTextDocument(*canvas, empty, 1440);
+    EXPECT_EQ(canvas->pageCount(), 1);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Help sheet"));
+    qm::PrintTextDocument(*canvas, doc, 1440);
+    EXPECT_EQ(canvas->pageCount(), 2);
+    try {
+        qm::PrintTextDocument(*canvas, doc, 7 * 1440);
+        ADD_FAILURE() << "no error";
+    } catch (const qm::QmError& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+    EXPECT_EQ(canvas->pageCount(), 2);
+    canvas->EndDoc();
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.text(0), QString());
+    EXPECT_EQ(out.text(1), QStringLiteral("Help sheet"));
+}
+
+TEST_F(PrintingTest, AWidgetPrintsAsThePictureItRendersItselfEvenWhenHidden)
+{
+    // A red panel with a child label, never shown: the picture is the widget's own rendering.
+    QWidget panel;
+    panel.resize(120, 60);
+    panel.setAutoFillBackground(true);
+    QPalette pal = panel.palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    panel.setPalette(pal);
+    auto* label = new QLabel(QStringLiteral("Net worth"), &panel);
+    label->setGeometry(0, 40, 120, 20);
+
+    const QSizeF size = qm::PrintWidgetPicture(*canvas, &panel, 567, 1134);
+    EXPECT_DOUBLE_EQ(size.width(), qm::pixelsToTwipsX(120));
+    EXPECT_DOUBLE_EQ(size.height(), qm::pixelsToTwipsY(60));
+    const auto pictures = canvas->pictures(0);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].area, QRectF(567, 1134, size.width(), size.height()));
+    const QImage image = pictures[0].picture.toImage();
+    EXPECT_GE(image.width(), 240); // drawn finer than the screen
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(canvas->CurrentY(), 0); // the print position is left alone
+
+    // A widget without an area prints nothing.
+    QWidget empty;
+    empty.resize(0, 0);
+    EXPECT_TRUE(qm::PrintWidgetPicture(*canvas, &empty, 0, 0).isEmpty());
+    EXPECT_TRUE(qm::PrintWidgetPicture(*canvas, nullptr, 0, 0).isEmpty());
+    EXPECT_EQ(canvas->pictures(0).size(), 1);
+
+    canvas->EndDoc();
+    EXPECT_EQ(pages().size(), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "sampledata.h"
 
 #include <QFile>
+#include <cmath>
 #include <sqlite3.h>
 
 using qm::test::RawDb;
@@ -156,6 +157,89 @@ TEST_F(SampleTest, StagedSampleOpensThroughTheDataAccessObject)
     ASSERT_EQ(access.RunCommand(QStringLiteral("SELECT PropertyName FROM tblProperties ORDER BY PropertyName")), 0);
     EXPECT_EQ(access.RecordSet()->RecordCount(), 3);
     access.Disconnect();
+}
+
+// What a new user judges the program by: the shipped sample holds its figures the way the program stores and
+// works them out, so that opening a holding and pressing Update changes nothing.
+class StagedSample : public qm::test::QmTest {
+protected:
+    void SetUp() override
+    {
+        QmTest::SetUp();
+        const QString staged = qm::test::stageDir() + QStringLiteral("/sample.mdb");
+        ASSERT_TRUE(QFile::exists(staged));
+        ASSERT_TRUE(QFile::copy(staged, path(QStringLiteral("sample.mdb"))));
+        db = std::make_unique<RawDb>(path(QStringLiteral("sample.mdb")), qm::dataFilePassword());
+        ASSERT_TRUE(db->isOpen()) << db->error().toStdString();
+    }
+    std::unique_ptr<RawDb> db;
+};
+
+TEST_F(StagedSample, RatesAreFractionsAndEstimatesAreTheSumOfTheirParts)
+{
+    for (const char* table : {"tblProperties", "tblAssets"}) {
+        SCOPED_TRACE(table);
+        const auto rows = db->rows(QStringLiteral(
+            "SELECT AgencySaleFee, CapitalAppreciation, IncomeAppreciation, EstimatedIncome, "
+            "total(RentalIncome) + total(DividendIncome) + total(InterestIncome) + total(OtherIncome), EstimatedCosts, "
+            "total(ServiceExpense) + total(RepairExpense) + total(LegalAdminExpense) + total(OtherExpense) FROM %1 GROUP BY rowid")
+                                       .arg(QLatin1String(table)));
+        ASSERT_FALSE(rows.isEmpty()) << db->error().toStdString();
+        for (const auto& r : rows) {
+            // 3 % is stored as 0.03: the forms show the fraction times 100.
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GE(r[c].toDouble(), 0.0) << c;
+                EXPECT_LT(r[c].toDouble(), 0.25) << c;
+            }
+            EXPECT_NEAR(r[3].toDouble(), r[4].toDouble(), 0.005) << "yearly income";
+            EXPECT_NEAR(r[5].toDouble(), r[6].toDouble(), 0.005) << "yearly costs";
+        }
+    }
+    EXPECT_DOUBLE_EQ(db->value(QStringLiteral("SELECT max(CapitalAppreciation) FROM tblProperties WHERE CapitalAppreciation>0")).toDouble(),
+                     0.03);
+}
+
+// The mortgage was entered a year ago as a running loan: its payment is its balance then over the months
+// left of its term, the payments since follow from it, and the scheduled payment counts down from it.
+TEST_F(StagedSample, TheMortgageAgreesWithItsPaymentsAndSchedule)
+{
+    const auto loans = db->rows(QStringLiteral("SELECT TransactionAccountID, Term, StartDate, CurrentPaymentTerm, CurrentPaymentBasis, "
+                                               "InterestRate, AmountOutstanding, OpeningBalance FROM tblLoans"));
+    ASSERT_EQ(loans.size(), 1);
+    const auto& loan = loans[0];
+    const QVariant account = loan[0];
+    const int term = loan[3].toInt();
+    const double basis = loan[4].toDouble(), rate = loan[5].toDouble() / 12, owed = loan[6].toDouble();
+    EXPECT_EQ(loan[7].toDouble(), 0.0) << "the program keeps no opening balance on a loan";
+
+    // The opening valuation is the basis, on the day the loan was entered, with the months then left.
+    const auto first = db->rows(QStringLiteral("SELECT Amount, TransactionDate FROM tblTransactions WHERE AccountID=? AND Type=6 "
+                                               "ORDER BY TransactionDate LIMIT 1"),
+                                {account});
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_DOUBLE_EQ(first[0][0].toDouble(), basis);
+    const QDate start = qm::oleDateToDate(loan[2].toDouble()), entered = qm::oleDateToDate(first[0][1].toDouble());
+    EXPECT_EQ(term, loan[1].toInt() - ((entered.year() - start.year()) * 12 + entered.month() - start.month()));
+
+    const double payment = std::round(basis * rate / (1 - std::pow(1 + rate, -term)) * 100) / 100;
+    const auto payments = db->rows(QStringLiteral("SELECT p.Amount, total(c.Amount) FROM tblTransactions p JOIN tblTransactions c "
+                                                  "ON c.SpID=p.TransactionID AND c.SubcategoryID=292 WHERE p.AccountID=? "
+                                                  "GROUP BY p.TransactionID, p.Amount"),
+                                  {account});
+    ASSERT_GE(payments.size(), 12);
+    double repaid = 0;
+    for (const auto& p : payments) {
+        EXPECT_DOUBLE_EQ(p[0].toDouble(), payment);
+        repaid += p[1].toDouble();
+    }
+    EXPECT_NEAR(basis - repaid, owed, 0.005) << "the balance is the basis less the capital repaid since";
+
+    const auto item = db->rows(QStringLiteral("SELECT Amount, RemainingInstances, Invoice FROM tblScheduledItems WHERE Type=9 AND AccountID=?"),
+                               {account});
+    ASSERT_EQ(item.size(), 1);
+    EXPECT_DOUBLE_EQ(item[0][0].toDouble(), payment);
+    EXPECT_EQ(item[0][1].toInt(), term - int(payments.size()));
+    EXPECT_EQ(item[0][2].toString(), QString()) << "no blank stands in for a reference";
 }
 
 } // namespace

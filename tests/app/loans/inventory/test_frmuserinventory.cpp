@@ -360,6 +360,13 @@ TEST_F(InventoryTest, FiltersSearchOrderAndSorting)
     page->Search(QStringLiteral("cot's"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Baby cot's mattress")});
     EXPECT_EQ(page->TotalText(), QStringLiteral("£30.00"));
+    // "%" and "_" are looked for as typed; a search longer than any description finds nothing, quietly.
+    for (const QString& typed : {QStringLiteral("%"), QStringLiteral("_"), QString(70000, QLatin1Char('a'))}) {
+        page->Search(typed);
+        EXPECT_TRUE(listed().isEmpty()) << typed.left(10).toStdString();
+    }
+    EXPECT_FALSE(errorLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("LIKE")));
+    page->Search(QStringLiteral("cot's"));
 
     // Enter keeps the filter; a delete resets it.
     newItem(QStringLiteral("Mirror"));

@@ -413,6 +413,12 @@ TEST_F(MainWindowTest, LayoutPlacesSideBarAndPage)
     QWidget* bar = window->NavBar(QStringLiteral("Loans"));
     QWidget* page = window->UserForm(QStringLiteral("Loans"));
     const int side = window->NavBar(QStringLiteral("Properties and Assets"))->width();
+    // One width for every side bar, never below the first one's design width nor what a bar's links need.
+    EXPECT_GE(side, qm::twipsToPixelsX(2205));
+    for (NavBarForm* other : window->NavBars().Items()) {
+        EXPECT_EQ(other->width(), side) << other->NavBarKey().toStdString();
+        EXPECT_GE(side, other->NeededWidth()) << other->NavBarKey().toStdString();
+    }
     EXPECT_EQ(bar->x(), 0);
     EXPECT_EQ(page->x(), side);
     EXPECT_EQ(page->width(), window->centralWidget()->width() - side - qm::twipsToPixelsX(100));

@@ -5,10 +5,12 @@
 #include "settings/appstate.h"
 #include "settings/plugins.h"
 #include "settings/registrydefaults.h"
+#include "settings/templatesfolder.h"
 
 #include "qmglobal.h"
 #include "registry.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -170,4 +172,29 @@ TEST(PluginRecordTest, ExtraPropertiesKeepOrderRefuseRepeatsAndRaiseForUnknownNa
     EXPECT_EQ(p.GetPropertyName(2), QStringLiteral("Colour"));
     EXPECT_EQ(p.GetPropertyData(QStringLiteral("WIDTH")).toString(), QStringLiteral("800"));
     EXPECT_THROW(p.GetPropertyData(QStringLiteral("Height")), qm::QmError);
+}
+
+// The letter templates' folder: the default data folder's "Templates/", the open file's while no default
+// folder has been saved yet, the working folder's for a bare file name.
+TEST(TemplatesFolderTest, FollowsTheDefaultFolderElseTheOpenFile)
+{
+    const QString savedDefault = gDefaultDBPath;
+    const QString savedPath = gDataFilePath;
+    const struct {
+        const char* defaultPath;
+        const char* filePath;
+        QString folder;
+    } cases[] = {
+        {"/home/me/Quillmoor/", "/media/stick/", QStringLiteral("/home/me/Quillmoor/Templates/")},
+        {"", "/media/stick/", QStringLiteral("/media/stick/Templates/")},
+        {"/home/me/Quillmoor", "", QStringLiteral("/home/me/Quillmoor/Templates/")},
+        {"", "", QDir::currentPath() + QStringLiteral("/Templates/")},
+    };
+    for (const auto& c : cases) {
+        gDefaultDBPath = QString::fromLatin1(c.defaultPath);
+        gDataFilePath = QString::fromLatin1(c.filePath);
+        EXPECT_EQ(qm::shell::TemplatesFolder(), c.folder) << c.defaultPath << " " << c.filePath;
+    }
+    gDefaultDBPath = savedDefault;
+    gDataFilePath = savedPath;
 }

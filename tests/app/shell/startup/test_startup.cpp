@@ -1,8 +1,11 @@
 // The start-up sequence and the shut-down: the file choice, the version rule, one running program, compaction
 // and the program started on a copy of the template.
-#include "qmtest.h"
+#include "startedprogram.h"
 
 #include "files/datafiles.h"
+#include "home/dataenvironment.h"
+#include "home/datareports.h"
+#include "home/frmuserreports.h"
 #include "settings/appstate.h"
 #include "settings/commandline.h"
 #include "settings/encryption.h"
@@ -30,6 +33,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QProcess>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <sqlite3.h>
 #include <functional>
@@ -111,19 +117,6 @@ private:
     int m_home = 0;
 };
 
-// Copies the build's program-folder pictures into a test's program folder.
-void copyPictures(const QString& programFolder)
-{
-    const QString from = qm::test::stageDir() + QStringLiteral("/images");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = programFolder + QStringLiteral("/images/") + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 class StartupTest : public qm::test::QmTest {
 protected:
     void SetUp() override
@@ -137,7 +130,7 @@ protected:
         dataFile = qm::test::copyTemplate(folder() + QStringLiteral("/Data"), QStringLiteral("qm.mdb"));
         ASSERT_FALSE(dataFile.isEmpty());
         ASSERT_TRUE(QFile::copy(qm::test::templateFile(), path(QStringLiteral("ndb.mdb"))));
-        copyPictures(folder());
+        qm::test::copyStagedPictures(folder());
         qm::shell::setCommandLineArguments({});
         qm::shell::setSplashMinimumMs(0);
         qm::setFilePasswordIterations(2000);
@@ -380,6 +373,45 @@ TEST_F(StartupTest, AFailedCompactionAtExitIsReportedAndSwitchesCompactionOff)
     EXPECT_TRUE(askedContains(QStringLiteral("frmMessageOK|Error|There was a problem during routine maintenance of the database. "
                                              "The error returned was: ")));
     EXPECT_EQ(field(*other, QStringLiteral("tblSettings"), QStringLiteral("DefaultCompressionActive")).toInt(), 0);
+}
+
+TEST_F(StartupTest, AfterOpeningReportsFileExitCompactsTheFile)
+{
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+    ASSERT_TRUE(main);
+    main->show();
+    // The report gallery by its toolbar button, then a built-in report from its browser.
+    QWidget* button = main->Toolbar()->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbrNav_Reports")));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(main->GetActiveUserForm(), QStringLiteral("Reports"));
+    auto* tree = main->NavBar(QStringLiteral("Reports"))->findChild<QTreeView*>(QStringLiteral("tvwReportBrowser"));
+    ASSERT_TRUE(tree);
+    QModelIndex summary;
+    auto* model = tree->model();
+    for (int g = 0; g < model->rowCount() && !summary.isValid(); ++g)
+        for (int r = 0; r < model->rowCount(model->index(g, 0)); ++r)
+            if (model->index(r, 0, model->index(g, 0)).data().toString() == QStringLiteral("Projects summary"))
+                summary = model->index(r, 0, model->index(g, 0));
+    ASSERT_TRUE(summary.isValid());
+    tree->scrollTo(summary);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(summary).center());
+    auto* page = qobject_cast<frmUserReports*>(main->UserForm(QStringLiteral("Reports")));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->InternalReport()) << "the report is shown";
+    ASSERT_TRUE(qm::home::DataEnvironment1::instance().IsOpen());
+
+    // File > Exit: the compaction finds the file free.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
+    main->findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    EXPECT_FALSE(askedContains(QStringLiteral("routine maintenance"))) << asked().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(errorLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("3045")))
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    auto d = open(dataFile);
+    const QDateTime compacted = qm::fromOleDate(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultLastCompressed")).toDouble());
+    EXPECT_GE(compacted, before);
+    EXPECT_EQ(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultCompressionActive")).toInt(), 1);
 }
 
 TEST_F(StartupTest, CompactionIsNotDueWithinTheInterval)

@@ -109,6 +109,9 @@ TEST_F(ShellCommandsTest, QifImportReportsItsOutcome)
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().last(), QStringLiteral("Finished!|The import completed successfully. A total of 2 transactions were imported."));
     EXPECT_TRUE(calls().contains(QStringLiteral("Transactions:Signal(1)")));
+    // Its payees became contacts: every list of contacts hears of them.
+    for (const char* page : {"Contacts", "Properties and Assets", "Loans"})
+        EXPECT_TRUE(calls().contains(QLatin1String(page) + QStringLiteral(":Signal(0)"))) << page;
     EXPECT_EQ(transactionRows(), 2);
     EXPECT_TRUE(window->isEnabled());
 

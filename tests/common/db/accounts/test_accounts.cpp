@@ -76,6 +76,20 @@ TEST_F(Accounts, CurrencyAndAssetTypeOfAnAccount)
     EXPECT_EQ(GetAccountAssetType(db, 13), -1);
 }
 
+TEST_F(Accounts, CurrencyOfAnOwnerInOneLookUp)
+{
+    run("INSERT INTO tblLoans (LoanID, TransactionAccountID, Currency) VALUES (9, 14, NULL)");
+    EXPECT_EQ(GetHostCurrency(db, QStringLiteral("PROP"), 1), 24);
+    EXPECT_EQ(GetHostCurrency(db, QStringLiteral("ASSE"), 6), 68);
+    EXPECT_EQ(GetHostCurrency(db, QStringLiteral("LOAN"), 8), 5);
+    EXPECT_EQ(GetHostCurrency(db, QStringLiteral("PROP"), 99), -1) << "no row";
+    EXPECT_EQ(GetHostCurrency(db, QStringLiteral("LOAN"), 9), -1) << "no currency";
+    db.RunCommand(QStringLiteral("SELECT * FROM tblLoans"));
+    for (const char* other : {"", "PORT", "prop"})
+        EXPECT_EQ(GetHostCurrency(db, QString::fromLatin1(other), 1), -1) << other;
+    EXPECT_EQ(db.CommandString(), QStringLiteral("SELECT * FROM tblLoans")) << "no query for another owner code";
+}
+
 TEST_F(Accounts, TransactionAccountOfAnOwner)
 {
     EXPECT_EQ(GetHostTransactionAccount(db, QStringLiteral("PROP"), 1), 10);

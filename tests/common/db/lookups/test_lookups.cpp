@@ -83,6 +83,45 @@ TEST_F(Lookups, AFailingQueryLeavesTheComboAndReports)
     EXPECT_EQ(box.extra.value(QStringLiteral("icon")).toInt(), 3);
 }
 
+TEST_F(Lookups, PassOnFillersReturnTheErrorQuietlyAndKeepTheEntries)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Kept"), 7);
+    struct Case {
+        const char* sql;
+        const char* textField;
+        bool append;
+    };
+    const Case failing[] = {
+        {"SELECT Value, Display FROM lutNoSuchTable", "Display", false},
+        {"SELECT ID, Txt FROM tblSample ORDER BY ID", "Nope", false},
+        {"SELECT Value, Display FROM lutNoSuchTable", "Display", true},
+    };
+    for (const Case& c : failing) {
+        ClearCurrentError();
+        const int rc = c.append ? AppendComboFromLUTPassOn(&db, &combo, QString::fromLatin1(c.sql), QString::fromLatin1(c.textField),
+                                                           QStringLiteral("ID"))
+                                : FillComboFromLUTPassOn(&db, &combo, QString::fromLatin1(c.sql), QString::fromLatin1(c.textField),
+                                                         QStringLiteral("ID"));
+        EXPECT_NE(rc, 0) << c.sql;
+        EXPECT_FALSE(CurrentError().description.isEmpty()) << c.sql;
+        ASSERT_EQ(combo.count(), 1) << c.sql;
+        EXPECT_EQ(combo.itemText(0), QStringLiteral("Kept"));
+    }
+    EXPECT_EQ(dialogs->count(), 0);
+    EXPECT_FALSE(errorLogLines().join('\n').contains(QStringLiteral("A problem occurred getting LUT")));
+
+    // Done: the same entries as the reporting fillers, ids bound.
+    const QString sql = QStringLiteral("SELECT ID, Txt FROM tblSample WHERE ID<>? ORDER BY ID");
+    EXPECT_EQ(FillComboFromLUTPassOn(&db, &combo, sql, QStringLiteral("Txt"), QStringLiteral("ID"), {2}), 0);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("Mill House"));
+    EXPECT_EQ(combo.itemData(1, kItemDataRole).toInt(), 3);
+    EXPECT_EQ(AppendComboFromLUTPassOn(&db, &combo, sql, QStringLiteral("Txt"), QStringLiteral("ID"), {1}), 0);
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemData(3, kItemDataRole).toInt(), 3);
+}
+
 TEST_F(Lookups, AMissingFieldOrNullIdFailsAndKeepsWhatWasLoaded)
 {
     clsComboBoxItems items;

@@ -1,0 +1,22 @@
+// The size of a window laid out by its layout: the design size where that is room enough, more where the
+// layout needs more with the desktop's fonts, so no window is ever smaller than its contents.
+#pragma once
+
+class QWidget;
+
+namespace qm {
+
+// Gives `window` (which has its layout) the design size in twips, grown to what its layout needs, and keeps
+// its minimum size at the layout's minimum from then on (also when its texts change later).
+void SizeWindowToLayout(QWidget* window, double designWidthTwips, double designHeightTwips);
+
+} // namespace qm
+
+namespace qm {
+
+// Texts placed by hand (labels, tick boxes and options at twips positions under `root`) that need more room
+// than their design size with the desktop's fonts take it where it is free: first to the right on their own
+// line, then downwards for a wrapped text. Controls that a layout places are left to it.
+void FitPlacedTexts(QWidget* root);
+
+} // namespace qm

@@ -1,0 +1,17 @@
+// Names of the files the program writes itself (merged letters, copied documents): a name that no file in
+// the folder has yet, made from texts that may come from the data file.
+#pragma once
+#include <QString>
+
+namespace qm {
+
+// The full path of a file called `name` in `folder` that does not exist yet: `name` itself when it is free,
+// else "name (2).ext", "name (3).ext" and on (the number goes before the last extension). `folder` may end
+// with "/" or not.
+QString FreeFileName(const QString& folder, const QString& name);
+
+// `text` made fit to be part of a file name: "/" and control characters are dropped and the ends trimmed, so
+// a name taken from a record can neither leave its folder nor hide a line break.
+QString PlainFileNamePart(const QString& text);
+
+} // namespace qm

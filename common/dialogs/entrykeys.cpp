@@ -1,0 +1,109 @@
+// Keys and checks of entry boxes (see entrykeys.h).
+#include "entrykeys.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
+
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+const QString kCheckName = QStringLiteral("qmLeaveCheck");
+
+// The checks of one box, a child of the box that watches its focus.
+class LeaveChecks : public QObject {
+public:
+    explicit LeaveChecks(QWidget* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        setObjectName(kCheckName);
+        box->installEventFilter(this);
+    }
+
+    void add(std::function<void()> check) { m_checks.push_back(std::move(check)); }
+
+    void run()
+    {
+        if (m_busy)
+            return;
+        const QScopedValueRollback<bool> busy(m_busy, true);
+        for (const auto& check : m_checks)
+            check();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusOut && leftForAnotherWidget(static_cast<QFocusEvent*>(event)))
+            run();
+        return false;
+    }
+
+private:
+    bool leftForAnotherWidget(const QFocusEvent* event) const
+    {
+        switch (event->reason()) {
+        case Qt::PopupFocusReason:        // its own list or calendar opened
+        case Qt::ActiveWindowFocusReason: // a window over it (a question) or another program
+            return false;
+        default:
+            break;
+        }
+        if (!m_box->isEnabled() || !m_box->isVisible())
+            return false;
+        // Into its own list (a window of its own, made by the box) or any other drop-down: still in the box.
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == m_box || w->windowType() == Qt::Popup)
+                return false;
+        return true;
+    }
+
+    QWidget* m_box;
+    std::vector<std::function<void()>> m_checks;
+    bool m_busy = false;
+};
+
+LeaveChecks* checksOf(const QWidget* w)
+{
+    return static_cast<LeaveChecks*>(w->findChild<QObject*>(kCheckName, Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void AddLeaveCheck(QWidget* box, std::function<void()> check)
+{
+    if (!box || !check)
+        return;
+    LeaveChecks* checks = checksOf(box);
+    if (!checks)
+        checks = new LeaveChecks(box);
+    checks->add(std::move(check));
+}
+
+void FinishFocusedCheck(const QWidget* scope)
+{
+    QWidget* focus = scope ? scope->window()->focusWidget() : QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (LeaveChecks* checks = checksOf(w)) {
+            checks->run();
+            return;
+        }
+    }
+}
+
+bool KeyForOpenList(const QObject* receiver)
+{
+    if (!receiver || !receiver->isWidgetType())
+        return false;
+    // Also once the list has closed on the key's shortcut stage: the key's press still comes to the list.
+    const QWidget* window = static_cast<const QWidget*>(receiver)->window();
+    return window && window->windowType() == Qt::Popup;
+}
+
+} // namespace qm

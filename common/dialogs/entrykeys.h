@@ -1,0 +1,29 @@
+// Keys and checks of entry boxes as a user meets them.
+//
+// A box's own check (a typed name completed or added after a question, a typed date finished) runs when the
+// focus leaves the box. The program's buttons take no focus, so a button or key that saves first finishes
+// the check of the box that still has the focus; otherwise the save would store what the box held before
+// its check. And a key typed in an open drop-down list (a combo box's list, a calendar) belongs to that
+// list: the keys a form routes itself (Enter saves, Esc cancels) leave it alone.
+#pragma once
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace qm {
+
+// Adds a check that runs whenever the focus leaves box for another widget of its window: not for its own
+// drop-down list, a window that opens over it (the check's own question), or the box being hidden or
+// disabled (a cleared or cancelled panel). A check never runs inside itself.
+void AddLeaveCheck(QWidget* box, std::function<void()> check);
+
+// Runs the checks of the box that has the focus in scope's window (the nearest box with checks among the
+// focus widget and its parents); without scope, in the active window. Nothing when there is none.
+void FinishFocusedCheck(const QWidget* scope = nullptr);
+
+// True when receiver lies in a drop-down window (a combo box's list, a calendar, a menu): its keys are that
+// window's own, also the press of a key that closed it (Return chooses the item, Esc closes the list).
+bool KeyForOpenList(const QObject* receiver);
+
+} // namespace qm

@@ -1,0 +1,92 @@
+// The letter templates' folder (see templatefolder.h).
+#include "templatefolder.h"
+
+#include "qmglobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qm::letters {
+
+QString NormalisedFolder(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QStringList TemplatePatterns(const QString& filterExt)
+{
+    if (filterExt.isEmpty() || filterExt.compare(QLatin1String("dot"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("*.dotx"), QStringLiteral("*.docx"), QStringLiteral("*.ott"), QStringLiteral("*.odt")};
+    return {QStringLiteral("*.") + filterExt};
+}
+
+QString AddFileFilter(const QString& filterExt)
+{
+    return kProductName + QStringLiteral(" Files (") + TemplatePatterns(filterExt).join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QStringList ListTemplates(const QString& folder, const QString& filterExt)
+{
+    QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!dir.exists())
+        return {};
+    // Without QDir::CaseSensitive the patterns match without letter case; hidden files are left out.
+    return dir.entryList(TemplatePatterns(filterExt), QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+}
+
+QString TemplatePath(const QString& folder, const QString& entry)
+{
+    return NormalisedFolder(folder) + entry;
+}
+
+QString AddedTemplatePath(const QString& folder, const QString& source)
+{
+    const QString base = folder.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : NormalisedFolder(folder);
+    return base + QFileInfo(source).fileName();
+}
+
+FolderChange AddTemplate(const QString& folder, const QString& source)
+{
+    const QFileInfo from(source);
+    if (!from.isFile())
+        return {false, QStringLiteral("The file \"%1\" was not found.").arg(QDir::toNativeSeparators(source))};
+    const QString target = AddedTemplatePath(folder, source);
+    const QFileInfo to(target);
+    if (to.exists() && to.canonicalFilePath() == from.canonicalFilePath())
+        return {true, QString()};
+    if (!QDir().mkpath(to.absolutePath()))
+        return {false, QStringLiteral("The folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(to.absolutePath()))};
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {false, in.errorString()};
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return {false, out.errorString()};
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty())
+            return {false, in.errorString()};
+        if (out.write(chunk) != chunk.size())
+            return {false, out.errorString()};
+    }
+    if (!out.commit())
+        return {false, out.errorString()};
+    return {true, QString()};
+}
+
+FolderChange DeleteTemplate(const QString& folder, const QString& entry)
+{
+    // Entries are plain names of the folder's own files.
+    if (entry.isEmpty() || QFileInfo(entry).fileName() != entry || entry == QLatin1String("..") || entry == QLatin1String("."))
+        return {false, QStringLiteral("\"%1\" is not a template of this folder.").arg(entry)};
+    QFile file(TemplatePath(folder.isEmpty() ? QDir::currentPath() : folder, entry));
+    if (!file.remove())
+        return {false, file.errorString()};
+    return {true, QString()};
+}
+
+} // namespace qm::letters

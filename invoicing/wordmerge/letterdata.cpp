@@ -1,0 +1,177 @@
+// The texts a letter's bookmarks get (see letterdata.h).
+#include "letterdata.h"
+
+#include "clock.h"
+#include "clsadoaccess.h"
+#include "clsrecordset.h"
+#include "convert/conversions.h"
+#include "errorlog.h"
+#include "oledate.h"
+
+#include <QLocale>
+#include <QObject>
+#include <exception>
+
+namespace qm::wordmerge {
+
+namespace {
+
+// Where each bookmark of the vocabulary reads its text.
+enum class Source { Contact, Landlord, RentAmount, RentDue, RentFrequency, Nothing };
+struct Reading {
+    Source source;
+    const char* column; // in lower case
+};
+
+const QHash<QString, Reading>& vocabulary()
+{
+    static const QHash<QString, Reading> names = {
+        {QStringLiteral("LandlordDisplayName"), {Source::Landlord, "displayname"}},
+        {QStringLiteral("NextRentDue"), {Source::Nothing, ""}},
+        {QStringLiteral("RentAmount"), {Source::RentAmount, ""}},
+        {QStringLiteral("RentDue"), {Source::RentDue, ""}},
+        {QStringLiteral("RentFrequency"), {Source::RentFrequency, ""}},
+        {QStringLiteral("Address1"), {Source::Contact, "address1"}},
+        {QStringLiteral("Address2"), {Source::Contact, "address2"}},
+        {QStringLiteral("City"), {Source::Contact, "city"}},
+        {QStringLiteral("County"), {Source::Contact, "county"}},
+        {QStringLiteral("Region"), {Source::Contact, "region"}},
+        {QStringLiteral("PostCode"), {Source::Contact, "postcode"}},
+        {QStringLiteral("Title"), {Source::Contact, "title"}},
+        {QStringLiteral("FirstName"), {Source::Contact, "firstname"}},
+        {QStringLiteral("LastName"), {Source::Contact, "lastname"}},
+        {QStringLiteral("DisplayName"), {Source::Contact, "displayname"}},
+        {QStringLiteral("LandlordBankAccNum"), {Source::Landlord, "bankaccountnumber"}},
+        {QStringLiteral("LandlordBankSortCode"), {Source::Landlord, "banksortcode"}},
+        {QStringLiteral("LandlordBankBranch"), {Source::Landlord, "bankbranch"}},
+        {QStringLiteral("LandlordBankName"), {Source::Landlord, "bankname"}},
+        {QStringLiteral("TenantBankAccNum"), {Source::Contact, "bankaccountnumber"}},
+        {QStringLiteral("TenantBankSortCode"), {Source::Contact, "banksortcode"}},
+        {QStringLiteral("TenantBankBranch"), {Source::Contact, "bankbranch"}},
+        {QStringLiteral("TenantBankName"), {Source::Contact, "bankname"}},
+        {QStringLiteral("TenantBankAddress"), {Source::Contact, "bankbranch"}},
+    };
+    return names;
+}
+
+// The first row of a bound query on the object's current slot, or null when there is none.
+clsRecordset* firstRow(clsADOAccess& db, const QString& sql, const QVariantList& params)
+{
+    if (db.RunCommand(sql, params) != 0)
+        return nullptr;
+    clsRecordset* rs = db.RecordSet();
+    return rs && !rs->Eof() ? rs : nullptr;
+}
+
+QString text(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+} // namespace
+
+LetterData::LetterData(clsADOAccess& db, QObject* exRate, int contactId, int landlordId)
+{
+    m_contact = readContact(db, contactId);
+    int landlord = landlordId;
+    if (landlord <= 0) {
+        // No landlord named: the default owner's name and bank details.
+        QVariant owner;
+        landlord = db.GetField(QStringLiteral("DefaultOwnerID"), owner, QStringLiteral("tblSettings")) == 0 && !owner.isNull()
+                       ? owner.toInt()
+                       : 0;
+    }
+    m_landlord = readContact(db, landlord);
+    readRent(db, exRate, contactId);
+}
+
+LetterData::Row LetterData::readContact(clsADOAccess& db, int contactId)
+{
+    Row row;
+    if (contactId <= 0)
+        return row;
+    clsRecordset* rs = firstRow(db, QStringLiteral("SELECT * FROM tblContacts WHERE ContactID=?"), {contactId});
+    if (!rs)
+        return row;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const QString value = text(rs->Fields(i));
+        if (!value.isEmpty())
+            row.insert(rs->FieldName(i).toLower(), value);
+    }
+    return row;
+}
+
+void LetterData::readRent(clsADOAccess& db, QObject* exRate, int contactId)
+{
+    if (contactId <= 0)
+        return;
+    clsRecordset* rs = firstRow(
+        db,
+        QStringLiteral("SELECT a.RentalAmount, a.StartDate, a.PaymentsPerYear, p.Currency AS PropertyCurrency, "
+                       "l.Display AS FrequencyName FROM tblAgreements a "
+                       "LEFT JOIN tblProperties p ON p.AgreementID = a.AgreementID "
+                       "LEFT JOIN lutSelectionLookup l ON l.Type = 3 AND l.Value = a.PaymentsPerYear "
+                       "WHERE a.AgreementActive <> 0 AND a.Signatory1ContactID = ? "
+                       "ORDER BY (p.PropertyID IS NULL), a.StartDate DESC, a.AgreementID DESC LIMIT 1"),
+        {contactId});
+    if (!rs)
+        return;
+    const QVariant amount = rs->Fields(QStringLiteral("RentalAmount"));
+    const QVariant currency = rs->Fields(QStringLiteral("PropertyCurrency"));
+    const QVariant start = rs->Fields(QStringLiteral("StartDate"));
+    const int frequency = rs->Fields(QStringLiteral("PaymentsPerYear")).toInt();
+    m_rentFrequency = text(rs->Fields(QStringLiteral("FrequencyName")));
+
+    // The rent in the property's currency, through the currency object the caller handed over.
+    if (exRate && !amount.isNull() && !currency.isNull()) {
+        QString formatted;
+        try {
+            if (QMetaObject::invokeMethod(exRate, "FormatInCurrency", Qt::DirectConnection, Q_RETURN_ARG(QString, formatted),
+                                          Q_ARG(double, amount.toDouble()), Q_ARG(int, currency.toInt()), Q_ARG(int, 0),
+                                          Q_ARG(bool, false)))
+                m_rentAmount = formatted;
+        } catch (const std::exception& e) {
+            LogError(0, QStringLiteral("The rent of a letter could not be formatted: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    const QDate due = start.isNull() ? QDate() : LatestDueBefore(qm::oleDateToDate(start.toDouble()), frequency, qm::Clock::today());
+    if (due.isValid())
+        m_rentDue = QLocale().toString(due, QLocale::LongFormat);
+}
+
+QDate LetterData::LatestDueBefore(const QDate& start, int frequency, const QDate& today)
+{
+    if (!start.isValid() || !FrequencyHasStep(frequency))
+        return QDate();
+    QDate latest = start;
+    for (int steps = 1;; ++steps) {
+        const QDate next = GetNextDate(start, frequency, steps).date();
+        if (!next.isValid() || next >= today)
+            return latest;
+        latest = next;
+    }
+}
+
+std::optional<QString> LetterData::TextFor(const QString& bookmark) const
+{
+    const auto it = vocabulary().constFind(bookmark);
+    if (it == vocabulary().constEnd())
+        return std::nullopt;
+    const QString column = QLatin1String(it->column);
+    switch (it->source) {
+    case Source::Contact: return m_contact.value(column);
+    case Source::Landlord: return m_landlord.value(column);
+    case Source::RentAmount: return m_rentAmount;
+    case Source::RentDue: return m_rentDue;
+    case Source::RentFrequency: return m_rentFrequency;
+    case Source::Nothing: break;
+    }
+    return QString();
+}
+
+QString LetterData::ContactName() const
+{
+    return m_contact.value(QStringLiteral("displayname"));
+}
+
+} // namespace qm::wordmerge

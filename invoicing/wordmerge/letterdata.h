@@ -1,0 +1,63 @@
+// What a letter says about its contact, its landlord and the contact's tenancy: the texts of the bookmark
+// names a letter template may carry, read from the data file once per letter (every query binds its ids).
+//
+//   "Address1", "Address2", "City", "County", "Region", "PostCode", "Title", "FirstName", "LastName",
+//   "DisplayName"           the contact's column of that name (letter case of the column not counting, so
+//                           "PostCode" reads Postcode; the contact table has no Region, which stays empty)
+//   "TenantBankAccNum", "TenantBankSortCode", "TenantBankBranch", "TenantBankName", "TenantBankAddress"
+//                           the contact's bank details (the address is the branch)
+//   "LandlordDisplayName", "LandlordBankAccNum", "LandlordBankSortCode", "LandlordBankBranch", "LandlordBankName"
+//                           the landlord's name and bank details: the contact LandlordID, or the default owner
+//                           of tblSettings when LandlordID names none (0 or -1)
+//   "RentAmount"            the rent of the contact's active agreement as money without decimals, in the
+//                           currency of the property whose current agreement it is (empty without a currency
+//                           object)
+//   "RentDue"               the agreement's latest due date before today in the long date format: the start date
+//                           stepped by its payment frequency (each step counted from the start), the start date
+//                           itself while the first step is not yet past; empty for a code without a step
+//   "RentFrequency"         the payment frequency's name
+//   "NextRentDue"           known, and left empty
+// The rent bookmarks read the one active agreement of which the contact is first signatory (the current
+// agreement of a property first, then the latest start). Bookmark names are compared exactly, letter case
+// included; any other name is left alone.
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class clsADOAccess;
+class QObject;
+
+namespace qm::wordmerge {
+
+class LetterData {
+public:
+    // Reads everything a letter for `contactId` may need. `exRate` is the currency object (may be null).
+    LetterData(clsADOAccess& db, QObject* exRate, int contactId, int landlordId);
+
+    // The text for a bookmark name; nothing for a name outside the vocabulary. An empty text when the value
+    // is missing.
+    std::optional<QString> TextFor(const QString& bookmark) const;
+
+    // The contact's display name (for the document's file name).
+    QString ContactName() const;
+
+    // The latest due date before `today` of an agreement starting on `start` with payment frequency
+    // `frequency`; `start` itself while start + one step is not before today; an invalid date for a code
+    // without a step or no start.
+    static QDate LatestDueBefore(const QDate& start, int frequency, const QDate& today);
+
+private:
+    using Row = QHash<QString, QString>; // column name in lower case -> text
+    static Row readContact(clsADOAccess& db, int contactId);
+    void readRent(clsADOAccess& db, QObject* exRate, int contactId);
+
+    Row m_contact;
+    Row m_landlord;
+    QString m_rentAmount;
+    QString m_rentDue;
+    QString m_rentFrequency;
+};
+
+} // namespace qm::wordmerge

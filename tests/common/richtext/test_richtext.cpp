@@ -1,0 +1,317 @@
+// Rich-text reading and writing: what the templates and saved documents use, malformed input, and a saved
+// document read back to the same text and formatting.
+#include "qmtest.h"
+
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+#include "richtext/textunits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+using namespace qm::test;
+
+namespace {
+
+QTextDocument* readDoc(const QByteArray& rtf, QString* error = nullptr)
+{
+    auto* doc = new QTextDocument;
+    qm::RtfReader reader;
+    const bool ok = reader.read(rtf, *doc);
+    if (error)
+        *error = reader.errorString();
+    if (!ok) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+QStringList blocks(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+// The character format at the first occurrence of `text`.
+QTextCharFormat formatAt(QTextDocument& doc, const QString& text)
+{
+    QTextCursor c = doc.find(text);
+    EXPECT_FALSE(c.isNull()) << text.toStdString();
+    QTextCursor at(&doc);
+    at.setPosition(c.selectionStart() + 1);
+    return at.charFormat();
+}
+
+QTextBlock blockWith(QTextDocument& doc, const QString& text)
+{
+    return doc.find(text).block();
+}
+
+} // namespace
+
+class RichText : public QmTest {};
+
+TEST_F(RichText, ReadsTheFormattingOfTemplates)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}\n"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\n"
+        "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Secret title}}{\\*\\generator Writer;}\n"
+        "\\pard\\qc\\sb120\\sa240\\f1\\fs28\\b AGREEMENT\\b0\\par\n"
+        "\\pard\\qj\\li357\\ri720\\fi-180\\f0\\fs20 Plain {\\i italic} {\\ul under}{\\ulnone  not} {\\cf1 red} {\\strike gone}"
+        "{\\super 2}\\par\n"
+        "\\pard\\madeup42 Tab\\tab and\\line break \\'a3\\'80 \\u8364?\\uc0\\u8211 \\u-3913  x\\emdash\\lquote q\\rquote\\~\\par\n"
+        "\\page\\pard\\keepn New page {\\*\\unknowndest hidden {nested}}{\\pict\\bin3 {}}} shown}";
+    QString error;
+    std::unique_ptr<QTextDocument> doc(readDoc(rtf, &error));
+    ASSERT_TRUE(doc) << error.toStdString();
+
+    EXPECT_EQ(blocks(*doc), (QStringList{QStringLiteral("AGREEMENT"), QStringLiteral("Plain italic under not red gone2"),
+                                         QStringLiteral("Tab\tand\u2028break \u00a3\u20ac \u20ac\u2013\uf0b7 x\u2014\u2018q\u2019\u00a0"),
+                                         QStringLiteral("New page  shown")}));
+    const QTextCharFormat title = formatAt(*doc, QStringLiteral("AGREEMENT"));
+    EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{QStringLiteral("Times New Roman")});
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 14.0);
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_EQ(blockWith(*doc, QStringLiteral("AGREEMENT")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_NEAR(qm::DocumentYToTwips(blockWith(*doc, QStringLiteral("AGREEMENT")).blockFormat().topMargin()), 120, 0.01);
+    EXPECT_NEAR(qm::DocumentYToTwips(blockWith(*doc, QStringLiteral("AGREEMENT")).blockFormat().bottomMargin()), 240, 0.01);
+
+    const QTextBlockFormat body = blockWith(*doc, QStringLiteral("Plain")).blockFormat();
+    EXPECT_EQ(body.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    EXPECT_NEAR(qm::DocumentXToTwips(body.leftMargin()), 357, 0.01);
+    EXPECT_NEAR(qm::DocumentXToTwips(body.rightMargin()), 720, 0.01);
+    EXPECT_NEAR(qm::DocumentXToTwips(body.textIndent()), -180, 0.01);
+    EXPECT_EQ(formatAt(*doc, QStringLiteral("Plain")).fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    EXPECT_DOUBLE_EQ(formatAt(*doc, QStringLiteral("Plain")).fontPointSize(), 10.0);
+    EXPECT_NE(formatAt(*doc, QStringLiteral("Plain")).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt(*doc, QStringLiteral("italic")).fontItalic());
+    EXPECT_FALSE(formatAt(*doc, QStringLiteral("Plain")).fontItalic());
+    EXPECT_TRUE(formatAt(*doc, QStringLiteral("under")).fontUnderline());
+    EXPECT_FALSE(formatAt(*doc, QStringLiteral("not")).fontUnderline());
+    EXPECT_EQ(formatAt(*doc, QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(formatAt(*doc, QStringLiteral("gone")).fontStrikeOut());
+    EXPECT_EQ(formatAt(*doc, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+
+    const QTextBlock last = blockWith(*doc, QStringLiteral("New page"));
+    EXPECT_TRUE(last.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(last.blockFormat().property(qm::kRtfKeepWithNext).toBool());
+    EXPECT_FALSE(doc->toPlainText().contains(QStringLiteral("Secret")));
+    EXPECT_FALSE(doc->toPlainText().contains(QStringLiteral("hidden")));
+}
+
+TEST_F(RichText, ReadsBulletedAndNumberedParagraphs)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\n"
+        "\\pard Intro\\par\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent357{\\pntxtb\\'B7}}\\fi-357\\li357 One\\par\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent357{\\pntxtb\\'B7}}\\fi-357\\li357 Two\\par\n"
+        "\\pard After\\par\n"
+        "\\pard{\\listtext 1.\\tab}\\ls1\\li720 Word item\\par\n"
+        "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720 Numbered}";
+    std::unique_ptr<QTextDocument> doc(readDoc(rtf));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(blocks(*doc), (QStringList{"Intro", "One", "Two", "After", "Word item", "Numbered"}));
+    QTextList* list = blockWith(*doc, QStringLiteral("One")).textList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(blockWith(*doc, QStringLiteral("Two")).textList(), list);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_NEAR(qm::DocumentXToTwips(blockWith(*doc, QStringLiteral("One")).blockFormat().leftMargin()), 357, 0.01);
+    EXPECT_FALSE(blockWith(*doc, QStringLiteral("Intro")).textList());
+    EXPECT_FALSE(blockWith(*doc, QStringLiteral("After")).textList());
+    ASSERT_TRUE(blockWith(*doc, QStringLiteral("Word item")).textList());
+    ASSERT_TRUE(blockWith(*doc, QStringLiteral("Numbered")).textList());
+    EXPECT_EQ(blockWith(*doc, QStringLiteral("Numbered")).textList()->format().style(), QTextListFormat::ListDecimal);
+}
+
+TEST_F(RichText, MalformedInputIsRefusedAndLeavesTheDocumentAlone)
+{
+    const struct {
+        QByteArray rtf;
+        const char* error;
+    } cases[] = {
+        {"Hello, world", "not a rich text"},
+        {"", "not a rich text"},
+        {"{\\rtf1 Hello", "ends before all of its groups are closed"},
+        {"{\\rtf1 Hello}}", "goes on after the end"},
+        {"{\\rtf1 Hello} trailing", "goes on after the end"},
+        {"{\\rtf1 \\'4", "ends inside a character code"},
+        {"{\\rtf1 \\'zz}", "bad character code"},
+        {"{\\rtf1 \\bin999 x}", "broken binary run"},
+        {"{\\rtf1 text\\", "ends inside a control word"},
+        {"{\\rtf1 " + QByteArray(150, '{') + QByteArray(150, '}') + "}", "more than 100 levels deep"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("kept"));
+        qm::RtfReader reader;
+        EXPECT_FALSE(reader.read(c.rtf, doc)) << c.rtf.left(40).constData();
+        EXPECT_TRUE(reader.errorString().contains(QLatin1String(c.error))) << reader.errorString().toStdString();
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("kept"));
+    }
+    // Within the limit, nesting is fine; trailing blanks and NULs after the document are too.
+    QTextDocument doc;
+    qm::RtfReader reader;
+    EXPECT_TRUE(reader.read("{\\rtf1 " + QByteArray(90, '{') + "deep" + QByteArray(90, '}') + QByteArray("}\r\n\0\0", 5), doc));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("deep"));
+}
+
+TEST_F(RichText, InsertsAFragmentWithItsFormattingAtTheCursor)
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Before <X> after"));
+    QTextCursor c = doc.find(QStringLiteral("<X>"));
+    qm::RtfReader reader;
+    ASSERT_TRUE(reader.insert("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b bold\\b0  plain}", c));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Before bold plain after"));
+    EXPECT_EQ(formatAt(doc, QStringLiteral("bold")).fontWeight(), QFont::Bold);
+    EXPECT_NE(formatAt(doc, QStringLiteral("plain")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(c.position(), QStringLiteral("Before bold plain").size());
+    // A broken fragment inserts nothing.
+    QTextCursor d = doc.find(QStringLiteral("after"));
+    EXPECT_FALSE(reader.insert("{\\rtf1 broken", d));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Before bold plain after"));
+    EXPECT_TRUE(qm::RtfReader::isRtf(QStringLiteral("  {\\rtf1 x}")));
+    EXPECT_FALSE(qm::RtfReader::isRtf(QStringLiteral("a {\\rtf1 x}")));
+}
+
+TEST_F(RichText, ASavedDocumentReadsBackTheSame)
+{
+    QTextDocument doc;
+    QFont base(QStringLiteral("Tahoma"));
+    base.setPointSizeF(10);
+    doc.setDefaultFont(base);
+    QTextCursor c(&doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setBottomMargin(qm::TwipsToDocumentY(120));
+    c.setBlockFormat(centred);
+    QTextCharFormat big;
+    big.setFontFamilies(QStringList{QStringLiteral("Arial Black")});
+    big.setFontPointSize(12);
+    big.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("TITLE {with} \\braces\\"), big);
+
+    QTextBlockFormat indented;
+    indented.setLeftMargin(qm::TwipsToDocumentX(357));
+    indented.setTextIndent(qm::TwipsToDocumentX(-100));
+    indented.setAlignment(Qt::AlignJustify);
+    indented.setProperty(qm::kRtfKeepWithNext, true);
+    c.insertBlock(indented);
+    QTextCharFormat plain;
+    plain.setFontPointSize(10);
+    c.insertText(QStringLiteral("Rent \u00a3650 \u20ac5 caf\u00e9 \u4e2d\u6587 \U0001F600 tab\there"), plain);
+    QTextCharFormat coloured = plain;
+    coloured.setForeground(QColor(0, 0, 128));
+    coloured.setBackground(QColor(255, 255, 0));
+    coloured.setFontItalic(true);
+    coloured.setFontUnderline(true);
+    c.insertText(QStringLiteral(" coloured"), coloured);
+
+    QTextBlockFormat item;
+    item.setLeftMargin(qm::TwipsToDocumentX(357));
+    c.insertBlock(item);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(0);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("Not keep any pets at the Property."), plain);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Not to smoke."), plain);
+
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(newPage);
+    c.insertText(QStringLiteral("Second page"), plain);
+    c.insertBlock(QTextBlockFormat());
+
+    const QString file = path(QStringLiteral("saved.rtf"));
+    qm::RtfWriter writer;
+    ASSERT_TRUE(writer.writeFile(doc, file)) << writer.errorString().toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi"));
+    for (char ch : bytes)
+        EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+
+    QTextDocument back;
+    back.setDefaultFont(base);
+    qm::RtfReader reader;
+    ASSERT_TRUE(reader.readFile(file, back)) << reader.errorString().toStdString();
+    EXPECT_EQ(blocks(back).join(QLatin1Char('|')).toStdString(), blocks(doc).join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(formatAt(back, QStringLiteral("TITLE")).fontFamilies().toStringList(), QStringList{QStringLiteral("Arial Black")});
+    EXPECT_EQ(formatAt(back, QStringLiteral("TITLE")).fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(formatAt(back, QStringLiteral("TITLE")).fontPointSize(), 12.0);
+    EXPECT_EQ(blockWith(back, QStringLiteral("TITLE")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_NEAR(qm::DocumentYToTwips(blockWith(back, QStringLiteral("TITLE")).blockFormat().bottomMargin()), 120, 0.01);
+    EXPECT_EQ(formatAt(back, QStringLiteral("Rent")).fontFamilies().toStringList(), QStringList{QStringLiteral("Tahoma")});
+    const QTextBlockFormat ind = blockWith(back, QStringLiteral("Rent")).blockFormat();
+    EXPECT_NEAR(qm::DocumentXToTwips(ind.leftMargin()), 357, 0.01);
+    EXPECT_NEAR(qm::DocumentXToTwips(ind.textIndent()), -100, 0.01);
+    EXPECT_EQ(ind.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    EXPECT_TRUE(ind.property(qm::kRtfKeepWithNext).toBool());
+    const QTextCharFormat col = formatAt(back, QStringLiteral("coloured"));
+    EXPECT_EQ(col.foreground().color(), QColor(0, 0, 128));
+    EXPECT_EQ(col.background().color(), QColor(255, 255, 0));
+    EXPECT_TRUE(col.fontItalic());
+    EXPECT_TRUE(col.fontUnderline());
+    QTextList* list = blockWith(back, QStringLiteral("pets")).textList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(blockWith(back, QStringLiteral("smoke")).textList(), list);
+    EXPECT_NEAR(qm::DocumentXToTwips(blockWith(back, QStringLiteral("pets")).blockFormat().leftMargin()), 357, 0.01);
+    EXPECT_TRUE(blockWith(back, QStringLiteral("Second page")).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_FALSE(blockWith(back, QStringLiteral("Second page")).textList());
+
+    // Written again, the document gives the same file.
+    EXPECT_EQ(qm::RtfWriter().write(back).toStdString(), bytes.toStdString());
+}
+
+TEST_F(RichText, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("text"));
+    qm::RtfWriter writer;
+    EXPECT_FALSE(writer.writeFile(doc, folder()));
+    EXPECT_FALSE(writer.errorString().isEmpty());
+    EXPECT_FALSE(writer.writeFile(doc, path(QStringLiteral("missing/folder/x.rtf"))));
+    EXPECT_FALSE(writer.errorString().isEmpty());
+
+    qm::RtfReader reader;
+    QTextDocument back;
+    EXPECT_FALSE(reader.readFile(path(QStringLiteral("nothing.rtf")), back));
+    EXPECT_FALSE(reader.errorString().isEmpty());
+    EXPECT_FALSE(reader.readFile(folder(), back));
+}
+
+TEST_F(RichText, TheSuppliedTemplatesReadAndEveryCutOfThemIsRefused)
+{
+    const std::pair<const char*, const char*> templates[] = {
+        {"Assured Shorthold Tenancy Agreement.rtf", "<TENANTOPTIONALOBLIGATIONS>"},
+        {"Section 21 Notice.rtf", "<MOVEOUTDATE>"},
+    };
+    for (const auto& [name, placeholder] : templates) {
+        QFile supplied(qm::test::stageDir() + QStringLiteral("/Data/Templates/") + QString::fromLatin1(name));
+        ASSERT_TRUE(supplied.open(QIODevice::ReadOnly)) << name;
+        const QByteArray whole = supplied.readAll();
+        QTextDocument doc;
+        qm::RtfReader reader;
+        ASSERT_TRUE(reader.read(whole, doc)) << reader.errorString().toStdString();
+        EXPECT_TRUE(doc.toPlainText().contains(QLatin1String(placeholder))) << name;
+        const qsizetype end = whole.lastIndexOf('}');
+        for (qsizetype cut = 0; cut < end; cut += 7) {
+            QTextDocument part;
+            EXPECT_FALSE(reader.read(whole.left(cut), part)) << name << " cut at " << cut;
+        }
+    }
+}

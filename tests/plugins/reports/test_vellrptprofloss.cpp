@@ -1,0 +1,443 @@
+// The profit-and-loss report in the real main window at 1024x700, opened as a user opens it (the toolbar's
+// Reports button, then its node under "Financial reports" in the report browser): its controls and their
+// defaults, the sections and totals with money converted from a dollar property, the scope and owner, the
+// date presets, the CSV export, printing, and what a failure leaves usable.
+#include "reportpagefixture.h"
+
+#include "proflosscontrol.h"
+#include "reportcontrol.h"
+#include "reportrowmodel.h"
+
+#include "clock.h"
+#include "controls/datepicker.h"
+#include "home/reportpluginloader.h"
+#include "oledate.h"
+#include "qmflbutton.h"
+#include "qmhltxt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace qm::reports::test {
+namespace {
+
+constexpr int kRent = 12;
+constexpr int kRepairs = 900;
+
+class ProfLossTest : public ReportPageTest {
+protected:
+    void SetUp() override
+    {
+        ReportPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Half a pound to the dollar.
+        rates.SetDollarRate(kPounds, 0.5);
+        exec("INSERT INTO tblContacts (ContactID, DisplayName) VALUES (1, 'Alice'), (2, 'Bob')");
+        exec("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, OwnerID) VALUES "
+             "(1, 'Elm Cottage', 100, 24, 1), (2, 'Maple House', 200, 68, 2)");
+        exec("INSERT INTO tblLoans (LoanID, TransactionAccountID, PropertyID, Currency) VALUES (1, 110, 1, 24), (2, 120, 1, 24)");
+        exec("INSERT INTO tblPortfolioList (PortfolioID, PortfolioName) VALUES (7, 'Lettings')");
+        exec("INSERT INTO tblCategory (CategoryID, Display, CategoryType, TaxDeductable) VALUES (900, 'Repairs', 3, -1)");
+        window->resize(1024, 700);
+        window->show();
+    }
+    void exec(const char* sql, const QVariantList& params = {})
+    {
+        ASSERT_EQ(db.RunCommand(QString::fromUtf8(sql), params), 0) << sql;
+    }
+    void add(int account, int category, double amount, const QDate& date = QDate(2004, 5, 1), double vat = 0)
+    {
+        exec("INSERT INTO tblTransactions (AccountID, Type, Amount, VAT, TransactionDate, CategoryID, SubcategoryID, SpID) "
+             "VALUES (?, ?, ?, ?, ?, ?, 0, 0)",
+             {account, category == kRent ? 2 : 3, amount, vat, qm::toOleDate(date), category});
+    }
+
+    // The Reports button of the toolbar, then the report's node in the browser.
+    QWidget* openReport()
+    {
+        for (QAction* a : window->Toolbar()->actions())
+            if (a->text() == QLatin1String("Reports"))
+                QTest::mouseClick(window->Toolbar()->widgetForAction(a), Qt::LeftButton);
+        QWidget* control = clickBrowserNode(QStringLiteral("VellRptProfLoss"));
+        if (control)
+            busy = std::make_unique<QSignalSpy>(control, SIGNAL(PluginBusy()));
+        return control;
+    }
+    ReportControl* control() const { return qobject_cast<ReportControl*>(report()); }
+    ReportRowModel& rows() const { return *control()->Rows(); }
+    // The rows as "KEY|column 1|column 2|column 3|column 4", spacer rows as their key alone.
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int r = 0; r < rows().Count(); ++r) {
+            if (rows().Key(r).startsWith(QLatin1String("BLANK"))) {
+                out << QStringLiteral("BLANK");
+                continue;
+            }
+            QStringList cells{rows().Key(r)};
+            for (const char* column : {"TITLE", "ITEM", "VALUE", "VAT"})
+                cells << rows().Text(r, QString::fromLatin1(column)).trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString itemOf(const QString& key) const
+    {
+        const int r = rows().Find(key);
+        return r < 0 ? QString() : rows().Text(r, QStringLiteral("ITEM"));
+    }
+    QString valueOf(const QString& key) const
+    {
+        const int r = rows().Find(key);
+        return r < 0 ? QString() : rows().Text(r, QStringLiteral("VALUE"));
+    }
+    int rebuilds() const { return busy ? static_cast<int>(busy->count()) : 0; }
+    void click(const char* name) { clickWidget(reportChild<QWidget>(name)); }
+    QRadioButton* option(int index) const
+    {
+        for (QRadioButton* o : report()->findChildren<QRadioButton*>(QStringLiteral("optPortORProp")))
+            if (o->property("Index").toInt() == index)
+                return o;
+        return nullptr;
+    }
+    QByteArray fileBytes(const QString& name)
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool showsWhole(QWidget* w) const
+    {
+        if (!w || !w->isVisible())
+            return false;
+        const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        const QRect page(reportPage()->mapTo(window.get(), QPoint(0, 0)), reportPage()->size());
+        return window->rect().contains(inWindow) && page.contains(inWindow);
+    }
+
+    std::unique_ptr<QSignalSpy> busy;
+};
+
+TEST_F(ProfLossTest, OpensFromTheBrowserWithEveryControlShownWholeAndItsDefaults)
+{
+    ASSERT_NE(openReport(), nullptr);
+    QStandardItem* node = reportBrowser() ? reportBrowser()->Node(QStringLiteral("VellRptProfLoss")) : nullptr;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(), "Profit & Loss Sheet");
+    ASSERT_NE(node->parent(), nullptr);
+    EXPECT_EQ(node->parent()->text(), "Financial reports");
+    EXPECT_EQ(window->GetActiveUserForm(), "Reports");
+    EXPECT_EQ(reportChild<QLabel>("lblTitle")->text(), "Profit & Loss Sheet");
+    for (const char* name : {"lblTitle", "cmdExport", "fraItems", "cmbProperties", "cmbPortfolio", "fraFilters", "Label3",
+                             "cmbContacts", "chkIncome", "chkExpense", "chkExcludeNonTax", "chkHideUnused", "vbuRefresh", "Image1",
+                             "cmdPrint", "Shape1", "Line1", "Label1", "Label5", "Label6", "lblTax", "lvwReport", "fraDateRange",
+                             "Label4", "cmbDateRange", "Label30", "dtFrom", "Label2", "dtTo"}) {
+        QWidget* w = reportChild<QWidget>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(showsWhole(w)) << name;
+    }
+    EXPECT_NE(reportChild<QLabel>("lblWorking"), nullptr);
+    EXPECT_NE(qobject_cast<QMFlButton*>(reportChild<QWidget>("cmdExport")), nullptr);
+    EXPECT_NE(qobject_cast<QMHLTxt*>(reportChild<QWidget>("vbuRefresh")), nullptr);
+    EXPECT_NE(qobject_cast<QMHLTxt*>(reportChild<QWidget>("cmdPrint")), nullptr);
+    EXPECT_EQ(reportChild<QMFlButton>("cmdExport")->ButtonText(), "Export to Excel...");
+    EXPECT_EQ(reportChild<QGroupBox>("fraItems")->title(), "Items to include");
+    EXPECT_EQ(reportChild<QGroupBox>("fraFilters")->title(), "Filters");
+
+    // Scope: "Everything" chosen and bold; the lists hold the holdings and portfolios, disabled.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(option(i), nullptr) << i;
+        EXPECT_EQ(option(i)->font().bold(), i == 0);
+    }
+    EXPECT_TRUE(option(0)->isChecked());
+    auto* holdings = reportChild<QComboBox>("cmbProperties");
+    EXPECT_FALSE(holdings->isEnabled());
+    EXPECT_EQ(holdings->count(), 2);
+    EXPECT_EQ(holdings->itemData(1).toInt(), 200);
+    EXPECT_EQ(reportChild<QComboBox>("cmbPortfolio")->currentText(), "Lettings");
+    auto* owner = reportChild<QComboBox>("cmbContacts");
+    EXPECT_EQ(owner->currentText(), "[Any]");
+    EXPECT_EQ(owner->itemText(owner->count() - 1), "[Any]");
+    EXPECT_EQ(owner->toolTip(), "Only show assets relating to this owner");
+
+    EXPECT_TRUE(reportChild<QCheckBox>("chkIncome")->isChecked());
+    EXPECT_TRUE(reportChild<QCheckBox>("chkExpense")->isChecked());
+    EXPECT_FALSE(reportChild<QCheckBox>("chkExcludeNonTax")->isChecked());
+    EXPECT_TRUE(reportChild<QCheckBox>("chkHideUnused")->isChecked());
+    EXPECT_EQ(reportChild<QCheckBox>("chkExcludeNonTax")->toolTip(), "Check to include only those items related to your tax return");
+    auto* presets = reportChild<QComboBox>("cmbDateRange");
+    EXPECT_EQ(presets->count(), 15);
+    EXPECT_EQ(presets->currentIndex(), -1);
+    EXPECT_EQ(presets->itemText(5), "Last tax year");
+    EXPECT_FALSE(qm::PickerHasDate(reportChild<QDateTimeEdit>("dtFrom")));
+    EXPECT_FALSE(qm::PickerHasDate(reportChild<QDateTimeEdit>("dtTo")));
+
+    // No transactions: no account in the scope.
+    EXPECT_EQ(lines(), QStringList({"BLANK", "VALUETOTALTITLE||No information to display.||", "BLANK"}));
+    EXPECT_TRUE(control()->lvwReport()->isVisible());
+}
+
+TEST_F(ProfLossTest, NothingRebuildsBeforeTheListsAreFirstLoaded)
+{
+    QWidget parent;
+    std::unique_ptr<QWidget> made(qm::home::CreateReportControl(QStringLiteral("VellRptProfLoss.ProfLoss"), &parent));
+    ASSERT_NE(made, nullptr);
+    made->setProperty("db", QVariant::fromValue<QObject*>(&db));
+    made->setProperty("ExRate", QVariant::fromValue<QObject*>(&rates));
+    made->setProperty("BaseCurrency", kPounds);
+    QSignalSpy spy(made.get(), SIGNAL(PluginBusy()));
+    QMetaObject::invokeMethod(made.get(), "Display");
+    EXPECT_EQ(spy.count(), 1);
+    made->findChild<QCheckBox*>(QStringLiteral("chkIncome"))->click();
+    clickWidget(made->findChild<QWidget*>(QStringLiteral("vbuRefresh")));
+    auto* presets = made->findChild<QComboBox*>(QStringLiteral("cmbDateRange"));
+    QTest::keyClick(presets, Qt::Key_Down);
+    EXPECT_EQ(presets->currentText(), "Last week");
+    EXPECT_TRUE(qm::PickerHasDate(made->findChild<QDateTimeEdit*>(QStringLiteral("dtFrom")))) << "the preset still sets the pickers";
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(ProfLossTest, SectionsSubtotalsAndTheGrandTotalWithADollarPropertyConverted)
+{
+    add(100, kRent, 1000);
+    add(100, kRepairs, 250, QDate(2004, 5, 2), 43.75);
+    ASSERT_NE(openReport(), nullptr);
+    EXPECT_EQ(lines(), QStringList({"TITLEINCOME|INCOME|||", "BLANK", "CATTITLE12|Rent||£1,000.00|£0.00",
+                                    "SUBTOTALINCOMESEP|||_________|_____", "BLANK", "VALUESUBTOTALINCOME||Subtotal|£1,000.00|£0.00",
+                                    "BLANK", "TITLEEXPENSES|EXPENSES|||", "BLANK", "CATTITLE900|Repairs||£250.00|£43.75",
+                                    "SUBTOTALEXPENSESEP|||_______|______", "BLANK",
+                                    "VALUESUBTOTALEXPENSE||Subtotal|£250.00|£43.75", "BLANK", "VALUETOTALSEP|||_______|_______",
+                                    "BLANK", "VALUETOTALTITLE||GRAND TOTAL|£750.00|-£43.75", "BLANK"}))
+        << lines().join('\n').toStdString();
+    const int total = rows().Find(QStringLiteral("VALUETOTALTITLE"));
+    for (const char* column : {"ITEM", "VALUE", "VAT"})
+        EXPECT_TRUE(rows().Bold(total, QString::fromLatin1(column))) << column;
+    EXPECT_EQ(rows().Colour(rows().Find(QStringLiteral("TITLEINCOME")), QStringLiteral("TITLE")), QColor(0, 0, 255));
+    EXPECT_TRUE(rows().Bold(rows().Find(QStringLiteral("TITLEINCOME")), QStringLiteral("TITLE")));
+    EXPECT_FALSE(rows().Bold(rows().Find(QStringLiteral("CATTITLE12")), QStringLiteral("TITLE")));
+
+    // $200 of rent on the dollar property counts £100.
+    add(200, kRent, 200);
+    click("vbuRefresh");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,100.00");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£850.00");
+
+    // Unused categories shown: every income and expense category, zero ones too.
+    click("chkHideUnused");
+    EXPECT_FALSE(reportChild<QCheckBox>("chkHideUnused")->isChecked());
+    EXPECT_GE(rows().Find(QStringLiteral("CATTITLE18")), 0) << "Other income";
+    EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£850.00");
+
+    // Printed: the title with a single ampersand, " as at ", the long date and a colon.
+    QStringList pages = printReportToPdf();
+    ASSERT_FALSE(pages.isEmpty());
+    // The PDF's text gives "fi" as its ligature.
+    pages.replaceInStrings(QString(QChar(0xFB01)), QStringLiteral("fi"));
+    const QString title = QStringLiteral("Profit & Loss Sheet as at ") + QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + ':';
+    EXPECT_TRUE(pages.first().contains(title)) << pages.first().toStdString();
+    EXPECT_TRUE(pages.join('\n').contains("GRAND TOTAL"));
+    EXPECT_TRUE(pages.join('\n').contains("£850.00"));
+}
+
+TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
+{
+    add(100, kRent, 1000);
+    add(100, kRepairs, 250);
+    ASSERT_NE(openReport(), nullptr);
+
+    // With data: the figures of the last build, categories of each section under its heading.
+    dialogs->push(path("pl.csv"));
+    click("cmdExport");
+    EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
+    EXPECT_EQ(dialogs->last().title, "Finished");
+    EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
+    EXPECT_EQ(fileBytes("pl.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\"Rent\",\"\",\"1000\",\"0\"\r\n"
+                                              "\r\nEXPENSES\r\n\r\n\"Repairs\",\"\",\"250\",\"0\"\r\n"));
+
+    click("chkIncome");
+    click("chkExpense");
+    EXPECT_EQ(lines(), QStringList({"BLANK", "VALUETOTALTITLE||No information to display.||", "BLANK"}));
+    EXPECT_TRUE(rows().Bold(1, QStringLiteral("ITEM")));
+
+    dialogs->push(path("empty"));
+    click("cmdExport");
+    EXPECT_EQ(dialogs->last().title, "Finished");
+    EXPECT_EQ(fileBytes("empty.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\r\nEXPENSES\r\n\r\n"));
+
+    // Cancelled: no file, no message.
+    const int asked = dialogs->count();
+    dialogs->pushCancel();
+    click("cmdExport");
+    EXPECT_EQ(dialogs->count(), asked + 1);
+    EXPECT_EQ(QDir(folder()).entryList({"*.csv"}).size(), 2);
+
+    // A target that cannot be written: the "Error" box, never "Finished".
+    QDir(folder()).mkdir(QStringLiteral("taken.csv"));
+    dialogs->push(path("taken.csv"));
+    click("cmdExport");
+    EXPECT_EQ(dialogs->last().title, "Error");
+    EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
+        << dialogs->last().text.toStdString();
+}
+
+TEST_F(ProfLossTest, ScopeOptionsListsAndTheOwner)
+{
+    add(100, kRent, 1000);
+    add(110, kRepairs, 30);
+    add(200, kRent, 400); // $400: £200
+    ASSERT_NE(openReport(), nullptr);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,200.00");
+
+    // "Asset:" alone does not rebuild; choosing a holding does, with its loans.
+    int before = rebuilds();
+    clickWidget(option(1));
+    EXPECT_TRUE(option(1)->isChecked());
+    EXPECT_TRUE(option(1)->font().bold());
+    EXPECT_TRUE(reportChild<QComboBox>("cmbProperties")->isEnabled());
+    EXPECT_FALSE(reportChild<QComboBox>("cmbPortfolio")->isEnabled());
+    EXPECT_EQ(rebuilds(), before);
+    QTest::keyClick(reportChild<QComboBox>("cmbProperties"), Qt::Key_Down);
+    EXPECT_EQ(reportChild<QComboBox>("cmbProperties")->currentText(), "Maple House");
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£200.00");
+    QTest::keyClick(reportChild<QComboBox>("cmbProperties"), Qt::Key_Up);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,000.00");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALEXPENSE")), "£30.00") << "the property's loan counts with it";
+    QList<int> accounts;
+    qobject_cast<CategoryReportControl*>(report())->GetTransAcc(&db, accounts, 1);
+    EXPECT_EQ(accounts, QList<int>({100, 110, 120}));
+
+    // "Everything" rebuilds at once.
+    before = rebuilds();
+    clickWidget(option(0));
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_FALSE(reportChild<QComboBox>("cmbProperties")->isEnabled());
+
+    // An owner typed that is no contact: "Error in TGet 0", then nothing to show.
+    auto* owner = reportChild<QComboBox>("cmbContacts");
+    owner->setFocus();
+    QTest::keyClick(owner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(owner, QStringLiteral("Nobody"));
+    EXPECT_EQ(owner->currentText(), "Nobody");
+    click("vbuRefresh");
+    bool told = false;
+    for (const qm::DialogRequest& r : dialogs->requests())
+        told = told || r.text == QLatin1String("Error in TGet 0");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(itemOf("VALUETOTALTITLE"), "No information to display.");
+
+    // Emptied, the owner is "[Any]" again and the report rebuilt.
+    before = rebuilds();
+    QTest::keyClick(owner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(owner, Qt::Key_Delete);
+    EXPECT_EQ(owner->currentText(), "[Any]");
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,200.00");
+
+    // Bob's holdings only: his dollar property.
+    owner->showPopup();
+    QTest::keyClick(owner->view(), Qt::Key_Home);
+    QTest::keyClick(owner->view(), Qt::Key_Down);
+    QTest::keyClick(owner->view(), Qt::Key_Return);
+    EXPECT_EQ(owner->currentText(), "Bob");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£200.00");
+}
+
+TEST_F(ProfLossTest, DatePresetsSetThePickersAndCustomWaitsForTheUser)
+{
+    setNow(QDateTime(QDate(2004, 7, 15), QTime(10, 0)));
+    add(100, kRent, 1000, QDate(2003, 3, 1));
+    add(100, kRent, 300, QDate(2004, 2, 1));
+    add(100, kRent, 7, QDate(2003, 12, 31));
+    ASSERT_NE(openReport(), nullptr);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,307.00");
+
+    auto* presets = reportChild<QComboBox>("cmbDateRange");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(presets, Qt::Key_Down);
+    EXPECT_EQ(presets->currentText(), "Last year");
+    EXPECT_EQ(qm::PickerDate(reportChild<QDateTimeEdit>("dtFrom")), QDate(2003, 1, 1));
+    EXPECT_EQ(qm::PickerDate(reportChild<QDateTimeEdit>("dtTo")), QDate(2003, 12, 31));
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,007.00");
+
+    const int before = rebuilds();
+    QTest::keyClick(presets, Qt::Key_End);
+    EXPECT_EQ(presets->currentText(), "Custom...");
+    EXPECT_EQ(qm::PickerDate(reportChild<QDateTimeEdit>("dtFrom")), QDate(2004, 7, 15));
+    EXPECT_FALSE(qm::PickerHasDate(reportChild<QDateTimeEdit>("dtTo")));
+    EXPECT_EQ(rebuilds(), before) << "Custom... waits for the user's dates";
+    EXPECT_TRUE(reportChild<QDateTimeEdit>("dtFrom")->hasFocus());
+
+    // The user steps the start back a year with the keyboard: the report follows.
+    auto* from = reportChild<QDateTimeEdit>("dtFrom");
+    QTest::keyClick(from, Qt::Key_Tab);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QTest::keyClick(from, Qt::Key_Down);
+    EXPECT_EQ(qm::PickerDate(from), QDate(2003, 7, 15));
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£307.00");
+}
+
+TEST_F(ProfLossTest, AFailedBuildLeavesTheScopeAndDatesUsable)
+{
+    add(100, kRent, 1000);
+    ASSERT_NE(openReport(), nullptr);
+    exec("ALTER TABLE tblCategory RENAME TO tblCategoryAway");
+    click("vbuRefresh");
+    EXPECT_EQ(dialogs->last().title, "The request could not be completed");
+    EXPECT_TRUE(dialogs->last().text.contains("Otherdata: Sub: Display")) << dialogs->last().text.toStdString();
+    EXPECT_FALSE(control()->lvwReport()->isVisible());
+    EXPECT_TRUE(reportChild<QGroupBox>("fraItems")->isEnabled());
+    EXPECT_TRUE(reportChild<QDateTimeEdit>("dtFrom")->isEnabled());
+    EXPECT_TRUE(reportChild<QDateTimeEdit>("dtTo")->isEnabled());
+
+    exec("ALTER TABLE tblCategoryAway RENAME TO tblCategory");
+    click("vbuRefresh");
+    EXPECT_TRUE(control()->lvwReport()->isVisible());
+    EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
+}
+
+TEST_F(ProfLossTest, ListsThatFailToLoadAtShowingLeaveAWorkingReport)
+{
+    add(100, kRent, 1000);
+    exec("ALTER TABLE tblPortfolioList RENAME TO tblPortfolioAway");
+    ASSERT_NE(openReport(), nullptr);
+    EXPECT_EQ(dialogs->last().title, "The request could not be completed");
+    EXPECT_TRUE(dialogs->last().text.contains("Otherdata: Sub: Show")) << dialogs->last().text.toStdString();
+    const int before = rebuilds();
+    click("vbuRefresh");
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
+    exec("ALTER TABLE tblPortfolioAway RENAME TO tblPortfolioList");
+}
+
+TEST_F(ProfLossTest, AControlShownAgainReloadsItsListsAndRebuildsOnce)
+{
+    add(100, kRent, 1000);
+    add(200, kRent, 400);
+    ASSERT_NE(openReport(), nullptr);
+    auto* owner = reportChild<QComboBox>("cmbContacts");
+    owner->showPopup();
+    QTest::keyClick(owner->view(), Qt::Key_Home);
+    QTest::keyClick(owner->view(), Qt::Key_Return);
+    EXPECT_EQ(owner->currentText(), "Alice");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,000.00");
+
+    const int before = rebuilds();
+    report()->hide();
+    report()->show();
+    EXPECT_EQ(owner->currentText(), "[Any]");
+    EXPECT_EQ(rebuilds(), before + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,200.00");
+}
+
+} // namespace
+} // namespace qm::reports::test

@@ -1,0 +1,228 @@
+// The loaded main window with the real report page and report browser, the staged report and document
+// plug-ins installed in the test's program folder with the staged "Plugins" entries of the installation's
+// store, a fresh data file with a currency object over it (home currency pounds sterling), and what a test
+// does with a report as a user does it: a click in the report browser, a click on the report's print link
+// answered with a PDF file, the PDF read back with pdftotext.
+//
+// Built from sectionlinksfixture.h; test executables that include it link qmvell_app and qm_reportframe.
+#pragma once
+#include "mainwindowfixture.h"
+
+#include "home/datareports.h"
+#include "home/frmnavbarreports.h"
+#include "home/frmuserreports.h"
+
+#include "clsadoaccess.h"
+#include "clsexchangerates.h"
+#include "qmdatatest.h"
+#include "reportrowmodel.h"
+#include "registry.h"
+#include "settings/appstate.h"
+#include "settings/plugins.h"
+#include "settings/settings.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardItem>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace qm::reports::test {
+
+// The staged program folder's plug-in folder.
+inline QString stagedPluginFolder()
+{
+    return qm::test::stageDir() + QStringLiteral("/plugins");
+}
+
+// A left click in the middle of a widget (or at `at`), sent to the child that lies there, as the mouse does.
+// A link whose caption does not cover its middle is clicked on the caption.
+inline void clickWidget(QWidget* w, QPoint at = QPoint(-1, -1))
+{
+    if (!w)
+        return;
+    if (at.x() < 0) {
+        at = w->rect().center();
+        const QList<QWidget*> children = w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!w->childAt(at) && children.size() == 1 && children.first()->isVisible())
+            at = children.first()->geometry().center();
+    }
+    QWidget* target = w->childAt(at);
+    if (!target)
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, at));
+}
+
+// The text of a PDF, one entry per page (pdftotext with the page layout kept).
+inline QStringList pdfPages(const QString& pdf)
+{
+    if (!QFileInfo::exists(pdf))
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class ReportPageTest : public qm::shell::test::MainWindowTest {
+protected:
+    static constexpr int kPounds = 24;
+
+    void SetUp() override
+    {
+        // A fixture may give further real pages (pageMaker set before this SetUp); Reports is always real.
+        pageMaker = [further = pageMaker](const QString& key) -> qm::shell::SectionPage* {
+            if (key == QLatin1String("Reports"))
+                return new frmUserReports;
+            return further ? further(key) : nullptr;
+        };
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(freshDataFile().isEmpty());
+        gDataFilePath = folder() + QLatin1Char('/');
+        gDataFileName = QStringLiteral("qm.mdb");
+        qm::test::attachDataFile(db, folder());
+        ASSERT_TRUE(installStagedPlugins());
+        m_previousRates = gExRate;
+        m_previousHome = gDefaultHomeCurrency;
+        rates.setWrkConn(&db);
+        rates.LoadExchangeRates();
+        rates.setHomeCurrency(kPounds);
+        gExRate = &rates;
+        gDefaultHomeCurrency = kPounds;
+    }
+    void TearDown() override
+    {
+        if (reportPage())
+            reportPage()->UnloadReport();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.Disconnect();
+        MainWindowTest::TearDown();
+        gExRate = m_previousRates;
+        gDefaultHomeCurrency = m_previousHome;
+        gPlugins.Clear();
+        gDataFilePath.clear();
+        gDataFileName.clear();
+    }
+
+    // Links the staged plug-ins into the test's program folder and reads the staged "Plugins" entries, as the
+    // program does at start-up.
+    bool installStagedPlugins()
+    {
+        QDir().mkpath(path(QStringLiteral("plugins")));
+        const QDir staged(stagedPluginFolder());
+        for (const QString& file : staged.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+            const QString to = path(QStringLiteral("plugins/") + file);
+            if (!QFile::link(staged.absoluteFilePath(file), to) && !QFile::copy(staged.absoluteFilePath(file), to))
+                return false;
+        }
+        const QString store = path(QStringLiteral("installation-registry.json"));
+        QFile::remove(store);
+        if (!QFile::copy(qm::test::stageDir() + QStringLiteral("/installation-registry.json"), store))
+            return false;
+        qm::RegistryStore::instance().reload();
+        gPlugins.Clear();
+        LoadPluginRegistry();
+        return true;
+    }
+
+    frmUserReports* reportPage() const
+    {
+        return window ? qobject_cast<frmUserReports*>(window->UserForm(QStringLiteral("Reports"))) : nullptr;
+    }
+    frmNavbarReports* reportBrowser() const
+    {
+        return window ? qobject_cast<frmNavbarReports*>(window->NavBar(QStringLiteral("Reports"))) : nullptr;
+    }
+    // The report control the page shows ("REPORT"), or nullptr.
+    QWidget* report() const { return reportPage() ? reportPage()->ctlDynamic() : nullptr; }
+    template <typename T>
+    T* reportChild(const char* name) const
+    {
+        return report() ? report()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // The main window shown at that size, then Tasks and Reports reached by their toolbar buttons: the report
+    // page as a user opens it from another section.
+    void openReportsByToolbar(QSize size = QSize(1024, 700))
+    {
+        window->resize(size);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const char* section : {"Tasks", "Reports"}) {
+            QToolButton* button = nullptr;
+            for (QAction* action : window->Toolbar()->actions())
+                if (action->text() == QLatin1String(section))
+                    button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+            ASSERT_NE(button, nullptr) << section;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    }
+    // The rows behind the report's list "lvwReport", or nullptr.
+    qm::reports::ReportRowModel* reportRows() const
+    {
+        auto* list = reportChild<QAbstractItemView>("lvwReport");
+        return list ? qobject_cast<qm::reports::ReportRowModel*>(list->model()) : nullptr;
+    }
+    // The texts of the row with that key in the given columns, "|"-joined ("<no row KEY>" when it is missing).
+    QString reportRowCells(const QString& key, std::initializer_list<const char*> columns) const
+    {
+        const int row = reportRows()->Find(key);
+        if (row < 0)
+            return QStringLiteral("<no row ") + key + QLatin1Char('>');
+        QStringList out;
+        for (const char* column : columns)
+            out << reportRows()->Text(row, QString::fromLatin1(column));
+        return out.join(QLatin1Char('|'));
+    }
+
+    // A mouse click on the browser's node of a plug-in (its "Plugins" entry name) or group; the Reports
+    // section is opened first when it is not on show. The shown report control, or nullptr.
+    QWidget* clickBrowserNode(const QString& key)
+    {
+        if (window->GetActiveUserForm() != QLatin1String("Reports"))
+            show(QStringLiteral("Reports"));
+        frmNavbarReports* browser = reportBrowser();
+        if (!browser)
+            return nullptr;
+        QStandardItem* node = browser->Node(key);
+        if (!node)
+            return nullptr;
+        QTreeView* tree = browser->tvwReportBrowser();
+        tree->scrollTo(node->index());
+        const QRect rect = tree->visualRect(node->index());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        return report();
+    }
+
+    // Prints the shown report with a click on its print link; the printer dialog is answered with `pdfName`
+    // in the test's folder. The PDF's pages (empty when nothing was printed).
+    QStringList printReportToPdf(const QString& pdfName = QStringLiteral("report.pdf"))
+    {
+        const QString pdf = path(pdfName);
+        QFile::remove(pdf);
+        dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
+        clickWidget(reportChild<QWidget>("cmdPrint"));
+        return pdfPages(pdf);
+    }
+
+    clsADOAccess db;
+    clsExchangeRates rates;
+
+private:
+    QObject* m_previousRates = nullptr;
+    int m_previousHome = 0;
+};
+
+} // namespace qm::reports::test
