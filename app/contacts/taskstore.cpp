@@ -14,17 +14,6 @@ namespace qm::tasks {
 
 namespace {
 
-QDateTime dateOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return !ok || d == 0 ? QDateTime() : qm::fromOleDate(d);
-}
-
 QVariant dateValue(const QDateTime& when)
 {
     return when.isValid() ? QVariant(when) : QVariant(0.0);
@@ -139,8 +128,6 @@ TaskRow taskRow(const clsRecordset& rs, const TaskColumns& c, int r)
     row.propertyName = text(c.property);
     const QVariant due = c.due >= 0 ? rs.value(r, c.due) : QVariant();
     const QVariant reminder = c.reminder >= 0 ? rs.value(r, c.reminder) : QVariant();
-    row.due = dateOf(due);
-    row.reminder = dateOf(reminder);
     storedDate(due, row.dueValue, row.dueNull);
     storedDate(reminder, row.reminderValue, row.reminderNull);
     return row;
@@ -177,6 +164,21 @@ int compareValues(const T& a, const T& b)
 }
 
 } // namespace
+
+QDateTime TaskRow::due() const
+{
+    return dueNull || dueValue == 0 ? QDateTime() : qm::fromOleDate(dueValue);
+}
+
+QDateTime TaskRow::reminder() const
+{
+    return reminderNull || reminderValue == 0 ? QDateTime() : qm::fromOleDate(reminderValue);
+}
+
+QDate TaskRow::dueDay() const
+{
+    return dueNull ? QDate() : qm::oleDateToDate(dueValue);
+}
 
 bool LoadTasks(clsADOAccess& db, const TaskFilter& filter, std::vector<TaskRow>& rows)
 {

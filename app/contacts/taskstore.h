@@ -40,13 +40,16 @@ struct TaskRow {
     int colour = 0;
     QString description;
     QString propertyName;
-    QDateTime due;
-    QDateTime reminder;
-    // The stored dates as the list's order compares them (Null comes before every number).
+    // The stored dates (OLE dates) as the list's order compares them (Null comes before every number).
     double dueValue = 0;
     bool dueNull = true;
     double reminderValue = 0;
     bool reminderNull = true;
+    // The dates in the local zone (invalid: none, Null or 0), made only when asked for: a date and time in
+    // the local zone costs a zone look-up, and a list holds thousands of rows.
+    QDateTime due() const;
+    QDateTime reminder() const;
+    QDate dueDay() const; // the day of due(), read without the local zone
 };
 
 // The task query of the filters that every view shares (search, completed, deferred, project).

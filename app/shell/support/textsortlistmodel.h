@@ -90,12 +90,13 @@ private:
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collator.setNumericMode(false);
-        std::vector<std::pair<QString, size_t>> keys;
+        // Each cell's sort key is made once; two keys compare as bytes.
+        std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i)
-            keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
+            keys.emplace_back(collator.sortKey(CellText(static_cast<int>(i), m_sortColumn)), i);
         std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            const int c = collator.compare(a.first, b.first);
+            const int c = a.first.compare(b.first);
             return m_ascending ? c < 0 : c > 0;
         });
         std::vector<Row> sorted;

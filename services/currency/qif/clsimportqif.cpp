@@ -56,6 +56,18 @@ int firstKey(clsADOAccess* db, const QString& sql, const QVariantList& params)
     return rs->Fields(0).toInt();
 }
 
+// Keeps changed pages in memory while it lives (the connection's default again afterwards).
+class CacheSpillOff {
+public:
+    explicit CacheSpillOff(clsADOAccess* db) : m_db(db) { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=OFF")); }
+    ~CacheSpillOff() { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=ON")); }
+    CacheSpillOff(const CacheSpillOff&) = delete;
+    CacheSpillOff& operator=(const CacheSpillOff&) = delete;
+
+private:
+    clsADOAccess* m_db;
+};
+
 } // namespace
 
 struct clsImportQIF::Run {
@@ -241,6 +253,9 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
             qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
                            QStringLiteral("The data file could not be opened for writing."), kSource);
         inTransaction = true;
+        // The whole import is one transaction: its changed pages stay in memory until it commits instead of
+        // going to the file (with a sync of the journal first) each time the page cache fills.
+        const CacheSpillOff spillOff(m_db);
         const QifReadSummary summary =
             reader.read([&](const QifRecord& r) { importRecord(run, r); }, {}, progress);
 

@@ -419,8 +419,8 @@ TEST_F(TasksTest, ATaskWriteReadsItsOwnRowAndRefillsOnlyTheDropDownsOfChangedTab
     db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES ('Ada Plumbing')"));
     addTask(QStringLiteral("Clear drains"), kNow.addDays(1));
     addTask(QStringLiteral("Sweep chimney"), kNow.addDays(9));
-    show(QStringLiteral("Contacts"));
     window->MenuAction(QStringLiteral("mnuViewTasks"))->trigger();
+    reshow(); // the tasks were written straight into the file
     ASSERT_EQ(listed(), (QStringList{QStringLiteral("Clear drains"), QStringLiteral("Sweep chimney")}));
     window->show();
     QApplication::setActiveWindow(window.get()); // the keyboard goes to the main window
