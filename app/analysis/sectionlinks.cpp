@@ -52,10 +52,7 @@ void OpenRentCoverSheet()
 
 QFont PageFont(double points, bool bold)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return qm::formFont(points, bold);
 }
 
 namespace {

@@ -133,9 +133,7 @@ frmUserHome::frmUserHome(QWidget* parent)
     m_logo->setGeometry(twipsRect(0, 0, 885, 900));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblPageTitle"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPointSizeF(14.25);
-    tf.setBold(true);
+    QFont tf = qm::formFont(14.25, true);
     m_title->setFont(tf);
     QPalette titlePalette = m_title->palette();
     titlePalette.setColor(QPalette::WindowText, qm::colorFromVb(0x800000));
@@ -180,9 +178,7 @@ frmUserHome::frmUserHome(QWidget* parent)
         QPalette bp = band->palette();
         bp.setColor(QPalette::Window, qm::colorFromVb(0x804000));
         band->setPalette(bp);
-        QFont f(QStringLiteral("Tahoma"));
-        f.setPointSizeF(9.75);
-        f.setBold(true);
+        QFont f = qm::formFont(9.75, true);
         auto* shadow = new QLabel(titles[i], panel);
         shadow->setObjectName(QStringLiteral("txtObjectTitleShadow"));
         shadow->setProperty("Index", i);

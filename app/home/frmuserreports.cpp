@@ -53,8 +53,7 @@ frmUserReports::frmUserReports(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(0xE7EFEF));
     setPalette(pal);
-    QFont base(QStringLiteral("Tahoma"));
-    base.setPointSizeF(8.25);
+    QFont base = qm::formFont();
     setFont(base);
 
     auto* signpost = new QLabel(this);
@@ -63,9 +62,7 @@ frmUserReports::frmUserReports(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Report Library"), this);
     heading->setObjectName(QStringLiteral("Label12"));
-    QFont hf(QStringLiteral("Tahoma"));
-    hf.setPointSizeF(14.25);
-    hf.setBold(true);
+    QFont hf = qm::formFont(14.25, true);
     heading->setFont(hf);
     heading->setStyleSheet(QStringLiteral("color: #000080;"));
     heading->setGeometry(48, 8, 400, 28);

@@ -35,9 +35,7 @@ QPixmap WelcomeButtonPicture(const QString& caption, bool highlighted)
     const QPointF c(14 + d / 2.0, 12 + d / 2.0);
     const QPointF arrow[3] = {c + QPointF(-d / 6.0, -d / 4.0), c + QPointF(d / 4.0, 0), c + QPointF(-d / 6.0, d / 4.0)};
     p.drawPolygon(arrow, 3);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(14.25);
-    f.setBold(true);
+    QFont f = qm::formFont(14.25, true);
     p.setFont(f);
     p.setPen(highlighted ? QColor(128, 0, 0) : QColor(0, 0, 128));
     // The caption takes the upper half beside the arrow; the page writes the button's description under it.

@@ -1,5 +1,6 @@
 // The overview page (see frmuserpropertyviewer.h).
 #include "frmuserpropertyviewer.h"
+#include "visual.h"
 
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
@@ -141,9 +142,7 @@ frmUserPropertyViewer::frmUserPropertyViewer(QWidget* parent) : SectionPage(QStr
 
     m_title = new QLabel(QStringLiteral("Properties & Portfolios"), this);
     m_title->setObjectName(QStringLiteral("Label12"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(14.25);
-    titleFont.setBold(true);
+    QFont titleFont = qm::formFont(14.25, true);
     m_title->setFont(titleFont);
     m_title->setStyleSheet(QStringLiteral("color: #000080;"));
     m_subtitle = new QLabel(

@@ -1,5 +1,6 @@
 // Pieces the transaction-entry forms share (see entryboxes.h).
 #include "entryboxes.h"
+#include "visual.h"
 
 #include "lookups.h"
 
@@ -64,9 +65,7 @@ QLabel* MakePaymentDirectionLabel(QWidget* parent)
 {
     auto* label = new QLabel(QStringLiteral("Money received"), parent);
     label->setObjectName(QStringLiteral("lblPaymentDirection"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(14.25);
-    font.setBold(true);
+    QFont font = qm::formFont(14.25, true);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: #404000;"));
     return label;

@@ -1,6 +1,7 @@
 // The "Schedule" section page: frame, scheduled-items list, calendar and printing (see frmuserschedule.h;
 // the actions view is in frmuserschedule_actions.cpp).
 #include "frmuserschedule.h"
+#include "visual.h"
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -143,9 +144,7 @@ void frmUserSchedule::buildPage()
     auto* titles = new QVBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Scheduled Payments && Actions").replace(QStringLiteral("&&"), QStringLiteral("&")), this);
     heading->setObjectName(QStringLiteral("Label12"));
-    QFont hf(QStringLiteral("Tahoma"));
-    hf.setPointSizeF(14.25);
-    hf.setBold(true);
+    QFont hf = qm::formFont(14.25, true);
     heading->setFont(hf);
     heading->setStyleSheet(QStringLiteral("color: #000080;"));
     auto* sub = new QLabel(QStringLiteral("Set up regular deposits and payments such as rental income, insurance and mortgage payments."), this);

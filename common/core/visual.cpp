@@ -7,6 +7,14 @@
 
 namespace qm {
 
+QFont formFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 QColor colorFromVb(long value)
 {
     const quint32 v = static_cast<quint32>(value);

@@ -1,6 +1,7 @@
 // Colours written &HBBGGRR (and &H800000xx system colours) and sizes in twips, converted for Qt.
 #pragma once
 #include <QColor>
+#include <QFont>
 
 namespace qm {
 
@@ -13,6 +14,9 @@ int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int pixels);
 double pixelsToTwipsY(int pixels);
+
+// The forms' typeface, Tahoma, at a size in points.
+QFont formFont(double points = 8.25, bool bold = false);
 
 // The look of every form: background &H00E7EFEF&, flat-button hover &HB7D4E6, disabled caption &HE0E0E0.
 inline constexpr long kFormBackColour = 0xE7EFEF;

@@ -15,8 +15,7 @@ void applyFormLook(QWidget* window)
     pal.setColor(QPalette::Window, colorFromVb(kFormBackColour));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
+    QFont font = qm::formFont();
     window->setFont(font);
 }
 

@@ -36,9 +36,7 @@ frmProcessing::frmProcessing(QWidget* parent)
     m_doing = new QLabel(this);
     m_doing->setObjectName(QStringLiteral("lblDoingText"));
     m_doing->setAlignment(Qt::AlignCenter);
-    QFont bold(QStringLiteral("Tahoma"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
+    QFont bold = qm::formFont(8.25, true);
     m_doing->setFont(bold);
     QPalette lp = m_doing->palette();
     lp.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -55,8 +53,7 @@ frmProcessing::frmProcessing(QWidget* parent)
     m_cancelButton = new vbuFlatTextButton(this);
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     m_cancelButton->setButtonText(QStringLiteral("Cancel"));
-    QFont plain(QStringLiteral("Tahoma"));
-    plain.setPointSizeF(8.25);
+    QFont plain = qm::formFont();
     m_cancelButton->setCaptionFont(plain);
     const int bw = qm::twipsToPixelsX(1215);
     m_cancelButton->setGeometry((width() - bw) / 2, qm::twipsToPixelsY(1320), bw, qm::twipsToPixelsY(255));

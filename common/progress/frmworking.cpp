@@ -18,9 +18,7 @@ frmWorking::frmWorking(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Importing..."), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(14.25);
-    font.setBold(true);
+    QFont font = qm::formFont(14.25, true);
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(64, 64, 0));

@@ -43,9 +43,7 @@ QLabel* MakePageTitle(QWidget* page, const QString& text)
 {
     auto* title = new QLabel(text, page);
     title->setObjectName(QStringLiteral("lblPageTitle"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(14.25);
-    font.setBold(true);
+    QFont font = qm::formFont(14.25, true);
     title->setFont(font);
     return title;
 }

@@ -24,9 +24,7 @@ frmBusy::frmBusy(QWidget* mainWindow)
     auto* label = new QLabel(QStringLiteral("Processing..."), this);
     label->setObjectName(QStringLiteral("lblProcessing"));
     label->setAlignment(Qt::AlignCenter);
-    QFont big(QStringLiteral("Tahoma"));
-    big.setPointSizeF(14.25);
-    big.setBold(true);
+    QFont big = qm::formFont(14.25, true);
     label->setFont(big);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, qm::colorFromVb(0x004040));

@@ -27,9 +27,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
 
     m_productName = new QLabel(this);
     m_productName->setObjectName(QStringLiteral("lblProductName"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(18);
-    titleFont.setBold(true);
+    QFont titleFont = qm::formFont(18, true);
     m_productName->setFont(titleFont);
     m_productName->setWordWrap(true);
     QPalette titlePal = m_productName->palette();
@@ -39,9 +37,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
 
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("lblVersion"));
-    QFont versionFont(QStringLiteral("Tahoma"));
-    versionFont.setPointSizeF(9.75);
-    versionFont.setBold(true);
+    QFont versionFont = qm::formFont(9.75, true);
     m_version->setFont(versionFont);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_version->setText(QStringLiteral("version ") + qm::shell::versionNumberText());

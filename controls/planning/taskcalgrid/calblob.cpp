@@ -27,13 +27,6 @@ BlobColours blobColours(bool selected, bool today, bool weekend, bool pastOrNext
 } // namespace qm::planning
 
 namespace {
-QFont tahoma(double points, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 void setTextColour(QLabel* label, long colour)
 {
     QPalette p = label->palette();
@@ -54,10 +47,10 @@ CalBlob::CalBlob(QWidget* parent) : QWidget(parent)
     m_selectedMark->hide();
     m_day = new QLabel(this);
     m_day->setObjectName(QStringLiteral("lblDay"));
-    m_day->setFont(tahoma(8.25, true));
+    m_day->setFont(qm::formFont(8.25, true));
     m_items = new QLabel(this);
     m_items->setObjectName(QStringLiteral("lblItems"));
-    m_items->setFont(tahoma(6.75, false));
+    m_items->setFont(qm::formFont(6.75, false));
     m_items->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_items->setTextFormat(Qt::PlainText);
     m_items->setWordWrap(false);

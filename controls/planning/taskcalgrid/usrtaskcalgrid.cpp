@@ -25,14 +25,6 @@ using namespace qm::planning;
 
 namespace {
 
-QFont tahoma(bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 // An arrow picture: one triangle for a month step, two for a year step, pointing left or right.
 QPixmap arrowPicture(bool right, bool doubled)
 {
@@ -82,7 +74,7 @@ double oleDayOf(const QVariant& value)
 usrTaskCalGrid::usrTaskCalGrid(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("usrTaskCalGrid"));
-    setFont(tahoma(false));
+    setFont(qm::formFont(8.25, false));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
@@ -91,7 +83,7 @@ usrTaskCalGrid::usrTaskCalGrid(QWidget* parent) : QWidget(parent)
     auto label = [this](const QString& name, bool bold) {
         auto* l = new QLabel(this);
         l->setObjectName(name);
-        l->setFont(tahoma(bold));
+        l->setFont(qm::formFont(8.25, bold));
         l->setAlignment(Qt::AlignCenter);
         return l;
     };

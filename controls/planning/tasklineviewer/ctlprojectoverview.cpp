@@ -59,8 +59,7 @@ QMFlButton* flatButton(QWidget* parent, const char* name, const QString& caption
 ctlProjectOverview::ctlProjectOverview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ctlProjectOverview"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
+    QFont font = qm::formFont();
     setFont(font);
     setMinimumSize(px(kMinimumWidth), py(kMinimumHeight));
 

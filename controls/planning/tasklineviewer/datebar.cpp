@@ -38,14 +38,6 @@ DateBarLayout layoutDateBar(int widthTwips, int month, int year)
 
 namespace {
 
-QFont tahoma(bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 QPixmap arrowPixmap(bool right, bool doubled)
 {
     const int w = doubled ? 13 : 16, h = 13;
@@ -83,7 +75,7 @@ int py(double twips)
 usrDateBar::usrDateBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("usrDateBar"));
-    setFont(tahoma(false));
+    setFont(qm::formFont(8.25, false));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(qm::kFormBackColour));
@@ -95,7 +87,7 @@ usrDateBar::usrDateBar(QWidget* parent) : QWidget(parent)
     m_lblMonth = new QLabel(this);
     m_lblMonth->setObjectName(QStringLiteral("lblMonth"));
     m_lblMonth->setAlignment(Qt::AlignCenter);
-    m_lblMonth->setFont(tahoma(true));
+    m_lblMonth->setFont(qm::formFont(8.25, true));
     auto arrow = [this](const char* name, const QString& tip, bool right, bool doubled) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));

@@ -67,13 +67,6 @@ using namespace qm::planning;
 
 namespace {
 
-QFont tahoma(double points, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 int px(double twips)
 {
     return qm::twipsToPixelsX(twips);
@@ -101,7 +94,7 @@ const QString kWriteFailed =
 
 usrProjectLine::usrProjectLine(QWidget* parent) : QWidget(parent)
 {
-    setFont(tahoma(8.25, false));
+    setFont(qm::formFont(8.25, false));
     setAutoFillBackground(true);
     setBackColor(m_backColor);
 
@@ -119,7 +112,7 @@ usrProjectLine::usrProjectLine(QWidget* parent) : QWidget(parent)
 
     m_name = new QLabel(QStringLiteral("ProjectName"), this);
     m_name->setObjectName(QStringLiteral("lnlProjectName"));
-    m_name->setFont(tahoma(8.25, true));
+    m_name->setFont(qm::formFont(8.25, true));
     m_name->setToolTip(QStringLiteral("ProjectName"));
     m_name->setTextFormat(Qt::PlainText);
     m_archive = new QCheckBox(QStringLiteral("Archive"), this);
@@ -133,7 +126,7 @@ usrProjectLine::usrProjectLine(QWidget* parent) : QWidget(parent)
     m_summary->setToolTip(QStringLiteral("Tasks complete / Total tasks in this project"));
     m_percent = new QLabel(this);
     m_percent->setObjectName(QStringLiteral("lblProgressPercent"));
-    m_percent->setFont(tahoma(8.25, true));
+    m_percent->setFont(qm::formFont(8.25, true));
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setToolTip(QStringLiteral("The overall completion state of this project"));
     m_budgetText = new QLabel(this);
@@ -147,7 +140,7 @@ usrProjectLine::usrProjectLine(QWidget* parent) : QWidget(parent)
     // The milestone marker: a four-diamond ornament in place of the symbol font's character.
     m_milestoneMark = new QLabel(QString(QChar(0x2756)), this);
     m_milestoneMark->setObjectName(QStringLiteral("lblMilestone"));
-    m_milestoneMark->setFont(tahoma(15.75, false));
+    m_milestoneMark->setFont(qm::formFont(15.75, false));
     m_milestoneMark->setToolTip(QStringLiteral("This project represents a major, or milestone point"));
     setTextColour(m_milestoneMark, 0x000080);
     m_milestoneMark->hide();
