@@ -164,6 +164,32 @@ DataFileCopy::DataFileCopy()
     ok = true;
 }
 
+int addInventoryItems(clsADOAccess& db, int count)
+{
+    if (db.RunCommand(QStringLiteral("SELECT PropertyID FROM tblProperties ORDER BY PropertyID")) != 0)
+        return 0;
+    QList<int> properties;
+    for (int r = 0; r < db.RecordSet()->RecordCount(); ++r)
+        properties << db.RecordSet()->value(r, 0).toInt();
+    if (properties.isEmpty())
+        return 0;
+    static const char* const rooms[] = {"Kitchen", "Lounge", "Bedroom 1", "Bedroom 2", "Bathroom", "Hall", "Garden"};
+    db.BeginTrans();
+    for (int i = 0; i < count; ++i) {
+        const QVariant room = i % 8 == 7 ? QVariant() : QVariant(QString::fromLatin1(rooms[i % 7]));
+        const int type = 1 + i % 3;
+        if (db.RunCommand(QStringLiteral("INSERT INTO tblInventory (PropertyID, Room, Description, Condition, Value, Currency, "
+                                         "DepreciationType, Depreciator) VALUES (?,?,?,?,?,?,?,?)"),
+                          {properties[i % properties.size()], room, QStringLiteral("Item %1").arg(i), 1 + i % 5,
+                           25.0 + i % 1500, 24, type, type == 2 ? 0.1 : 15.0}) != 0) {
+            db.RollbackTrans();
+            return 0;
+        }
+    }
+    db.CommitTrans();
+    return count;
+}
+
 LargeFileConnection::LargeFileConnection(const QString& probe)
 {
     const QString file = largeDataFile();

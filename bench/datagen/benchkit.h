@@ -86,6 +86,11 @@ struct DataFileCopy {
     DataFileCopy();
 };
 
+// Adds `count` inventory items to the file of `db` in one transaction, spread over its properties (round the
+// property ids in turn) and a handful of rooms (one in eight without a room), with the three depreciation types
+// and the home currency 24. The number of items added (0 when the file has no property or a write failed).
+int addInventoryItems(clsADOAccess& db, int count);
+
 // The object pointed at the standard large file itself (not a copy: for benchmarks that do not write).
 // `ready` once the file is there and `probe` has run on it.
 struct LargeFileConnection {

@@ -20,13 +20,16 @@
 #include "settings/appstate.h"
 #include "settings/plugins.h"
 #include "settings/settings.h"
+#include "visual.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardItem>
 #include <QTest>
 #include <QToolBar>
@@ -160,14 +163,21 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         for (const char* section : {"Tasks", "Reports"}) {
-            QToolButton* button = nullptr;
-            for (QAction* action : window->Toolbar()->actions())
-                if (action->text() == QLatin1String(section))
-                    button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
-            ASSERT_NE(button, nullptr) << section;
-            QTest::mouseClick(button, Qt::LeftButton);
+            clickToolbarButton(section);
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_EQ(window->GetActiveUserForm(), "Reports");
+    }
+    // A mouse click on the toolbar button with that caption.
+    void clickToolbarButton(const char* caption)
+    {
+        QToolButton* button = nullptr;
+        for (QAction* action : window->Toolbar()->actions())
+            if (action->text() == QLatin1String(caption))
+                button = qobject_cast<QToolButton*>(window->Toolbar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << caption;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The rows behind the report's list "lvwReport", or nullptr.
     qm::reports::ReportRowModel* reportRows() const
@@ -204,6 +214,45 @@ protected:
         const QRect rect = tree->visualRect(node->index());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         return report();
+    }
+
+    // Whole in the main window: the report page beside the browser and inside the window, the shown report across
+    // the page up to its scroll bar, what lies below the page's bottom within reach of that scroll bar, and each
+    // of `widgets` visible on the page, no narrower than its text needs.
+    void expectReportShownWhole(const QList<QWidget*>& widgets) const
+    {
+        auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        frmUserReports* page = reportPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(report(), nullptr);
+        const QRect pageRect = global(page);
+        EXPECT_TRUE(global(window.get()).contains(pageRect));
+        EXPECT_FALSE(pageRect.intersects(global(reportBrowser())));
+        EXPECT_EQ(global(report()).left(), pageRect.left());
+        EXPECT_EQ(global(report()).right(), global(page->scrFormContainer()).left() - 1);
+        const int hidden = report()->height() - page->height();
+        if (hidden > 0) {
+            EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
+        }
+        for (QWidget* w : widgets) {
+            ASSERT_NE(w, nullptr);
+            const std::string name = w->objectName().toStdString() + " " + w->property("Index").toString().toStdString();
+            EXPECT_TRUE(w->isVisible()) << name;
+            EXPECT_TRUE(pageRect.contains(global(w))) << name;
+            EXPECT_LE(w->minimumSizeHint().width(), w->width()) << name;
+        }
+    }
+    // Chooses the entry with that text in a drop-down list with the keyboard, as a user does: Home, then Down to it.
+    static void chooseWithKeys(QComboBox* combo, const QString& text)
+    {
+        ASSERT_NE(combo, nullptr);
+        const int target = combo->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < target; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text);
     }
 
     // Prints the shown report with a click on its print link; the printer dialog is answered with `pdfName`

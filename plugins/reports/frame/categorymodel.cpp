@@ -138,8 +138,9 @@ void clsCategory::GetSpendData(bool TaxOnly)
     QString sql = QStringLiteral("SELECT SubcategoryID, Display FROM tblSubcategory WHERE CategoryID=?");
     if (TaxOnly)
         sql += QStringLiteral(" AND TaxDeductable<>0");
-    if (Form.orderSubcategories)
-        sql += QStringLiteral(" ORDER BY Display");
+    // The data file's own order is that of the key: left unordered, the data layer would hand the rows over in
+    // the order of its index on the category and name.
+    sql += Form.orderSubcategories ? QStringLiteral(" ORDER BY Display") : QStringLiteral(" ORDER BY SubcategoryID");
     if (db->RunCommand(sql, {CategoryID}) != 0)
         qm::RaiseError(102, CurrentError().description.isEmpty() ? QStringLiteral("The sub-categories could not be read")
                                                                   : CurrentError().description,

@@ -36,7 +36,7 @@ class ReportRowModel;
 bool HasAmount(double amount);
 
 struct CategoryModelForm {
-    bool orderSubcategories = true; // sub-categories ORDER BY Display
+    bool orderSubcategories = true; // sub-categories by name; else in the data file's order (by their key)
     bool boldRows = false;          // category and sub-category rows bold
     bool categoryType = true;       // the report gives its category objects their CategoryType
 };

@@ -430,6 +430,26 @@ double CategoryReportControl::ListBottomLimitTwips() const
 
 // ---- Export
 
+int CategoryReportControl::WriteExportHeader(qm::CsvFile& file)
+{
+    return file.WriteFields({qm::CsvField(QStringLiteral("Category")), qm::CsvField(QStringLiteral("Subcategory")),
+                             qm::CsvField(QStringLiteral("Amount")), qm::CsvField(QStringLiteral("Tax"))})
+               ? 0
+               : qm::kCsvWriteFailed;
+}
+
+int CategoryReportControl::WriteCategoryLines(qm::CsvFile& file, const std::function<bool(const clsCategory&)>& which) const
+{
+    const bool hideUnused = HideUnusedTicked();
+    for (const clsCategory& category : m_categories) {
+        if ((which && !which(category)) || (hideUnused && !category.DataExists))
+            continue;
+        if (const int failed = category.ExportToCSV(file, hideUnused))
+            return failed;
+    }
+    return 0;
+}
+
 void CategoryReportControl::ExportToFile()
 {
     const QString fileName = qm::AskCsvExportFile(this);

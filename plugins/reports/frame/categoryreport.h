@@ -22,6 +22,7 @@
 #include "reportcontrol.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -92,6 +93,11 @@ protected:
     QString Money(double amount) const { return FormatInCurrency(amount, BaseCurrency(), 2); }
     // Chooses a preset in cmbDateRange and sets the pickers by it, without rebuilding.
     void ChooseDateRange(const QString& name);
+    // The export's header line "Category","Subcategory","Amount","Tax": 0, or the error number.
+    static int WriteExportHeader(qm::CsvFile& file);
+    // The lines of the categories of the last Display that `which` accepts (every one when it is empty), each
+    // with data only while unused categories are hidden: 0, or the error number of the write that failed.
+    int WriteCategoryLines(qm::CsvFile& file, const std::function<bool(const clsCategory&)>& which = {}) const;
 
     bool IncomeTicked() const;
     bool ExpenseTicked() const;

@@ -76,27 +76,21 @@ void ProfLossControl::AddCategoryRows()
 
 int ProfLossControl::WriteExport(qm::CsvFile& file)
 {
-    const bool hideUnused = HideUnusedTicked();
     auto lines = [&](const QStringList& texts) {
         for (const QString& text : texts)
             if (!file.WriteLine(text))
                 return false;
         return true;
     };
-    if (!file.WriteFields({qm::CsvField(QStringLiteral("Category")), qm::CsvField(QStringLiteral("Subcategory")),
-                           qm::CsvField(QStringLiteral("Amount")), qm::CsvField(QStringLiteral("Tax"))}))
-        return qm::kCsvWriteFailed;
+    if (const int failed = WriteExportHeader(file))
+        return failed;
     for (const int type : {kIncome, kExpense}) {
         const bool written = type == kIncome ? lines({QStringLiteral("INCOME"), QString()})
                                              : lines({QString(), QStringLiteral("EXPENSES"), QString()});
         if (!written)
             return qm::kCsvWriteFailed;
-        for (const clsCategory& category : Categories()) {
-            if (category.CategoryType != type || (hideUnused && !category.DataExists))
-                continue;
-            if (const int failed = category.ExportToCSV(file, hideUnused))
-                return failed;
-        }
+        if (const int failed = WriteCategoryLines(file, [type](const clsCategory& category) { return category.CategoryType == type; }))
+            return failed;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The qualifying capital spend of a holding: what was spent on it in categories that adjust its purchase cost
 // (major repairs, improvements). The property summary and the capital-gains report both show it.
 #pragma once
+#include <QHash>
 
 class clsADOAccess;
 
@@ -11,5 +12,9 @@ namespace qm::reports {
 // parts of a split count by their own categories. The result is in the account's own currency: the caller
 // converts it. 0 when nothing matches; a query that fails raises the data layer's error.
 double SumPurchaseCostAdjustments(clsADOAccess& db, int AccountID);
+
+// The same sums for every transaction account at once, in one query: account id -> sum. An account without
+// qualifying transactions is not in the table (its sum is 0).
+QHash<int, double> SumPurchaseCostAdjustmentsByAccount(clsADOAccess& db);
 
 } // namespace qm::reports

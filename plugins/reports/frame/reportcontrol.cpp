@@ -71,11 +71,11 @@ ReportRow AddTitleRow(ReportRowModel& list, long& blankCounter, const QString& k
 }
 
 double FitListHeightTwips(int rowCount, double currentHeight, double top, double bottomLimit,
-                          const std::function<bool(double height)>& showsAllRows)
+                          const std::function<bool(double height)>& showsAllRows, double startHeight)
 {
     if (rowCount <= 0)
         return currentHeight;
-    double height = 500;
+    double height = startHeight;
     int steps = 0;
     for (;;) {
         height += 500;
@@ -235,8 +235,20 @@ double ReportControl::listChromePixels() const
 
 void ReportControl::FitListHeight(double bottomLimitTwips)
 {
+    fitListHeight(bottomLimitTwips, false);
+}
+
+void ReportControl::FitListHeightFromZero(double bottomLimitTwips)
+{
+    fitListHeight(bottomLimitTwips, true);
+}
+
+void ReportControl::fitListHeight(double bottomLimitTwips, bool fromZero)
+{
     if (!m_list)
         return;
+    if (fromZero)
+        m_listHeightTwips = 0;
     m_rows->Publish();
     const int rows = m_rows->Count();
     int rowPixels = rows > 0 ? m_list->sizeHintForRow(0) : 0;
@@ -247,7 +259,8 @@ void ReportControl::FitListHeight(double bottomLimitTwips)
     m_listHeightTwips = FitListHeightTwips(rows, m_listHeightTwips, qm::pixelsToTwipsY(m_list->y()), limit,
                                            [&](double heightTwips) {
                                                return qm::twipsToPixelsY(heightTwips) - chrome >= double(rows) * rowPixels;
-                                           });
+                                           },
+                                           fromZero ? 0 : 500);
     m_list->setFixedHeight(qm::twipsToPixelsY(m_listHeightTwips));
     emit Resize(static_cast<int>(std::lround(qm::pixelsToTwipsX(m_list->width()))), QString::number(m_listHeightTwips));
 }
@@ -268,7 +281,7 @@ void ReportControl::Display()
         }
         BuildReport();
         LayoutReport();
-        FitListHeight(ListBottomLimitTwips());
+        SizeReportList();
         if (m_list) {
             m_list->show();
             m_list->raise();

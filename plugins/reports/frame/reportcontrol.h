@@ -54,11 +54,11 @@ inline constexpr long kTitleRowColour = 0xFF0000;
 ReportRow AddTitleRow(ReportRowModel& list, long& blankCounter, const QString& key, const QString& text, bool spacerBefore,
                       bool spacerAfter, bool bold = true);
 
-// FitListHeight's growth, in twips: from 500, 500 at a time, until every row shows (showsAllRows), the list's
-// bottom (top + height) passes bottomLimit - 500, or 1001 steps are done. A list without rows keeps
-// currentHeight.
+// FitListHeight's growth, in twips: from startHeight (500), 500 at a time, until every row shows
+// (showsAllRows), the list's bottom (top + height) passes bottomLimit - 500, or 1001 steps are done. A list
+// without rows keeps currentHeight.
 double FitListHeightTwips(int rowCount, double currentHeight, double top, double bottomLimit,
-                          const std::function<bool(double height)>& showsAllRows);
+                          const std::function<bool(double height)>& showsAllRows, double startHeight = 500);
 
 // Money text of the reports: the currency object's FormatInCurrency (the locale's money format without one).
 QString FormatReportMoney(const clsExchangeRates* rates, double amount, int currencyId, int numDecimals = 2);
@@ -129,6 +129,9 @@ public:
     // Grows lvwReport until its rows show (FitListHeightTwips), bottomLimitTwips being the control's own height
     // unless given, then raises Resize with the list's width and height in twips.
     void FitListHeight(double bottomLimitTwips = -1);
+    // FitListHeight from a list of height 0, whether or not it has rows: the first step gives 500, and a list
+    // without rows is left 0 high (Resize is raised all the same).
+    void FitListHeightFromZero(double bottomLimitTwips = -1);
 
 signals:
     void PluginError(int errNumber, const QString& errDescription, const QString& OtherInfo, bool IsCritical);
@@ -150,6 +153,9 @@ protected:
     virtual double ListBottomLimitTwips() const { return -1; }
     // The rows of the report (lvwReport has been cleared).
     virtual void BuildReport() = 0;
+    // Sizes lvwReport to its rows after BuildReport and raises Resize: FitListHeight unless a report sizes
+    // its list its own way.
+    virtual void SizeReportList() { FitListHeight(ListBottomLimitTwips()); }
     // OtherInfo of PluginError after a failed Display.
     virtual QString FailureInfo() const { return QStringLiteral("Sub: Display"); }
     // The print title before " as at " (the title label's caption) and what follows the date.
@@ -189,6 +195,7 @@ protected:
 
 private:
     double listChromePixels() const;
+    void fitListHeight(double bottomLimitTwips, bool fromZero);
     void loadFiltersOnShow();
 
     QPointer<QObject> m_db;

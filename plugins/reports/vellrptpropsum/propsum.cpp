@@ -2,19 +2,14 @@
 #include "propsum.h"
 
 #include "panels.h"
+#include "pictureprint.h"
 #include "propsumdata.h"
 #include "reportcombos.h"
 
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/vbutranstextbox.h"
-#include "dialogs/messagedialogs.h"
-#include "errorlog.h"
 #include "lists/listroutines.h"
-#include "printing/cprintlistview.h"
-#include "printing/printcanvas.h"
-#include "printing/printfunctions.h"
-#include "printing/widgetpicture.h"
 #include "visual.h"
 
 #include <QComboBox>
@@ -30,7 +25,6 @@ using namespace qm::reports::propsum;
 namespace {
 
 constexpr double kDesignWidth = 9735;
-constexpr double kMarginTwips = 1134;
 
 struct Spot {
     double left, top, width, height;
@@ -188,46 +182,7 @@ void PropSum::hidePanelsExcept(const QList<SummaryPanel*>& keep)
 
 int PropSum::PrintControl()
 {
-    try {
-        qm::PrintCanvas& canvas = qm::Printer();
-        qm::StandardPrintHost host(this);
-        int orientation = 1;
-        if (!host.ShowPrinter(canvas, orientation))
-            return 0;
-        CText title;
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPointSizeF(18);
-        font.setBold(true);
-        title.setFont(font);
-        title.setAlignment(0);
-        title.setText(m_title->text() + QStringLiteral(" as at ") +
-                      QLocale().toString(qm::Clock::today(), QLocale::LongFormat));
-        // One line between the margins: a long property name makes the type smaller, never cut.
-        modPrintFunctions::SetPrinterFont(font, canvas);
-        const double line = canvas.ScaleWidth() - 2 * kMarginTwips;
-        while (font.pointSizeF() > 8 && canvas.TextWidth(title.Text()) > line) {
-            font.setPointSizeF(font.pointSizeF() - 1);
-            title.setFont(font);
-            modPrintFunctions::SetPrinterFont(font, canvas);
-        }
-        canvas.setCurrentX(kMarginTwips);
-        canvas.setCurrentY(kMarginTwips);
-        modPrintFunctions::PrintText(title, static_cast<int>(kMarginTwips), static_cast<int>(kMarginTwips), canvas);
-        modPrintFunctions::SetPrinterFont(font, canvas);
-        // The control paints itself (never the screen or the clipboard), scaled down to the rest of the page.
-        const double top = std::max(canvas.CurrentY(), kMarginTwips + canvas.TextHeight(title.Text())) + 120;
-        qm::PrintWidgetPicture(canvas, this, kMarginTwips, top,
-                               QSizeF(canvas.ScaleWidth() - 2 * kMarginTwips, canvas.ScaleHeight() - top - kMarginTwips));
-        canvas.EndDoc();
-        return 0;
-    } catch (const std::exception& e) {
-        const auto* raised = dynamic_cast<const qm::QmError*>(&e);
-        const qm::QmError error = raised ? *raised : qm::ErrorFromException(e, QStringLiteral("PrintControl"));
-        LogError(error.number(), QStringLiteral("Error %1 (%2) in procedure PrintControl of report PropSum")
-                                     .arg(error.number())
-                                     .arg(error.description()));
-        qm::MessageOK(QStringLiteral("A problem has occurred"),
-                      QStringLiteral("The report could not be printed. The details are: ") + error.description());
-        return static_cast<int>(error.number() != 0 ? error.number() : 482);
-    }
+    return PrintTitledPicture(this, m_title->text() + QStringLiteral(" as at ") +
+                                        QLocale().toString(qm::Clock::today(), QLocale::LongFormat),
+                              QStringLiteral("PropSum"));
 }

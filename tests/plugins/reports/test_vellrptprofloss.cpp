@@ -1,8 +1,8 @@
 // The profit-and-loss report in the real main window at 1024x700, opened as a user opens it (the toolbar's
-// Reports button, then its node under "Financial reports" in the report browser): its controls and their
+// Tasks and Reports buttons, then its node under "Financial reports" in the report browser): its controls and their
 // defaults, the sections and totals with money converted from a dollar property, the scope and owner, the
 // date presets, the CSV export, printing, and what a failure leaves usable.
-#include "reportpagefixture.h"
+#include "categoryreportpage.h"
 
 #include "proflosscontrol.h"
 #include "reportcontrol.h"
@@ -29,101 +29,10 @@
 namespace qm::reports::test {
 namespace {
 
-constexpr int kRent = 12;
-constexpr int kRepairs = 900;
-
-class ProfLossTest : public ReportPageTest {
+class ProfLossTest : public CategoryReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // Half a pound to the dollar.
-        rates.SetDollarRate(kPounds, 0.5);
-        exec("INSERT INTO tblContacts (ContactID, DisplayName) VALUES (1, 'Alice'), (2, 'Bob')");
-        exec("INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, OwnerID) VALUES "
-             "(1, 'Elm Cottage', 100, 24, 1), (2, 'Maple House', 200, 68, 2)");
-        exec("INSERT INTO tblLoans (LoanID, TransactionAccountID, PropertyID, Currency) VALUES (1, 110, 1, 24), (2, 120, 1, 24)");
-        exec("INSERT INTO tblPortfolioList (PortfolioID, PortfolioName) VALUES (7, 'Lettings')");
-        exec("INSERT INTO tblCategory (CategoryID, Display, CategoryType, TaxDeductable) VALUES (900, 'Repairs', 3, -1)");
-        window->resize(1024, 700);
-        window->show();
-    }
-    void exec(const char* sql, const QVariantList& params = {})
-    {
-        ASSERT_EQ(db.RunCommand(QString::fromUtf8(sql), params), 0) << sql;
-    }
-    void add(int account, int category, double amount, const QDate& date = QDate(2004, 5, 1), double vat = 0)
-    {
-        exec("INSERT INTO tblTransactions (AccountID, Type, Amount, VAT, TransactionDate, CategoryID, SubcategoryID, SpID) "
-             "VALUES (?, ?, ?, ?, ?, ?, 0, 0)",
-             {account, category == kRent ? 2 : 3, amount, vat, qm::toOleDate(date), category});
-    }
-
-    // The Reports button of the toolbar, then the report's node in the browser.
-    QWidget* openReport()
-    {
-        for (QAction* a : window->Toolbar()->actions())
-            if (a->text() == QLatin1String("Reports"))
-                QTest::mouseClick(window->Toolbar()->widgetForAction(a), Qt::LeftButton);
-        QWidget* control = clickBrowserNode(QStringLiteral("VellRptProfLoss"));
-        if (control)
-            busy = std::make_unique<QSignalSpy>(control, SIGNAL(PluginBusy()));
-        return control;
-    }
-    ReportControl* control() const { return qobject_cast<ReportControl*>(report()); }
-    ReportRowModel& rows() const { return *control()->Rows(); }
-    // The rows as "KEY|column 1|column 2|column 3|column 4", spacer rows as their key alone.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (int r = 0; r < rows().Count(); ++r) {
-            if (rows().Key(r).startsWith(QLatin1String("BLANK"))) {
-                out << QStringLiteral("BLANK");
-                continue;
-            }
-            QStringList cells{rows().Key(r)};
-            for (const char* column : {"TITLE", "ITEM", "VALUE", "VAT"})
-                cells << rows().Text(r, QString::fromLatin1(column)).trimmed();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    QString itemOf(const QString& key) const
-    {
-        const int r = rows().Find(key);
-        return r < 0 ? QString() : rows().Text(r, QStringLiteral("ITEM"));
-    }
-    QString valueOf(const QString& key) const
-    {
-        const int r = rows().Find(key);
-        return r < 0 ? QString() : rows().Text(r, QStringLiteral("VALUE"));
-    }
-    int rebuilds() const { return busy ? static_cast<int>(busy->count()) : 0; }
-    void click(const char* name) { clickWidget(reportChild<QWidget>(name)); }
-    QRadioButton* option(int index) const
-    {
-        for (QRadioButton* o : report()->findChildren<QRadioButton*>(QStringLiteral("optPortORProp")))
-            if (o->property("Index").toInt() == index)
-                return o;
-        return nullptr;
-    }
-    QByteArray fileBytes(const QString& name)
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool showsWhole(QWidget* w) const
-    {
-        if (!w || !w->isVisible())
-            return false;
-        const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        const QRect page(reportPage()->mapTo(window.get(), QPoint(0, 0)), reportPage()->size());
-        return window->rect().contains(inWindow) && page.contains(inWindow);
-    }
-
-    std::unique_ptr<QSignalSpy> busy;
+    // The Tasks and Reports toolbar buttons, then the report's node in the browser.
+    QWidget* openReport() { return CategoryReportTest::openReport(QStringLiteral("VellRptProfLoss")); }
 };
 
 TEST_F(ProfLossTest, OpensFromTheBrowserWithEveryControlShownWholeAndItsDefaults)
@@ -254,8 +163,7 @@ TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
     ASSERT_NE(openReport(), nullptr);
 
     // With data: the figures of the last build, categories of each section under its heading.
-    dialogs->push(path("pl.csv"));
-    click("cmdExport");
+    exportTo(QStringLiteral("pl.csv"));
     EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
@@ -267,25 +175,14 @@ TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
     EXPECT_EQ(lines(), QStringList({"BLANK", "VALUETOTALTITLE||No information to display.||", "BLANK"}));
     EXPECT_TRUE(rows().Bold(1, QStringLiteral("ITEM")));
 
-    dialogs->push(path("empty"));
-    click("cmdExport");
+    exportTo(QStringLiteral("empty"));
     EXPECT_EQ(dialogs->last().title, "Finished");
     EXPECT_EQ(fileBytes("empty.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\r\nEXPENSES\r\n\r\n"));
 
     // Cancelled: no file, no message.
-    const int asked = dialogs->count();
-    dialogs->pushCancel();
-    click("cmdExport");
-    EXPECT_EQ(dialogs->count(), asked + 1);
-    EXPECT_EQ(QDir(folder()).entryList({"*.csv"}).size(), 2);
+    expectCancelledExportWritesNothing(2);
 
-    // A target that cannot be written: the "Error" box, never "Finished".
-    QDir(folder()).mkdir(QStringLiteral("taken.csv"));
-    dialogs->push(path("taken.csv"));
-    click("cmdExport");
-    EXPECT_EQ(dialogs->last().title, "Error");
-    EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "))
-        << dialogs->last().text.toStdString();
+    expectUnwritableExportSaysError();
 }
 
 TEST_F(ProfLossTest, ScopeOptionsListsAndTheOwner)
