@@ -302,8 +302,21 @@ int clsADOAccess::Connect(const QString& FileName, const QString& FilePath, bool
         cleanUp();
         return NoConnection;
     }
+    connection->statementHook = m_statementHook;
     m_connection = std::move(connection);
     return Done;
+}
+
+quint64 clsADOAccess::TableChangeStamp(const QString& table)
+{
+    return qm::dcu::tableChangeStamp(table);
+}
+
+void clsADOAccess::setStatementHook(StatementHook hook)
+{
+    m_statementHook = std::move(hook);
+    if (m_connection)
+        m_connection->statementHook = m_statementHook;
 }
 
 int clsADOAccess::Disconnect()
@@ -500,68 +513,97 @@ int clsADOAccess::AddRecord(const QStringList& FieldNameArray, const QVariantLis
 int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& values, const QString& table,
                                const QString& key)
 {
-    const auto info = m_connection->table(table);
-    if (!info) {
-        const QString text = QStringLiteral("no such table: ") + table;
-        SetCurrentError(-SQLITE_ERROR, text, kSource, 0);
-        LogError(-SQLITE_ERROR, kConnectorError + text);
-        qm::RaiseError(-SQLITE_ERROR, text, kSource);
+    using Plan = qm::dcu::Connection::InsertPlan;
+    Plan& plan = m_connection->insertPlan;
+    // The table's catalogue and the column of each name, worked out once while table, names and key repeat.
+    if (!plan.info || plan.table != table || plan.names != names || plan.key != key) {
+        plan = Plan();
+        const auto info = m_connection->table(table);
+        if (!info) {
+            const QString text = QStringLiteral("no such table: ") + table;
+            SetCurrentError(-SQLITE_ERROR, text, kSource, 0);
+            LogError(-SQLITE_ERROR, kConnectorError + text);
+            qm::RaiseError(-SQLITE_ERROR, text, kSource);
+        }
+        plan.info = info;
+        plan.columnOfName.reserve(size_t(names.size()));
+        for (const QString& name : names) {
+            const ColumnInfo* column = info->column(name);
+            plan.columnOfName.push_back(column ? int(column - info->columns.constData()) : -1);
+        }
+        if (!key.isEmpty()) {
+            if (const ColumnInfo* keyColumn = info->column(key)) {
+                plan.keyColumn = int(keyColumn - info->columns.constData());
+                plan.keyIsRowid = info->rowidAlias >= 0 && info->rowidAlias == plan.keyColumn;
+                plan.keySql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?")
+                                  .arg(qm::dcu::quoteIdentifier(keyColumn->name), qm::dcu::quoteIdentifier(info->name));
+            }
+        }
+        plan.table = table;
+        plan.names = names;
+        plan.key = key;
     }
+    const qm::dcu::TableInfo& info = *plan.info;
     if (values.size() < names.size())
         qm::RaiseError(9, QStringLiteral("Subscript out of range"), kSource);
     // One value per column; a column named twice takes its last value, as two assignments would.
-    std::vector<QVariant> byColumn(size_t(info->columns.size()));
-    std::vector<char> set(size_t(info->columns.size()), 0);
+    const size_t columnCount = size_t(info.columns.size());
+    std::vector<QVariant> byColumn(columnCount);
+    std::vector<char> set(columnCount, 0);
     for (int i = 0; i < names.size(); ++i) {
-        const ColumnInfo* column = info->column(names[i]);
-        if (!column)
+        const int c = plan.columnOfName[size_t(i)];
+        if (c < 0)
             continue;
+        const ColumnInfo& column = info.columns[c];
         QVariant value = values[i];
-        if (column->kind == ColumnInfo::Kind::Text && column->size > 0 && value.typeId() == QMetaType::QString
-            && value.toString().size() > column->size)
-            value = trimSpaces(value.toString()).left(column->size);
+        if (column.kind == ColumnInfo::Kind::Text && column.size > 0 && value.typeId() == QMetaType::QString
+            && value.toString().size() > column.size)
+            value = trimSpaces(value.toString()).left(column.size);
         QVariant converted;
         DbError ignored;
-        if (!qm::dcu::convertForColumn(*column, value, &converted, &ignored))
+        if (!qm::dcu::convertForColumn(column, value, &converted, &ignored))
             continue;
-        byColumn[size_t(column->cid)] = converted;
-        set[size_t(column->cid)] = 1;
+        byColumn[size_t(c)] = std::move(converted);
+        set[size_t(c)] = 1;
     }
-    QString columns, marks;
     QVariantList bound;
-    for (int c = 0; c < info->columns.size(); ++c) {
-        if (!set[size_t(c)])
-            continue;
-        if (!columns.isEmpty()) {
-            columns += QLatin1Char(',');
-            marks += QLatin1Char(',');
+    bound.reserve(names.size());
+    for (size_t c = 0; c < columnCount; ++c)
+        if (set[c])
+            bound.append(byColumn[c]);
+    // The INSERT text follows the columns that took a value; it is made again only when they differ.
+    if (plan.sql.isEmpty() || plan.columnsSet != set) {
+        QString columns, marks;
+        for (size_t c = 0; c < columnCount; ++c) {
+            if (!set[c])
+                continue;
+            if (!columns.isEmpty()) {
+                columns += QLatin1Char(',');
+                marks += QLatin1Char(',');
+            }
+            columns += qm::dcu::quoteIdentifier(info.columns[int(c)].name);
+            marks += QLatin1Char('?');
         }
-        columns += qm::dcu::quoteIdentifier(info->columns[c].name);
-        marks += QLatin1Char('?');
-        bound.append(byColumn[size_t(c)]);
+        const QString quotedTable = qm::dcu::quoteIdentifier(info.name);
+        plan.sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable, columns, marks);
+        plan.columnsSet = set;
     }
-    const QString quotedTable = qm::dcu::quoteIdentifier(info->name);
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable, columns, marks);
     DbError error;
-    if (!m_connection->exec(sql, bound, &error)) {
+    if (!m_connection->exec(plan.sql, bound, &error)) {
         cleanUp();
         qm::RaiseError(error.number, error.description, kSource);
     }
     const qint64 rowid = sqlite3_last_insert_rowid(m_connection->handle());
     if (key.isEmpty())
         return 0;
-    const ColumnInfo* keyColumn = info->column(key);
-    if (keyColumn && info->rowidAlias >= 0 && &info->columns[info->rowidAlias] == keyColumn)
+    if (plan.keyIsRowid)
         return int(rowid);
-    if (!keyColumn)
+    if (plan.keyColumn < 0)
         qm::RaiseError(qm::dcu::kErrItemNotFound,
                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
                        kSource);
-    sqlite3_stmt* st = m_connection->statement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?").arg(qm::dcu::quoteIdentifier(keyColumn->name), quotedTable),
-        &error);
+    sqlite3_stmt* st = m_connection->statement(plan.keySql, &error);
     if (!st)
         qm::RaiseError(error.number, error.description, kSource);
     sqlite3_bind_int64(st, 1, rowid);

@@ -216,6 +216,17 @@ public:
     // for an unknown table or without a connection.
     QList<qm::dcu::ColumnInfo> ColumnCatalogue(const QString& TableName);
 
+    // ---- Change stamps and the statement hook ----
+
+    // A number that grows whenever a row of `table` is inserted, updated or deleted through any connection of
+    // this process, and whenever a connection opens (another file may be behind it). A list built from the
+    // table keeps the stamp it was built at and is out of date once the stamp differs.
+    static quint64 TableChangeStamp(const QString& table);
+    // Called with the text of every statement this object prepares or runs from now on, also after a
+    // reconnection (empty: none). Tests count with it what a step asks of the data file.
+    using StatementHook = std::function<void(const QString&)>;
+    void setStatementHook(StatementHook hook);
+
     // ---- Helpers ----
 
     // Creates a new, empty data file keyed with `password` (fails when the file exists). 0 or 100.
@@ -255,6 +266,7 @@ private:
     int m_current = 0;
     std::vector<Slot> m_slots;
     std::shared_ptr<qm::dcu::Connection> m_connection;
+    StatementHook m_statementHook;
     CurrentErrorRecord m_lastError;
     // The after-commit queue, and for each open transaction level the queue's length when it began.
     std::vector<std::function<void()>> m_afterCommit;

@@ -8,9 +8,13 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -111,6 +115,60 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
+namespace {
+
+// Row changes per table (lower-case name) and connections opened, over every connection of the process.
+struct ChangeCounts {
+    std::mutex lock;
+    std::unordered_map<std::string, std::atomic<quint64>> tables;
+    std::atomic<quint64> opens{0};
+
+    std::atomic<quint64>& counter(const std::string& lowerName)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return tables[lowerName]; // nodes stay where they are when the map grows
+    }
+};
+
+ChangeCounts& changeCounts()
+{
+    static ChangeCounts counts;
+    return counts;
+}
+
+std::string lowerAscii(const char* name)
+{
+    std::string s(name ? name : "");
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+// SQLite's update hook: one call per row written. The last table's counter is kept at hand, since writes
+// come in runs on one table.
+void countRowChange(void*, int, const char*, const char* table, sqlite3_int64)
+{
+    thread_local std::string lastName;
+    thread_local std::atomic<quint64>* lastCounter = nullptr;
+    if (!table)
+        return;
+    if (!lastCounter || lastName != table) {
+        lastName = table;
+        lastCounter = &changeCounts().counter(lowerAscii(table));
+    }
+    lastCounter->fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+quint64 tableChangeStamp(const QString& table)
+{
+    ChangeCounts& counts = changeCounts();
+    return counts.counter(lowerAscii(table.toUtf8().constData())).load(std::memory_order_relaxed)
+        + counts.opens.load(std::memory_order_relaxed);
+}
+
 qint64 pageCacheKiB(qint64 fileSize)
 {
     constexpr qint64 kMaxKiB = 64 * 1024;
@@ -170,6 +228,8 @@ bool Connection::open(const QString& fullName, const QString& password, DbError*
     const QByteArray cache = QByteArrayLiteral("PRAGMA cache_size=-")
         + QByteArray::number(pageCacheKiB(QFileInfo(fullName).size()));
     sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+    sqlite3_update_hook(db, &countRowChange, nullptr);
+    changeCounts().opens.fetch_add(1, std::memory_order_relaxed);
     m_db = db;
     m_lockFd = fd;
     m_fileName = fullName;
@@ -207,6 +267,7 @@ void Connection::dropStatements()
 void Connection::clearCatalogue()
 {
     m_tables.clear();
+    insertPlan = InsertPlan();
 }
 
 DbError Connection::lastError() const
@@ -215,6 +276,13 @@ DbError Connection::lastError() const
 }
 
 sqlite3_stmt* Connection::prepareOnce(const QString& sql, DbError* error, QString* tail)
+{
+    if (statementHook)
+        statementHook(sql);
+    return prepare(sql, error, tail);
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, DbError* error, QString* tail)
 {
     if (!m_db) {
         setError(error, kErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -255,12 +323,14 @@ sqlite3_stmt* Connection::prepareOnce(const QString& sql, DbError* error, QStrin
 
 sqlite3_stmt* Connection::statement(const QString& sql, DbError* error)
 {
+    if (statementHook)
+        statementHook(sql);
     if (sqlite3_stmt* s = m_statements.value(sql)) {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         return s;
     }
-    sqlite3_stmt* s = prepareOnce(sql, error);
+    sqlite3_stmt* s = prepare(sql, error, nullptr);
     if (!s)
         return nullptr;
     if (m_statements.size() >= 200)

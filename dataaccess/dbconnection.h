@@ -7,8 +7,11 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +69,10 @@ struct DbError {
     bool failed() const { return number != 0; }
 };
 
+// The change stamp of `table`: rows of it changed through any connection of this process plus the
+// connections opened (see clsADOAccess::TableChangeStamp).
+quint64 tableChangeStamp(const QString& table);
+
 // The page cache a connection sets for a data file of `fileSize` bytes, in KiB: the file's size, at least
 // SQLite's default 2 MB and at most 64 MB.
 qint64 pageCacheKiB(qint64 fileSize);
@@ -107,12 +114,33 @@ public:
     void attach(clsRecordset* rs) { m_recordsets.insert(rs); }
     void detach(clsRecordset* rs) { m_recordsets.remove(rs); }
 
+    // Called with each statement's text as it is prepared or taken from the cache (empty: none).
+    std::function<void(const QString&)> statementHook;
+
+    // What AddRecord worked out for its last table and list of names (the INSERT text, the column of each
+    // name, the key), kept while they repeat: an import adds thousands of rows with the same names.
+    struct InsertPlan {
+        QString table;
+        QStringList names;
+        QString key;
+        std::shared_ptr<const TableInfo> info;
+        std::vector<int> columnOfName; // index in info->columns, -1 for a name the table lacks
+        std::vector<char> columnsSet;  // the columns the INSERT text names
+        QString sql;
+        int keyColumn = -1;            // index in info->columns, -1 when the key is no column
+        bool keyIsRowid = false;
+        QString keySql;                // reads a key that is not the rowid
+    };
+    InsertPlan insertPlan;
+
     // Transaction depth of the object's begin/commit/rollback (0 when none is open).
     int transactionDepth = 0;
     // SELECT texts to which the rowid cannot be added (joins, sub-queries): not tried again.
     QSet<QString> noRowid;
 
 private:
+    sqlite3_stmt* prepare(const QString& sql, DbError* error, QString* tail);
+
     sqlite3* m_db = nullptr;
     int m_lockFd = -1;
     QString m_fileName;

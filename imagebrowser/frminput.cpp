@@ -82,17 +82,22 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
     return l;
 }
 
-QStandardItem* newNode(const QString& key, const QString& text, bool bold)
+// A tree node; `bold` (the one bold font of the whole tree, or none) for categories and items.
+QStandardItem* newNode(const QString& key, const QString& text, const QFont* bold)
 {
     auto* node = new QStandardItem(text);
     node->setData(key, kKeyRole);
     node->setEditable(false);
-    if (bold) {
-        QFont f = node->font();
-        f.setBold(true);
-        node->setFont(f);
-    }
+    if (bold)
+        node->setFont(*bold);
     return node;
+}
+
+QFont boldFont()
+{
+    QFont f;
+    f.setBold(true);
+    return f;
 }
 
 } // namespace
@@ -347,23 +352,24 @@ void frmInput::RebuildTree()
     auto* model = new QStandardItemModel(this);
     QHash<QString, QStandardItem*> nodes;
     nodes.reserve(content.pictures.size() * 2 + content.items[0].size() + content.items[1].size() + content.items[2].size() + 3);
+    const QFont bold = boldFont();
     const QString categories[3] = {QStringLiteral("Property Images"), QStringLiteral("Asset Images"), QStringLiteral("Inventory Images")};
     for (int k = 0; k < 3; ++k) {
         const QString code = typeCodeOf(k + 1);
-        QStandardItem* category = newNode(code, categories[k], true);
+        QStandardItem* category = newNode(code, categories[k], &bold);
         category->setForeground(qm::colorFromVb(0xFF0000));
         nodes.insert(code, category);
         QList<QStandardItem*> itemRows;
         itemRows.reserve(content.items[k].size());
         for (const TreeNode& item : content.items[k]) {
-            QStandardItem* itemNode = newNode(item.key, item.text, true);
+            QStandardItem* itemNode = newNode(item.key, item.text, &bold);
             nodes.insert(item.key, itemNode);
             const auto pictures = content.pictures.constFind(item.key);
             if (pictures != content.pictures.cend()) {
                 QList<QStandardItem*> pictureRows;
                 pictureRows.reserve(pictures->size());
                 for (const TreeNode& picture : *pictures) {
-                    QStandardItem* p = newNode(picture.key, picture.text, false);
+                    QStandardItem* p = newNode(picture.key, picture.text, nullptr);
                     nodes.insert(picture.key, p);
                     pictureRows.push_back(p);
                 }
@@ -755,7 +761,7 @@ void frmInput::SelectNode(QStandardItem* node)
 
 QStandardItem* frmInput::AddPictureNode(QStandardItem* item, const QString& key, const QString& text)
 {
-    QStandardItem* node = newNode(key, text, false);
+    QStandardItem* node = newNode(key, text, nullptr);
     // Children stay sorted by text: the new one goes after every child that does not sort after it.
     int row = 0;
     while (row < item->rowCount() && compareText(item->child(row)->text(), text) <= 0)
@@ -769,12 +775,13 @@ QStandardItem* frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>
 {
     const QString code = keyTypeCode(item.key);
     QStandardItem* category = m_nodes.value(code);
-    QStandardItem* node = newNode(item.key, item.text, true);
+    const QFont bold = boldFont();
+    QStandardItem* node = newNode(item.key, item.text, &bold);
     int row = 0;
     while (category && row < category->rowCount() && compareText(category->child(row)->text(), item.text) <= 0)
         ++row;
     for (const TreeNode& p : pictures) {
-        QStandardItem* child = newNode(p.key, p.text, false);
+        QStandardItem* child = newNode(p.key, p.text, nullptr);
         m_nodes.insert(p.key, child);
         node->appendRow(child);
     }

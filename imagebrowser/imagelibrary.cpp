@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qm::ibr {
 
@@ -114,9 +117,19 @@ int compareText(const QString& a, const QString& b)
 
 void sortByText(QList<TreeNode>& nodes)
 {
+    // Each text's sort key is made once: comparing two keys is a byte compare, comparing two texts through
+    // the collator works both out again every time.
     const QCollator collator = textCollator();
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [&collator](const TreeNode& a, const TreeNode& b) { return collator.compare(a.text, b.text) < 0; });
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> order;
+    order.reserve(size_t(nodes.size()));
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        order.emplace_back(collator.sortKey(nodes[i].text), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    QList<TreeNode> sorted;
+    sorted.reserve(nodes.size());
+    for (const auto& o : order)
+        sorted.push_back(std::move(nodes[o.second]));
+    nodes = std::move(sorted);
 }
 
 TreeContent ImageLibrary::readTree() const

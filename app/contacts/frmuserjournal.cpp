@@ -405,8 +405,9 @@ void frmUserJournal::lstJournal_ItemClick(int row)
     try {
         const QVariant notes = rs.Fields(QStringLiteral("Notes"));
         m_notes->setPlainText(notes.isNull() ? QString() : notes.toString());
-        const QDateTime when = StrToDate(DateToStr(m_model->row(row).timestamp), true);
-        m_timestamp->setDateTime(when.isValid() ? when : m_model->row(row).timestamp);
+        const QDateTime stored = m_model->row(row).timestamp();
+        const QDateTime when = StrToDate(DateToStr(stored), true);
+        m_timestamp->setDateTime(when.isValid() ? when : stored);
     } catch (const qm::QmError&) {
     }
     SetDeleteLinkEnabled(true);

@@ -571,6 +571,17 @@ void frmUserTasks::Form_Activate()
     setStale(false);
 }
 
+bool frmUserTasks::dropdownStale(const char* table) const
+{
+    const auto it = m_dropdownStamps.constFind(QLatin1String(table));
+    return it == m_dropdownStamps.cend() || *it != clsADOAccess::TableChangeStamp(QLatin1String(table));
+}
+
+void frmUserTasks::markDropdownFilled(const char* table)
+{
+    m_dropdownStamps.insert(QLatin1String(table), clsADOAccess::TableChangeStamp(QLatin1String(table)));
+}
+
 void frmUserTasks::RefreshDropdowns()
 {
     if (m_refillGuard)
@@ -578,39 +589,61 @@ void frmUserTasks::RefreshDropdowns()
     clsADOAccess* d = db();
     if (!d)
         return;
-    m_loading = true;
-    FillComboFromLUT(d, box("cmbInputStatus"), QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=6 ORDER BY Value"),
-                     QStringLiteral("Display"), QStringLiteral("Value"));
-    FillComboFromLUT(d, box("cmbInputPriority"), QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=7 ORDER BY Value"),
-                     QStringLiteral("Display"), QStringLiteral("Value"));
-    FillComboFromLUT(d, box("cmbInputProperty"), QStringLiteral("SELECT PropertyID,PropertyName from tblProperties"),
-                     QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
-    box("cmbInputProperty")->model()->sort(0);
-    FillComboFromLUT(d, box("cmbProject"), QStringLiteral("SELECT ProjectID,ProjectName FROM tblProjects"), QStringLiteral("ProjectName"),
-                     QStringLiteral("ProjectID"));
-    // The project filter keeps its choice by ProjectID over the refill.
-    const int chosenProject = m_filterProject->currentIndex() >= 0 && m_filterProject->currentText() != kAnyProject
-                                  ? m_filterProject->currentData().toInt()
-                                  : -1;
-    {
-        const QSignalBlocker block(m_filterProject);
-        CopyComboItems(box("cmbProject"), m_filterProject);
-        m_filterProject->addItem(kAnyProject, -1);
-        m_filterProject->setCurrentIndex(chosenProject >= 0 ? FindComboItemData(m_filterProject, chosenProject) : -1);
+    if (d != m_dropdownsFrom) {
+        m_dropdownStamps.clear();
+        m_dropdownsFrom = d;
     }
-    FillComboFromLUT(d, box("cmbInputCurrency"), QStringLiteral("SELECT * from lutISOCurrency ORDER BY Description"),
-                     QStringLiteral("Description"), QStringLiteral("Value"));
+    // Each drop-down is filled again only when the table it comes from has changed since.
+    m_loading = true;
+    if (dropdownStale("lutSelectionLookup")) {
+        const bool ok = FillComboFromLUT(d, box("cmbInputStatus"), QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=6 ORDER BY Value"),
+                                         QStringLiteral("Display"), QStringLiteral("Value")) == 0
+                        && FillComboFromLUT(d, box("cmbInputPriority"), QStringLiteral("SELECT * from lutSelectionLookup WHERE Type=7 ORDER BY Value"),
+                                            QStringLiteral("Display"), QStringLiteral("Value")) == 0;
+        if (ok)
+            markDropdownFilled("lutSelectionLookup");
+    }
+    if (dropdownStale("tblProperties")) {
+        const bool ok = FillComboFromLUT(d, box("cmbInputProperty"), QStringLiteral("SELECT PropertyID,PropertyName from tblProperties"),
+                                         QStringLiteral("PropertyName"), QStringLiteral("PropertyID")) == 0;
+        box("cmbInputProperty")->model()->sort(0);
+        if (ok)
+            markDropdownFilled("tblProperties");
+    }
+    if (dropdownStale("tblProjects")) {
+        const bool ok = FillComboFromLUT(d, box("cmbProject"), QStringLiteral("SELECT ProjectID,ProjectName FROM tblProjects"),
+                                         QStringLiteral("ProjectName"), QStringLiteral("ProjectID")) == 0;
+        // The project filter keeps its choice by ProjectID over the refill.
+        const int chosenProject = m_filterProject->currentIndex() >= 0 && m_filterProject->currentText() != kAnyProject
+                                      ? m_filterProject->currentData().toInt()
+                                      : -1;
+        {
+            const QSignalBlocker block(m_filterProject);
+            CopyComboItems(box("cmbProject"), m_filterProject);
+            m_filterProject->addItem(kAnyProject, -1);
+            m_filterProject->setCurrentIndex(chosenProject >= 0 ? FindComboItemData(m_filterProject, chosenProject) : -1);
+        }
+        if (ok)
+            markDropdownFilled("tblProjects");
+    }
+    if (dropdownStale("lutISOCurrency")) {
+        if (FillComboFromLUT(d, box("cmbInputCurrency"), QStringLiteral("SELECT * from lutISOCurrency ORDER BY Description"),
+                             QStringLiteral("Description"), QStringLiteral("Value")) == 0)
+            markDropdownFilled("lutISOCurrency");
+    }
     QList<QComboBox*> contacts = findChildren<QComboBox*>(QStringLiteral("cmbQuoteID"));
     std::sort(contacts.begin(), contacts.end(), [](QComboBox* a, QComboBox* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
-    if (!contacts.isEmpty()) {
-        FillComboFromLUT(d, contacts[0], QStringLiteral("SELECT * from tblContacts ORDER BY DisplayName"), QStringLiteral("DisplayName"),
-                         QStringLiteral("ContactID"));
+    if (!contacts.isEmpty() && dropdownStale("tblContacts")) {
+        const bool ok = FillComboFromLUT(d, contacts[0], QStringLiteral("SELECT * from tblContacts ORDER BY DisplayName"),
+                                         QStringLiteral("DisplayName"), QStringLiteral("ContactID")) == 0;
         for (int i = 1; i < contacts.size(); ++i)
             CopyComboItems(contacts[0], contacts[i]);
         CopyComboItems(contacts[0], box("cmbInputContactID"));
         for (QComboBox* c : contacts)
             c->setCurrentIndex(-1);
         box("cmbInputContactID")->setCurrentIndex(-1);
+        if (ok)
+            markDropdownFilled("tblContacts");
     }
     m_loading = false;
 }
@@ -652,11 +685,46 @@ void frmUserTasks::RefreshData(const QString& OrderBy, bool Ascending, const QSt
         qm::shell::ReportError(QStringLiteral("A problem occurred in refresh function in form ") + kPageName, -1, true);
         return;
     }
+    resetListState();
+}
+
+void frmUserTasks::resetListState()
+{
     m_currentId = 0;
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
     SetInputEditing(false, false);
     SetDeleteLinkEnabled(false);
+}
+
+void frmUserTasks::showWrittenTask(int taskId)
+{
+    if (IsStale() && isHidden())
+        return; // reloads in full when shown
+    clsADOAccess* d = db();
+    // A reload (RefreshData()) would read the list under the filter boxes, without a search and in due-date
+    // order: the row alone will do when the rows shown were read so.
+    const bool sameFilters = [&] {
+        const TaskFilter now = currentFilter();
+        const TaskFilter& was = m_loadedFilter;
+        return now.includeCompleted == was.includeCompleted && now.includeDeferred == was.includeDeferred && now.projectId == was.projectId
+               && now.from == was.from && now.to == was.to && was.search.isEmpty() && was.refNum == 0 && was.orderBy.isEmpty();
+    }();
+    if (!d || !listShown() || !m_rowsLoaded || !sameFilters || m_model->SortColumn() >= 0 || IsStale()) {
+        RefreshData();
+        setStale(false);
+        return;
+    }
+    RefreshDropdowns();
+    TaskRow row;
+    bool found = false;
+    if (!LoadTaskRow(*d, m_loadedFilter, taskId, row, found)) {
+        qm::shell::ReportError(QStringLiteral("A problem occurred in refresh function in form ") + kPageName, -1, true);
+        return;
+    }
+    const TaskFilter order = m_loadedFilter;
+    m_model->updateRow(taskId, found, std::move(row), [&order](const TaskRow& a, const TaskRow& b) { return TaskListBefore(order, a, b); });
+    resetListState();
 }
 
 bool frmUserTasks::listShown() const
@@ -667,6 +735,7 @@ bool frmUserTasks::listShown() const
 bool frmUserTasks::loadRows(const TaskFilter& filter)
 {
     clsADOAccess* d = db();
+    m_rowsLoaded = false;
     if (m_calendar && !m_calendar->isHidden()) {
         QVariantList params;
         const QString sql = TaskBaseQuery(filter, params);
@@ -686,6 +755,8 @@ bool frmUserTasks::loadRows(const TaskFilter& filter)
     const bool ok = d && LoadTasks(*d, filter, rows);
     m_model->setRows(std::move(rows));
     m_list->setUpdatesEnabled(true);
+    m_rowsLoaded = ok;
+    m_loadedFilter = filter;
     return ok || !d;
 }
 
@@ -898,7 +969,7 @@ void frmUserTasks::lstTasks_ItemCheck(int row, bool ticked)
         if (CompleteTask(*d, id, ticked) != 0)
             qm::shell::ReportError(QStringLiteral("Failed in update section in form ") + kPageName, -1, true);
     notifyChanged();
-    RefreshData();
+    showWrittenTask(id);
 }
 
 void frmUserTasks::InputFrameClear()
@@ -1046,9 +1117,8 @@ void frmUserTasks::saveNewTask()
         m_lastAdded = 0;
         throw;
     }
-    RefreshData();
+    showWrittenTask(m_lastAdded);
     notifyChanged();
-    setStale(false);
     InputFrameClear();
 }
 
@@ -1091,9 +1161,8 @@ void frmUserTasks::cmdUpdate_Click()
         qm::shell::ReportError(QStringLiteral("Failed in update section in form ") + kPageName, -1, true);
         return;
     }
-    RefreshData();
+    showWrittenTask(m_currentId);
     notifyChanged();
-    setStale(false);
     InputFrameClear();
     m_currentId = 0;
     SetDeleteLinkEnabled(false);
@@ -1165,7 +1234,8 @@ int frmUserTasks::DeleteTask(int TaskID, bool)
     if (TaskID <= 0 && qm::MessageYesNo(QStringLiteral("Are you sure you want to delete this task?"), QString(), 7, 0) != 6)
         return 4;
     clsADOAccess* d = db();
-    if (!d || !DeleteTaskRow(*d, TaskID > 0 ? TaskID : m_currentId)) {
+    const int deleted = TaskID > 0 ? TaskID : m_currentId;
+    if (!d || !DeleteTaskRow(*d, deleted)) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in delete function in form ") + kPageName, -1, true);
         return 2;
     }
@@ -1173,15 +1243,15 @@ int frmUserTasks::DeleteTask(int TaskID, bool)
     InputFrameClear();
     m_currentId = 0;
     m_list->clearSelection();
-    RefreshData();
+    showWrittenTask(deleted);
     return 0;
 }
 
 int frmUserTasks::AddNewTask(const QString& TaskDesc, double PercComplete, const QDateTime& Due, int PropertyID, const QDateTime& Reminder,
                              int Priority, const QDateTime& start, int status)
 {
-    if (box("cmbInputStatus")->count() == 0)
-        RefreshDropdowns();
+    // The property may be one the caller has just added: the boxes of changed tables are filled again.
+    RefreshDropdowns();
     InputFrameClear();
     if (Priority == 0)
         Priority = 2;
@@ -1199,7 +1269,10 @@ int frmUserTasks::AddNewTask(const QString& TaskDesc, double PercComplete, const
     // A refused gate gives 0; a failed save goes on to the caller, whose transaction rolls back.
     if (CheckReminderTime())
         saveNewTask();
-    RefreshData();
+    else if (listShown())
+        resetListState();
+    else
+        RefreshData();
     return m_lastAdded;
 }
 
@@ -1209,7 +1282,7 @@ int frmUserTasks::UpdateSpecifiedDueAndReminder(int TaskID, const QDateTime& New
     clsADOAccess* d = db();
     const int result = d ? UpdateDueAndReminder(*d, TaskID, NewReminderValue, NewDueValue, ResetCompleted) : 1;
     if (!NoRefresh)
-        RefreshData();
+        showWrittenTask(TaskID);
     return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -110,6 +111,14 @@ private:
     void reloadAfterReminders();
     // Fills the list (or the view shown) under the filters; false when the list's query failed.
     bool loadRows(const TaskFilter& filter);
+    // After a write of one task: its row alone is read again and put in place (or the whole view when the
+    // list is not shown or sorts itself); a hidden page that is out of date anyway waits until it is shown.
+    void showWrittenTask(int taskId);
+    // The list as a reload leaves it: nothing selected, the panel covered.
+    void resetListState();
+    // True when the drop-downs filled from `table` are out of date (another table's rows, another file).
+    bool dropdownStale(const char* table) const;
+    void markDropdownFilled(const char* table);
     bool listShown() const;
     void setSwatch(const QColor& colour);
     TaskFilter currentFilter() const;
@@ -121,6 +130,12 @@ private:
     bool m_sortAscending = false;
     bool m_loading = false;
     bool m_inReminderPass = false;
+    bool m_rowsLoaded = false; // the list's rows are the query's under the filters shown
+    // The change stamp of each table at the drop-downs' last filling, and the data-access object they
+    // were filled from.
+    QHash<QString, quint64> m_dropdownStamps;
+    clsADOAccess* m_dropdownsFrom = nullptr;
+    TaskFilter m_loadedFilter;
     QTimer* m_tmrReminder = nullptr;
     QColor m_swatchColour = Qt::black;
     QColor m_dialogColour = Qt::black;

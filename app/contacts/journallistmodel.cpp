@@ -33,7 +33,7 @@ QString JournalListModel::CellText(int r, int column) const
     const JournalRow& e = row(r);
     switch (column) {
     case 1: return QString::number(e.importance);
-    case 2: return e.timestamp.isValid() ? DateToStr(QDateTime(e.timestamp.date(), QTime())) : QString();
+    case 2: return e.day.isValid() ? DateToStr(QDateTime(e.day, QTime())) : QString();
     case 3: return m_properties.value(e.propertyId);
     case 4: return m_categories.value(e.categoryId);
     case 5: return e.notes;

@@ -17,17 +17,22 @@ int idOrZero(int id)
     return id < 1 ? 0 : id;
 }
 
-QDateTime dateOf(const QVariant& v)
+// The stored date as an OLE date; 0 for none.
+double stampOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
-        return {};
+        return 0;
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    const double d = v.toDouble();
-    return d == 0 ? QDateTime() : qm::fromOleDate(d);
+        return v.toDateTime().isValid() ? qm::toOleDate(v.toDateTime()) : 0;
+    return v.toDouble();
 }
 
 } // namespace
+
+QDateTime JournalRow::timestamp() const
+{
+    return stamp == 0 ? QDateTime() : qm::fromOleDate(stamp);
+}
 
 QString JournalListQuery(const JournalFilter& filter, QVariantList& params)
 {
@@ -68,7 +73,9 @@ bool LoadJournal(clsADOAccess& db, const JournalFilter& filter, std::vector<Jour
         row.importance = rs.value(r, 1).toInt();
         row.propertyId = rs.value(r, 2).toInt();
         row.categoryId = rs.value(r, 3).toInt();
-        row.timestamp = dateOf(rs.value(r, 4));
+        // A date and time in the local zone costs a zone look-up each: the list shows the day alone.
+        row.stamp = stampOf(rs.value(r, 4));
+        row.day = qm::oleDateToDate(row.stamp);
         const QVariant notes = rs.value(r, 5);
         row.notes = notes.isNull() ? QString() : notes.toString();
         rows.push_back(std::move(row));

@@ -27,8 +27,11 @@ struct JournalRow {
     int importance = 0;
     int propertyId = 0;
     int categoryId = 0;
-    QDateTime timestamp;   // invalid: no date
+    double stamp = 0;      // the stored date and time (an OLE date); 0: no date
+    QDate day;             // the day of `stamp` (invalid: no date), read without the local zone
     QString notes;
+    // The stored date and time in the local zone (invalid: no date); made only when asked for.
+    QDateTime timestamp() const;
 };
 
 QString JournalListQuery(const JournalFilter& filter, QVariantList& params);

@@ -39,9 +39,9 @@ QString TaskListModel::CellText(int r, int column) const
     case 1: return QString::number(t.priority);
     case 2: return t.description;
     case 3: return t.propertyName;
-    case 4: return t.due.isValid() ? DateToStr(t.due) : QString();
+    case 4: return t.dueDay().isValid() ? DateToStr(t.due()) : QString();
     case 5: return QString::number(t.completed);
-    case 6: return t.reminder.isValid() ? DateToStr(t.reminder) : QString();
+    case 6: return t.reminderNull || t.reminderValue == 0 ? QString() : DateToStr(t.reminder());
     default: return QString();
     }
 }
@@ -56,7 +56,7 @@ QColor TaskListModel::CellColour(int r, int column) const
     const TaskRow& t = row(r);
     if (Ticked(r))
         return QColor(224, 224, 224);
-    if (column == 4 && t.due.isValid() && t.due.date() <= qm::Clock::today())
+    if (column == 4 && t.dueDay().isValid() && t.dueDay() <= qm::Clock::today())
         return QColor(255, 0, 0);
     if (t.colour != 0)
         return QColor(t.colour & 0xFF, (t.colour >> 8) & 0xFF, (t.colour >> 16) & 0xFF);

@@ -29,6 +29,7 @@ struct TaskFilter {
     QDate to;                       // invalid: no upper bound; the whole day counts
     QString orderBy;                // a tblTasks column (DueDateTime, Description, ...); empty: by due date
     bool ascending = true;
+    int onlyTask = 0;               // 1 or more: that task alone, when it passes the other filters
 };
 
 struct TaskRow {
@@ -39,8 +40,16 @@ struct TaskRow {
     int colour = 0;
     QString description;
     QString propertyName;
-    QDateTime due;
-    QDateTime reminder;
+    // The stored dates (OLE dates) as the list's order compares them (Null comes before every number).
+    double dueValue = 0;
+    bool dueNull = true;
+    double reminderValue = 0;
+    bool reminderNull = true;
+    // The dates in the local zone (invalid: none, Null or 0), made only when asked for: a date and time in
+    // the local zone costs a zone look-up, and a list holds thousands of rows.
+    QDateTime due() const;
+    QDateTime reminder() const;
+    QDate dueDay() const; // the day of due(), read without the local zone
 };
 
 // The task query of the filters that every view shares (search, completed, deferred, project).
@@ -48,6 +57,11 @@ QString TaskBaseQuery(const TaskFilter& filter, QVariantList& params);
 // The list's query: the base query, the due-date window and the order.
 QString TaskListQuery(const TaskFilter& filter, QVariantList& params);
 bool LoadTasks(clsADOAccess& db, const TaskFilter& filter, std::vector<TaskRow>& rows);
+// The list's row of one task under the filters: true when the query ran, with `found` telling whether the
+// task passes the filters (and `row` holding it then).
+bool LoadTaskRow(clsADOAccess& db, const TaskFilter& filter, int taskId, TaskRow& row, bool& found);
+// True when the list's query puts `a` before `b` (its ORDER BY, as the data file compares the values).
+bool TaskListBefore(const TaskFilter& filter, const TaskRow& a, const TaskRow& b);
 
 // Ticked: Completed 100, Status 6 and no reminder; cleared: Completed 0, Status 1. 0 written, 1 not.
 int CompleteTask(clsADOAccess& db, int taskId, bool done);

@@ -16,6 +16,8 @@
 #include "qmglobal.h"
 #include "settings/appstate.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -83,7 +85,8 @@ void BM_JournalReload(benchmark::State& state)
 BENCHMARK(BM_JournalReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The task list with 10,000 more tasks and 2,000 contacts (1,000 and 200 with QM_BENCH_SMALL=1): a plain
-// reload, and five new tasks as the asset register adds one property's dated reminders.
+// reload against the plain read of its rows, and five new tasks as the asset register adds one property's
+// dated reminders (reference: under 250 ms) against five plain bound INSERTs of the same rows.
 void BM_TaskReloadAndAdd(benchmark::State& state)
 {
     qm::bench::DataFileCopy copy;
@@ -103,10 +106,25 @@ void BM_TaskReloadAndAdd(benchmark::State& state)
 
     gDBAccess = &db;
     qm::tasks::frmUserTasks page;
-    page.RefreshDropdowns();
+    // The page as the program leaves it once it has been shown: its boxes filled, its list current.
+    page.Form_Activate();
+    // The plain writes of the same five rows: bound INSERTs, each its own transaction as each new task is.
+    sqlite3* plain = qm::bench::openPlain(copy.file, {.readSchema = true});
+    sqlite3_exec(plain, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    auto plainFiveInsertsMs = [&] {
+        const auto start = qm::bench::SteadyClock::now();
+        for (int i = 0; i < 5; ++i)
+            qm::bench::readAll(plain,
+                               "INSERT INTO tblTasks (Description, Priority, Status, Completed, DueDateTime, ReminderDateTime, "
+                               "PropertyID) VALUES (?, 2, 1, 0, ?, ?, 1)",
+                               {QStringLiteral("Mill House: check %1").arg(i), QDateTime(QDate(2031, 1, 1 + i), QTime(0, 0)),
+                                QDateTime(QDate(2030, 12, 1 + i), QTime(9, 0))});
+        return qm::bench::msSince(start);
+    };
     double reloadMs = 0;
     double addMs = 0;
     double plainMs = 0;
+    double plainWriteMs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -123,11 +141,13 @@ void BM_TaskReloadAndAdd(benchmark::State& state)
                                "tblProperties.PropertyID = tblTasks.PropertyID WHERE tblTasks.Status<>5 AND tblTasks.Status<>6 "
                                "ORDER BY tblTasks.DueDateTime"),
             1);
+        plainWriteMs += plainFiveInsertsMs();
         state.ResumeTiming();
     }
+    sqlite3_close(plain);
     gDBAccess = nullptr;
     qm::bench::reportAgainstPlain(state, {reloadMs, plainMs}, "reload_ms", "plain_read_ms");
-    state.counters["five_adds_ms"] = addMs / static_cast<double>(state.iterations());
+    qm::bench::reportAgainstPlain(state, {addMs, plainWriteMs}, "five_adds_ms", "plain_five_inserts_ms", "add_ratio");
 }
 BENCHMARK(BM_TaskReloadAndAdd)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -149,6 +149,9 @@ double recordsetReadMs(clsADOAccess& db, const QString& sql, int column)
     }
     const double ms = t.nsecsElapsed() / 1e6;
     benchmark::DoNotOptimize(rows);
+    // The rows are let go here, untimed: left open, the step timed next would pay for dropping them.
+    if (clsRecordset* rs = db.RecordSet())
+        rs->Close();
     return ms;
 }
 

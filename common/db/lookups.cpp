@@ -8,6 +8,7 @@
 #include "dbconnection.h"
 #include "dialogseam.h"
 #include "errorlog.h"
+#include "lists/comboitems.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
 #include "lists/numberformat.h"
@@ -115,8 +116,15 @@ int fillCombo(clsADOAccess* DB, QComboBox* combo, const QString& sql, const QStr
         return rc;
     if (clearFirst)
         combo->clear();
-    for (const clsComboBoxItem& item : items)
-        combo->addItem(item.ItemText(), item.ItemNumber());
+    QStringList texts;
+    QVariantList numbers;
+    texts.reserve(items.size());
+    numbers.reserve(items.size());
+    for (const clsComboBoxItem& item : items) {
+        texts.append(item.ItemText());
+        numbers.append(item.ItemNumber());
+    }
+    AppendComboItems(combo, texts, numbers);
     return 0;
 }
 

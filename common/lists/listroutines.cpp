@@ -1,12 +1,15 @@
 // Finding, copying, selecting and completing list entries (see listroutines.h).
 #include "listroutines.h"
 
+#include "comboitems.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 
@@ -87,9 +90,39 @@ int CopyComboItems(const QComboBox* source, QComboBox* target)
     target->clear();
     if (!source)
         return 0;
-    for (int i = 0; i < source->count(); ++i)
-        target->addItem(source->itemText(i), source->itemData(i, kItemDataRole));
+    QStringList texts;
+    QVariantList data;
+    texts.reserve(source->count());
+    data.reserve(source->count());
+    for (int i = 0; i < source->count(); ++i) {
+        texts.append(source->itemText(i));
+        data.append(source->itemData(i, kItemDataRole));
+    }
+    AppendComboItems(target, texts, data);
     return 0;
+}
+
+void AppendComboItems(QComboBox* combo, const QStringList& texts, const QVariantList& data)
+{
+    if (!combo || texts.isEmpty())
+        return;
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    const qsizetype room = qsizetype(combo->maxCount()) - combo->count();
+    if (!model || combo->rootModelIndex().isValid() || room < texts.size()) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            combo->addItem(texts.at(i), i < data.size() ? data.at(i) : QVariant());
+        return;
+    }
+    // The items addItem would make, added to the combo box's own model at once.
+    QList<QStandardItem*> items;
+    items.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto* item = new QStandardItem(texts.at(i));
+        if (i < data.size() && data.at(i).isValid())
+            item->setData(data.at(i), kItemDataRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
 }
 
 void AutoCompleteCombo(QComboBox* combo, int keyCode, int shift)

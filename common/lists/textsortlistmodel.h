@@ -36,6 +36,27 @@ public:
     }
     virtual QString CellText(int r, int column) const = 0;
 
+    // Puts the one row whose id is `id` right after a write without reloading the others: `found` says
+    // whether the list's query still gives it, `row` is that row, and `queryBefore(a, b)` the query's own
+    // order, which the rows follow. Only while the list's own sort is off (the caller reloads otherwise).
+    template <typename Before>
+    void updateRow(int id, bool found, Row row, Before queryBefore)
+    {
+        const int old = RowOfId(id);
+        if (old >= 0) {
+            beginRemoveRows(QModelIndex(), old, old);
+            m_rows.erase(m_rows.begin() + old);
+            endRemoveRows();
+        }
+        if (!found)
+            return;
+        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), row, queryBefore);
+        const int r = static_cast<int>(at - m_rows.begin());
+        beginInsertRows(QModelIndex(), r, r);
+        m_rows.insert(at, std::move(row));
+        endInsertRows();
+    }
+
     // The list's own sort: column (-1 switches it off) and direction.
     void setOwnSort(int column, bool ascending)
     {
@@ -69,12 +90,13 @@ private:
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collator.setNumericMode(false);
-        std::vector<std::pair<QString, size_t>> keys;
+        // Each cell's sort key is made once; two keys compare as bytes.
+        std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i)
-            keys.emplace_back(CellText(static_cast<int>(i), m_sortColumn), i);
+            keys.emplace_back(collator.sortKey(CellText(static_cast<int>(i), m_sortColumn)), i);
         std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            const int c = collator.compare(a.first, b.first);
+            const int c = a.first.compare(b.first);
             return m_ascending ? c < 0 : c > 0;
         });
         std::vector<Row> sorted;

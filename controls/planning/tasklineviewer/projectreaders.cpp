@@ -1,4 +1,4 @@
-// One grouped query per figure for all the projects of a reload.
+// The figures of all the projects of a reload: one pass over the tasks, one grouped query for the spend.
 #include "projectreaders.h"
 
 #include <cmath>
@@ -14,11 +14,6 @@
 namespace qm::planning {
 
 namespace {
-
-int wholeNumber(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() ? 0 : int(qm::roundHalfEven(v.toDouble(), 0));
-}
 
 int idOf(const QVariant& v)
 {
@@ -51,15 +46,6 @@ void readRows(clsADOAccess& db, const QString& sql, RowFn row)
     db.setCurrentRecordset(previous);
 }
 
-QHash<int, int> groupedWhole(clsADOAccess& db, const QString& sql, const QString& column)
-{
-    QHash<int, int> values;
-    readRows(db, sql, [&](clsRecordset& rs) {
-        values.insert(idOf(rs.Fields(QStringLiteral("ProjectID"))), wholeNumber(rs.Fields(column)));
-    });
-    return values;
-}
-
 } // namespace
 
 double taskLengthDays(const QVariant& duration, const QVariant& qualifier)
@@ -80,20 +66,64 @@ double taskLengthDays(const QVariant& duration, const QVariant& qualifier)
 
 void ProjectReaders::Load(clsADOAccess& db, QObject* exRate, const QHash<int, int>& projectCurrency)
 {
-    m_completion = groupedWhole(db,
-        QStringLiteral("SELECT ProjectID, Avg(Completed) AS AvgOfCompleted FROM tblTasks GROUP BY ProjectID"),
-        QStringLiteral("AvgOfCompleted"));
-    m_budget = groupedWhole(db,
-        QStringLiteral("SELECT ProjectID, Sum(EstimatedCost) AS SumOfEstimatedCost FROM tblTasks GROUP BY ProjectID"),
-        QStringLiteral("SumOfEstimatedCost"));
-    m_taskCount = groupedWhole(db,
-        QStringLiteral("SELECT ProjectID, Count(TaskID) AS CountOfTaskID FROM tblTasks GROUP BY ProjectID"),
-        QStringLiteral("CountOfTaskID"));
-    m_tasksComplete = groupedWhole(db,
-        QStringLiteral("SELECT ProjectID, Count(TaskID) AS CountOfTaskID FROM tblTasks WHERE Status=6 "
-                       "GROUP BY ProjectID"),
-        QStringLiteral("CountOfTaskID"));
-
+    // The task figures of every project in one pass over the tasks (as Avg, Sum and Count would give them:
+    // empty values are left out).
+    struct TaskFigures {
+        double completedSum = 0;
+        int completedCount = 0;
+        double costSum = 0;
+        bool hasCost = false;
+        int tasks = 0;
+        int complete = 0;
+    };
+    QHash<int, TaskFigures> figures;
+    m_start.clear();
+    m_end.clear();
+    readRows(db,
+             QStringLiteral("SELECT ProjectID, Completed, EstimatedCost, Status, StartDateTime, Duration, DurationQualifier "
+                            "FROM tblTasks"),
+             [&](clsRecordset& rs) {
+                 const int project = idOf(rs.Fields(0));
+                 TaskFigures& f = figures[project];
+                 ++f.tasks;
+                 const QVariant completed = rs.Fields(1);
+                 if (!completed.isNull() && completed.isValid()) {
+                     f.completedSum += completed.toDouble();
+                     ++f.completedCount;
+                 }
+                 const QVariant cost = rs.Fields(2);
+                 if (!cost.isNull() && cost.isValid()) {
+                     f.costSum += cost.toDouble();
+                     f.hasCost = true;
+                 }
+                 const QVariant status = rs.Fields(3);
+                 if (!status.isNull() && status.toInt() == 6)
+                     ++f.complete;
+                 // Dates: the earliest start above zero, and the latest end of start plus length.
+                 const QVariant start = rs.Fields(4);
+                 const double startValue = start.isNull() || !start.isValid() ? 0.0 : start.toDouble();
+                 if (startValue > 0 && (!m_start.contains(project) || startValue < m_start.value(project)))
+                     m_start.insert(project, startValue);
+                 double end = 0;
+                 if (startValue != 0) {
+                     const double days = qm::roundHalfEven(taskLengthDays(rs.Fields(5), rs.Fields(6)), 0);
+                     end = startValue + days;
+                 }
+                 if (!m_end.contains(project) || end > m_end.value(project))
+                     m_end.insert(project, end);
+             });
+    m_completion.clear();
+    m_budget.clear();
+    m_taskCount.clear();
+    m_tasksComplete.clear();
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+        const TaskFigures& f = it.value();
+        m_completion.insert(it.key(), f.completedCount > 0 ? int(qm::roundHalfEven(f.completedSum / f.completedCount, 0)) : 0);
+        m_budget.insert(it.key(), f.hasCost ? int(qm::roundHalfEven(f.costSum, 0)) : 0);
+        m_taskCount.insert(it.key(), f.tasks);
+        if (f.complete > 0)
+            m_tasksComplete.insert(it.key(), f.complete);
+    }
     // Spend: paid-out amounts per project and account, each account's sum converted from the account's
     // currency into the project's before they are added up.
     struct AccountSum {
@@ -142,30 +172,6 @@ void ProjectReaders::Load(clsADOAccess& db, QObject* exRate, const QHash<int, in
     m_spend.clear();
     for (auto it = spend.cbegin(); it != spend.cend(); ++it)
         m_spend.insert(it.key(), int(qm::roundHalfEven(it.value(), 0)));
-
-    // Dates: the earliest start above zero, and the latest end of start plus length.
-    m_start.clear();
-    readRows(db,
-             QStringLiteral("SELECT ProjectID, Min(StartDateTime) AS FirstStart FROM tblTasks WHERE StartDateTime>0 "
-                            "GROUP BY ProjectID"),
-             [&](clsRecordset& rs) {
-                 const QVariant v = rs.Fields(QStringLiteral("FirstStart"));
-                 m_start.insert(idOf(rs.Fields(QStringLiteral("ProjectID"))), v.isNull() ? 0.0 : v.toDouble());
-             });
-    m_end.clear();
-    readRows(db, QStringLiteral("SELECT ProjectID, StartDateTime, Duration, DurationQualifier FROM tblTasks"),
-             [&](clsRecordset& rs) {
-                 const int project = idOf(rs.Fields(QStringLiteral("ProjectID")));
-                 const QVariant start = rs.Fields(QStringLiteral("StartDateTime"));
-                 double end = 0;
-                 if (!start.isNull() && start.toDouble() != 0) {
-                     const double days = qm::roundHalfEven(
-                         taskLengthDays(rs.Fields(QStringLiteral("Duration")), rs.Fields(QStringLiteral("DurationQualifier"))), 0);
-                     end = start.toDouble() + days;
-                 }
-                 if (!m_end.contains(project) || end > m_end.value(project))
-                     m_end.insert(project, end);
-             });
 }
 
 void ProjectReaders::GetProjectDates(int projectId, QDate& start, QDate& end) const

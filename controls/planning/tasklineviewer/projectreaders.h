@@ -1,6 +1,6 @@
 // The figures of every project for one reload of the project overview: completion, budget, spend, task counts
-// and dates. Each figure is one grouped query over all projects, read on slot 3 of the data-access object
-// (the slot selected before is selected again), then looked up by ProjectID.
+// and dates. The task figures come from one pass over the tasks and the spend from one grouped query, read on
+// slot 3 of the data-access object (the slot selected before is selected again), then looked up by ProjectID.
 #pragma once
 #include <QDate>
 #include <QHash>

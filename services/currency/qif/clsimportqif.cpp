@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QPair>
+#include <QSet>
 
 #include "clsadoaccess.h"
 #include "errorlog.h"
@@ -54,6 +55,18 @@ int firstKey(clsADOAccess* db, const QString& sql, const QVariantList& params)
         return 0;
     return rs->Fields(0).toInt();
 }
+
+// Keeps changed pages in memory while it lives (the connection's default again afterwards).
+class CacheSpillOff {
+public:
+    explicit CacheSpillOff(clsADOAccess* db) : m_db(db) { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=OFF")); }
+    ~CacheSpillOff() { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=ON")); }
+    CacheSpillOff(const CacheSpillOff&) = delete;
+    CacheSpillOff& operator=(const CacheSpillOff&) = delete;
+
+private:
+    clsADOAccess* m_db;
+};
 
 } // namespace
 
@@ -206,13 +219,14 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
         // A file has one date order: when a date of the file cannot be read in the locale's order but every
         // date can in the other one, the whole file is read in the other one ("6/17/97" proves that "8/1/97"
         // is the first of August).
-        QStringList localeDates;
+        // Each date text is judged once: a bank file repeats its dates many times.
+        QSet<QString> localeDates;
         const QifReadSummary scan = reader.read(
             [&](const QifRecord& r) {
                 if (r.dateOrder == DateOrder::Locale)
                     for (const QifLine& l : r.lines)
                         if (l.code == QLatin1Char('D'))
-                            localeDates << l.value;
+                            localeDates.insert(l.value);
             },
             {}, [&](int) { return progress ? progress(0) : true; }); // the window stays alive on long files
         m_otherAccounts = scan.otherAccountRecords;
@@ -239,6 +253,9 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
             qm::RaiseError(CurrentError().number ? CurrentError().number : 102,
                            QStringLiteral("The data file could not be opened for writing."), kSource);
         inTransaction = true;
+        // The whole import is one transaction: its changed pages stay in memory until it commits instead of
+        // going to the file (with a sync of the journal first) each time the page cache fills.
+        const CacheSpillOff spillOff(m_db);
         const QifReadSummary summary =
             reader.read([&](const QifRecord& r) { importRecord(run, r); }, {}, progress);
 

@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtTest/QTest>
 
 namespace qm::contacts::test {
 namespace {
@@ -407,6 +408,61 @@ TEST_F(TasksTest, TheProjectCurrencyIsChangedOnlyWhenConfirmed)
     const int asked = dialogs->count();
     tasks->cmbInputCurrency_Validate();
     EXPECT_EQ(dialogs->count(), asked) << "no project, no question";
+}
+
+// A task entered on the page: the list reads that task's row alone and puts it in its place, and a drop-down is
+// filled again only when the table it comes from has changed since (the statements counted through the
+// data-access object's hook).
+TEST_F(TasksTest, ATaskWriteReadsItsOwnRowAndRefillsOnlyTheDropDownsOfChangedTables)
+{
+    db.RunCommand(QStringLiteral("INSERT INTO tblProperties (PropertyID, PropertyName) VALUES (5, 'Rose Cottage')"));
+    db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES ('Ada Plumbing')"));
+    addTask(QStringLiteral("Clear drains"), kNow.addDays(1));
+    addTask(QStringLiteral("Sweep chimney"), kNow.addDays(9));
+    window->MenuAction(QStringLiteral("mnuViewTasks"))->trigger();
+    reshow(); // the tasks were written straight into the file
+    ASSERT_EQ(listed(), (QStringList{QStringLiteral("Clear drains"), QStringLiteral("Sweep chimney")}));
+    window->show();
+    QApplication::setActiveWindow(window.get()); // the keyboard goes to the main window
+
+    QStringList statements;
+    db.setStatementHook([&statements](const QString& sql) { statements << sql; });
+    auto reads = [&statements](const QString& table) {
+        int n = 0;
+        for (const QString& sql : std::as_const(statements))
+            n += sql.contains(QStringLiteral("FROM ") + table, Qt::CaseInsensitive) ? 1 : 0;
+        return n;
+    };
+    auto enterTask = [this](const QString& description) {
+        QTest::mouseClick(tasksBar->lblSideBarActions().at(0), Qt::LeftButton); // "Add new task"
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        ASSERT_EQ(focused->objectName(), QStringLiteral("txtInputDescription"));
+        QTest::keyClicks(focused, description);
+        QTest::mouseClick(tctl<QWidget>(QStringLiteral("cmdEnter")), Qt::LeftButton);
+    };
+
+    enterTask(QStringLiteral("Service boiler")); // due today: first in the list
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Service boiler"), QStringLiteral("Clear drains"), QStringLiteral("Sweep chimney")}));
+    for (const char* table : {"tblContacts", "tblProperties", "tblProjects", "lutISOCurrency", "lutSelectionLookup"})
+        EXPECT_EQ(reads(QLatin1String(table)), 0) << table << " has not changed: its drop-downs are not filled again";
+    int listReads = 0;
+    for (const QString& sql : std::as_const(statements))
+        if (sql.startsWith(QLatin1String("SELECT tblProperties.PropertyName, tblTasks.*")))
+            listReads += sql.contains(QLatin1String("tblTasks.TaskID=?")) ? 1 : 100;
+    EXPECT_EQ(listReads, 1) << "the new task's row alone is read, not the whole list";
+
+    // Another section adds a contact: the next write fills the contact boxes again, and those alone.
+    db.RunCommand(QStringLiteral("INSERT INTO tblContacts (DisplayName) VALUES ('Bea Roofing')"));
+    statements.clear();
+    enterTask(QStringLiteral("Mend roof"));
+    EXPECT_EQ(reads(QStringLiteral("tblContacts")), 1);
+    for (const char* table : {"tblProperties", "tblProjects", "lutISOCurrency", "lutSelectionLookup"})
+        EXPECT_EQ(reads(QLatin1String(table)), 0) << table;
+    EXPECT_GE(tctl<QComboBox>(QStringLiteral("cmbInputContactID"))->findText(QStringLiteral("Bea Roofing")), 0);
+    EXPECT_EQ(listed().size(), 4);
+    db.setStatementHook({});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tblTasks")), 4);
 }
 
 } // namespace

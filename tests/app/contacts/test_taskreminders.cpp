@@ -105,7 +105,7 @@ TEST_F(TaskRemindersTest, EachDueTaskIsRemindedOnceAndEachAnswerIsSavedBeforeThe
     EXPECT_EQ(reminderTimeOf(b), kNow.addSecs(3600).addDays(1));
     const int row = tasks->Model()->RowOfTask(b);
     ASSERT_GE(row, 0);
-    EXPECT_EQ(tasks->Model()->row(row).reminder, kNow.addSecs(3600).addDays(1)) << "the list shows the new value";
+    EXPECT_EQ(tasks->Model()->row(row).reminder(), kNow.addSecs(3600).addDays(1)) << "the list shows the new value";
     EXPECT_EQ(db.CurrentRecordset(), 0) << "the caller's slot is given back";
 
     // Dismissed is gone; tomorrow's comes back in the first pass after its time.
@@ -192,7 +192,7 @@ TEST_F(TaskRemindersTest, ATaskOpenInThePanelKeepsItsUnsavedEdits)
     EXPECT_TRUE(tctl<QWidget>(QStringLiteral("cmdEnter"))->isHidden());
     const int row = tasks->Model()->RowOfTask(due);
     ASSERT_GE(row, 0);
-    EXPECT_FALSE(tasks->Model()->row(row).reminder.isValid()) << "the list shows the dismissed reminder gone";
+    EXPECT_FALSE(tasks->Model()->row(row).reminder().isValid()) << "the list shows the dismissed reminder gone";
 
     tasks->cmdUpdate_Click();
     EXPECT_EQ(firstRow(QStringLiteral("SELECT Description FROM tblTasks WHERE TaskID=?"), {open}).value(0).toString(),

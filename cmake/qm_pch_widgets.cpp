@@ -1,0 +1,1 @@
+// Compiles the shared precompiled widget header once; the targets that link Qt Widgets reuse it.
