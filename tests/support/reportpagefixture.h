@@ -304,6 +304,30 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
+    // What a double-click on a report row leads to: the section whose page and side bar show, and the first
+    // SetSelectedItem call recorded there (empty: none).
+    struct RowNavigation {
+        QString key;
+        QString section;
+        QString call;
+    };
+    // Double-clicks the row of each case in turn on a report that `open` shows afresh, and checks where it ends.
+    template <typename Open>
+    void expectRowNavigation(std::initializer_list<RowNavigation> cases, Open open)
+    {
+        for (const RowNavigation& c : cases) {
+            SCOPED_TRACE(c.key.toStdString());
+            ASSERT_NO_FATAL_FAILURE(open());
+            qm::shell::test::calls().clear();
+            doubleClickReportRow(c.key);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(window->GetActiveUserForm(), c.section);
+            EXPECT_EQ(window->GetActiveNavBarForm(), c.section);
+            const QStringList calls = qm::shell::test::calls().filter("SetSelectedItem");
+            EXPECT_EQ(calls.value(0), c.call) << qm::shell::test::calls().join('\n').toStdString();
+        }
+    }
+
     // The shown report whole in the window (expectReportShownWhole) with each of its controls of those names.
     void expectShownWhole(std::initializer_list<const char*> names)
     {

@@ -201,30 +201,16 @@ TEST_F(AssLiaTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForTitles)
     window->resize(1024, 700);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    struct Case {
-        QString key;
-        QString section;
-        QString call;
-    };
-    const Case cases[] = {
-        {"ASSTITLE", "Reports", QString()},
-        {"LIABILITYTOTALTITLE", "Reports", QString()},
-        {"BLANK", "Reports", QString()},
-        {QStringLiteral("PROP%1").arg(house), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(house)},
-        {QStringLiteral("ASSE%1").arg(shares), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(shares)},
-        {QStringLiteral("LOAN%1").arg(mortgage), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(mortgage)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString());
-        ASSERT_NE(reopen(), nullptr);
-        qm::shell::test::calls().clear();
-        doubleClickReportRow(c.key);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window->GetActiveUserForm(), c.section);
-        EXPECT_EQ(window->GetActiveNavBarForm(), c.section);
-        const QStringList calls = qm::shell::test::calls().filter("SetSelectedItem");
-        EXPECT_EQ(calls.value(0), c.call) << calls.join('\n').toStdString();
-    }
+    expectRowNavigation(
+        {
+            {"ASSTITLE", "Reports", QString()},
+            {"LIABILITYTOTALTITLE", "Reports", QString()},
+            {"BLANK", "Reports", QString()},
+            {QStringLiteral("PROP%1").arg(house), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(house)},
+            {QStringLiteral("ASSE%1").arg(shares), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(shares)},
+            {QStringLiteral("LOAN%1").arg(mortgage), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(mortgage)},
+        },
+        [this] { ASSERT_NE(reopen(), nullptr); });
 }
 
 TEST_F(AssLiaTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsTheStatement)

@@ -277,36 +277,19 @@ TEST_F(PerformanceTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForHeadings)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    struct Case {
-        QString key;
-        QString section;
-        QString call;
-    };
-    const Case cases[] = {
-        {"ASSTITLE0", "Reports", QString()},
-        {"TOTTITLE", "Reports", QString()},
-        {"BLANK", "Reports", QString()},
-        {QStringLiteral("PROP%1").arg(elm), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(elm)},
-        {QStringLiteral("ASSE%1").arg(gilt), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(gilt)},
-        {QStringLiteral("LOAN%1").arg(loan), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(loan)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString());
-        ASSERT_NE(reopen(), nullptr);
-        chooseInReportCombo("cmbAssets", "Buy to let");
-        qm::shell::test::calls().clear();
-        doubleClickReportRow(c.key);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window->GetActiveUserForm(), c.section);
-        EXPECT_EQ(window->GetActiveNavBarForm(), c.section);
-        const QStringList calls = qm::shell::test::calls();
-        if (c.call.isEmpty()) {
-            EXPECT_FALSE(calls.join(' ').contains("SetSelectedItem")) << calls.join('\n').toStdString();
-        } else {
-            ASSERT_FALSE(calls.isEmpty());
-            EXPECT_EQ(calls.filter("SetSelectedItem").value(0), c.call) << calls.join('\n').toStdString();
-        }
-    }
+    expectRowNavigation(
+        {
+            {"ASSTITLE0", "Reports", QString()},
+            {"TOTTITLE", "Reports", QString()},
+            {"BLANK", "Reports", QString()},
+            {QStringLiteral("PROP%1").arg(elm), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,PROP)").arg(elm)},
+            {QStringLiteral("ASSE%1").arg(gilt), "Properties and Assets", QStringLiteral("Properties and Assets:SetSelectedItem(%1,ASSE)").arg(gilt)},
+            {QStringLiteral("LOAN%1").arg(loan), "Loans", QStringLiteral("Loans:SetSelectedItem(%1,)").arg(loan)},
+        },
+        [this] {
+            ASSERT_NE(reopen(), nullptr);
+            chooseInReportCombo("cmbAssets", "Buy to let");
+        });
 }
 
 TEST_F(PerformanceTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsItsRows)
