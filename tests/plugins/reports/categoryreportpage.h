@@ -10,9 +10,13 @@
 #include "reportcontrol.h"
 #include "reportrowmodel.h"
 
+#include "controls/datepicker.h"
+#include "home/reportpluginloader.h"
 #include "oledate.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -159,19 +163,28 @@ protected:
                 "cmdPrint", "Shape1", "Line1", "Label1", "Label5", "Label6", "lblTax", "lvwReport", "fraDateRange",
                 "Label4", "cmbDateRange", "Label30", "dtFrom", "Label2", "dtTo"};
     }
-    // Chooses the entry of a drop-down list with the arrow keys from where it stands, as a user steps to it.
-    void chooseByKeys(QComboBox* box, const QString& text)
+    // A control of that class made but never shown (its lists not loaded): Display only says it is busy, and
+    // ticking `boxes`, a refresh click and a preset chosen with a key rebuild nothing; the preset still sets the
+    // pickers.
+    void expectNothingRebuildsBeforeTheListsAreLoaded(const QString& classId, std::initializer_list<const char*> boxes)
     {
-        box->setFocus();
-        const int wanted = box->findText(text);
-        ASSERT_GE(wanted, 0) << text.toStdString();
-        if (box->currentIndex() < 0)
-            QTest::keyClick(box, Qt::Key_Home);
-        while (box->currentIndex() < wanted)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > wanted)
-            QTest::keyClick(box, Qt::Key_Up);
-        ASSERT_EQ(box->currentText(), text);
+        QWidget parent;
+        std::unique_ptr<QWidget> made(qm::home::CreateReportControl(classId, &parent));
+        ASSERT_NE(made, nullptr);
+        made->setProperty("db", QVariant::fromValue<QObject*>(&db));
+        made->setProperty("ExRate", QVariant::fromValue<QObject*>(&rates));
+        made->setProperty("BaseCurrency", kPounds);
+        QSignalSpy spy(made.get(), SIGNAL(PluginBusy()));
+        QMetaObject::invokeMethod(made.get(), "Display");
+        EXPECT_EQ(spy.count(), 1);
+        for (const char* box : boxes)
+            made->findChild<QCheckBox*>(QString::fromLatin1(box))->click();
+        clickWidget(made->findChild<QWidget*>(QStringLiteral("vbuRefresh")));
+        auto* presets = made->findChild<QComboBox*>(QStringLiteral("cmbDateRange"));
+        QTest::keyClick(presets, Qt::Key_Down);
+        EXPECT_EQ(presets->currentText(), "Last week");
+        EXPECT_TRUE(qm::PickerHasDate(made->findChild<QDateTimeEdit*>(QStringLiteral("dtFrom")))) << "the preset still sets the pickers";
+        EXPECT_EQ(spy.count(), 1);
     }
 
     std::unique_ptr<QSignalSpy> busy;

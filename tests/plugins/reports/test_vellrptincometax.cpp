@@ -134,7 +134,7 @@ TEST_F(IncomeTaxTest, ChoosingTheCurrentTaxYearRebuildsForItAndLaterDisplaysKeep
 {
     ASSERT_NE(openReport(), nullptr);
     const int before = rebuilds();
-    chooseByKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Current tax year"));
+    chooseWithKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Current tax year"));
     EXPECT_EQ(rebuilds(), before + 1);
     EXPECT_EQ(from(), QDate(2004, 4, 6));
     EXPECT_EQ(to(), QDate(2005, 4, 5));
@@ -150,7 +150,7 @@ TEST_F(IncomeTaxTest, ChoosingTheCurrentTaxYearRebuildsForItAndLaterDisplaysKeep
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "-£80.00");
 
     // Nothing in the range while unused categories are hidden: no total row.
-    chooseByKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Next week"));
+    chooseWithKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Next week"));
     EXPECT_EQ(keys().last(), "VALUETOTALTITLE");
     EXPECT_EQ(itemOf(QStringLiteral("VALUETOTALTITLE")), "No information to display.");
 }
@@ -171,7 +171,7 @@ TEST_F(IncomeTaxTest, UntickingOnlyTaxRelatedGivesTheProfitAndLossRowsUnderItsOw
     // The profit-and-loss report for the same scope and dates.
     QWidget* profLoss = clickBrowserNode(QStringLiteral("VellRptProfLoss"));
     ASSERT_NE(profLoss, nullptr);
-    chooseByKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Last tax year"));
+    chooseWithKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Last tax year"));
     ASSERT_EQ(from(), QDate(2003, 4, 6));
     QStringList expected = incomeTax;
     expected.replaceInStrings(QStringLiteral("TOTAL PROFIT/LOSS"), QStringLiteral("GRAND TOTAL"));

@@ -96,22 +96,7 @@ TEST_F(ProfLossTest, OpensFromTheBrowserWithEveryControlShownWholeAndItsDefaults
 
 TEST_F(ProfLossTest, NothingRebuildsBeforeTheListsAreFirstLoaded)
 {
-    QWidget parent;
-    std::unique_ptr<QWidget> made(qm::home::CreateReportControl(QStringLiteral("VellRptProfLoss.ProfLoss"), &parent));
-    ASSERT_NE(made, nullptr);
-    made->setProperty("db", QVariant::fromValue<QObject*>(&db));
-    made->setProperty("ExRate", QVariant::fromValue<QObject*>(&rates));
-    made->setProperty("BaseCurrency", kPounds);
-    QSignalSpy spy(made.get(), SIGNAL(PluginBusy()));
-    QMetaObject::invokeMethod(made.get(), "Display");
-    EXPECT_EQ(spy.count(), 1);
-    made->findChild<QCheckBox*>(QStringLiteral("chkIncome"))->click();
-    clickWidget(made->findChild<QWidget*>(QStringLiteral("vbuRefresh")));
-    auto* presets = made->findChild<QComboBox*>(QStringLiteral("cmbDateRange"));
-    QTest::keyClick(presets, Qt::Key_Down);
-    EXPECT_EQ(presets->currentText(), "Last week");
-    EXPECT_TRUE(qm::PickerHasDate(made->findChild<QDateTimeEdit*>(QStringLiteral("dtFrom")))) << "the preset still sets the pickers";
-    EXPECT_EQ(spy.count(), 1);
+    expectNothingRebuildsBeforeTheListsAreLoaded(QStringLiteral("VellRptProfLoss.ProfLoss"), {"chkIncome"});
 }
 
 TEST_F(ProfLossTest, SectionsSubtotalsAndTheGrandTotalWithADollarPropertyConverted)

@@ -134,7 +134,7 @@ TEST_F(TransByCatTest, TheHomeSideBarOpensItWithEveryControlItsCaptionTipAndDefa
         click(name);
         EXPECT_EQ(rebuilds(), ++expected) << name;
     }
-    chooseByKeys(presets, QStringLiteral("Last week"));
+    chooseWithKeys(presets, QStringLiteral("Last week"));
     EXPECT_EQ(rebuilds(), ++expected);
     auto* dtTo = reportChild<QDateTimeEdit>("dtTo");
     dtTo->setFocus();
@@ -195,7 +195,7 @@ TEST_F(TransByCatTest, NoInformationNoCategoryQueryAndEveryCategoryWhenNothingIs
 
     // An account with transactions, none of them in the range, while unused categories are hidden.
     add(100, kRent, 1000, QDate(2001, 1, 10));
-    chooseByKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Next week"));
+    chooseWithKeys(reportChild<QComboBox>("cmbDateRange"), QStringLiteral("Next week"));
     EXPECT_EQ(lines(), noInformation);
 
     // Nothing hidden: every income and expense category with its sub-categories, and a zero total.
@@ -258,7 +258,7 @@ TEST_F(TransByCatTest, CustomMakesTodayTheStartKeepsTheEndAndWaitsForTheUser)
     auto* presets = reportChild<QComboBox>("cmbDateRange");
     auto* dtFrom = reportChild<QDateTimeEdit>("dtFrom");
     auto* dtTo = reportChild<QDateTimeEdit>("dtTo");
-    chooseByKeys(presets, QStringLiteral("Last year"));
+    chooseWithKeys(presets, QStringLiteral("Last year"));
     EXPECT_EQ(qm::PickerDate(dtTo), QDate(2003, 12, 31));
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
 
@@ -280,7 +280,7 @@ TEST_F(TransByCatTest, CustomMakesTodayTheStartKeepsTheEndAndWaitsForTheUser)
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
 
     // "No date restriction" opens both ends.
-    chooseByKeys(presets, QStringLiteral("No date restriction"));
+    chooseWithKeys(presets, QStringLiteral("No date restriction"));
     EXPECT_FALSE(qm::PickerHasDate(dtFrom));
     EXPECT_FALSE(qm::PickerHasDate(dtTo));
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,300.00");
@@ -352,23 +352,7 @@ TEST_F(TransByCatTest, AFailedBuildLeavesTheScopeFiltersAndDatesUsable)
 
 TEST_F(TransByCatTest, NothingRebuildsBeforeTheListsAreFirstLoaded)
 {
-    QWidget parent;
-    std::unique_ptr<QWidget> made(qm::home::CreateReportControl(QStringLiteral("VellRptTransByCat.TransByCat"), &parent));
-    ASSERT_NE(made, nullptr);
-    made->setProperty("db", QVariant::fromValue<QObject*>(&db));
-    made->setProperty("ExRate", QVariant::fromValue<QObject*>(&rates));
-    made->setProperty("BaseCurrency", kPounds);
-    QSignalSpy spy(made.get(), SIGNAL(PluginBusy()));
-    QMetaObject::invokeMethod(made.get(), "Display");
-    EXPECT_EQ(spy.count(), 1);
-    for (const char* box : {"chkIncome", "chkExpense", "chkExcludeNonTax", "chkHideUnused"})
-        made->findChild<QCheckBox*>(QString::fromLatin1(box))->click();
-    clickWidget(made->findChild<QWidget*>(QStringLiteral("vbuRefresh")));
-    auto* presets = made->findChild<QComboBox*>(QStringLiteral("cmbDateRange"));
-    QTest::keyClick(presets, Qt::Key_Down);
-    EXPECT_EQ(presets->currentText(), "Last week");
-    EXPECT_TRUE(qm::PickerHasDate(made->findChild<QDateTimeEdit*>(QStringLiteral("dtFrom")))) << "the preset still sets the pickers";
-    EXPECT_EQ(spy.count(), 1);
+    expectNothingRebuildsBeforeTheListsAreLoaded(QStringLiteral("VellRptTransByCat.TransByCat"), {"chkIncome", "chkExpense", "chkExcludeNonTax", "chkHideUnused"});
 }
 
 } // namespace
