@@ -16,6 +16,7 @@
 #include "visual.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -186,6 +187,8 @@ void Performance::BuildReport()
 {
     clsADOAccess& db = Db();
     m_listed.clear();
+    // The list is hidden and empty by now: let the window show that once before the long read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // 5: the asset types; the first heads the properties, type k + 1 the assets under heading k.
     m_step = 5;
