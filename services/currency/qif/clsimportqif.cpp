@@ -82,6 +82,7 @@ struct clsImportQIF::Run {
     QHash<QString, int> contacts;
     QHash<QPair<QString, int>, int> categories;
     QHash<QPair<int, QString>, int> subcategories;
+    QHash<QString, QDate> dates; // D texts already read in the file's order
 };
 
 clsImportQIF::clsImportQIF(QObject* parent) : QObject(parent) {}
@@ -158,7 +159,7 @@ int clsImportQIF::subcategoryFor(Run& run, const QString& category, const QStrin
 
 void clsImportQIF::importRecord(Run& run, const QifRecord& record)
 {
-    const QifTransaction t = readTransaction(record, run.fileOrder, run.locale);
+    const QifTransaction t = readTransaction(record, run.fileOrder, run.locale, &run.dates);
     if (t.type == 0 || !t.date.isValid() || t.amount == 0) {
         ++m_corrupt;
         return;

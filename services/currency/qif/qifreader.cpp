@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
+#include <string>
 
 namespace qm::qif {
 
@@ -97,7 +99,11 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
                 onAccount(record);
             }
         }
-        record = QifRecord();
+        // The next record reuses the line list's room: a long file has as many records as lines / 5.
+        record.lines.clear();
+        record.firstLine = 0;
+        record.terminated = false;
+        record.dateOrder = DateOrder::Locale;
         hasContent = false;
     };
 
@@ -335,9 +341,13 @@ bool parseQifAmount(const QString& value, const QLocale& locale, double& amount)
     }
     if (plain.isEmpty() || plain == QLatin1String("."))
         return false;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok)
+    // Only ASCII digits and at most one point are left: read them without the locale machinery.
+    std::string digits(size_t(plain.size()), '0');
+    for (int i = 0; i < plain.size(); ++i)
+        digits[size_t(i)] = char(plain.at(i).unicode());
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size())
         return false;
     amount = negative ? -v : v;
     return true;
@@ -362,15 +372,27 @@ bool isTransfer(const QString& categoryValue)
     return categoryValue.startsWith(QLatin1Char('['));
 }
 
-QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, const QLocale& locale)
+QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, const QLocale& locale,
+                               QHash<QString, QDate>* dates)
 {
     QifTransaction t;
     t.firstLine = record.firstLine;
     const DateOrder order = record.dateOrder == DateOrder::Locale ? fileOrder : record.dateOrder;
+    // The cache holds dates of the file's own order only: an "!Option" line gives its records another one.
+    if (record.dateOrder != DateOrder::Locale)
+        dates = nullptr;
     for (const QifLine& line : record.lines) {
         switch (line.code.unicode()) {
         case 'D': {
-            const QDate d = parseQifDate(line.value, order, locale);
+            QDate d;
+            if (const auto known = dates ? dates->constFind(line.value) : QHash<QString, QDate>::const_iterator();
+                dates && known != dates->cend()) {
+                d = *known;
+            } else {
+                d = parseQifDate(line.value, order, locale);
+                if (dates && d.isValid())
+                    dates->insert(line.value, d);
+            }
             if (!d.isValid())
                 RaiseError(kTypeMismatch,
                            QStringLiteral("Line %1: \"%2\" is not a date.").arg(line.number).arg(visibleText(line.value.left(80))),

@@ -10,6 +10,7 @@
 // D lines that follow.
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -83,8 +84,10 @@ struct QifTransaction {
 
 // Reads the fields of a transaction record. `fileOrder` replaces DateOrder::Locale when the whole file is
 // known to use one order. Raises error 13 naming the line for a D value that is not a date or a T value that
-// is not a number.
-QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, const QLocale& locale);
+// is not a number. `dates` (optional) keeps the dates already read in one order, so that a file repeating a
+// date text reads it once.
+QifTransaction readTransaction(const QifRecord& record, DateOrder fileOrder, const QLocale& locale,
+                               QHash<QString, QDate>* dates = nullptr);
 
 // A QIF date: an apostrophe stands for the year's slash ("1/15'04"), the fields may be separated by "/", "-"
 // or "." and padded with blanks ("6/ 1' 0"), a year of four digits may come first (ISO), and a year of one or
