@@ -548,8 +548,10 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         qm::RaiseError(9, QStringLiteral("Subscript out of range"), kSource);
     // One value per column; a column named twice takes its last value, as two assignments would.
     const size_t columnCount = size_t(info.columns.size());
-    std::vector<QVariant> byColumn(columnCount);
-    std::vector<char> set(columnCount, 0);
+    std::vector<QVariant>& byColumn = plan.rowValues;
+    byColumn.assign(columnCount, QVariant());
+    std::vector<char>& set = plan.rowSet;
+    set.assign(columnCount, 0);
     for (int i = 0; i < names.size(); ++i) {
         const int c = plan.columnOfName[size_t(i)];
         if (c < 0)
@@ -566,7 +568,8 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         byColumn[size_t(c)] = std::move(converted);
         set[size_t(c)] = 1;
     }
-    QVariantList bound;
+    QVariantList& bound = plan.rowBound;
+    bound.clear();
     bound.reserve(names.size());
     for (size_t c = 0; c < columnCount; ++c)
         if (set[c])

@@ -130,6 +130,10 @@ public:
         int keyColumn = -1;            // index in info->columns, -1 when the key is no column
         bool keyIsRowid = false;
         QString keySql;                // reads a key that is not the rowid
+        // Room for one row's values, kept so that a run of rows allocates it once.
+        std::vector<QVariant> rowValues;
+        std::vector<char> rowSet;
+        QVariantList rowBound;
     };
     InsertPlan insertPlan;
 
