@@ -164,6 +164,10 @@ void BM_TaskReminderPass(benchmark::State& state)
     const int tasks = qm::bench::smallRun() ? 1000 : 10000;
     const double now = qm::toOleDate(qm::Clock::now());
     db.BeginTrans();
+    // The data file's own tasks carry reminders that came due long ago: the first pass would answer them all
+    // and every later pass none, so they are answered here and each pass meets the same ten.
+    db.RunCommand(QStringLiteral("UPDATE tblTasks SET ReminderDateTime=0 WHERE ReminderDateTime <= ? AND ReminderDateTime <> 0"),
+                  {now + 1});
     for (int i = 0; i < tasks; ++i) {
         // Most reminders lie ahead or are unset; the first ten are due.
         const QVariant reminder = i < 10 ? QVariant(now - 1) : i % 3 == 0 ? QVariant(0.0) : QVariant(now + 1 + i % 400);
