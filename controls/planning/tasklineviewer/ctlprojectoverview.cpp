@@ -196,13 +196,17 @@ bool ctlProjectOverview::TimelineView() const
 
 // ---- Reload ----
 
+void ctlProjectOverview::deleteProjectLine(usrProjectLine* row)
+{
+    row->setDb(nullptr);
+    row->setExRate(nullptr);
+    delete row;
+}
+
 void ctlProjectOverview::clearProjectLines()
 {
-    for (usrProjectLine* row : std::as_const(m_lines)) {
-        row->setDb(nullptr);
-        row->setExRate(nullptr);
-        delete row;
-    }
+    for (usrProjectLine* row : std::as_const(m_lines))
+        deleteProjectLine(row);
     m_lines.clear();
 }
 
@@ -211,8 +215,7 @@ void ctlProjectOverview::RefreshData()
     auto* access = qobject_cast<clsADOAccess*>(m_db.data());
     if (!access)
         return;
-    clearProjectLines();
-    // The rows are new: an index from before would name another project.
+    // The rows are filled afresh: an index from before would name another project.
     m_selectedItem = -1;
     m_dateBar->setVisible(TimelineView());
 
@@ -221,6 +224,7 @@ void ctlProjectOverview::RefreshData()
         sql += QStringLiteral(" WHERE Archived = 0");
     const int status = access->RunCommand(sql);
     if (status != 0) {
+        clearProjectLines();
         const QString why = CurrentError().description;
         qm::RaiseError(status, why.isEmpty() ? QStringLiteral("The projects could not be read.") : why,
                        QStringLiteral("TaskLineViewer"));
@@ -228,6 +232,7 @@ void ctlProjectOverview::RefreshData()
     clsRecordset* rs = access->RecordSet();
     const int count = rs->RecordCount();
     if (count == 0) {
+        clearProjectLines();
         m_noTasks->show();
         m_noTasks->raise();
         m_scroll->setMaximum(0);
@@ -257,14 +262,32 @@ void ctlProjectOverview::RefreshData()
         currencies.insert(p.id, p.currency);
         rs->MoveNext();
     }
-    m_readers.Load(*access, m_exRate.data(), currencies);
+    try {
+        m_readers.Load(*access, m_exRate.data(), currencies);
+    } catch (...) {
+        clearProjectLines();
+        throw;
+    }
 
+    // The rows of the last reload are filled in place; only the difference is made or removed (deleting and
+    // making a row per project on each reload is what a reload would otherwise spend its time on).
+    while (m_lines.size() > projects.size())
+        deleteProjectLine(m_lines.takeLast());
     for (int i = 0; i < projects.size(); ++i) {
         const Project& p = projects[i];
-        auto* row = new usrProjectLine(this);
-        row->hide();
-        row->setObjectName(QStringLiteral("usrProjectItem") + QString::number(i));
-        m_lines.append(row);
+        usrProjectLine* row = m_lines.value(i);
+        if (row) {
+            row->ResetForReuse();
+        } else {
+            row = new usrProjectLine(this);
+            row->hide();
+            row->setObjectName(QStringLiteral("usrProjectItem") + QString::number(i));
+            m_lines.append(row);
+            connect(row, &usrProjectLine::Clicked, this, [this] {
+                if (!m_selectionTimer->isActive())
+                    m_selectionTimer->start();
+            });
+        }
         row->setDb(access);
         row->setExRate(m_exRate.data());
         row->setInhibitEvents(true);
@@ -283,10 +306,6 @@ void ctlProjectOverview::RefreshData()
         row->setTotalTasks(m_readers.GetProjectTaskCount(p.id));
         row->setTasksComplete(m_readers.GetProjectTasksComplete(p.id));
         row->setInhibitEvents(false);
-        connect(row, &usrProjectLine::Clicked, this, [this] {
-            if (!m_selectionTimer->isActive())
-                m_selectionTimer->start();
-        });
     }
     PositionProjectLines();
 }
@@ -364,6 +383,9 @@ void ctlProjectOverview::PositionProjectLines()
     const double w = widthTwips();
     for (int i = m_firstVisible; i <= last && i < m_lines.size(); ++i) {
         usrProjectLine* row = m_lines[i];
+        // The row is drawn once, after all its settings and its place are set.
+        const bool inhibited = row->InhibitEvents();
+        row->setInhibitEvents(true);
         row->setShowBudgetBar(!timeline);
         const int top = int(qm::roundHalfEven(double(row->RequiredHeight()) * (i - m_firstVisible) + base + 200, 0));
         row->setWindowStartDate(windowStart);
@@ -371,8 +393,8 @@ void ctlProjectOverview::PositionProjectLines()
         row->setDateWidth(m_dateBar->DateWidth());
         placeTwips(row, 0, top, w - 200 - kScrollBarWidth, row->RequiredHeight());
         row->show();
+        row->setInhibitEvents(inhibited);
         row->RedrawControl();
-        row->RefreshBar();
     }
 }
 

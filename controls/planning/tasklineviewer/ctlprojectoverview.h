@@ -84,6 +84,7 @@ protected:
 
 private:
     void clearProjectLines();
+    void deleteProjectLine(usrProjectLine* row);
     void refreshFromControl();
     void showTimeline(bool timeline);
     void renameClicked();

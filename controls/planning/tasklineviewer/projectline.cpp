@@ -267,6 +267,14 @@ void usrProjectLine::setActualSpend(int spend)
     draw();
 }
 
+void usrProjectLine::ResetForReuse()
+{
+    m_selected = false;
+    if (m_backColor != qm::kFormBackColour)
+        setBackColor(qm::kFormBackColour);
+    m_drawing = LineDrawing();
+}
+
 double usrProjectLine::WidthTwips() const
 {
     return qm::pixelsToTwipsX(width());

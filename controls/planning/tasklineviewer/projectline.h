@@ -169,6 +169,10 @@ public:
     bool Selected() const { return m_selected; }
     void setSelected(bool on) { m_selected = on; }
 
+    // Makes the row as a new one is before the host fills it again: not selected, the form's colour, no
+    // drawing kept from before.
+    void ResetForReuse();
+
     // The last drawing, in twips (tests and the overview read it).
     const qm::planning::LineDrawing& Drawing() const { return m_drawing; }
     // The row's width in twips, as the host set it.

@@ -445,6 +445,14 @@ TEST_F(ProjectOverviewTest, ScrollingSelectionAndMinimumSize)
     EXPECT_EQ(overview->SelectedItem(), 2);
     overview->RefreshData();
     EXPECT_EQ(overview->SelectedItem(), -1);
+    // After the reload no row keeps the mark or the click of before: the next click alone decides.
+    for (int i = 0; i < overview->ProjectLineCount(); ++i) {
+        EXPECT_FALSE(overview->ProjectLine(i)->Selected()) << i;
+        EXPECT_EQ(overview->ProjectLine(i)->BackColor(), 0xE7EFEF) << i;
+    }
+    QTest::mouseClick(overview->ProjectLine(0), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(qm::test::waitFor([&] { return overview->SelectedItem() >= 0; }));
+    EXPECT_EQ(overview->SelectedItem(), 0);
 
     overview->resize(100, 100);
     EXPECT_EQ(overview->width(), qm::twipsToPixelsX(5632.5));
