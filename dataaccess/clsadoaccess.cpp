@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <cmath>
 
 QM_REGISTER_COMPONENT("qm_dcu.clsADOAccess", clsADOAccess)
 
@@ -26,6 +27,49 @@ QString trimSpaces(const QString& s)
     while (e > b && s.at(e - 1) == QLatin1Char(' '))
         --e;
     return s.mid(b, e - b);
+}
+
+// True when `value` goes into `column` unchanged by the conversion a field assignment makes: a 32-bit whole
+// number into a Long or 64-bit column, a finite double into a Double, Currency or Date column, a bool into
+// a Yes/No column, a text that fits into a text column. Such a value is bound as it stands
+// (bindAsItStands), which gives the data file what converting and binding it would.
+bool takenAsItStands(const ColumnInfo& column, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return column.kind == ColumnInfo::Kind::Integer || column.kind == ColumnInfo::Kind::BigInt;
+    case QMetaType::Double:
+        return (column.kind == ColumnInfo::Kind::Real || column.kind == ColumnInfo::Kind::Currency
+                || column.kind == ColumnInfo::Kind::Date)
+            && std::isfinite(*static_cast<const double*>(value.constData()));
+    case QMetaType::Bool:
+        return column.kind == ColumnInfo::Kind::YesNo;
+    case QMetaType::QString:
+        return column.kind == ColumnInfo::Kind::Memo
+            || (column.kind == ColumnInfo::Kind::Text
+                && (column.size <= 0 || static_cast<const QString*>(value.constData())->size() <= column.size));
+    default:
+        return false;
+    }
+}
+
+int bindAsItStands(sqlite3_stmt* st, int index, const ColumnInfo& column, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return sqlite3_bind_int64(st, index, *static_cast<const int*>(value.constData()));
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(value.constData());
+        return sqlite3_bind_double(st, index,
+                                   column.kind == ColumnInfo::Kind::Currency ? std::round(d * 10000.0) / 10000.0 : d);
+    }
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, index, *static_cast<const bool*>(value.constData()) ? 1 : 0);
+    default: {
+        const QByteArray text = static_cast<const QString*>(value.constData())->toUtf8();
+        return sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
 }
 
 // The words of an SQL text outside quotes, brackets and comments, upper-cased, with their nesting depth.
@@ -548,8 +592,11 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         qm::RaiseError(9, QStringLiteral("Subscript out of range"), kSource);
     // One value per column; a column named twice takes its last value, as two assignments would.
     const size_t columnCount = size_t(info.columns.size());
-    std::vector<QVariant>& byColumn = plan.rowValues;
-    byColumn.assign(columnCount, QVariant());
+    std::vector<QVariant>& converted = plan.rowValues;
+    if (converted.size() != columnCount)
+        converted.assign(columnCount, QVariant());
+    std::vector<int>& source = plan.rowSource;
+    source.assign(columnCount, -1);
     std::vector<char>& set = plan.rowSet;
     set.assign(columnCount, 0);
     for (int i = 0; i < names.size(); ++i) {
@@ -557,23 +604,22 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         if (c < 0)
             continue;
         const ColumnInfo& column = info.columns[c];
-        QVariant value = values[i];
+        const QVariant& given = values[i];
+        if (takenAsItStands(column, given)) {
+            source[size_t(c)] = i;
+            set[size_t(c)] = 1;
+            continue;
+        }
+        QVariant value = given;
         if (column.kind == ColumnInfo::Kind::Text && column.size > 0 && value.typeId() == QMetaType::QString
             && value.toString().size() > column.size)
             value = trimSpaces(value.toString()).left(column.size);
-        QVariant converted;
         DbError ignored;
-        if (!qm::dcu::convertForColumn(column, value, &converted, &ignored))
+        if (!qm::dcu::convertForColumn(column, value, &converted[size_t(c)], &ignored))
             continue;
-        byColumn[size_t(c)] = std::move(converted);
+        source[size_t(c)] = -1;
         set[size_t(c)] = 1;
     }
-    QVariantList& bound = plan.rowBound;
-    bound.clear();
-    bound.reserve(names.size());
-    for (size_t c = 0; c < columnCount; ++c)
-        if (set[c])
-            bound.append(byColumn[c]);
     // The INSERT text follows the columns that took a value; it is made again only when they differ.
     if (plan.sql.isEmpty() || plan.columnsSet != set) {
         QString columns, marks;
@@ -591,9 +637,38 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         plan.sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable, columns, marks);
         plan.columnsSet = set;
+        plan.statement = nullptr;
     }
+    // The prepared INSERT is kept with the plan while the statement cache holds it: a run of rows neither
+    // looks it up by its text nor clears bindings that every row sets again.
     DbError error;
-    if (!m_connection->exec(plan.sql, bound, &error)) {
+    sqlite3_stmt* st = plan.statement;
+    if (st) {
+        if (m_connection->statementHook)
+            m_connection->statementHook(plan.sql);
+        sqlite3_reset(st);
+    } else {
+        st = m_connection->statement(plan.sql, &error);
+        if (!st) {
+            cleanUp();
+            qm::RaiseError(error.number, error.description, kSource);
+        }
+        plan.statement = st;
+    }
+    int parameter = 0;
+    for (size_t c = 0; c < columnCount; ++c) {
+        if (!set[c])
+            continue;
+        ++parameter;
+        const int rc = source[c] >= 0 ? bindAsItStands(st, parameter, info.columns[int(c)], values[source[c]])
+                                      : qm::dcu::bindValue(st, parameter, converted[c]);
+        if (rc != SQLITE_OK) {
+            error = m_connection->lastError();
+            cleanUp();
+            qm::RaiseError(error.number, error.description, kSource);
+        }
+    }
+    if (!m_connection->run(st, &error)) {
         cleanUp();
         qm::RaiseError(error.number, error.description, kSource);
     }
@@ -606,14 +681,14 @@ int clsADOAccess::addRecordRow(const QStringList& names, const QVariantList& val
         qm::RaiseError(qm::dcu::kErrItemNotFound,
                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
                        kSource);
-    sqlite3_stmt* st = m_connection->statement(plan.keySql, &error);
-    if (!st)
+    sqlite3_stmt* keyStatement = m_connection->statement(plan.keySql, &error);
+    if (!keyStatement)
         qm::RaiseError(error.number, error.description, kSource);
-    sqlite3_bind_int64(st, 1, rowid);
+    sqlite3_bind_int64(keyStatement, 1, rowid);
     int result = 0;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        result = sqlite3_column_int(st, 0);
-    sqlite3_reset(st);
+    if (sqlite3_step(keyStatement) == SQLITE_ROW)
+        result = sqlite3_column_int(keyStatement, 0);
+    sqlite3_reset(keyStatement);
     return result;
 }
 

@@ -259,6 +259,7 @@ void Connection::close()
 
 void Connection::dropStatements()
 {
+    insertPlan.statement = nullptr;
     for (sqlite3_stmt* s : std::as_const(m_statements))
         sqlite3_finalize(s);
     m_statements.clear();
@@ -346,6 +347,11 @@ bool Connection::exec(const QString& sql, const QVariantList& params, DbError* e
         return false;
     if (!bindAll(s, params, error))
         return false;
+    return run(s, error);
+}
+
+bool Connection::run(sqlite3_stmt* s, DbError* error)
+{
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }

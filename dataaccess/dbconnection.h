@@ -102,6 +102,9 @@ public:
 
     // Runs a statement that returns no rows, with bound values.
     bool exec(const QString& sql, const QVariantList& params, DbError* error);
+    // Steps a prepared statement with its values bound to its end and resets it; false with `error` set
+    // when it fails.
+    bool run(sqlite3_stmt* stmt, DbError* error);
 
     // The catalogue entry of `table` (case-insensitive), or null when there is no such table.
     std::shared_ptr<const TableInfo> table(const QString& table);
@@ -127,13 +130,16 @@ public:
         std::vector<int> columnOfName; // index in info->columns, -1 for a name the table lacks
         std::vector<char> columnsSet;  // the columns the INSERT text names
         QString sql;
+        sqlite3_stmt* statement = nullptr; // the prepared `sql`, owned by the statement cache (null once dropped)
         int keyColumn = -1;            // index in info->columns, -1 when the key is no column
         bool keyIsRowid = false;
         QString keySql;                // reads a key that is not the rowid
-        // Room for one row's values, kept so that a run of rows allocates it once.
+        // Room for one row's values, kept so that a run of rows allocates it once. A value whose type the
+        // column takes as it stands is bound from the caller's list (its index in `rowSource`), any other
+        // one from its converted copy in `rowValues`.
         std::vector<QVariant> rowValues;
+        std::vector<int> rowSource;
         std::vector<char> rowSet;
-        QVariantList rowBound;
     };
     InsertPlan insertPlan;
 
