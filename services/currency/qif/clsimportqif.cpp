@@ -56,16 +56,30 @@ int firstKey(clsADOAccess* db, const QString& sql, const QVariantList& params)
     return rs->Fields(0).toInt();
 }
 
-// Keeps changed pages in memory while it lives (the connection's default again afterwards).
-class CacheSpillOff {
+// Keeps changed pages in memory while it lives, in a page cache large enough to hold them without first
+// looking for a page it could give back (the connection's own settings again afterwards).
+class ImportPageCache {
 public:
-    explicit CacheSpillOff(clsADOAccess* db) : m_db(db) { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=OFF")); }
-    ~CacheSpillOff() { m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=ON")); }
-    CacheSpillOff(const CacheSpillOff&) = delete;
-    CacheSpillOff& operator=(const CacheSpillOff&) = delete;
+    explicit ImportPageCache(clsADOAccess* db) : m_db(db)
+    {
+        if (m_db->RunCommand(QStringLiteral("PRAGMA cache_size")) == 0 && !m_db->RecordSet()->Eof())
+            m_cacheSize = m_db->RecordSet()->Fields(0).toLongLong();
+        m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=OFF"));
+        m_db->RunCommand(QStringLiteral("PRAGMA cache_size=-%1").arg(kImportCacheKiB));
+    }
+    ~ImportPageCache()
+    {
+        m_db->RunCommand(QStringLiteral("PRAGMA cache_spill=ON"));
+        if (m_cacheSize != 0)
+            m_db->RunCommand(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
+    }
+    ImportPageCache(const ImportPageCache&) = delete;
+    ImportPageCache& operator=(const ImportPageCache&) = delete;
 
 private:
+    static constexpr int kImportCacheKiB = 64 * 1024; // the largest cache a data file is opened with
     clsADOAccess* m_db;
+    qint64 m_cacheSize = 0;
 };
 
 } // namespace
@@ -255,8 +269,9 @@ int clsImportQIF::importFile(const QString& TargetFile, int TransactionAccountID
                            QStringLiteral("The data file could not be opened for writing."), kSource);
         inTransaction = true;
         // The whole import is one transaction: its changed pages stay in memory until it commits instead of
-        // going to the file (with a sync of the journal first) each time the page cache fills.
-        const CacheSpillOff spillOff(m_db);
+        // going to the file (with a sync of the journal first) each time the page cache fills, and the cache
+        // is large enough that adding a page does not first search it for one to give back.
+        const ImportPageCache pageCache(m_db);
         const QifReadSummary summary =
             reader.read([&](const QifRecord& r) { importRecord(run, r); }, {}, progress);
 
