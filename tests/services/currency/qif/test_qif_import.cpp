@@ -506,3 +506,23 @@ TEST_F(QifImport, FilesThatCannotBeReadSayWhy)
     EXPECT_EQ(importText("!Type:Bank\nD1/2/2020\nT5\x01x\n^\n"), 1);
     EXPECT_TRUE(error.Description().contains(QStringLiteral("\"5\\x01x\""))) << error.Description().toStdString();
 }
+
+// The import enlarges the connection's page cache for its transaction only: after a finished or a failed
+// run the connection reads with the cache and the spilling it had before.
+TEST_F(QifImport, TheConnectionKeepsItsOwnPageCacheSettings)
+{
+    auto pragma = [&](const char* name) {
+        QVariant v;
+        EXPECT_EQ(db.GetField(QString::fromLatin1(name), v, QString(), QStringLiteral("PRAGMA %1").arg(QLatin1String(name))), 0);
+        return v.toLongLong();
+    };
+    ASSERT_EQ(db.RunCommand(QStringLiteral("PRAGMA cache_size=-3000")), 0);
+    const qint64 spill = pragma("cache_spill");
+    const char* texts[] = {"!Type:Bank\nD1/2/2020\nT-5\nPSomeone\n^\n", "!Type:Bank\nD1/2/2020\nT-5\n^\nD1/2/20x\nT-7\n^\n"};
+    const int results[] = {0, 1};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(importText(texts[i]), results[i]);
+        EXPECT_EQ(pragma("cache_size"), -3000);
+        EXPECT_EQ(pragma("cache_spill"), spill);
+    }
+}
