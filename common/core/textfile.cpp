@@ -63,6 +63,15 @@ namespace qm {
 
 QString decodeLine(const QByteArray& bytes)
 {
+    // Plain ASCII reads alike in both encodings: no decoder needed.
+    bool ascii = true;
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

@@ -31,9 +31,21 @@ QString normalisedHeader(const QString& line)
     return s.simplified();
 }
 
+// True for a line whose first character other than blanks is "!".
+bool startsAHeader(const QString& line)
+{
+    for (const QChar c : line) {
+        if (c == QLatin1Char('!'))
+            return true;
+        if (!c.isSpace())
+            return false;
+    }
+    return false;
+}
+
 HeaderKind classify(const QString& line, DateOrder* option)
 {
-    if (!line.trimmed().startsWith(QLatin1Char('!')))
+    if (!startsAHeader(line))
         return HeaderKind::NotAHeader;
     const QString h = normalisedHeader(line);
     if (h == QLatin1String("!account"))
@@ -108,7 +120,7 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
     };
 
     // One line of the file; false when the progress callback stops the reading.
-    auto take = [&](int i, const QString& line, int percent) {
+    auto take = [&](int i, QString line, int percent) {
         if (line.size() > kMaxQifLineLength)
             RaiseError(kLineTooLong,
                        QStringLiteral("Line %1 of the file is %2 characters long; this is not a QIF file.")
@@ -162,7 +174,9 @@ QifReadSummary QifReader::read(const RecordHandler& onTransaction, const RecordH
         if (isBlank(line))
             return true;
         hasContent = true;
-        record.lines.append(QifLine{i + 1, line.at(0), line.mid(1)});
+        const QChar code = line.at(0);
+        line.remove(0, 1); // in place: the line is the reader's own
+        record.lines.append(QifLine{i + 1, code, std::move(line)});
         return true;
     };
 
