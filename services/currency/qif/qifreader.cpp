@@ -289,8 +289,59 @@ QDate parseQifDate(const QString& value, DateOrder order, const QLocale& locale)
     return inRange(d);
 }
 
+namespace {
+
+// The common form of an amount, ASCII digits with at most one point and an optional sign ("-1234.56"),
+// read without building texts: false when the value has another form (or could be grouping: one point
+// before exactly three digits under a locale whose decimal separator is not the point), so that
+// parseQifAmount reads it in full. What it reads is what parseQifAmount would.
+bool plainAmount(const QString& value, const QLocale& locale, double& amount)
+{
+    const qsizetype n = value.size();
+    if (n == 0 || n > 40)
+        return false;
+    char digits[48];
+    int used = 0;
+    qsizetype i = 0;
+    bool negative = false;
+    if (value.at(0) == QLatin1Char('-') || value.at(0) == QLatin1Char('+')) {
+        negative = value.at(0) == QLatin1Char('-');
+        ++i;
+    }
+    int point = -1;
+    int digitCount = 0;
+    for (; i < n; ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++digitCount;
+        } else if (c == u'.' && point < 0) {
+            point = used;
+        } else {
+            return false;
+        }
+        digits[used++] = char(c);
+    }
+    if (digitCount == 0)
+        return false;
+    if (point >= 0 && used - point - 1 == 3) {
+        const QString decimal = locale.decimalPoint();
+        if (!decimal.startsWith(QLatin1Char('.')) && !decimal.isEmpty())
+            return false;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits, digits + used, v);
+    if (ec != std::errc() || end != digits + used)
+        return false;
+    amount = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool parseQifAmount(const QString& value, const QLocale& locale, double& amount)
 {
+    if (plainAmount(value, locale, amount))
+        return true;
     QString s;
     s.reserve(value.size());
     for (QChar c : value)

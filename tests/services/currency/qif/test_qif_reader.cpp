@@ -222,3 +222,27 @@ TEST(QifValues, BadDatesAndAmountsNameTheirLine)
     empty.lines << QifLine{3, QLatin1Char('T'), QString()};
     EXPECT_THROW(readTransaction(empty, DateOrder::Locale, kUk), qm::QmError);
 }
+
+// Amounts of digits with at most one point: a point before exactly three digits is a decimal point only
+// where the locale has one; signs, a bare fraction and a trailing point read as written.
+TEST(QifValues, PlainAmountsReadAsTheLocaleHasThem)
+{
+    struct Case {
+        const char* text;
+        QLocale locale;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1.234", kFr, 1234}, {"1.234", kUk, 1.234}, {"-1.234", kFr, -1234}, {"1.2345", kFr, 1.2345}, {"12.50", kFr, 12.5},
+        {"+7", kUk, 7},       {"-.5", kUk, -0.5},    {"5.", kUk, 5},         {"-0", kUk, 0},          {"007.10", kUk, 7.1},
+    };
+    for (const Case& c : cases) {
+        double v = 99;
+        ASSERT_TRUE(parseQifAmount(QString::fromLatin1(c.text), c.locale, v)) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.expected) << c.text;
+    }
+    for (const char* bad : {".", "+", "-.", "1.2.", "+-5", "5-", "1.2a"}) {
+        double v = 0;
+        EXPECT_FALSE(parseQifAmount(QString::fromLatin1(bad), kFr, v)) << bad;
+    }
+}
