@@ -324,3 +324,42 @@ TEST_F(DcuRecords, WorkAfterCommitWaitsForTheOutermostCommitAndGoesWithARollback
     ASSERT_EQ(db.CommitTrans(), 0);
     EXPECT_EQ(ran, QStringList{QStringLiteral("after the failure")});
 }
+
+// A run of rows with the same names: each row stores what assigning its values field by field would, whether
+// a value goes in as it stands or is converted, trimmed or refused, and the run survives the statement cache
+// being emptied between two rows.
+TEST_F(DcuRecords, AddRecordRunsStoreEachRowAsItsValuesAsk)
+{
+    const QStringList names = {QStringLiteral("DisplayName"), QStringLiteral("Code"), QStringLiteral("Age"),
+                               QStringLiteral("Amount"), QStringLiteral("Active"), QStringLiteral("Born")};
+    const QString table = QStringLiteral("tblContacts");
+    struct Case {
+        QVariantList values;
+        const char* expected; // DisplayName|Code|Age|Amount|Active|Born with each value's storage class
+    } cases[] = {
+        {{QStringLiteral("Run 1"), QStringLiteral("ab"), 7, 12.5, true, 45000.25}, "Run 1:text|ab:text|7:integer|12.5:real|1:integer|45000.25:real"},
+        {{QStringLiteral("Run 2"), QStringLiteral("  abcd "), 2.5, QStringLiteral("3.25"), false, 1},
+         "Run 2:text|abc:text|2:integer|3.25:real|0:integer|1.0:real"},
+        {{QStringLiteral("Run 3"), QString(), QStringLiteral("old"), qQNaN(), 1, QVariant()},
+         "Run 3:text|:text|0:integer|0.0:real|1:integer|:null"},
+        {{QStringLiteral("Run 4"), QStringLiteral("xyz"), -8, -0.125, true, 2.0}, "Run 4:text|xyz:text|-8:integer|-0.125:real|1:integer|2.0:real"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const int id = db.AddRecord(names, c.values, table, QStringLiteral("ContactID"));
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(db.RunCommand(QStringLiteral(
+                      "SELECT DisplayName || ':' || typeof(DisplayName) || '|' || ifnull(Code, '') || ':' || typeof(Code) || '|' || "
+                      "ifnull(Age, '') || ':' || typeof(Age) || '|' || ifnull(Amount, '') || ':' || typeof(Amount) || '|' || "
+                      "ifnull(Active, '') || ':' || typeof(Active) || '|' || ifnull(Born, '') || ':' || typeof(Born) "
+                      "FROM tblContacts WHERE ContactID=?"),
+                  {id}),
+                  0);
+        EXPECT_EQ(db.RecordSet()->Fields(0).toString(), QString::fromLatin1(c.expected));
+        // Empty the statement cache between rows: the next row prepares its insert again.
+        if (++round == 2) {
+            for (int i = 0; i < 210; ++i)
+                ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT %1 AS n").arg(i)), 0);
+        }
+    }
+}
