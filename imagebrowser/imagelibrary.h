@@ -5,7 +5,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QCollator;
 
 class clsADOAccess;
 
@@ -26,11 +30,23 @@ struct TreeNode {
     QString text;
 };
 
-// Everything the tree lists: the items of each kind (index 0 PROP, 1 ASSE, 2 INVE) and the pictures of each
-// item, keyed by the item's key. Each list is sorted by text.
+// One row of the tree as read: an item's or a picture's id and its text.
+struct TreeEntry {
+    int id = 0;
+    QString text;
+};
+
+// The pictures' key of an item: its AssociationType (1, 2, 3) and its id.
+inline quint64 ownerKey(int associationType, int id)
+{
+    return (quint64(quint32(associationType)) << 32) | quint32(id);
+}
+
+// Everything the tree lists, as read (not sorted): the items of each kind (index 0 PROP, 1 ASSE, 2 INVE) and
+// the pictures of each item, by ownerKey (pictures of items that have gone are among them).
 struct TreeContent {
-    QList<TreeNode> items[3];
-    QHash<QString, QList<TreeNode>> pictures;
+    QList<TreeEntry> items[3];
+    QHash<quint64, QList<TreeEntry>> pictures;
 };
 
 struct ImageRow {
@@ -53,15 +69,18 @@ struct ImageFields {
 
 // Orders texts as the user reads them (letter case ignored, numbers by value); sorts nodes by their text.
 int compareText(const QString& a, const QString& b);
+QCollator textCollator();
 void sortByText(QList<TreeNode>& nodes);
+void sortByText(QList<TreeEntry>& entries);
+// The order of `count` texts (`textAt` gives each) by text: the indices, first to last. Stable.
+std::vector<int> textOrder(qsizetype count, const std::function<const QString&(qsizetype)>& textAt);
 
 class ImageLibrary {
 public:
     explicit ImageLibrary(clsADOAccess* db) : m_db(db) {}
     clsADOAccess* db() const { return m_db; }
 
-    // Every item and every picture whose item exists, in one query per kind. A failed query leaves its part
-    // empty.
+    // Every item and every picture, in one query per kind. A failed query leaves its part empty.
     TreeContent readTree() const;
     // The item node of one item ("PROP", 12), when the data file has it; with its pictures.
     std::optional<TreeNode> readItem(const QString& typeCode, int id, QList<TreeNode>* pictures = nullptr) const;
