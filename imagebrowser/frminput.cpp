@@ -280,9 +280,9 @@ void frmInput::ensureLoaded()
     m_library = ImageLibrary(mvarDBAccess);
     cmdEnter->SetDisabledColor(true);
     cmdEnter->setEnabledState(false);
-    // The tree's items are the lists' rows: their counts say which associations can be offered; each list
-    // is read when first used.
-    m_model->setContent(m_library.readTree());
+    // The tree's items are the lists' rows: their counts say which associations can be offered. The tree
+    // reads a category's items when it is first opened, each list when it is first used.
+    m_model->reload(m_library);
     const int counts[3] = {m_model->itemCount(0), m_model->itemCount(1), m_model->itemCount(2)};
     if (OfferAssociations(counts))
         ResetInputArea(true);
@@ -349,14 +349,15 @@ bool frmInput::OfferAssociations(const int counts[3])
 
 void frmInput::RebuildTree()
 {
-    // The first load reads the tree itself.
+    // The first load starts the tree itself.
     const bool fresh = !m_loaded;
     ensureLoaded();
     ClearPictures();
     ResetInputArea(true);
-    // The tree is read whole and swapped in at once (a model reset), so nothing acts on a half-built tree.
+    // The tree starts again at once (a model reset); a category is read whole when it is next opened, so
+    // nothing acts on a half-built tree.
     if (!fresh)
-        m_model->setContent(m_library.readTree());
+        m_model->reload(m_library);
     tvwItemBrowser->setEnabled(true);
 }
 

@@ -153,21 +153,32 @@ void sortByText(QList<TreeEntry>& entries)
     sortNodes(entries);
 }
 
-TreeContent ImageLibrary::readTree() const
+std::array<int, 3> ImageLibrary::countItems() const
 {
-    TreeContent content;
-    for (int k = 0; k < 3; ++k) {
-        QList<TreeEntry>& items = content.items[k];
-        eachRow(m_db, QString::fromLatin1(kKinds[k].sql), {}, [&](const clsRecordset& rs, int i) {
-            items.push_back(TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
-        });
-    }
+    std::array<int, 3> counts{};
     eachRow(m_db,
-            QStringLiteral("SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages "
-                           "WHERE AssociationType IN (1, 2, 3)"),
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM tblProperties), (SELECT COUNT(*) FROM tblAssets), "
+                           "(SELECT COUNT(*) FROM tblInventory)"),
             {}, [&](const clsRecordset& rs, int i) {
-                content.pictures[ownerKey(rs.value(i, 2).toInt(), rs.value(i, 3).toInt())].push_back(
-                    TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
+                for (int k = 0; k < 3; ++k)
+                    counts[size_t(k)] = rs.value(i, k).toInt();
+            });
+    return counts;
+}
+
+KindContent ImageLibrary::readKind(int kind) const
+{
+    KindContent content;
+    if (kind < 0 || kind > 2)
+        return content;
+    eachRow(m_db, QString::fromLatin1(kKinds[kind].sql), {}, [&](const clsRecordset& rs, int i) {
+        if (i == 0)
+            content.items.reserve(rs.RecordCount());
+        content.items.push_back(TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
+    });
+    eachRow(m_db, QStringLiteral("SELECT ImageID, ImageName, AssociationID FROM tblImages WHERE AssociationType=?"), {kind + 1},
+            [&](const clsRecordset& rs, int i) {
+                content.pictures[rs.value(i, 2).toInt()].push_back(TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
             });
     return content;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,17 +37,11 @@ struct TreeEntry {
     QString text;
 };
 
-// The pictures' key of an item: its AssociationType (1, 2, 3) and its id.
-inline quint64 ownerKey(int associationType, int id)
-{
-    return (quint64(quint32(associationType)) << 32) | quint32(id);
-}
-
-// Everything the tree lists, as read (not sorted): the items of each kind (index 0 PROP, 1 ASSE, 2 INVE) and
-// the pictures of each item, by ownerKey (pictures of items that have gone are among them).
-struct TreeContent {
-    QList<TreeEntry> items[3];
-    QHash<quint64, QList<TreeEntry>> pictures;
+// What the tree lists of one kind (0 PROP, 1 ASSE, 2 INVE), as read (not sorted): its items, and the pictures
+// of each item by the item's id (pictures of items that have gone are among them).
+struct KindContent {
+    QList<TreeEntry> items;
+    QHash<int, QList<TreeEntry>> pictures;
 };
 
 struct ImageRow {
@@ -80,8 +75,12 @@ public:
     explicit ImageLibrary(clsADOAccess* db) : m_db(db) {}
     clsADOAccess* db() const { return m_db; }
 
-    // Every item and every picture, in one query per kind. A failed query leaves its part empty.
-    TreeContent readTree() const;
+    // How many items of each kind (0 PROP, 1 ASSE, 2 INVE) the data file has, in one query; zeros when it
+    // cannot be read.
+    std::array<int, 3> countItems() const;
+    // Every item of one kind and every picture of that kind, one query each. A failed query leaves its part
+    // empty.
+    KindContent readKind(int kind) const;
     // The item node of one item ("PROP", 12), when the data file has it; with its pictures.
     std::optional<TreeNode> readItem(const QString& typeCode, int id, QList<TreeNode>* pictures = nullptr) const;
     std::optional<ImageRow> readImage(int imageId) const;

@@ -60,52 +60,80 @@ int insertionRow(int count, const std::function<const QString&(int)>& textAt, co
 
 ImageTreeModel::ImageTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void ImageTreeModel::setContent(TreeContent content)
+void ImageTreeModel::reload(const ImageLibrary& library)
 {
     beginResetModel();
+    m_library = library;
+    const std::array<int, 3> counts = m_library.countItems();
     for (int k = 0; k < 3; ++k) {
-        Kind& kind = m_kinds[k];
-        kind = Kind();
-        kind.items.reserve(size_t(content.items[k].size()));
-        for (TreeEntry& e : content.items[k])
-            kind.items.push_back(Item{e.id, std::move(e.text), {}});
+        m_kinds[k] = Kind();
+        m_kinds[k].counted = counts[size_t(k)];
     }
-    m_pictures = std::move(content.pictures);
     endResetModel();
 }
 
 int ImageTreeModel::itemCount(int kind) const
 {
-    return kind >= 0 && kind < 3 ? int(m_kinds[kind].items.size()) : 0;
+    if (kind < 0 || kind > 2)
+        return 0;
+    return m_kinds[kind].read ? int(m_kinds[kind].items.size()) : m_kinds[kind].counted;
 }
 
-void ImageTreeModel::prepare(int k) const
+void ImageTreeModel::read(int k)
 {
     Kind& kind = m_kinds[k];
-    if (kind.ready)
+    if (kind.read)
         return;
-    kind.ready = true;
-    kind.order = textOrder(qsizetype(kind.items.size()), [&](qsizetype i) -> const QString& { return kind.items[size_t(i)].text; });
+    KindContent content = m_library.readKind(k);
+    std::vector<Item> items;
+    items.reserve(size_t(content.items.size()));
+    for (TreeEntry& e : content.items) {
+        Item item{e.id, std::move(e.text), {}};
+        const auto pictures = content.pictures.find(item.id);
+        if (pictures != content.pictures.end()) {
+            item.pictures = std::move(*pictures);
+            sortByText(item.pictures);
+        }
+        items.push_back(std::move(item));
+    }
+    std::vector<int> order = textOrder(qsizetype(items.size()), [&](qsizetype i) -> const QString& { return items[size_t(i)].text; });
+    const bool any = !items.empty();
+    if (any)
+        beginInsertRows(index(k, 0), 0, int(items.size()) - 1);
+    kind.read = true;
+    kind.items = std::move(items);
+    kind.order = std::move(order);
     kind.rowOf.assign(kind.items.size(), 0);
     for (size_t row = 0; row < kind.order.size(); ++row)
         kind.rowOf[size_t(kind.order[row])] = int(row);
     kind.placeOfId.reserve(qsizetype(kind.items.size()));
-    for (size_t place = 0; place < kind.items.size(); ++place) {
-        Item& item = kind.items[place];
-        kind.placeOfId.insert(item.id, int(place));
-        const auto pictures = m_pictures.find(ownerKey(k + 1, item.id));
-        if (pictures == m_pictures.end())
-            continue;
-        item.pictures = std::move(*pictures);
-        m_pictures.erase(pictures);
-        sortByText(item.pictures);
-    }
+    for (size_t place = 0; place < kind.items.size(); ++place)
+        kind.placeOfId.insert(kind.items[place].id, int(place));
+    if (any)
+        endInsertRows();
 }
 
 const ImageTreeModel::Item& ImageTreeModel::itemAt(int k, int row) const
 {
-    prepare(k);
     return m_kinds[k].items[size_t(m_kinds[k].order[size_t(row)])];
+}
+
+bool ImageTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.isValid() && isCategory(parent))
+        return itemCount(parent.row()) > 0;
+    return rowCount(parent) > 0;
+}
+
+bool ImageTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    return parent.isValid() && isCategory(parent) && !m_kinds[parent.row()].read;
+}
+
+void ImageTreeModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        read(parent.row());
 }
 
 QModelIndex ImageTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -116,13 +144,11 @@ QModelIndex ImageTreeModel::index(int row, int column, const QModelIndex& parent
         return row < 3 ? createIndex(row, 0, quintptr(0)) : QModelIndex();
     const int k = kindOf(parent);
     if (isCategory(parent)) {
-        if (row >= itemCount(k))
+        if (row >= rowCount(parent))
             return QModelIndex();
-        prepare(k);
         return createIndex(row, 0, kItemBase + quintptr(k));
     }
     if (isItem(parent)) {
-        prepare(k);
         const int place = m_kinds[k].order[size_t(parent.row())];
         if (row >= m_kinds[k].items[size_t(place)].pictures.size())
             return QModelIndex();
@@ -148,7 +174,7 @@ int ImageTreeModel::rowCount(const QModelIndex& parent) const
     if (parent.column() != 0)
         return 0;
     if (isCategory(parent))
-        return itemCount(parent.row());
+        return m_kinds[parent.row()].read ? int(m_kinds[parent.row()].items.size()) : 0;
     if (isItem(parent))
         return int(itemAt(kindOf(parent), parent.row()).pictures.size());
     return 0;
@@ -203,17 +229,17 @@ Qt::ItemFlags ImageTreeModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-QModelIndex ImageTreeModel::indexOfKey(const QString& key) const
+QModelIndex ImageTreeModel::indexOfKey(const QString& key)
 {
     const int k = associationTypeOf(keyTypeCode(key)) - 1;
     if (k < 0)
         return QModelIndex();
     const int colons = keyColons(key);
-    if (colons == 0)
-        return key.size() == 4 ? index(k, 0) : QModelIndex();
-    if (colons > 2)
+    if (colons > 2 || (colons == 0 && key.size() != 4))
         return QModelIndex();
-    prepare(k);
+    read(k);
+    if (colons == 0)
+        return index(k, 0);
     const Kind& kind = m_kinds[k];
     const auto place = kind.placeOfId.constFind(keyItemId(key));
     if (place == kind.placeOfId.cend())
@@ -233,8 +259,10 @@ QModelIndex ImageTreeModel::indexOfKey(const QString& key) const
 
 QModelIndex ImageTreeModel::insertItem(int k, const TreeEntry& entry, const QList<TreeEntry>& pictures)
 {
-    prepare(k);
+    read(k);
     Kind& kind = m_kinds[k];
+    if (kind.placeOfId.contains(entry.id)) // read with the rest of its kind just now
+        return index(kind.rowOf[size_t(kind.placeOfId.value(entry.id))], 0, index(k, 0));
     const int row = insertionRow(int(kind.order.size()), [&](int r) -> const QString& { return kind.items[size_t(kind.order[size_t(r)])].text; },
                                  entry.text);
     beginInsertRows(index(k, 0), row, row);
@@ -256,7 +284,6 @@ QModelIndex ImageTreeModel::insertPicture(const QModelIndex& itemIndex, const Tr
     if (!isItem(itemIndex))
         return QModelIndex();
     const int k = kindOf(itemIndex);
-    prepare(k);
     Item& item = m_kinds[k].items[size_t(m_kinds[k].order[size_t(itemIndex.row())])];
     const int row = insertionRow(int(item.pictures.size()), [&](int r) -> const QString& { return item.pictures[r].text; }, picture.text);
     beginInsertRows(itemIndex, row, row);

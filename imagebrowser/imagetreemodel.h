@@ -1,7 +1,7 @@
 // ImageTreeModel: the image browser's tree over plain rows. Three categories ("Property Images", "Asset
 // Images", "Inventory Images"), under each its items sorted by text, under each item its pictures sorted by
-// text. A category's items are sorted, and their pictures given to them, when its children are first asked
-// for, so opening the window costs the reads and nothing per row it does not show.
+// text. Opening counts the items of each kind; a category's items and their pictures are read (one query
+// each) when it is first expanded or one of its nodes is asked for by key, so opening costs nothing per row.
 #pragma once
 #include <QAbstractItemModel>
 #include <QHash>
@@ -18,13 +18,13 @@ public:
 
     explicit ImageTreeModel(QObject* parent = nullptr);
 
-    // Replaces everything the tree shows (a model reset).
-    void setContent(qm::ibr::TreeContent content);
-    // How many items of a kind (0 PROP, 1 ASSE, 2 INVE) the tree lists.
+    // Starts again from the data file of `library` (a model reset): counts the items, reads none.
+    void reload(const qm::ibr::ImageLibrary& library);
+    // How many items of a kind (0 PROP, 1 ASSE, 2 INVE) the tree lists, or will list once read.
     int itemCount(int kind) const;
 
-    // The node with that key, or an invalid index.
-    QModelIndex indexOfKey(const QString& key) const;
+    // The node with that key (its category is read first when it has not been), or an invalid index.
+    QModelIndex indexOfKey(const QString& key);
     // Inserts an item (with its pictures) or a picture under `item` where its text sorts; its index.
     QModelIndex insertItem(int kind, const qm::ibr::TreeEntry& item, const QList<qm::ibr::TreeEntry>& pictures);
     QModelIndex insertPicture(const QModelIndex& item, const qm::ibr::TreeEntry& picture);
@@ -35,24 +35,28 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     struct Item {
         int id = 0;
         QString text;
-        QList<qm::ibr::TreeEntry> pictures; // sorted once the kind is ready
+        QList<qm::ibr::TreeEntry> pictures; // sorted by text
     };
     struct Kind {
+        int counted = 0;           // before the items are read
+        bool read = false;
         std::vector<Item> items;   // as read; new items are appended
         std::vector<int> order;    // row -> place in items
         std::vector<int> rowOf;    // place in items -> row
         QHash<int, int> placeOfId; // item id -> place in items
-        bool ready = false;
     };
-    // Sorts a kind's items and gives them their pictures, once.
-    void prepare(int kind) const;
+    // Reads a kind's items and pictures, once, and inserts them under its category.
+    void read(int kind);
     const Item& itemAt(int kind, int row) const;
 
-    mutable Kind m_kinds[3];
-    mutable QHash<quint64, QList<qm::ibr::TreeEntry>> m_pictures; // not yet given to their items
+    qm::ibr::ImageLibrary m_library{nullptr};
+    Kind m_kinds[3];
 };
