@@ -519,3 +519,38 @@ TEST_F(ImageBrowser, EveryControlIsFoundByNameAndItsCommandRuns)
         EXPECT_GT(control(frame)->height(), 0) << frame;
     EXPECT_GT(control("cmdEnter")->x(), 0);
 }
+
+TEST_F(ImageBrowser, EachItemListIsReadWhenFirstUsedAndTheCountsSayWhichAssociationsAreOffered)
+{
+    addItems();
+    frmInput* w = open();
+    auto* tree = control<QTreeView>("tvwItemBrowser");
+    for (const char* list : {"cmbProperty", "cmbAsset", "cmbInventory"})
+        EXPECT_EQ(control<QComboBox>(list)->count(), 0) << list;
+
+    // Keys reach a list that is read first; a click on an association reads its list.
+    QTest::keyClick(control<QComboBox>("cmbAsset"), Qt::Key_Down);
+    EXPECT_EQ(control<QComboBox>("cmbAsset")->currentText(), QStringLiteral("Fund"));
+    QTest::mouseClick(control<QRadioButton>("optAssocType", 2), Qt::LeftButton);
+    EXPECT_EQ(control<QComboBox>("cmbInventory")->count(), 1);
+    EXPECT_EQ(w->FrontList(), control<QComboBox>("cmbInventory"));
+    EXPECT_EQ(control<QComboBox>("cmbProperty")->count(), 0);
+
+    // "Add new image" on a category shows the property list in front, read.
+    const QModelIndex category = w->Node(QStringLiteral("PROP"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    click("cmdAdd");
+    EXPECT_EQ(w->InputMode(), frmMode::Adding);
+    EXPECT_EQ(w->FrontList(), control<QComboBox>("cmbProperty"));
+    EXPECT_EQ(control<QComboBox>("cmbProperty")->count(), 2);
+    click("cmdCancel");
+
+    // A file with an asset only offers the asset association alone.
+    run(QStringLiteral("DELETE FROM tblProperties"));
+    run(QStringLiteral("DELETE FROM tblInventory"));
+    open();
+    EXPECT_TRUE(requests("frmMessageOK").isEmpty());
+    const bool offered[3] = {false, true, false};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(control<QRadioButton>("optAssocType", i)->isEnabled(), offered[i]) << i;
+}
