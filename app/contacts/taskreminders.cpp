@@ -33,9 +33,11 @@ bool LoadDueReminders(clsADOAccess& db, const QDateTime& now, std::vector<DueRem
 {
     rows.clear();
     const SlotScope slot(db);
-    // Null compares as unknown and never matches; 0 means no reminder.
-    if (db.RunCommand(QStringLiteral("SELECT TaskID, ReminderDateTime, Description FROM tblTasks "
-                                     "WHERE ReminderDateTime <= ? AND ReminderDateTime <> 0"),
+    // Null compares as unknown and never matches; 0 means no reminder. Answered reminders pile up as 0 over
+    // the years, so the two ranges either side of it are read through the reminder index and 0 never is.
+    if (db.RunCommand(QStringLiteral("SELECT TaskID, ReminderDateTime, Description FROM tblTasks WHERE ReminderDateTime < 0 "
+                                     "UNION ALL SELECT TaskID, ReminderDateTime, Description FROM tblTasks "
+                                     "WHERE ReminderDateTime > 0 AND ReminderDateTime <= ? ORDER BY 2, 1"),
                       {qm::toOleDate(now)}) != 0)
         return false;
     clsRecordset* rs = db.RecordSet();

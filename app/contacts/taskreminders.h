@@ -18,7 +18,7 @@ struct DueReminder {
     QString description;
 };
 
-// Every task whose reminder is set (not 0, not Null) and not later than `now`, in the file's order. False
+// Every task whose reminder is set (not 0, not Null) and not later than `now`, earliest first. False
 // when the query failed (the rows are then empty).
 bool LoadDueReminders(clsADOAccess& db, const QDateTime& now, std::vector<DueReminder>& rows);
 // Writes the task's next reminder; an invalid `next` clears it (0). False when the write failed.

@@ -2,6 +2,7 @@
 // per due task with each answer saved before the next, what is never due, the pause the wizards ask for, the
 // re-entry guard, a task open in the input panel, and the tray notifier's lock.
 #include "contactsfixture.h"
+#include "../transactions/killharness.h"
 
 #include "clock.h"
 #include "dialogseam.h"
@@ -142,6 +143,88 @@ TEST_F(TaskRemindersTest, UnsetRemindersAreNeverDueAndACompletedStatusKeepsItsRe
     tasks->RunReminderPass();
     EXPECT_EQ(reminderRequests(), QStringList{QStringLiteral("Reminder - ") + qm::GeneralDateTime(kNow.addSecs(3600)) +
                                               QStringLiteral("|Chase deposit")});
+}
+
+TEST_F(TaskRemindersTest, RemindersEitherSideOfZeroAreDueEarliestFirstAndNothingElseIs)
+{
+    // Added out of order: the windows come earliest first, whatever the order in the file.
+    const struct {
+        const char* description;
+        QVariant reminder;
+        bool due;
+    } cases[] = {
+        {"A minute ago", kNow.addSecs(-60), true},
+        {"Unset", QVariant(), false},
+        {"Exactly now", kNow, true},
+        {"An hour ago", kNow.addSecs(-3600), true},
+        {"Answered long ago", 0.0, false},
+        {"A second from now", kNow.addSecs(1), false},
+        {"Before the calendar's day zero", QDateTime(QDate(1850, 6, 1), QTime(9, 0)), true},
+        {"Next year", kNow.addYears(1), false},
+    };
+    QMap<QString, int> ids;
+    for (const auto& c : cases)
+        ids[QString::fromLatin1(c.description)] = addTask(QString::fromLatin1(c.description), c.reminder);
+    show(QStringLiteral("Contacts"));
+    show(QStringLiteral("Tasks"));
+
+    tick();
+    QStringList asked;
+    for (const QString& r : reminderRequests())
+        asked << r.section(QLatin1Char('|'), 1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Before the calendar's day zero"), QStringLiteral("An hour ago"), QStringLiteral("A minute ago"),
+                                  QStringLiteral("Exactly now")}));
+    for (const auto& c : cases) {
+        const int id = ids[QString::fromLatin1(c.description)];
+        if (c.due)
+            EXPECT_EQ(reminderOf(id).toDouble(), 0.0) << c.description << " was dismissed";
+        else if (c.reminder.isNull())
+            EXPECT_TRUE(reminderOf(id).isNull()) << c.description;
+        else if (c.reminder.typeId() == QMetaType::Double)
+            EXPECT_EQ(reminderOf(id).toDouble(), 0.0) << c.description;
+        else
+            EXPECT_EQ(reminderTimeOf(id), c.reminder.toDateTime()) << c.description << " kept its reminder";
+    }
+    // The shown list follows the answers.
+    for (const auto& c : cases) {
+        const int row = tasks->Model()->RowOfTask(ids[QString::fromLatin1(c.description)]);
+        ASSERT_GE(row, 0) << c.description;
+        EXPECT_EQ(tasks->Model()->row(row).reminder().isValid(), !c.due && c.reminder.typeId() == QMetaType::QDateTime)
+            << c.description;
+    }
+}
+
+TEST_F(TaskRemindersTest, AKillDuringAPassKeepsTheAnswersAlreadySaved)
+{
+    const int first = addTask(QStringLiteral("Renew gas certificate"), kNow.addSecs(-7200));
+    const int second = addTask(QStringLiteral("Collect keys"), kNow.addSecs(-60));
+    show(QStringLiteral("Contacts"));
+    show(QStringLiteral("Tasks"));
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        return qm::DialogAnswer{r.kind == QLatin1String("frmMessageReminder") ? QVariant(1) : r.defaultAnswer};
+    });
+    // The program dies while the second answer is being written, as a power cut or kill -9 would end it.
+    ASSERT_TRUE(qm::transactions::test::KilledBetweenWrites(
+        db, QStringLiteral("AFTER UPDATE ON tblTasks WHEN new.TaskID=%1").arg(second), [this] { tick(); }));
+
+    // The data file opened again: the first answer is there, the second never happened.
+    clsADOAccess reader;
+    qm::test::attachDataFile(reader, folder());
+    ASSERT_EQ(reader.RunCommand(QStringLiteral("PRAGMA integrity_check")), 0);
+    EXPECT_EQ(reader.RecordSet()->Fields(0).toString(), QStringLiteral("ok"));
+    ASSERT_EQ(reader.RunCommand(QStringLiteral("SELECT ReminderDateTime FROM tblTasks WHERE TaskID=?"), {first}), 0);
+    EXPECT_EQ(qm::fromOleDate(reader.RecordSet()->Fields(0).toDouble()), kNow.addDays(1)) << "remind me tomorrow was saved";
+    ASSERT_EQ(reader.RunCommand(QStringLiteral("SELECT ReminderDateTime FROM tblTasks WHERE TaskID=?"), {second}), 0);
+    EXPECT_EQ(qm::fromOleDate(reader.RecordSet()->Fields(0).toDouble()), kNow.addSecs(-60));
+    reader.Disconnect();
+
+    // The next minute asks again only for the task whose answer was lost.
+    dialogs->setHandler({});
+    tick();
+    EXPECT_EQ(reminderRequests(), (QStringList{QStringLiteral("Reminder - ") + qm::GeneralDateTime(kNow.addSecs(-60)) +
+                                               QStringLiteral("|Collect keys")}));
+    EXPECT_EQ(reminderOf(second).toDouble(), 0.0);
+    EXPECT_EQ(reminderTimeOf(first), kNow.addDays(1));
 }
 
 TEST_F(TaskRemindersTest, TheWizardsPauseTheTimerByName)
