@@ -1,6 +1,8 @@
 // The image browser's window (see frminput.h).
 #include "frminput.h"
 
+#include "imagetreemodel.h"
+
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
@@ -23,7 +25,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,7 +34,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Quillmoor Image Browser");
 const QString kOpenFailed = QStringLiteral("There was a problem opening the file. The error returned was: ");
-constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kKeyRole = ImageTreeModel::KeyRole;
 
 // The smallest client area of the design.
 constexpr int kMinClientWidth = 8400;
@@ -80,24 +81,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
         l->setFont(f);
     }
     return l;
-}
-
-// A tree node; `bold` (the one bold font of the whole tree, or none) for categories and items.
-QStandardItem* newNode(const QString& key, const QString& text, const QFont* bold)
-{
-    auto* node = new QStandardItem(text);
-    node->setData(key, kKeyRole);
-    node->setEditable(false);
-    if (bold)
-        node->setFont(*bold);
-    return node;
-}
-
-QFont boldFont()
-{
-    QFont f;
-    f.setBold(true);
-    return f;
 }
 
 } // namespace
@@ -174,7 +157,7 @@ void frmInput::buildControls()
     tvwItemBrowser->setHeaderHidden(true);
     tvwItemBrowser->setUniformRowHeights(true);
     tvwItemBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_model = new QStandardItemModel(this);
+    m_model = new ImageTreeModel(this);
     tvwItemBrowser->setModel(m_model);
     treeLayout->addWidget(tvwItemBrowser);
     middle->addWidget(fraTree, 1);
@@ -245,6 +228,8 @@ void frmInput::buildControls()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(16);
         inputs->addWidget(c, 1, 2);
+        // Read when first used: the keys, the wheel or the mouse reach a list that is filled.
+        c->installEventFilter(this);
         *boxes[i] = c;
     }
     m_frontList = cmbProperty;
@@ -271,6 +256,7 @@ void frmInput::buildControls()
     inputs->addLayout(commands, 2, 5);
     cmdUpdate->hide();
     fraInputFrame->hide();
+    fraInputFrame->installEventFilter(this);
 
     connect(cmdClose, &vbuFlatTextButton::Click, this, &frmInput::cmdClose_Click);
     connect(cmdFit, &vbuFlatTextButton::Click, this, &frmInput::cmdFit_Click);
@@ -294,7 +280,11 @@ void frmInput::ensureLoaded()
     m_library = ImageLibrary(mvarDBAccess);
     cmdEnter->SetDisabledColor(true);
     cmdEnter->setEnabledState(false);
-    if (RefreshDropdowns())
+    // The tree's items are the lists' rows: their counts say which associations can be offered. The tree
+    // reads a category's items when it is first opened, each list when it is first used.
+    m_model->reload(m_library);
+    const int counts[3] = {m_model->itemCount(0), m_model->itemCount(1), m_model->itemCount(2)};
+    if (OfferAssociations(counts))
         ResetInputArea(true);
 }
 
@@ -315,84 +305,75 @@ void frmInput::applySizes()
 
 bool frmInput::RefreshDropdowns()
 {
-    FillComboFromLUT(mvarDBAccess, cmbAsset, QStringLiteral("SELECT AssetName,AssetID FROM tblAssets"), QStringLiteral("AssetName"),
-                     QStringLiteral("AssetID"));
-    FillComboFromLUT(mvarDBAccess, cmbProperty, QStringLiteral("SELECT PropertyName,PropertyID FROM tblProperties"),
-                     QStringLiteral("PropertyName"), QStringLiteral("PropertyID"));
-    FillComboFromLUT(mvarDBAccess, cmbInventory, QStringLiteral("SELECT Description,InventoryID FROM tblInventory"),
-                     QStringLiteral("Description"), QStringLiteral("InventoryID"));
-    if (cmbAsset->count() == 0 && cmbProperty->count() == 0 && cmbInventory->count() == 0) {
+    for (int i : {1, 0, 2}) {
+        m_listFilled[i] = false;
+        FillList(i);
+    }
+    const int counts[3] = {cmbProperty->count(), cmbAsset->count(), cmbInventory->count()};
+    return OfferAssociations(counts);
+}
+
+void frmInput::FillList(int index)
+{
+    if (index < 0 || index > 2 || m_listFilled[index])
+        return;
+    m_listFilled[index] = true;
+    static const char* const sql[3][3] = {{"SELECT PropertyName,PropertyID FROM tblProperties", "PropertyName", "PropertyID"},
+                                          {"SELECT AssetName,AssetID FROM tblAssets", "AssetName", "AssetID"},
+                                          {"SELECT Description,InventoryID FROM tblInventory", "Description", "InventoryID"}};
+    FillComboFromLUT(mvarDBAccess, List(index), QString::fromLatin1(sql[index][0]), QString::fromLatin1(sql[index][1]),
+                     QString::fromLatin1(sql[index][2]));
+}
+
+bool frmInput::OfferAssociations(const int counts[3])
+{
+    if (counts[0] == 0 && counts[1] == 0 && counts[2] == 0) {
         qm::MessageOK(QStringLiteral("Cannot start Image Browser"),
                       QStringLiteral("You must have at least one item to associate images with!\r\n"
                                      "Add an asset or property first, then return to the image browser."));
         return false;
     }
-    if (cmbProperty->count() == 0) {
+    if (counts[0] == 0) {
         optAssocType[0]->setEnabled(false);
         optAssocType[1]->setChecked(true);
     }
-    if (cmbAsset->count() == 0) {
+    if (counts[1] == 0) {
         optAssocType[1]->setEnabled(false);
         if (optAssocType[1]->isChecked())
             optAssocType[2]->setChecked(true);
     }
-    if (cmbInventory->count() == 0)
+    if (counts[2] == 0)
         optAssocType[2]->setEnabled(false);
     return true;
 }
 
 void frmInput::RebuildTree()
 {
+    // The first load starts the tree itself.
+    const bool fresh = !m_loaded;
     ensureLoaded();
     ClearPictures();
     ResetInputArea(true);
-
-    // The new tree is built aside in one pass and swapped in whole, so nothing acts on a half-built tree.
-    const TreeContent content = m_library.readTree();
-    auto* model = new QStandardItemModel(this);
-    QHash<QString, QStandardItem*> nodes;
-    nodes.reserve(content.pictures.size() * 2 + content.items[0].size() + content.items[1].size() + content.items[2].size() + 3);
-    const QFont bold = boldFont();
-    const QString categories[3] = {QStringLiteral("Property Images"), QStringLiteral("Asset Images"), QStringLiteral("Inventory Images")};
-    for (int k = 0; k < 3; ++k) {
-        const QString code = typeCodeOf(k + 1);
-        QStandardItem* category = newNode(code, categories[k], &bold);
-        category->setForeground(qm::colorFromVb(0xFF0000));
-        nodes.insert(code, category);
-        QList<QStandardItem*> itemRows;
-        itemRows.reserve(content.items[k].size());
-        for (const TreeNode& item : content.items[k]) {
-            QStandardItem* itemNode = newNode(item.key, item.text, &bold);
-            nodes.insert(item.key, itemNode);
-            const auto pictures = content.pictures.constFind(item.key);
-            if (pictures != content.pictures.cend()) {
-                QList<QStandardItem*> pictureRows;
-                pictureRows.reserve(pictures->size());
-                for (const TreeNode& picture : *pictures) {
-                    QStandardItem* p = newNode(picture.key, picture.text, nullptr);
-                    nodes.insert(picture.key, p);
-                    pictureRows.push_back(p);
-                }
-                itemNode->appendRows(pictureRows);
-            }
-            itemRows.push_back(itemNode);
-        }
-        category->appendRows(itemRows);
-        model->appendRow(category);
-    }
-    QStandardItemModel* old = m_model;
-    QItemSelectionModel* oldSelection = tvwItemBrowser->selectionModel();
-    m_model = model;
-    m_nodes = std::move(nodes);
-    tvwItemBrowser->setModel(m_model);
-    delete oldSelection;
-    delete old;
+    // The tree starts again at once (a model reset); a category is read whole when it is next opened, so
+    // nothing acts on a half-built tree.
+    if (!fresh)
+        m_model->reload(m_library);
     tvwItemBrowser->setEnabled(true);
+}
+
+QModelIndex frmInput::Node(const QString& key) const
+{
+    return m_model->indexOfKey(key);
+}
+
+QAbstractItemModel* frmInput::TreeModel() const
+{
+    return m_model;
 }
 
 void frmInput::tvwItemBrowser_NodeClick(const QString& key)
 {
-    if (!m_nodes.contains(key))
+    if (!Node(key).isValid())
         return;
     const bool onItem = keyItemId(key) >= 1;
     SetAvailable(cmdAdd, onItem);
@@ -444,8 +425,8 @@ void frmInput::SelectContainer(int itemId, const QString& itemType, bool autoSel
     const QString key = itemType + QLatin1Char(':') + QString::number(itemId);
     ClearPictures();
     imgThumbnail->clear();
-    QStandardItem* node = m_nodes.value(key);
-    if (!node) {
+    QModelIndex node = Node(key);
+    if (!node.isValid()) {
         // An item added since the tree was built gets its node (and its pictures) now.
         QList<TreeNode> pictures;
         const std::optional<TreeNode> item = m_library.readItem(itemType, itemId, &pictures);
@@ -453,10 +434,10 @@ void frmInput::SelectContainer(int itemId, const QString& itemType, bool autoSel
             qm::RaiseError(35601, QStringLiteral("Element not found"), QStringLiteral("SelectContainer"));
         node = AddItemNode(*item, pictures);
     }
-    QStandardItem* target = node->rowCount() > 0 && autoSelectFirstImage ? node->child(0) : node;
+    const QModelIndex target = m_model->rowCount(node) > 0 && autoSelectFirstImage ? m_model->index(0, 0, node) : node;
     SelectNode(target);
-    tvwItemBrowser->expand(node->index());
-    tvwItemBrowser_NodeClick(target->data(kKeyRole).toString());
+    tvwItemBrowser->expand(node);
+    tvwItemBrowser_NodeClick(target.data(kKeyRole).toString());
 }
 
 void frmInput::RestoreAndRaise()
@@ -494,11 +475,9 @@ bool frmInput::HasThumbnail() const
 
 void frmInput::cmdAdd_Click()
 {
-    QStandardItem* node = m_nodes.value(SelectedKey());
-    if (node && keyColons(SelectedKey()) == 2) {
-        node = node->parent();
-        SelectNode(node);
-    }
+    const QModelIndex node = Node(SelectedKey());
+    if (node.isValid() && keyColons(SelectedKey()) == 2)
+        SelectNode(node.parent());
     tvwItemBrowser->setEnabled(false);
     ResetInputArea(true);
     m_currentPath.clear();
@@ -550,12 +529,11 @@ void frmInput::cmdEnter_Click()
     }
     fraInputFrame->hide();
     const QString parentKey = typeCode + QLatin1Char(':') + QString::number(itemId);
-    QStandardItem* item = m_nodes.value(parentKey);
-    if (item) {
-        const QString key = parentKey + QLatin1Char(':') + QString::number(imageId);
-        QStandardItem* node = AddPictureNode(item, key, txtName->text());
+    const QModelIndex item = Node(parentKey);
+    if (item.isValid()) {
+        const QModelIndex node = m_model->insertPicture(item, TreeEntry{imageId, txtName->text()});
         SelectNode(node);
-        tvwItemBrowser_NodeClick(key);
+        tvwItemBrowser_NodeClick(node.data(kKeyRole).toString());
     }
     cmdCancel_Click();
 }
@@ -602,7 +580,7 @@ void frmInput::cmdDelete_Click()
     const int imageId = keyImageId(key);
     if (key.isEmpty() || imageId == 0)
         return;
-    if (qm::MessageYesNo(QStringLiteral("Are you sure you want to delete the image '") + m_nodes.value(key)->text()
+    if (qm::MessageYesNo(QStringLiteral("Are you sure you want to delete the image '") + Node(key).data().toString()
                              + QStringLiteral("'?"),
                          QStringLiteral("Confirm delete"), 7, 0x30)
         != 6)
@@ -635,6 +613,7 @@ void frmInput::cmdClose_Click()
 
 void frmInput::optAssocType_Click(int index)
 {
+    FillList(index);
     BringListToFront(index);
 }
 
@@ -664,6 +643,20 @@ bool frmInput::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == fraImages && event->type() == QEvent::Resize)
         applySizes();
+    if (watched == fraInputFrame && event->type() == QEvent::Show)
+        FillList(m_frontList == cmbAsset ? 1 : m_frontList == cmbInventory ? 2 : 0);
+    if (watched == cmbProperty || watched == cmbAsset || watched == cmbInventory) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            FillList(watched == cmbAsset ? 1 : watched == cmbInventory ? 2 : 0);
+            break;
+        default:
+            break;
+        }
+    }
     if ((watched == imgThumbnail || watched == lblImageAttach) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ChooseFile();
@@ -710,18 +703,20 @@ void frmInput::SetAssociation(int associationType, int itemId)
     const int index = associationType - 1;
     for (int i = 0; i < 3; ++i)
         optAssocType[i]->setChecked(i == index);
+    FillList(index);
     QComboBox* list = List(index);
     list->setCurrentIndex(FindComboItemData(list, itemId));
     BringListToFront(index);
 }
 
-ImageFields frmInput::FieldsFromInput() const
+ImageFields frmInput::FieldsFromInput()
 {
     ImageFields f;
     f.comments = txtNotes->text();
     f.name = txtName->text();
     for (int i = 0; i < 3; ++i) {
         if (optAssocType[i]->isChecked()) {
+            FillList(i);
             f.associationType = i + 1;
             f.associationId = GetComboItemData(List(i));
         }
@@ -750,50 +745,28 @@ QString frmInput::CopyCurrentPicture()
     return reserved;
 }
 
-void frmInput::SelectNode(QStandardItem* node)
+void frmInput::SelectNode(const QModelIndex& node)
 {
-    if (!node)
+    if (!node.isValid())
         return;
-    const QModelIndex index = node->index();
-    tvwItemBrowser->setCurrentIndex(index);
-    tvwItemBrowser->scrollTo(index);
+    tvwItemBrowser->setCurrentIndex(node);
+    tvwItemBrowser->scrollTo(node);
 }
 
-QStandardItem* frmInput::AddPictureNode(QStandardItem* item, const QString& key, const QString& text)
-{
-    QStandardItem* node = newNode(key, text, nullptr);
-    // Children stay sorted by text: the new one goes after every child that does not sort after it.
-    int row = 0;
-    while (row < item->rowCount() && compareText(item->child(row)->text(), text) <= 0)
-        ++row;
-    item->insertRow(row, node);
-    m_nodes.insert(key, node);
-    return node;
-}
-
-QStandardItem* frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>& pictures)
+QModelIndex frmInput::AddItemNode(const TreeNode& item, const QList<TreeNode>& pictures)
 {
     const QString code = keyTypeCode(item.key);
-    QStandardItem* category = m_nodes.value(code);
-    const QFont bold = boldFont();
-    QStandardItem* node = newNode(item.key, item.text, &bold);
-    int row = 0;
-    while (category && row < category->rowCount() && compareText(category->child(row)->text(), item.text) <= 0)
-        ++row;
-    for (const TreeNode& p : pictures) {
-        QStandardItem* child = newNode(p.key, p.text, nullptr);
-        m_nodes.insert(p.key, child);
-        node->appendRow(child);
-    }
-    if (category)
-        category->insertRow(row, node);
-    m_nodes.insert(item.key, node);
-    // The lists of the input area offer the new item too.
     const int index = associationTypeOf(code) - 1;
-    if (index >= 0 && FindComboItemData(List(index), keyItemId(item.key)) < 0) {
-        List(index)->addItem(item.text, keyItemId(item.key));
-        optAssocType[index]->setEnabled(true);
-    }
+    const int itemId = keyItemId(item.key);
+    QList<TreeEntry> entries;
+    entries.reserve(pictures.size());
+    for (const TreeNode& p : pictures)
+        entries.push_back(TreeEntry{keyImageId(p.key), p.text});
+    const QModelIndex node = m_model->insertItem(index, TreeEntry{itemId, item.text}, entries);
+    // The lists of the input area offer the new item too (a list not read yet reads it with the rest).
+    if (m_listFilled[index] && FindComboItemData(List(index), itemId) < 0)
+        List(index)->addItem(item.text, itemId);
+    optAssocType[index]->setEnabled(true);
     return node;
 }
 

@@ -15,8 +15,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QStandardItem;
-class QStandardItemModel;
+class ImageTreeModel;
+class QAbstractItemModel;
+class QModelIndex;
 class QTreeView;
 class clsADOAccess;
 class vbuFlatTextButton;
@@ -37,7 +38,9 @@ public:
     // Rebuilds the whole tree in one pass (no window messages are handled while it builds) and swaps it in;
     // clears the selection and the large picture, resets and hides the input area. The window loads first.
     Q_INVOKABLE void RebuildTree();
-    // Fills the three item lists; false (after "Cannot start Image Browser") when all three are empty.
+    // Fills the three item lists now; false (after "Cannot start Image Browser") when all three are empty.
+    // Otherwise each list is read when it is first used (its association chosen, the list opened or
+    // focused, or the input area shown with it in front).
     Q_INVOKABLE bool RefreshDropdowns();
     // The node-click handling of the node with that key (nothing for an unknown key).
     Q_INVOKABLE void tvwItemBrowser_NodeClick(const QString& key);
@@ -53,8 +56,9 @@ public:
     // What the window shows, for its host and tests.
     Mode InputMode() const;
     QString SelectedKey() const;
-    QStandardItem* Node(const QString& key) const { return m_nodes.value(key); }
-    QStandardItemModel* TreeModel() const { return m_model; }
+    // The tree's node with that key (invalid when there is none), and the tree's model.
+    QModelIndex Node(const QString& key) const;
+    QAbstractItemModel* TreeModel() const;
     bool HasPicture() const;
     bool HasThumbnail() const;
     bool FitToWindow() const { return m_fit; }
@@ -92,13 +96,16 @@ private:
     void BringListToFront(int index);
     QComboBox* List(int index) const;
     void SetAssociation(int associationType, int itemId);
-    qm::ibr::ImageFields FieldsFromInput() const;
+    // Reads list `index` (0 property, 1 asset, 2 inventory) the first time it is needed.
+    void FillList(int index);
+    // Enables the associations that have items; false (after "Cannot start Image Browser") when none has.
+    bool OfferAssociations(const int counts[3]);
+    qm::ibr::ImageFields FieldsFromInput();
     // Reserves a file in "Images" and copies the current picture into it; the copy's full path, or empty
     // after the failure messages.
     QString CopyCurrentPicture();
-    void SelectNode(QStandardItem* node);
-    QStandardItem* AddPictureNode(QStandardItem* item, const QString& key, const QString& text);
-    QStandardItem* AddItemNode(const qm::ibr::TreeNode& item, const QList<qm::ibr::TreeNode>& pictures);
+    void SelectNode(const QModelIndex& node);
+    QModelIndex AddItemNode(const qm::ibr::TreeNode& item, const QList<qm::ibr::TreeNode>& pictures);
     // Reads a picture file into `picture`; false when it cannot be shown (why in `outcome` when given).
     bool LoadPicture(const QString& file, QPixmap* picture, qm::PictureFile* outcome = nullptr) const;
     void ShowLargePicture(const QPixmap& picture);
@@ -111,8 +118,8 @@ private:
     QString m_currentPath; // the chosen file's full path, or the shown picture's stored ImageItemPath
     bool m_fileChosen = false;
 
-    QStandardItemModel* m_model = nullptr;
-    QHash<QString, QStandardItem*> m_nodes;
+    ImageTreeModel* m_model = nullptr;
+    bool m_listFilled[3] = {};
 
     QLabel* imgLogo = nullptr;
     QLabel* lblTitle = nullptr;

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -100,7 +99,6 @@ int keyImageId(const QString& key)
     return keyColons(key) == 2 ? key.section(QLatin1Char(':'), 2, 2).toInt() : 0;
 }
 
-namespace {
 QCollator textCollator()
 {
     QCollator collator;
@@ -108,57 +106,80 @@ QCollator textCollator()
     collator.setNumericMode(true);
     return collator;
 }
-} // namespace
 
 int compareText(const QString& a, const QString& b)
 {
     return textCollator().compare(a, b);
 }
 
-void sortByText(QList<TreeNode>& nodes)
+std::vector<int> textOrder(qsizetype count, const std::function<const QString&(qsizetype)>& textAt)
 {
     // Each text's sort key is made once: comparing two keys is a byte compare, comparing two texts through
     // the collator works both out again every time.
     const QCollator collator = textCollator();
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> order;
-    order.reserve(size_t(nodes.size()));
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        order.emplace_back(collator.sortKey(nodes[i].text), i);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    QList<TreeNode> sorted;
-    sorted.reserve(nodes.size());
-    for (const auto& o : order)
-        sorted.push_back(std::move(nodes[o.second]));
-    nodes = std::move(sorted);
+    std::vector<std::pair<QCollatorSortKey, int>> keys;
+    keys.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        keys.emplace_back(collator.sortKey(textAt(i)), int(i));
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const auto& k : keys)
+        order.push_back(k.second);
+    return order;
 }
 
-TreeContent ImageLibrary::readTree() const
+namespace {
+template <typename Node> void sortNodes(QList<Node>& nodes)
 {
-    TreeContent content;
-    QSet<QString> itemKeys;
-    for (int k = 0; k < 3; ++k) {
-        const QString prefix = QString::fromLatin1(kKinds[k].code) + QLatin1Char(':');
-        QList<TreeNode>& items = content.items[k];
-        eachRow(m_db, QString::fromLatin1(kKinds[k].sql), {}, [&](const clsRecordset& rs, int i) {
-            TreeNode node{prefix + QString::number(rs.value(i, 0).toInt()), text(rs.value(i, 1))};
-            itemKeys.insert(node.key);
-            items.push_back(std::move(node));
-        });
-        sortByText(items);
-    }
+    if (nodes.size() < 2)
+        return;
+    const std::vector<int> order = textOrder(nodes.size(), [&](qsizetype i) -> const QString& { return nodes[i].text; });
+    QList<Node> sorted;
+    sorted.reserve(nodes.size());
+    for (int i : order)
+        sorted.push_back(std::move(nodes[i]));
+    nodes = std::move(sorted);
+}
+} // namespace
+
+void sortByText(QList<TreeNode>& nodes)
+{
+    sortNodes(nodes);
+}
+
+void sortByText(QList<TreeEntry>& entries)
+{
+    sortNodes(entries);
+}
+
+std::array<int, 3> ImageLibrary::countItems() const
+{
+    std::array<int, 3> counts{};
     eachRow(m_db,
-            QStringLiteral("SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages "
-                           "WHERE AssociationType IN (1, 2, 3)"),
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM tblProperties), (SELECT COUNT(*) FROM tblAssets), "
+                           "(SELECT COUNT(*) FROM tblInventory)"),
             {}, [&](const clsRecordset& rs, int i) {
-                const QString parent = typeCodeOf(rs.value(i, 2).toInt()) + QLatin1Char(':')
-                    + QString::number(rs.value(i, 3).toInt());
-                if (!itemKeys.contains(parent))
-                    return; // the item has gone: its pictures are not listed
-                content.pictures[parent].push_back(
-                    {parent + QLatin1Char(':') + QString::number(rs.value(i, 0).toInt()), text(rs.value(i, 1))});
+                for (int k = 0; k < 3; ++k)
+                    counts[size_t(k)] = rs.value(i, k).toInt();
             });
-    for (auto& list : content.pictures)
-        sortByText(list);
+    return counts;
+}
+
+KindContent ImageLibrary::readKind(int kind) const
+{
+    KindContent content;
+    if (kind < 0 || kind > 2)
+        return content;
+    eachRow(m_db, QString::fromLatin1(kKinds[kind].sql), {}, [&](const clsRecordset& rs, int i) {
+        if (i == 0)
+            content.items.reserve(rs.RecordCount());
+        content.items.push_back(TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
+    });
+    eachRow(m_db, QStringLiteral("SELECT ImageID, ImageName, AssociationID FROM tblImages WHERE AssociationType=?"), {kind + 1},
+            [&](const clsRecordset& rs, int i) {
+                content.pictures[rs.value(i, 2).toInt()].push_back(TreeEntry{rs.value(i, 0).toInt(), text(rs.value(i, 1))});
+            });
     return content;
 }
 

@@ -5,7 +5,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QCollator;
 
 class clsADOAccess;
 
@@ -26,11 +31,17 @@ struct TreeNode {
     QString text;
 };
 
-// Everything the tree lists: the items of each kind (index 0 PROP, 1 ASSE, 2 INVE) and the pictures of each
-// item, keyed by the item's key. Each list is sorted by text.
-struct TreeContent {
-    QList<TreeNode> items[3];
-    QHash<QString, QList<TreeNode>> pictures;
+// One row of the tree as read: an item's or a picture's id and its text.
+struct TreeEntry {
+    int id = 0;
+    QString text;
+};
+
+// What the tree lists of one kind (0 PROP, 1 ASSE, 2 INVE), as read (not sorted): its items, and the pictures
+// of each item by the item's id (pictures of items that have gone are among them).
+struct KindContent {
+    QList<TreeEntry> items;
+    QHash<int, QList<TreeEntry>> pictures;
 };
 
 struct ImageRow {
@@ -53,16 +64,23 @@ struct ImageFields {
 
 // Orders texts as the user reads them (letter case ignored, numbers by value); sorts nodes by their text.
 int compareText(const QString& a, const QString& b);
+QCollator textCollator();
 void sortByText(QList<TreeNode>& nodes);
+void sortByText(QList<TreeEntry>& entries);
+// The order of `count` texts (`textAt` gives each) by text: the indices, first to last. Stable.
+std::vector<int> textOrder(qsizetype count, const std::function<const QString&(qsizetype)>& textAt);
 
 class ImageLibrary {
 public:
     explicit ImageLibrary(clsADOAccess* db) : m_db(db) {}
     clsADOAccess* db() const { return m_db; }
 
-    // Every item and every picture whose item exists, in one query per kind. A failed query leaves its part
+    // How many items of each kind (0 PROP, 1 ASSE, 2 INVE) the data file has, in one query; zeros when it
+    // cannot be read.
+    std::array<int, 3> countItems() const;
+    // Every item of one kind and every picture of that kind, one query each. A failed query leaves its part
     // empty.
-    TreeContent readTree() const;
+    KindContent readKind(int kind) const;
     // The item node of one item ("PROP", 12), when the data file has it; with its pictures.
     std::optional<TreeNode> readItem(const QString& typeCode, int id, QList<TreeNode>* pictures = nullptr) const;
     std::optional<ImageRow> readImage(int imageId) const;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "benchdata.h"
 #include "benchkit.h"
@@ -71,5 +72,35 @@ void BM_OpenImageBrowser(benchmark::State& state)
     qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
 }
 BENCHMARK(BM_OpenImageBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening the browser and then its "Inventory Images" category until the items are shown: where reading the
+// 25,000 items and their pictures now falls. Against the plain reads of the items and the pictures.
+void BM_OpenInventoryCategory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = qm::bench::copyLargeDataFile(dir.path());
+    clsADOAccess db;
+    qm::bench::attach(db, dir.filePath(QStringLiteral("qm.mdb")));
+    if (file.isEmpty() || !addItemsAndPictures(db, sizes())) {
+        state.SkipWithError("the data file could not be made");
+        return;
+    }
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state,
+        [&] {
+            clsibr browser;
+            browser.setDBAccess(&db);
+            browser.Display(0, QString());
+            auto* tree = browser.Window()->findChild<QTreeView*>(QStringLiteral("tvwItemBrowser"));
+            tree->expand(tree->model()->index(2, 0));
+            QApplication::processEvents();
+        },
+        [&] {
+            return qm::bench::recordCountsMs(db, {"SELECT InventoryID, Description FROM tblInventory",
+                                                  "SELECT ImageID, ImageName, AssociationID FROM tblImages WHERE AssociationType=3"});
+        });
+    qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
+}
+BENCHMARK(BM_OpenInventoryCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -160,15 +160,15 @@ TEST_F(ImageBrowser, AnEmptyDataFileShowsThreeEmptyCategoriesAndNeverOffersAnAdd
     EXPECT_EQ(boxes[0].text, QStringLiteral("You must have at least one item to associate images with!\r\n"
                                             "Add an asset or property first, then return to the image browser."));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quillmoor Image Browser"));
-    QStandardItemModel* m = w->TreeModel();
+    QAbstractItemModel* m = w->TreeModel();
     ASSERT_EQ(m->rowCount(), 3);
     const char* texts[3] = {"Property Images", "Asset Images", "Inventory Images"};
     auto* tree = control<QTreeView>("tvwItemBrowser");
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m->item(i)->text(), QString::fromLatin1(texts[i]));
-        EXPECT_EQ(m->item(i)->rowCount(), 0);
+        EXPECT_EQ(m->index(i, 0).data().toString(), QString::fromLatin1(texts[i]));
+        EXPECT_EQ(m->rowCount(m->index(i, 0)), 0);
         EXPECT_FALSE(tree->isExpanded(m->index(i, 0)));
-        w->tvwItemBrowser_NodeClick(m->item(i)->data(Qt::UserRole + 1).toString());
+        w->tvwItemBrowser_NodeClick(m->index(i, 0).data(Qt::UserRole + 1).toString());
         EXPECT_FALSE(available("cmdAdd"));
     }
     EXPECT_EQ(w->InputMode(), frmMode::Browsing);
@@ -181,7 +181,7 @@ TEST_F(ImageBrowser, AddingAPictureCopiesItIntoImagesAndSelectsIt)
     frmInput* w = open();
     EXPECT_TRUE(requests("frmMessageOK").isEmpty());
     // Items sorted by text under their categories.
-    EXPECT_EQ(w->Node(QStringLiteral("PROP"))->child(0)->text(), QStringLiteral("Beech House"));
+    EXPECT_EQ(w->TreeModel()->index(0, 0, w->Node(QStringLiteral("PROP"))).data().toString(), QStringLiteral("Beech House"));
     w->SelectContainer(12, QStringLiteral("PROP"));
     EXPECT_EQ(w->InputMode(), frmMode::Browsing);
     const QString source = picture(QStringLiteral("front.png"));
@@ -294,7 +294,7 @@ TEST_F(ImageBrowser, APipeNamedLikeAPictureIsNeverOpenedAndAHugePictureIsTooLarg
     // Opening on the property shows its first picture; a click on the tree shows the second.
     frmInput* again = open(12, QStringLiteral("PROP"));
     auto* tree = control<QTreeView>("tvwItemBrowser");
-    const QModelIndex second = again->Node(QStringLiteral("PROP:12"))->child(1)->index();
+    const QModelIndex second = again->TreeModel()->index(1, 0, again->Node(QStringLiteral("PROP:12")));
     tree->expand(second.parent());
     tree->scrollTo(second);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
@@ -319,8 +319,8 @@ TEST_F(ImageBrowser, DisplayAndSelectContainerChooseTheItemOrItsFirstPicture)
     EXPECT_EQ(w->InputMode(), frmMode::Updating);
     EXPECT_TRUE(w->HasPicture());
     EXPECT_EQ(control<QLineEdit>("txtName")->text(), QStringLiteral("Garden"));
-    EXPECT_EQ(w->Node(QStringLiteral("PROP:12"))->rowCount(), 2);
-    EXPECT_FALSE(w->Node(QStringLiteral("PROP:99:%1").arg(second + 2)));
+    EXPECT_EQ(w->TreeModel()->rowCount(w->Node(QStringLiteral("PROP:12"))), 2);
+    EXPECT_FALSE(w->Node(QStringLiteral("PROP:99:%1").arg(second + 2)).isValid());
 
     browser->SelectContainer(13, QStringLiteral("PROP"));
     EXPECT_EQ(w->SelectedKey(), QStringLiteral("PROP:13"));
@@ -334,7 +334,7 @@ TEST_F(ImageBrowser, DisplayAndSelectContainerChooseTheItemOrItsFirstPicture)
     run(QStringLiteral("INSERT INTO tblAssets (AssetID, AssetName) VALUES (30, 'Bond')"));
     browser->SelectContainer(30, QStringLiteral("ASSE"));
     EXPECT_EQ(w->SelectedKey(), QStringLiteral("ASSE:30"));
-    EXPECT_EQ(w->Node(QStringLiteral("ASSE"))->child(0)->text(), QStringLiteral("Bond")) << "sorted in";
+    EXPECT_EQ(w->TreeModel()->index(0, 0, w->Node(QStringLiteral("ASSE"))).data().toString(), QStringLiteral("Bond")) << "sorted in";
     for (int id : {0, -1, 31})
         EXPECT_THROW(browser->SelectContainer(id, QStringLiteral("ASSE")), qm::QmError) << id;
     EXPECT_EQ(w->SelectedKey(), QStringLiteral("ASSE:30"));
@@ -397,8 +397,8 @@ TEST_F(ImageBrowser, UpdateWithANewFileReplacesTheCopyAndDeleteAsksFirst)
     const QString stored = db.RecordSet()->Fields(QStringLiteral("ImageItemPath")).toString();
     EXPECT_EQ(bytes(imagesFolder() + QLatin1Char('/') + stored), bytes(blue));
     EXPECT_EQ(db.RecordSet()->Fields(QStringLiteral("AssociationType")).toInt(), 2);
-    EXPECT_TRUE(w->Node(QStringLiteral("ASSE:4:%1").arg(id)));
-    EXPECT_FALSE(w->Node(QStringLiteral("PROP:12:%1").arg(id)));
+    EXPECT_TRUE(w->Node(QStringLiteral("ASSE:4:%1").arg(id)).isValid());
+    EXPECT_FALSE(w->Node(QStringLiteral("PROP:12:%1").arg(id)).isValid());
     EXPECT_EQ(w->InputMode(), frmMode::Browsing);
     EXPECT_FALSE(w->HasPicture());
 
@@ -415,7 +415,7 @@ TEST_F(ImageBrowser, UpdateWithANewFileReplacesTheCopyAndDeleteAsksFirst)
     click("cmdDelete");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM tblImages")), 0);
     EXPECT_FALSE(QFile::exists(imagesFolder() + QLatin1Char('/') + stored));
-    EXPECT_EQ(w->Node(QStringLiteral("ASSE:4"))->rowCount(), 0);
+    EXPECT_EQ(w->TreeModel()->rowCount(w->Node(QStringLiteral("ASSE:4"))), 0);
 }
 
 TEST_F(ImageBrowser, DeletingNeverRemovesAFileOutsideImages)
@@ -518,4 +518,39 @@ TEST_F(ImageBrowser, EveryControlIsFoundByNameAndItsCommandRuns)
     for (const char* frame : {"fraTree", "fraImages"})
         EXPECT_GT(control(frame)->height(), 0) << frame;
     EXPECT_GT(control("cmdEnter")->x(), 0);
+}
+
+TEST_F(ImageBrowser, EachItemListIsReadWhenFirstUsedAndTheCountsSayWhichAssociationsAreOffered)
+{
+    addItems();
+    frmInput* w = open();
+    auto* tree = control<QTreeView>("tvwItemBrowser");
+    for (const char* list : {"cmbProperty", "cmbAsset", "cmbInventory"})
+        EXPECT_EQ(control<QComboBox>(list)->count(), 0) << list;
+
+    // Keys reach a list that is read first; a click on an association reads its list.
+    QTest::keyClick(control<QComboBox>("cmbAsset"), Qt::Key_Down);
+    EXPECT_EQ(control<QComboBox>("cmbAsset")->currentText(), QStringLiteral("Fund"));
+    QTest::mouseClick(control<QRadioButton>("optAssocType", 2), Qt::LeftButton);
+    EXPECT_EQ(control<QComboBox>("cmbInventory")->count(), 1);
+    EXPECT_EQ(w->FrontList(), control<QComboBox>("cmbInventory"));
+    EXPECT_EQ(control<QComboBox>("cmbProperty")->count(), 0);
+
+    // "Add new image" on a category shows the property list in front, read.
+    const QModelIndex category = w->Node(QStringLiteral("PROP"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(category).center());
+    click("cmdAdd");
+    EXPECT_EQ(w->InputMode(), frmMode::Adding);
+    EXPECT_EQ(w->FrontList(), control<QComboBox>("cmbProperty"));
+    EXPECT_EQ(control<QComboBox>("cmbProperty")->count(), 2);
+    click("cmdCancel");
+
+    // A file with an asset only offers the asset association alone.
+    run(QStringLiteral("DELETE FROM tblProperties"));
+    run(QStringLiteral("DELETE FROM tblInventory"));
+    open();
+    EXPECT_TRUE(requests("frmMessageOK").isEmpty());
+    const bool offered[3] = {false, true, false};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(control<QRadioButton>("optAssocType", i)->isEnabled(), offered[i]) << i;
 }
