@@ -331,7 +331,7 @@ long CompactDataFile(bool Forced)
     // The compaction needs the file to itself: every handle the program holds on it is closed first (each
     // reopens on its next read).
     if (frmMain* main = frmMain::instance())
-        if (QWidget* reports = main->UserForm(QStringLiteral("Reports")))
+        if (QWidget* reports = main->UserForms().FindBuilt(QStringLiteral("Reports")))
             QMetaObject::invokeMethod(reports, "ReleaseDataFile");
     gDBAccess->Disconnect();
     if (!CompactionDue(Forced, gDefaultCompressionDays, gDefaultCompressionActive, gDefaultLastCompressed, qm::Clock::now()))
@@ -360,7 +360,7 @@ void ShutDownApplication(frmMain& main)
 {
     SaveSettings();
     SaveRegistryDefaults();
-    if (QWidget* reports = main.UserForm(QStringLiteral("Reports")))
+    if (QWidget* reports = main.UserForms().FindBuilt(QStringLiteral("Reports")))
         QMetaObject::invokeMethod(reports, "ShutDownReportSystem");
     main.SetStatusBar(QStringLiteral("Compacting database..."));
     CompactDataFile(false);

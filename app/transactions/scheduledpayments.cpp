@@ -322,7 +322,8 @@ using qm::shell::frmMain;
 void onPage(const QString& key, const char* member, bool force, bool withArgument)
 {
     frmMain* main = frmMain::instance();
-    qm::shell::SectionPage* page = main ? main->UserForm(key) : nullptr;
+    // A page not built yet loads fresh when it is built: it is left alone.
+    qm::shell::SectionPage* page = main ? main->UserForms().FindBuilt(key) : nullptr;
     if (!page)
         return;
     if (withArgument)

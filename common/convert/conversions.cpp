@@ -355,22 +355,25 @@ bool parseDateText(const QString& input, QDateTime& result, bool& hasDate)
     return true;
 }
 
+QDate addDateStep(const QDate& d, int frequency, int steps = 1)
+{
+    switch (frequency) {
+    case FreqYearly: return d.addYears(steps);
+    case FreqHalfYearly: return d.addMonths(6 * steps);
+    case FreqTwoMonthly: return d.addMonths(2 * steps);
+    case FreqFortnightly: return d.addDays(14LL * steps);
+    case FreqMonthly: return d.addMonths(steps);
+    case FreqFourWeekly: return d.addDays(28LL * steps);
+    case FreqWeekly: return d.addDays(7LL * steps);
+    case FreqDaily: return d.addDays(steps);
+    default: return QDate();
+    }
+}
+
 QDateTime addStep(const QDateTime& start, int frequency, int steps = 1)
 {
-    const QDate d = start.date();
-    QDate next;
-    switch (frequency) {
-    case FreqYearly: next = d.addYears(steps); break;
-    case FreqHalfYearly: next = d.addMonths(6 * steps); break;
-    case FreqTwoMonthly: next = d.addMonths(2 * steps); break;
-    case FreqFortnightly: next = d.addDays(14LL * steps); break;
-    case FreqMonthly: next = d.addMonths(steps); break;
-    case FreqFourWeekly: next = d.addDays(28LL * steps); break;
-    case FreqWeekly: next = d.addDays(7LL * steps); break;
-    case FreqDaily: next = d.addDays(steps); break;
-    default: return QDateTime();
-    }
-    return QDateTime(next, start.time());
+    const QDate next = addDateStep(start.date(), frequency, steps);
+    return next.isValid() ? QDateTime(next, start.time()) : QDateTime();
 }
 
 } // namespace
@@ -583,9 +586,22 @@ int CountInstancesDue(const QDateTime& startDate, int frequency, int& maxCount)
     // A code without a step never reaches today: the start date is the one instance.
     if (!FrequencyHasStep(frequency) || !startDate.isValid())
         return 1;
+    int count = 0;
+    if (startDate.timeSpec() == Qt::LocalTime) {
+        // In local time an instance is on or after today's midnight exactly when its date is today or later:
+        // the walk needs only dates (a time zone look-up for every step made the start-up's pass slow).
+        const QDate today = qm::Clock::today();
+        QDate date = startDate.date();
+        for (;;) {
+            ++count;
+            date = addDateStep(date, frequency);
+            if (!date.isValid() || date >= today || count > maxCount)
+                break;
+        }
+        return count;
+    }
     const QDateTime today(qm::Clock::today(), QTime(0, 0));
     QDateTime date = startDate;
-    int count = 0;
     for (;;) {
         ++count;
         date = addStep(date, frequency);

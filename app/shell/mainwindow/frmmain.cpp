@@ -229,10 +229,7 @@ bool frmMain::Form_Load()
         for (const QString& key : sections) {
             if (key == QLatin1String("Schedule"))
                 continue; // registered last, after the side bars
-            SectionPage* page = SectionFactory::createPage(key);
-            page->setParent(m_client);
-            page->hide();
-            m_userForms.Add(key, page);
+            registerPage(key);
         }
         SetStatusBar(QStringLiteral("Starting up application..."));
 
@@ -247,10 +244,7 @@ bool frmMain::Form_Load()
         base->hide();
         m_baseBars.Add(kBaseBarKey, base);
 
-        SectionPage* schedule = SectionFactory::createPage(QStringLiteral("Schedule"));
-        schedule->setParent(m_client);
-        schedule->hide();
-        m_userForms.Add(QStringLiteral("Schedule"), schedule);
+        registerPage(QStringLiteral("Schedule"));
 
         SetStatusBar(QStringLiteral("Initialising components... "));
         for (NavBarForm* bar : m_baseBars.Items())
@@ -284,6 +278,25 @@ bool frmMain::Form_Load()
     // The wait cursor of the load goes with it: a good start-up leaves the ordinary cursor.
     QApplication::restoreOverrideCursor();
     return true;
+}
+
+void frmMain::registerPage(const QString& key)
+{
+    // A page is built when it is first shown or asked for: most of the start-up went into building pages
+    // that the first page on show never needs. The task list and the scheduled payments are built at once,
+    // since their timers (the task reminders, the automated payments) run from start-up whether or not the
+    // user ever opens them.
+    QPointer<QWidget> client(m_client);
+    auto make = [client, key]() -> SectionPage* {
+        SectionPage* page = SectionFactory::createPage(key);
+        page->setParent(client);
+        page->hide();
+        return page;
+    };
+    if (key == QLatin1String("Tasks") || key == QLatin1String("Schedule"))
+        m_userForms.Add(key, make());
+    else
+        m_userForms.AddOnDemand(key, make);
 }
 
 void frmMain::SetDataFileName(const QString& fileName)

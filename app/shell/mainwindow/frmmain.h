@@ -133,6 +133,7 @@ private:
     void invokeOnPage(const QString& key, const char* member);
     int sideBarWidth() const;
     void fitSideBars();
+    void registerPage(const QString& key);
 
     QString m_dataFileName;
     QString m_activeSection;

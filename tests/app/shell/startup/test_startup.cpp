@@ -15,6 +15,7 @@
 #include "startup.h"
 
 #include "clsadoaccess.h"
+#include "dbconnection.h"
 #include "mainwindow/frmmain.h"
 #include "factory.h"
 #include "qmglobal.h"
@@ -361,6 +362,48 @@ TEST_F(StartupTest, TheUkLocalisationMakesThePoundTheHomeCurrency)
     SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("DefaultLocalisation"), QStringLiteral("UK"), REG_SZ);
     ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
     EXPECT_EQ(gExRate->property("HomeCurrency").toInt(), 24);
+}
+
+TEST_F(StartupTest, OpensTheFileOnceAndBuildsASectionWhenItIsFirstShown)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("INSERT INTO tblLoans (DisplayName, AmountOutstanding, Currency) VALUES (?, 1000, 24)"),
+            {QStringLiteral("Harbour Street mortgage")});
+    }
+    // The change stamp of a table nobody writes counts the connections opened: each open derives the key again.
+    const auto opens = [] { return qm::dcu::tableChangeStamp(QStringLiteral("no table of the file")); };
+    const quint64 before = opens();
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    EXPECT_EQ(opens() - before, 1u) << "the data file is opened once at start-up";
+    qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+    ASSERT_TRUE(main);
+    main->show();
+
+    // The pages whose timers run from start-up are there at once; the others wait until they are needed.
+    EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("frmUserTasks")));
+    EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("frmUserSchedule")));
+    EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("frmUserLoans")));
+
+    // The loans page by its toolbar button after another section: built then, showing the file's loans.
+    for (const char* button : {"tbrNav_Contacts", "tbrNav_Loans"}) {
+        QWidget* w = main->Toolbar()->widgetForAction(main->findChild<QAction*>(QString::fromLatin1(button)));
+        ASSERT_TRUE(w) << button;
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    ASSERT_EQ(main->GetActiveUserForm(), QStringLiteral("Loans"));
+    QWidget* loans = main->findChild<QWidget*>(QStringLiteral("frmUserLoans"));
+    ASSERT_TRUE(loans);
+    EXPECT_TRUE(loans->isVisible());
+    EXPECT_EQ(main->UserForm(QStringLiteral("Loans")), loans) << "one page, built once";
+    bool listed = false;
+    for (QTreeView* list : loans->findChildren<QTreeView*>())
+        for (int r = 0; list->model() && r < list->model()->rowCount(); ++r)
+            for (int c = 0; c < list->model()->columnCount(); ++c)
+                listed = listed || list->model()->index(r, c).data().toString() == QStringLiteral("Harbour Street mortgage");
+    EXPECT_TRUE(listed) << "the page built late still loads the file's loans";
+    EXPECT_EQ(opens() - before, 1u) << "building a page opens nothing";
+    EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StartupTest, AFailedCompactionAtExitIsReportedAndSwitchesCompactionOff)
