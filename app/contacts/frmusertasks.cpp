@@ -188,11 +188,17 @@ frmUserTasks::frmUserTasks(QWidget* parent)
     setStale(true);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    m_tmrReminder = new QTimer(this);
-    m_tmrReminder->setObjectName(QStringLiteral("tmrReminder"));
-    m_tmrReminder->setInterval(60000);
-    connect(m_tmrReminder, &QTimer::timeout, this, &frmUserTasks::tmrReminder_Timer);
-    m_tmrReminder->start();
+    // Under the main window the minute timer is the window's: it runs from start-up and builds this page
+    // when a tick first needs it. A page on its own keeps a timer of its own.
+    if (frmMain* main = frmMain::instance())
+        m_tmrReminder = main->TaskReminderTimer();
+    if (!m_tmrReminder) {
+        m_tmrReminder = new QTimer(this);
+        m_tmrReminder->setObjectName(QStringLiteral("tmrReminder"));
+        m_tmrReminder->setInterval(60000);
+        connect(m_tmrReminder, &QTimer::timeout, this, &frmUserTasks::tmrReminder_Timer);
+        m_tmrReminder->start();
+    }
 }
 
 frmUserTasks::~frmUserTasks()

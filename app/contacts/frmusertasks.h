@@ -66,6 +66,8 @@ public:
     // One pass: each due task in its own reminder window, each answer saved before the next window.
     void RunReminderPass();
     QTimer* ReminderTimer() const { return m_tmrReminder; }
+    // A tick of the minute timer (the main window's, which runs from start-up before the page is built).
+    Q_INVOKABLE void tmrReminder_Timer();
 
     Q_INVOKABLE void cmdEnter_Click();
     Q_INVOKABLE void cmdUpdate_Click();
@@ -106,7 +108,6 @@ private:
     void writeFields(clsADOAccess& db);
     bool addContactsAndProject(clsADOAccess& db);
     void notifyChanged();
-    void tmrReminder_Timer();
     // Shows the reminders' new values without disturbing a task open in the input panel.
     void reloadAfterReminders();
     // Fills the list (or the view shown) under the filters; false when the list's query failed.

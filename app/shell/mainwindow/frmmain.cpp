@@ -283,9 +283,9 @@ bool frmMain::Form_Load()
 void frmMain::registerPage(const QString& key)
 {
     // A page is built when it is first shown or asked for: most of the start-up went into building pages
-    // that the first page on show never needs. The task list and the scheduled payments are built at once,
-    // since their timers (the task reminders, the automated payments) run from start-up whether or not the
-    // user ever opens them.
+    // that the first page on show never needs. The scheduled payments are built at once, since their timers
+    // (the automated payments, the toolbar's flash) run from start-up whether or not the user ever opens
+    // them. The task reminders' minute timer is the window's own: its first tick builds the task list.
     QPointer<QWidget> client(m_client);
     auto make = [client, key]() -> SectionPage* {
         SectionPage* page = SectionFactory::createPage(key);
@@ -293,10 +293,21 @@ void frmMain::registerPage(const QString& key)
         page->hide();
         return page;
     };
-    if (key == QLatin1String("Tasks") || key == QLatin1String("Schedule"))
+    if (key == QLatin1String("Schedule")) {
         m_userForms.Add(key, make());
-    else
-        m_userForms.AddOnDemand(key, make);
+        return;
+    }
+    m_userForms.AddOnDemand(key, make);
+    if (key == QLatin1String("Tasks") && !m_tmrTaskReminder) {
+        m_tmrTaskReminder = new QTimer(this);
+        m_tmrTaskReminder->setObjectName(QStringLiteral("tmrReminder"));
+        m_tmrTaskReminder->setInterval(60000);
+        connect(m_tmrTaskReminder, &QTimer::timeout, this, [this] {
+            if (SectionPage* tasks = UserForm(QStringLiteral("Tasks")))
+                QMetaObject::invokeMethod(tasks, "tmrReminder_Timer", Qt::DirectConnection);
+        });
+        m_tmrTaskReminder->start();
+    }
 }
 
 void frmMain::SetDataFileName(const QString& fileName)

@@ -69,6 +69,9 @@ public:
     const KeyedCollection<NavBarForm>& BaseBars() const { return m_baseBars; }
     SectionPage* UserForm(const QString& key) const { return m_userForms.Find(key); }
     NavBarForm* NavBar(const QString& key) const { return m_navBars.Find(key); }
+    // The task reminders' minute timer ("tmrReminder"): it runs from start-up and hands each tick to the
+    // "Tasks" page, built by the first tick that needs it. Null before the pages are registered.
+    QTimer* TaskReminderTimer() const { return m_tmrTaskReminder; }
 
     // Toolbar.
     void CreateToolbars();
@@ -141,6 +144,7 @@ private:
     QString m_activeBaseBar = QStringLiteral("WELCOME");
     QString m_previousSection;
     QPointer<QWidget> m_dynamicPage;
+    QPointer<QTimer> m_tmrTaskReminder;
     int m_flashCount = 0;
     int m_sideBarWidth = 0; // fitSideBars: the one width of every side bar and base bar
     bool m_unloaded = false;

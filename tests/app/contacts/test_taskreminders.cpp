@@ -60,7 +60,8 @@ TEST_F(TaskRemindersTest, TheTimerRunsOnTheHiddenPageAndMarksItStale)
     ASSERT_TRUE(tasks->isHidden());
     QTimer* t = timer();
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->parent(), tasks);
+    EXPECT_EQ(t->parent(), static_cast<QObject*>(window.get())) << "the window's timer, running before the page is built";
+    EXPECT_EQ(tasks->ReminderTimer(), t);
     EXPECT_EQ(t->interval(), 60000);
     EXPECT_TRUE(t->isActive());
     const int id = addTask(QStringLiteral("Gas safety check"), kNow.addSecs(-60));

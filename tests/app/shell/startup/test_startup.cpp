@@ -380,10 +380,20 @@ TEST_F(StartupTest, OpensTheFileOnceAndBuildsASectionWhenItIsFirstShown)
     ASSERT_TRUE(main);
     main->show();
 
-    // The pages whose timers run from start-up are there at once; the others wait until they are needed.
-    EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("frmUserTasks")));
+    // The scheduled payments, whose timers run from start-up, are there at once; the others wait until they
+    // are needed. The task reminders' minute timer runs already and its first tick builds the task list.
     EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("frmUserSchedule")));
     EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("frmUserLoans")));
+    EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("frmUserTasks")));
+    QTimer* reminders = main->findChild<QTimer*>(QStringLiteral("tmrReminder"));
+    ASSERT_TRUE(reminders);
+    EXPECT_TRUE(reminders->isActive());
+    EXPECT_EQ(reminders->interval(), 60000);
+    QMetaObject::invokeMethod(reminders, "timeout", Qt::DirectConnection);
+    QWidget* tasks = main->findChild<QWidget*>(QStringLiteral("frmUserTasks"));
+    ASSERT_TRUE(tasks) << "the first tick builds the task list";
+    EXPECT_TRUE(tasks->isHidden());
+    EXPECT_EQ(main->findChildren<QTimer*>(QStringLiteral("tmrReminder")).size(), 1) << "one minute timer";
 
     // The loans page by its toolbar button after another section: built then, showing the file's loans.
     for (const char* button : {"tbrNav_Contacts", "tbrNav_Loans"}) {
