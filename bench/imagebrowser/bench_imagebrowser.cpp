@@ -50,7 +50,10 @@ double plainReadMs(clsADOAccess& db)
              "SELECT ImageID, ImageName, AssociationType, AssociationID FROM tblImages"});
 }
 
-void BM_OpenImageBrowser(benchmark::State& state)
+// Times `open` against `plain` on a copy of the large file with the items and pictures added; both are given
+// the file's data-access object.
+template <typename Open, typename Plain>
+void timeOnLargeFile(benchmark::State& state, Open open, Plain plain)
 {
     QTemporaryDir dir;
     const QString file = qm::bench::copyLargeDataFile(dir.path());
@@ -60,16 +63,21 @@ void BM_OpenImageBrowser(benchmark::State& state)
         state.SkipWithError("the data file could not be made");
         return;
     }
-    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(state, [&] { open(db); }, [&] { return plain(db); });
+    qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
+}
+
+void BM_OpenImageBrowser(benchmark::State& state)
+{
+    timeOnLargeFile(
         state,
-        [&] {
+        [](clsADOAccess& db) {
             clsibr browser;
             browser.setDBAccess(&db);
             browser.Display(0, QString());
             QApplication::processEvents();
         },
-        [&] { return plainReadMs(db); });
-    qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
+        plainReadMs);
 }
 BENCHMARK(BM_OpenImageBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -77,17 +85,9 @@ BENCHMARK(BM_OpenImageBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 // 25,000 items and their pictures now falls. Against the plain reads of the items and the pictures.
 void BM_OpenInventoryCategory(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString file = qm::bench::copyLargeDataFile(dir.path());
-    clsADOAccess db;
-    qm::bench::attach(db, dir.filePath(QStringLiteral("qm.mdb")));
-    if (file.isEmpty() || !addItemsAndPictures(db, sizes())) {
-        state.SkipWithError("the data file could not be made");
-        return;
-    }
-    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+    timeOnLargeFile(
         state,
-        [&] {
+        [](clsADOAccess& db) {
             clsibr browser;
             browser.setDBAccess(&db);
             browser.Display(0, QString());
@@ -95,11 +95,10 @@ void BM_OpenInventoryCategory(benchmark::State& state)
             tree->expand(tree->model()->index(2, 0));
             QApplication::processEvents();
         },
-        [&] {
+        [](clsADOAccess& db) {
             return qm::bench::recordCountsMs(db, {"SELECT InventoryID, Description FROM tblInventory",
                                                   "SELECT ImageID, ImageName, AssociationID FROM tblImages WHERE AssociationType=3"});
         });
-    qm::bench::reportAgainstPlain(state, times, "open_ms", "plain_read_ms");
 }
 BENCHMARK(BM_OpenInventoryCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
