@@ -119,6 +119,16 @@ void attach(clsADOAccess& db, const QString& file)
     db.setPassword(qm::dataFilePassword());
 }
 
+QString attachLargeDataFile(benchmark::State& state, clsADOAccess& db)
+{
+    const QString file = largeDataFile();
+    if (file.isEmpty())
+        state.SkipWithError("the large data file could not be made");
+    else
+        attach(db, file);
+    return file;
+}
+
 long long recordCounts(clsADOAccess& db, std::initializer_list<const char*> statements, const QVariantList& params)
 {
     long long rows = 0;

@@ -67,6 +67,9 @@ double plainReadMs(const QString& file, const QString& sql, const QVariantList& 
 
 // Points `db` at the data file `file` with the data-file password (it connects on its first command).
 void attach(clsADOAccess& db, const QString& file);
+// Points `db` at the standard large data file and returns its path; without one the benchmark is skipped and
+// the path is empty.
+QString attachLargeDataFile(benchmark::State& state, clsADOAccess& db);
 
 // Runs each statement through the object and adds up the rows of its recordset.
 long long recordCounts(clsADOAccess& db, std::initializer_list<const char*> statements, const QVariantList& params = {});

@@ -15,13 +15,9 @@ namespace {
 
 void BM_HomePageFullReload(benchmark::State& state)
 {
-    const QString file = qm::bench::largeDataFile();
-    if (file.isEmpty()) {
-        state.SkipWithError("the large data file could not be made");
-        return;
-    }
     clsADOAccess db;
-    qm::bench::attach(db, file);
+    if (qm::bench::attachLargeDataFile(state, db).isEmpty())
+        return;
     clsExchangeRates rates;
     rates.setWrkConn(&db);
     rates.LoadExchangeRates();

@@ -15,13 +15,10 @@ namespace {
 
 void BM_ProfLossDisplay(benchmark::State& state)
 {
-    const QString file = qm::bench::largeDataFile();
-    if (file.isEmpty()) {
-        state.SkipWithError("the large data file could not be made");
-        return;
-    }
     clsADOAccess db;
-    qm::bench::attach(db, file);
+    const QString file = qm::bench::attachLargeDataFile(state, db);
+    if (file.isEmpty())
+        return;
     db.setReadOnly(true);
     clsExchangeRates rates;
     rates.setWrkConn(&db);

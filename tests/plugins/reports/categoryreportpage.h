@@ -128,6 +128,14 @@ protected:
         dialogs->push(path(name));
         click("cmdExport");
     }
+    // An export to `name` that asks for the path and ends with the "Finished" message of success.
+    void expectExportFinished(const QString& name)
+    {
+        exportTo(name);
+        EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
+        EXPECT_EQ(dialogs->last().title, "Finished");
+        EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
+    }
     // The save dialog cancelled: no file (the folder keeps `csvFiles` CSV files) and no message.
     void expectCancelledExportWritesNothing(int csvFiles)
     {

@@ -148,10 +148,7 @@ TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
     ASSERT_NE(openReport(), nullptr);
 
     // With data: the figures of the last build, categories of each section under its heading.
-    exportTo(QStringLiteral("pl.csv"));
-    EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
-    EXPECT_EQ(dialogs->last().title, "Finished");
-    EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
+    expectExportFinished(QStringLiteral("pl.csv"));
     EXPECT_EQ(fileBytes("pl.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\nINCOME\r\n\r\n\"Rent\",\"\",\"1000\",\"0\"\r\n"
                                               "\r\nEXPENSES\r\n\r\n\"Repairs\",\"\",\"250\",\"0\"\r\n"));
 

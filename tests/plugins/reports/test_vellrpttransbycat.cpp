@@ -233,10 +233,7 @@ TEST_F(TransByCatTest, TheExportHoldsTheHeaderAndTheCategoryLinesOnly)
     add(100, kMaintenance, 100, QDate(2004, 5, 1), 17.5, kPlumbing);
     exec("UPDATE tblCategory SET Display='+Ads \"online\"' WHERE CategoryID=10");
     ASSERT_NE(openReport(), nullptr);
-    exportTo(QStringLiteral("bycat.csv"));
-    EXPECT_EQ(dialogs->requests().first().title, "Select Path and Enter Filename");
-    EXPECT_EQ(dialogs->last().title, "Finished");
-    EXPECT_EQ(dialogs->last().text, "The export task completed successfully.");
+    expectExportFinished(QStringLiteral("bycat.csv"));
     EXPECT_EQ(fileBytes("bycat.csv"), QByteArray("\"Category\",\"Subcategory\",\"Amount\",\"Tax\"\r\n"
                                                  "\"'+Ads \"\"online\"\"\",\"\",\"250\",\"50\"\r\n"
                                                  "\"Maintenance\",\"\",\"0\",\"0\"\r\n"
