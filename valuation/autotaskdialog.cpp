@@ -1,5 +1,6 @@
 // The shared frame of the valuation action dialogs (see autotaskdialog.h).
 #include "autotaskdialog.h"
+#include "controls/windowsize.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -146,8 +147,8 @@ void FlatButtonDialog::closeEvent(QCloseEvent* event)
 void FlatButtonDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Over the program's window, where the user is working.
+    qm::CentreOverMainWindow(this);
 }
 
 void FlatButtonDialog::Display()

@@ -149,6 +149,7 @@ void frmUserSchedule::buildPage()
     heading->setStyleSheet(QStringLiteral("color: #000080;"));
     auto* sub = new QLabel(QStringLiteral("Set up regular deposits and payments such as rental income, insurance and mortgage payments."), this);
     sub->setObjectName(QStringLiteral("Label1"));
+    sub->setWordWrap(true);
     titles->addWidget(heading);
     titles->addWidget(sub);
     top->addLayout(titles, 1);

@@ -93,7 +93,8 @@ frmUserTransactions::frmUserTransactions(QWidget* parent)
 
 void frmUserTransactions::buildControls()
 {
-    auto* outer = new QVBoxLayout(this);
+    // In a window too small for the page it scrolls; its inputs keep their height and the grid takes the rest.
+    auto* outer = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     outer->setContentsMargins(3, 7, 9, 3);
 
     // Account selector and the filter frame.

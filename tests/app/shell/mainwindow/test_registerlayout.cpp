@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -166,6 +167,30 @@ TEST_F(RegisterLayout, DeleteQuestionAnswers)
     EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this transaction?"));
     EXPECT_EQ(resizesWhileAsked, 0);
     EXPECT_EQ(grid->model()->rowCount(), 1);
+}
+
+// At 1024x700 the page fits the window (no band left empty, nothing to scroll) and its grid takes the height the
+// filters, the entry frame and the chart leave; with the chart hidden the grid takes its room too.
+TEST_F(RegisterLayout, GridShowsItsRowsAt1024x700)
+{
+    QStringList lets;
+    const QString file = preparedSample(lets);
+    ASSERT_GE(lets.size(), 3);
+    startProgram({1024, 700}, file);
+    QTableView* grid = openRegister(lets[2]);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->model()->rowCount(), 10);
+    auto* body = page()->findChild<QScrollArea*>(QStringLiteral("scrPageBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the page fits the window";
+    const int rowHeight = grid->rowHeight(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(grid->viewport()->height() / rowHeight, 4) << "grid " << grid->height() << " px high";
+    // The chart hidden, the grid grows by its room.
+    const int before = grid->height();
+    clickOn(page()->findChild<QWidget*>(QStringLiteral("cmdShowChart")));
+    EXPECT_GT(grid->height(), before + 60);
+    EXPECT_SHOWS_WHOLE();
 }
 
 } // namespace
