@@ -110,6 +110,11 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
 
     qm::shell::SetLinkEnabled(lblSideBarActions()[3], 0);
     qm::shell::SetLinkEnabled(lblSideBarActions()[7], 0);
+    // The bar is made when first shown: with no holding chosen yet, the links the register switches with its
+    // choice start as its cleared state has them ("Maintenance report" answers for itself).
+    if (selectedId() <= 0)
+        for (int link : {1, 3, 4, 6, 7, 9})
+            qm::shell::SetLinkEnabled(lblSideBarActions()[link], 0);
     SetKeyActions(0); // Insert adds an asset
 }
 

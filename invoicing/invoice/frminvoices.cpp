@@ -245,7 +245,8 @@ void frmInvoices::buildForm()
     imgPrint->setObjectName(QStringLiteral("imgPrint"));
     imgPrint->setText(QStringLiteral("Print"));
     imgPrint->setToolTip(QStringLiteral("Print this list"));
-    imgPrint->setAutoRaise(true);
+    // A button drawn as one, like the others of the bar.
+    imgPrint->setAutoRaise(false);
     auto* cmdClose = flatButton(bar, "cmdClose", QStringLiteral("Close Window"));
     cmdClose->setCausesValidation(false);
     for (QWidget* w : {static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(cmdMarkPaid),

@@ -177,6 +177,8 @@ TEST_F(InvoiceWindowTest, TheContactsInvoiceOpensANewInvoiceAndStoresWhatWasType
     withRegister(QStringLiteral("Aaron Invoiced"), [&](frmInvoices* f) {
         const QStringList faults = ShowsWholeFaults(f);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // "Print" is drawn as a button, like the others of the bar.
+        EXPECT_FALSE(child<QToolButton>(f, "imgPrint")->autoRaise());
         // Only the contact's invoices, oldest first; a new invoice open with no recipient yet.
         EXPECT_EQ(column(f, 2), (QStringList{QStringLiteral("503"), QStringLiteral("501")}));
         EXPECT_TRUE(inputOpen(f));

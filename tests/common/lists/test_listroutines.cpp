@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -160,11 +162,36 @@ TEST_F(ListRoutines, ColumnWidthsAreFractionsOfTheViewAndTheHeaderCanBeFlat)
     view.setColumnCount(3);
     view.resize(400, 200);
     view.show();
-    const int width = view.viewport()->width();
+    // The share is the width inside the frame less the vertical scroll bar's room, shown or not.
+    const int width = ListShareWidth(&view);
+    EXPECT_EQ(width, view.contentsRect().width() - view.verticalScrollBar()->sizeHint().width());
     SetColumnWidths(&view, {0.5, 0.25, 0.25}, true);
     EXPECT_EQ(view.header()->sectionSize(0), qRound(0.5 * width));
     EXPECT_EQ(view.header()->sectionSize(1), qRound(0.25 * width));
     EXPECT_TRUE(view.header()->sectionsClickable());
+
+    // Rows enough for the vertical scroll bar change nothing, and no horizontal scroll bar comes of it.
+    for (int i = 0; i < 40; ++i)
+        view.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Row %1").arg(i)}));
+    QApplication::processEvents();
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    SetColumnWidths(&view, {0.5, 0.25, 0.25}, true);
+    EXPECT_EQ(view.header()->sectionSize(0), qRound(0.5 * width));
+    QApplication::processEvents();
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ListRoutines, ColumnWidthsKeepRoomForTheHeadings)
+{
+    QTreeWidget view;
+    view.setHeaderLabels({QStringLiteral("Paid"), QStringLiteral("A heading far wider than its share"), QStringLiteral("Amount")});
+    view.resize(400, 200);
+    view.show();
+    SetColumnWidths(&view, {0.05, 0.05, 0.9}, false);
+    QHeaderView* header = view.header();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
+    EXPECT_LE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), ListShareWidth(&view));
 }
 
 TEST_F(ListRoutines, AFlatHeaderStillSortsTheListOnClick)

@@ -10,8 +10,10 @@
 #include "dialogseam.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
+#include "settings/registrydefaults.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -208,6 +210,46 @@ TEST_F(RealWindows, AssetRegisterPanelFromTheFirstShowing)
     clickTab(tabs, QStringLiteral("Asset *"));
     EXPECT_TRUE(reachable(onPage("cmdUpdate", 0)));
     EXPECT_FALSE(onPage("cmdEnter", 0)->isVisible());
+}
+
+// A United Kingdom address is captioned "Postcode" and "County" on the contact form and the asset register's
+// Physical tab, whatever the localisation.
+TEST_F(RealWindows, AddressCaptionsFollowTheCountry)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Contacts"));
+    clickFirstRow(onPage<QTreeView>("lstContacts"));
+    ASSERT_EQ(onPage<QComboBox>("cmbInputCountry")->currentText(), QStringLiteral("United Kingdom"));
+    EXPECT_EQ(onPage<QLabel>("lblPostcode")->text(), QStringLiteral("Postcode"));
+    EXPECT_EQ(onPage<QLabel>("lblCounty")->text(), QStringLiteral("County:"));
+    clickToolbar(QStringLiteral("Assets"));
+    auto* list = onPage<QTreeView>("lstProperties");
+    const QModelIndexList properties = list->model()->match(list->model()->index(0, 2), Qt::DisplayRole, QStringLiteral("Property"));
+    ASSERT_FALSE(properties.isEmpty());
+    clickOn(list->viewport(), list->visualRect(properties.first()).center());
+    ASSERT_EQ(onPage<QComboBox>("cmbInputCountry")->currentText(), QStringLiteral("United Kingdom"));
+    EXPECT_EQ(onPage<QLabel>("lblPostcode")->text(), QStringLiteral("Postcode:"));
+    if (gDefaultLocalisation != QLatin1String("UK")) {
+        EXPECT_EQ(onPage<QLabel>("lblCounty")->text(), QStringLiteral("County:"));
+    }
+}
+
+// The asset register's side bar from its first showing: its print picture is a picture, and the links that act
+// on a chosen holding are drawn disabled until one is chosen.
+TEST_F(RealWindows, AssetSideBarBeforeAChoice)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    auto* print = sideBar()->findChild<QLabel*>(QStringLiteral("imgPrint"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->pixmap().isNull());
+    auto* bar = qobject_cast<qm::shell::NavBarForm*>(sideBar());
+    ASSERT_NE(bar, nullptr);
+    for (int link : {4, 6})
+        EXPECT_FALSE(bar->lblSideBarActions()[link]->isEnabled()) << link;
+    clickFirstRow(onPage<QTreeView>("lstProperties"));
+    for (int link : {4, 6})
+        EXPECT_TRUE(bar->lblSideBarActions()[link]->isEnabled()) << link;
 }
 
 // The register's grid shares out its width from its first showing (no column collapsed until a resize), and
