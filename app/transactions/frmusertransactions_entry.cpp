@@ -332,6 +332,7 @@ void frmUserTransactions::InputFrameClear()
 {
     for (QLineEdit* e : {txtInputAmount, txtInputTax, txtNotes, txtInputInvoice})
         e->clear();
+    ForgetStoredCategory(cmbInputCategory);
     for (QComboBox* c : {cmbInputCounterparty, cmbInputCategory, cmbInputSubcategory, cmbInputPaymentType}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -472,7 +473,7 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
         cmbInputCategory->setCurrentIndex(-1);
         cmbInputCategory->setEditText(kMultipleCategories);
     } else {
-        cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
+        SelectStoredCategory(db, cmbInputCategory, category);
     }
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
     // A split parent's parts go into the editor, ready for the Split button.

@@ -7,6 +7,7 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 
+#include "bookrules.h"
 #include "clsadoaccess.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -159,8 +160,11 @@ bool CheckDataFileVersion(clsADOAccess& db)
         qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
         return false;
     }
-    if (DataFileVersionAccepted(version))
+    if (DataFileVersionAccepted(version)) {
+        // A file of an earlier build gets the reserved categories' types and flags once.
+        qm::books::MendReservedCategories(db);
         return true;
+    }
     qm::MessageOK(invalidDataFileTitle(), invalidDataFileMessage());
     return false;
 }
