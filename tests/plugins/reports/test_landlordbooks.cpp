@@ -14,6 +14,7 @@
 #include "oledate.h"
 #include "qmdatatest.h"
 #include "qmglobal.h"
+#include "registry.h"
 #include "reportcontrol.h"
 #include "reportrowmodel.h"
 #include "settings/appstate.h"
@@ -32,6 +33,15 @@ constexpr int kPounds = 24;
 
 class LandlordBooks : public qm::test::RealWindowTest {
 protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        // The staged "Plugins" entries of the installation's store, read before the start as an installed
+        // program finds them.
+        ASSERT_TRUE(QFile::copy(qm::test::stageDir() + QStringLiteral("/installation-registry.json"),
+                                path(QStringLiteral("installation-registry.json"))));
+        qm::RegistryStore::instance().reload();
+    }
     // The day the staged sample file was written (its rows are dated from it): the value date of its bank
     // account. The clock stands at that day, so no scheduled payment falls due at the start.
     QDate sampleDay()
@@ -48,9 +58,9 @@ protected:
     // A query on the open data file, as the program's own connection reads it.
     QVariant value(const QString& sql, const QVariantList& params = {})
     {
-        QVariant v;
-        gDBAccess->GetField(QStringLiteral("v"), v, QString(), sql, params);
-        return v;
+        if (!gDBAccess || gDBAccess->RunCommand(sql, params) != 0 || gDBAccess->RecordSet()->Eof())
+            return {};
+        return gDBAccess->RecordSet()->Fields(0);
     }
 
     // Home, then Reports by the toolbar, then the report's node in the browser.
