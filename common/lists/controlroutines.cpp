@@ -256,12 +256,15 @@ void SetTopmost(QWidget* window, bool onTop)
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool visible = window->isVisible();
+    const bool active = window->isActiveWindow();
     const QRect geometry = window->geometry();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window's flags hides it; put it back where it was.
+    // Changing a window's flags hides it; put it back where it was, still taking the keys if it did.
     if (visible) {
         window->setGeometry(geometry);
         window->show();
+        if (active)
+            window->activateWindow();
     }
 }
 

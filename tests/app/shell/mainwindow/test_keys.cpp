@@ -17,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -67,9 +68,40 @@ protected:
         if (wizard)
             qm::test::showActive(wizard);
         settle();
+        m_wizard = wizard;
         return wizard;
     }
     static bool gone(const char* name) { return window(QLatin1String(name)) == nullptr; }
+    // Keys to the open wizard. It drops and restores its keep-on-top state around each step's check, which
+    // shows its window again; the desktop makes it the active window again, the offscreen test platform
+    // does not: here the test does.
+    void keyToWizard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        wizardActive();
+        pressKey(key, modifiers);
+        settle();
+    }
+    void typeToWizard(const QString& text)
+    {
+        wizardActive();
+        typeKeys(text);
+    }
+    void wizardActive()
+    {
+        if (m_wizard && m_wizard->isVisible() && !m_wizard->isActiveWindow())
+            qm::test::showActive(m_wizard);
+    }
+    bool wizardTabTo(const QString& name, int most = 20)
+    {
+        wizardActive();
+        return tabTo(name, most);
+    }
+    QString wizardFocus()
+    {
+        wizardActive();
+        return focusName();
+    }
+    QPointer<qm::shell::WizardFrame> m_wizard;
 };
 
 // A transaction added in the register by keys alone: Insert in the list, the inputs reached by Tab, a date
@@ -212,30 +244,31 @@ TEST_F(Keys, PortfolioWizardByKeys)
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(focusName(), QStringLiteral("txtPortfolioName")) << "the first step opens with the focus in its input";
     if (!taken.isEmpty()) {
-        typeKeys(taken);
-        pressKey(Qt::Key_Return);
+        typeToWizard(taken);
+        keyToWizard(Qt::Key_Return);
         settle();
         EXPECT_EQ(wizard->CurrentStep(), 0) << "a name already taken passes Next";
         ASSERT_GT(dialogs->count(), 0);
         EXPECT_EQ(dialogs->last().title, QStringLiteral("Invalid value entered"));
+        wizardActive();
         EXPECT_EQ(focusName(), QStringLiteral("txtPortfolioName"));
-        pressKey(Qt::Key_A, Qt::ControlModifier);
+        keyToWizard(Qt::Key_A, Qt::ControlModifier);
     }
-    typeKeys(QStringLiteral("Keyboard Portfolio"));
-    pressKey(Qt::Key_Return);
+    typeToWizard(QStringLiteral("Keyboard Portfolio"));
+    keyToWizard(Qt::Key_Return);
     EXPECT_EQ(wizard->CurrentStep(), 1);
     // Back and Next by their letters, then Tab to "Next >" and Space.
-    pressKey(Qt::Key_B, Qt::AltModifier);
+    keyToWizard(Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(wizard->CurrentStep(), 0);
-    pressKey(Qt::Key_N, Qt::AltModifier);
+    keyToWizard(Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(wizard->CurrentStep(), 1);
-    ASSERT_TRUE(tabTo(QStringLiteral("cmdNav"), 20));
-    while (focused() && focused()->property("Index").toInt() != qm::shell::WizardFrame::NavNext)
-        pressKey(Qt::Key_Tab);
-    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdNav"), 20));
+    for (int i = 0; i < 6 && focused() && focused()->property("Index").toInt() != qm::shell::WizardFrame::NavNext; ++i)
+        keyToWizard(Qt::Key_Tab);
+    keyToWizard(Qt::Key_Space);
     EXPECT_EQ(wizard->CurrentStep(), 2);
     for (int i = 0; i < 5 && !gone("frmWizardAddPortfolio"); ++i) {
-        pressKey(Qt::Key_Return);
+        keyToWizard(Qt::Key_Return);
         settle();
     }
     EXPECT_TRUE(gone("frmWizardAddPortfolio"));
@@ -248,32 +281,33 @@ TEST_F(Keys, LoanWizardByKeys)
 {
     qm::shell::WizardFrame* wizard = openWizard("mnuWizardsAddLoan", "frmWizardAddLoan");
     ASSERT_NE(wizard, nullptr);
-    typeKeys(QStringLiteral("Keyboard Loan"));
-    // On to the financial details (the association "none" goes past the item steps).
+    typeToWizard(QStringLiteral("Keyboard Loan"));
+    // On to the financial details: a property chosen in its list with the arrow key on the way.
     for (int i = 0; i < 8 && wizard->CurrentStep() != 7; ++i) {
-        pressKey(Qt::Key_Return);
-        settle();
+        if (wizard->CurrentStep() == 2)
+            keyToWizard(Qt::Key_Down);
+        keyToWizard(Qt::Key_Return);
     }
     ASSERT_EQ(wizard->CurrentStep(), 7);
-    ASSERT_TRUE(tabTo(QStringLiteral("txtInputAmountOutstanding"), 20));
-    typeKeys(QStringLiteral("90000"));
-    ASSERT_TRUE(tabTo(QStringLiteral("txtInputInterestRate"), 20));
-    typeKeys(QStringLiteral("4.5"));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputAmountOutstanding"), 20));
+    typeToWizard(QStringLiteral("90000"));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputInterestRate"), 20));
+    typeToWizard(QStringLiteral("4.5"));
     auto* start = wizard->findChild<QDateTimeEdit*>(QStringLiteral("txtInputStartDate"));
     ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(tabTo(start->objectName(), 20));
-    typeKeys(QStringLiteral("1/3/2024"));
-    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(wizardTabTo(start->objectName(), 20));
+    typeToWizard(QStringLiteral("1/3/2024"));
+    keyToWizard(Qt::Key_Return);
     settle();
     EXPECT_EQ(start->date(), QDate(2024, 3, 1));
     ASSERT_EQ(wizard->CurrentStep(), 8) << "Return in the date box is Next";
-    typeKeys(QStringLiteral("Typed notes"));
-    pressKey(Qt::Key_Tab);
+    typeToWizard(QStringLiteral("Typed notes"));
+    keyToWizard(Qt::Key_Tab);
     EXPECT_NE(focusName(), QStringLiteral("txtInputNotes")) << "Tab leaves the notes";
-    pressKey(Qt::Key_N, Qt::AltModifier);
+    keyToWizard(Qt::Key_N, Qt::AltModifier);
     settle();
     ASSERT_EQ(wizard->CurrentStep(), 9);
-    pressKey(Qt::Key_Return);
+    keyToWizard(Qt::Key_Return);
     settle();
     EXPECT_TRUE(gone("frmWizardAddLoan"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblLoans WHERE DisplayName=?"), {QStringLiteral("Keyboard Loan")}).toInt(), 1);
@@ -285,30 +319,31 @@ TEST_F(Keys, AssetWizardByKeys)
 {
     qm::shell::WizardFrame* wizard = openWizard("mnuWizardsAddProperty", "frmWizardAddProperty");
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(focusName(), QStringLiteral("optInputBasicType"));
+    wizardActive();
+    EXPECT_EQ(wizardFocus(), QStringLiteral("optInputBasicType"));
     // Tab leaves the options: it reaches the buttons.
-    ASSERT_TRUE(tabTo(QStringLiteral("cmdNav"), 6)) << "Tab stays in the option group";
-    ASSERT_TRUE(tabTo(QStringLiteral("optInputBasicType"), 10));
-    pressKey(Qt::Key_Down); // "Other asset type"
-    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdNav"), 6)) << "Tab stays in the option group";
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("optInputBasicType"), 10));
+    keyToWizard(Qt::Key_Down); // "Other asset type"
+    keyToWizard(Qt::Key_Return);
     settle();
     ASSERT_EQ(wizard->CurrentStep(), 1);
-    pressKey(Qt::Key_Return);
+    keyToWizard(Qt::Key_Return);
     settle();
     ASSERT_EQ(wizard->CurrentStep(), 2);
-    EXPECT_EQ(focusName(), QStringLiteral("txtInputName"));
-    typeKeys(QStringLiteral("Keyboard Fund"));
-    pressKey(Qt::Key_Return);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputName"));
+    typeToWizard(QStringLiteral("Keyboard Fund"));
+    keyToWizard(Qt::Key_Return);
     settle();
     ASSERT_EQ(wizard->CurrentStep(), 3);
-    EXPECT_EQ(focusName(), QStringLiteral("txtInputAquisitionDate"));
-    typeKeys(QStringLiteral("01/03/2024"));
-    pressKey(Qt::Key_Return);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputAquisitionDate"));
+    typeToWizard(QStringLiteral("01/03/2024"));
+    keyToWizard(Qt::Key_Return);
     settle();
     for (int i = 0; i < 12 && !gone("frmWizardAddProperty"); ++i) {
-        if (focusName() == QLatin1String("txtInputPurchaseCost"))
-            typeKeys(QStringLiteral("5000"));
-        pressKey(Qt::Key_Return);
+        if (wizardFocus() == QLatin1String("txtInputPurchaseCost"))
+            typeToWizard(QStringLiteral("5000"));
+        keyToWizard(Qt::Key_Return);
         settle();
     }
     EXPECT_TRUE(gone("frmWizardAddProperty"));
