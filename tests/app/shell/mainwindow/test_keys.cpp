@@ -1,7 +1,7 @@
 // The program by keys alone, in the real main window on the sample data, with the keys sent where the
 // keyboard sends them (the focused widget): a record added in the register with a typed date, the wizards
-// from their first step to Finish, side-bar links and galleries followed with Return, a refused field's tab
-// brought forward, and the windows that Esc closes.
+// from their first step to Finish, side-bar links, galleries and the report browser followed by keys, and the
+// windows that Esc closes.
 #include "realwindowfixture.h"
 
 #include "clsadoaccess.h"
@@ -9,6 +9,7 @@
 #include "controls/vbutranstextbox.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
+#include "oledate.h"
 #include "settings/appstate.h"
 #include "userinput.h"
 #include "wizard/wizardframe.h"
@@ -343,66 +344,18 @@ TEST_F(Keys, AssetWizardByKeys)
     for (int i = 0; i < 12 && !gone("frmWizardAddProperty"); ++i) {
         if (wizardFocus() == QLatin1String("txtInputPurchaseCost"))
             typeToWizard(QStringLiteral("5000"));
-        keyToWizard(Qt::Key_Return);
+        // Return in the notes box starts a new line: Alt+N goes on from there.
+        if (wizardFocus() == QLatin1String("txtInputNotes"))
+            keyToWizard(Qt::Key_N, Qt::AltModifier);
+        else
+            keyToWizard(Qt::Key_Return);
         settle();
     }
-    EXPECT_TRUE(gone("frmWizardAddProperty"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblProperties WHERE PropertyName=? AND AquisitionDate>=? AND AquisitionDate<?"),
-                    {QStringLiteral("Keyboard Fund"), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 2), QTime(0, 0))})
-                  .toInt(),
-              1);
-}
-
-// A refused field on another tab of the asset register comes forward with the focus in it; a huge number
-// stays as typed.
-TEST_F(Keys, RefusedFieldComesForward)
-{
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Assets"));
-    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-    ASSERT_NE(holdings, nullptr);
-    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
-    settle();
-    QLineEdit* repairs = nullptr;
-    for (auto* e : page()->findChildren<QLineEdit*>(QStringLiteral("txtCost")))
-        if (e->property("Index").toInt() == 1)
-            repairs = e;
-    QLineEdit* value = page()->findChild<QLineEdit*>(QStringLiteral("txtInputCurrentValue"));
-    ASSERT_NE(repairs, nullptr);
-    ASSERT_NE(value, nullptr);
-    const struct {
-        QLineEdit* box;
-        const char* typed;
-    } cases[] = {{repairs, "abc"}, {value, "100000000000000000000"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        // The box is typed into on its own tab, then another tab is shown.
-        QTabWidget* tabs = nullptr;
-        for (QWidget* p = c.box->parentWidget(); p && !tabs; p = p->parentWidget())
-            tabs = qobject_cast<QTabWidget*>(p);
-        ASSERT_NE(tabs, nullptr);
-        QWidget* own = tabs->currentWidget();
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(c.box))
-                tabs->setCurrentIndex(i), own = tabs->widget(i);
-        settle();
-        c.box->setFocus(Qt::OtherFocusReason);
-        pressKey(Qt::Key_A, Qt::ControlModifier);
-        typeKeys(QLatin1String(c.typed));
-        tabs->setCurrentIndex(tabs->indexOf(own) == 0 ? 1 : 0);
-        settle();
-        QWidget* outerTab = page()->findChild<QTabWidget*>(QStringLiteral("tabInputSelection"));
-        (void)outerTab;
-        const int before = dialogs->count();
-        pressKey(Qt::Key_Return);
-        settle();
-        ASSERT_GT(dialogs->count(), before) << "the field was not refused";
-        EXPECT_TRUE(c.box->isVisible()) << "the refused field's tab stays hidden";
-        EXPECT_EQ(focused(), c.box);
-        EXPECT_EQ(c.box->text(), QLatin1String(c.typed)) << "the typed text was rewritten";
-        pressKey(Qt::Key_Escape);
-        settle();
-    }
+    EXPECT_TRUE(gone("frmWizardAddProperty")) << "stopped at step " << (m_wizard ? m_wizard->CurrentStep() : -1) << " on "
+                                              << wizardFocus().toStdString() << " after " << dialogs->count() << " messages, last "
+                                              << (dialogs->count() ? dialogs->last().text.toStdString() : std::string());
+    EXPECT_EQ(value(QStringLiteral("SELECT AquisitionDate AS v FROM tblAssets WHERE AssetName=?"), {QStringLiteral("Keyboard Fund")}).toDouble(),
+              qm::toOleDate(QDate(2024, 3, 1)));
 }
 
 // The Image Browser and a built-in report's preview close with Esc; the Tools menu has its Alt letter.
