@@ -15,12 +15,14 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "lists/controlroutines.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
@@ -148,6 +150,9 @@ void FlatButtonDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // The dialog opens with the focus in its first input.
+    if (!event->spontaneous())
+        FocusFirstInput(this);
 }
 
 void FlatButtonDialog::Display()

@@ -8,6 +8,7 @@
 #include "visual.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -46,6 +47,20 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     m_tree->move(4, 32);
     m_tree->hide();
     connect(m_tree, &QTreeView::clicked, this, &frmNavbarReports::nodeClicked);
+    m_tree->installEventFilter(this);
+}
+
+bool frmNavbarReports::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (open && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_tree->currentIndex().isValid()) {
+            nodeClicked(m_tree->currentIndex());
+            return true;
+        }
+    }
+    return NavBarForm::eventFilter(watched, event);
 }
 
 QStandardItem* frmNavbarReports::Node(const QString& key) const

@@ -191,6 +191,13 @@ void frmUserTransactions::buildEntryFrame()
     cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
     cmdCancel->setCausesValidation(false);
     cmdSplit = button(QStringLiteral("cmdSplit"), QStringLiteral("Split..."));
+    // The buttons are Tab stops after the inputs, in the order they stand: Split..., Enter (or Update), Cancel.
+    for (vbuFlatTextButton* b : {cmdSplit, cmdEnter, cmdUpdate, cmdCancel})
+        b->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(chkFlagged, cmdSplit);
+    QWidget::setTabOrder(cmdSplit, cmdEnter);
+    QWidget::setTabOrder(cmdEnter, cmdUpdate);
+    QWidget::setTabOrder(cmdUpdate, cmdCancel);
     QLabel* required = label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required"));
 
     // Tool tips.

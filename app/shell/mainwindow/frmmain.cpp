@@ -817,7 +817,7 @@ void frmMain::buildMenus()
     addCommand(online, QStringLiteral("mnuOnlineResearch"), QStringLiteral("Market Research..."), memberArea(QStringLiteral("<research>")));
     addCommand(online, QStringLiteral("mnuOnlineSupport"), QStringLiteral("Support Area..."), memberArea(QStringLiteral("<support>")));
 
-    QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     addCommand(tools, QStringLiteral("mnuToolsSMS"), QStringLiteral("Send SMS Text Message..."),
                [this] { invokeOnPage(QStringLiteral("Contacts"), "SendSMS"); });
     addCommand(tools, QStringLiteral("mnuToolsTenantMatcher"), QStringLiteral("Match Tenant to Property..."),
