@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qm {
 
 namespace {
@@ -94,7 +97,8 @@ bool CsvFile::Open()
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString folderName = QDir::toNativeSeparators(target.absolutePath());
         const QString reason = m_file->errorString();
-        if (!QFileInfo(target.absolutePath()).isWritable())
+        // Checked as the file system checks this process (its effective ids), not as QFileInfo does.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
             return fail(QStringLiteral("%1 cannot be written: the folder %2 does not let a new file be made in it (%3)%4")
                             .arg(target.fileName(), folderName, reason,
                                  target.exists() ? QStringLiteral("; the earlier file is left as it was") : QString()));

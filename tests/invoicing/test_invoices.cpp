@@ -410,11 +410,14 @@ TEST_F(InvoiceWindowTest, MarkAsPaidStampsTheTickedInvoicesTogetherOrNone)
     const QString marked = QStringLiteral("SELECT COUNT(*) FROM tblInvoices WHERE InvoiceID IN (1101, 1102, 1103) AND PaymentReceivedDate > 0");
     bool killed = false;
     withRegister(QStringLiteral("Aaron Invoiced"), [&](frmInvoices* f) {
-        for (int id : {1101, 1102, 1103}) {
-            QTreeView* view = list(f);
-            clickOn(view->viewport(), view->visualRect(view->model()->index(rowOf(f, id), 0)).center());
-            pressKey(Qt::Key_Space);
-        }
+        auto tickAll = [&] {
+            for (int id : {1101, 1102, 1103}) {
+                QTreeView* view = list(f);
+                clickOn(view->viewport(), view->visualRect(view->model()->index(rowOf(f, id), 0)).center());
+                pressKey(Qt::Key_Space);
+            }
+        };
+        tickAll();
         // Killed when one of the three is stamped and the next is about to be.
         killed = qm::transactions::test::KilledBetweenWrites(
             *gDBAccess, QStringLiteral("BEFORE UPDATE ON tblInvoices WHEN (%1) = 1").arg(marked),
@@ -438,6 +441,7 @@ TEST_F(InvoiceWindowTest, MarkAsPaidStampsTheTickedInvoicesTogetherOrNone)
         run(QStringLiteral("DROP TRIGGER refuse_paid"));
 
         // Then all three at once.
+        tickAll();
         clickOn(child<vbuFlatTextButton>(f, "cmdMarkPaid"));
     });
     EXPECT_TRUE(killed);

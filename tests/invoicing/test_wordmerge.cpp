@@ -390,15 +390,17 @@ TEST_F(WordMergeTest, TemplatesThatAreNoFilesOrTooLargeAreRefusedByName)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QDir(templates()).mkdir(QStringLiteral("Folder.odt")));
     const QString huge = templates() + QStringLiteral("/Huge.docx");
-    ASSERT_TRUE(writeWordPackage(huge, QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(QString(65 * 1024 * 1024, QLatin1Char(' ')))));
+    ASSERT_TRUE(writePackage(huge, {{QStringLiteral("word/document.xml"),
+                                     QByteArray("<?xml version=\"1.0\"?><w:document><w:body><w:p><w:r><w:t>") +
+                                         QByteArray(65 * 1024 * 1024, ' ') + QByteArray("</w:t></w:r></w:p></w:body></w:document>")}}));
     const struct {
         QString path;
         int result;
         const char* says;
     } cases[] = {
-        {pipe, clsQMWordMerge::kTemplateUnreadable, "The template \"Pipe.docx\" is not a regular file (it is a pipe, socket or device)"},
+        {pipe, clsQMWordMerge::kTemplateUnreadable, "The template \"Pipe.docx\" is not a regular file (it is a pipe, socket or device), so it cannot be read as a document."},
         {templates() + QStringLiteral("/Folder.odt"), clsQMWordMerge::kTemplateUnreadable,
-         "The template \"Folder.odt\" is not a regular file (it is a folder)"},
+         "The template \"Folder.odt\" is not a regular file (it is a folder), so it cannot be read as a document."},
         {templates() + QStringLiteral("/Gone.docx"), clsQMWordMerge::kTemplateNotFound, "The template \"Gone.docx\" was not found."},
         {huge, clsQMWordMerge::kTemplateUnreadable,
          "The template \"Huge.docx\" could not be filled: its part \"word/document.xml\" unpacks to 65 MB, more than the 64 MB a "
