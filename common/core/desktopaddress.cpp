@@ -57,6 +57,20 @@ bool LaunchDesktopAddress(const QUrl& url)
     return true;
 }
 
+QString MailRecipientProblem(const QString& recipient)
+{
+    if (recipient.startsWith(QLatin1Char('-')))
+        return QStringLiteral("it begins with \"-\", which the mail program would take for one of its options");
+    const qsizetype query = recipient.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        return QStringLiteral("it carries mail headers (\"%1\"), which could attach files or change the message")
+            .arg(recipient.mid(query));
+    for (const QChar c : recipient)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("it holds a line break or another control character");
+    return QString();
+}
+
 bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
                         QString* failure)
 {
@@ -65,14 +79,16 @@ bool LaunchMailComposer(const QString& recipient, const QString& subject, const 
             *failure = why;
         return false;
     };
+    // A recipient is an address, never an option of the composer nor headers of the mail.
+    if (const QString problem = MailRecipientProblem(recipient); !problem.isEmpty())
+        return fail(QStringLiteral("The recipient's address cannot be used: ") + problem);
     const QString composer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (composer.isEmpty())
         return fail(QStringLiteral("No mail program was found on this computer (xdg-email of the xdg-utils package)"));
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
     if (!attachment.isEmpty())
         arguments << QStringLiteral("--attach") << attachment;
-    // A recipient is an address, never an option of the composer.
-    if (!recipient.isEmpty() && !recipient.startsWith(QLatin1Char('-')))
+    if (!recipient.isEmpty())
         arguments << recipient;
     // xdg-email returns once the composer has the mail; its exit code says whether it was refused. A composer
     // that keeps it waiting longer has the mail and is left running.

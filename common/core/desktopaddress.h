@@ -20,9 +20,15 @@ bool LaunchDesktopAddress(const QUrl& url);
 // The message shown when no program can open an address.
 QString noBrowserMessage();
 
+// Why `recipient` (a mail address or a "mailto:" address) cannot be handed to the mail composer: it begins
+// with "-" (an option of the composer), carries headers after "?" ("?attach=...", "?cc=...") or holds a
+// control character. Empty when it can (an empty recipient can: the user fills it in).
+QString MailRecipientProblem(const QString& recipient);
+
 // Opens a new mail in the desktop's mail composer (xdg-email) with the recipient (may be empty: the user
 // fills it in), subject, body and one attached file. Nothing is shown here: false, with the reason in
-// `failure`, when there is no composer or it could not be started.
+// `failure`, when there is no composer, it could not be started or the recipient cannot be used
+// (MailRecipientProblem).
 bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
                         QString* failure = nullptr);
 

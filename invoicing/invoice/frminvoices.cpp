@@ -716,18 +716,15 @@ void frmInvoices::cmdDelete_Click()
 
 void frmInvoices::cmdMarkPaid_Click()
 {
-    const QDate today = qm::Clock::today();
-    bool changed = false;
-    for (const auto& [id, paid] : m_model->TickedRows()) {
-        // An invoice that is already paid keeps its payment date.
-        if (paid)
-            continue;
-        if (!MarkInvoicePaid(*m_db, id, today))
-            qm::MessageOK(QStringLiteral("Error"), QStringLiteral("Failed to update invoice record ") + QString::number(id));
-        else
-            changed = true;
-    }
-    if (changed)
+    // An invoice that is already paid keeps its payment date. The others are stamped together: a failure (or
+    // the program ended half way) leaves none of them marked.
+    std::vector<int> unpaid;
+    for (const auto& [id, paid] : m_model->TickedRows())
+        if (!paid)
+            unpaid.push_back(id);
+    if (const int refused = MarkInvoicesPaid(*m_db, unpaid, qm::Clock::today()); refused != 0)
+        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("Failed to update invoice record ") + QString::number(refused));
+    else if (!unpaid.empty())
         m_dataDirty = true;
     RefreshData();
 }
