@@ -15,6 +15,7 @@
 #include "options/frmoptions.h"
 #include "options/internationalnumber.h"
 #include "settings/appstate.h"
+#include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "splash/frmbusy.h"
 #include "support/modqmspecific.h"
@@ -83,6 +84,16 @@ bool interceptedByTest(QDialog* form, const QString& kind)
 }
 
 } // namespace
+
+bool SmsServiceSetUp()
+{
+    if (!gSMSProvider.trimmed().isEmpty())
+        return true;
+    qm::ShowServiceNotSetUp(QStringLiteral("Text messaging"), QStringLiteral("SMSProvider"),
+                            QStringLiteral("Your text-message account (own number, user name and password) is entered in "
+                                           "View > Options..., tab \"SMS Settings\"."));
+    return false;
+}
 
 bool SmsAccountComplete()
 {
@@ -405,8 +416,8 @@ void frmSendSMS::cmdOK_Click()
         qm::MessageOK(QStringLiteral("No recipient"), QStringLiteral("Enter at least one mobile number to send the message to."));
         return;
     }
-    if (!EnsureSmsAccount(this)) {
-        // No account yet: the form goes, with what was written, until the account is there.
+    if (!SmsServiceSetUp() || !EnsureSmsAccount(this)) {
+        // No service or no account yet: the form goes, with what was written, until both are there.
         m_unsent = true;
         done(QDialog::Rejected);
         return;

@@ -1116,6 +1116,9 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 
 void frmUserContacts::SendSMS()
 {
+    // Nothing to write a message for while the service is not set up.
+    if (!qm::contacts::SmsServiceSetUp())
+        return;
     frmSendSMS* form = frmSendSMS::instance();
     frmMain* main = frmMain::instance();
     // A message that has not gone yet is kept as it was written, with the recipients it has not reached.

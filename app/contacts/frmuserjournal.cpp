@@ -618,7 +618,7 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 
 void frmUserJournal::CheckActiveSMSStatus()
 {
-    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+    if (!qm::contacts::SmsServiceSetUp() || !qm::contacts::EnsureSmsAccount(frmMain::instance()))
         return;
     frmBusy busy(frmMain::instance());
     busy.Display();

@@ -518,9 +518,9 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmInvoices::failed(const QString& text, const QString& title)
+void frmInvoices::failed(const QString& text, const QString& title, const QString& logText)
 {
-    LogCurrentError(text);
+    LogCurrentError(logText.isEmpty() ? text : logText);
     qm::MessageOK(title, text);
 }
 
@@ -686,7 +686,9 @@ int frmInvoices::DeleteInvoice(int InvoiceID)
     try {
         DeleteInvoiceRow(*m_db, id);
     } catch (const qm::QmError&) {
-        failed(QStringLiteral("Failed to update database in form frmInvoices"));
+        // The box says the update failed; the log names the window the problem occurred in.
+        failed(QStringLiteral("Failed to update database in form frmInvoices"), QStringLiteral("A problem has occurred"),
+               QStringLiteral("A problem occurred in form frmInvoices"));
         return 1;
     }
     m_dataDirty = true;

@@ -16,7 +16,10 @@ QString MemberAreaBaseAddress()
 {
     const QString configured =
         GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MemberAreaBaseAddress")).trimmed();
-    return configured.isEmpty() ? WebServiceBaseAddress() + QStringLiteral("/red_members.php") : configured;
+    if (!configured.isEmpty())
+        return configured;
+    const QString base = WebServiceBaseAddress();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/red_members.php");
 }
 
 QString MemberAreaAddress(const QString& target, const QString& username, const QString& password)
