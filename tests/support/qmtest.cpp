@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QCryptographicHash>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -206,6 +207,12 @@ struct LocalHttpServer::Impl {
     std::unique_ptr<QTcpServer> server;
     QList<Request> requests;
 };
+
+QByteArray LocalHttpServer::testCertificateKeyHash()
+{
+    const QSslCertificate certificate{QByteArray(kTestCertificate)};
+    return QCryptographicHash::hash(certificate.publicKey().toDer(), QCryptographicHash::Sha256).toBase64();
+}
 
 void LocalHttpServer::trustTestCertificate()
 {
