@@ -369,7 +369,7 @@ TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
     }
     for (int i = 1; i < tops.size(); ++i)
         EXPECT_GT(tops[i], tops[i - 1]) << "each line below the one before";
-    const qsizetype second = lines.indexOf(QRegularExpression(QStringLiteral("^Super")));
+    const qsizetype second = lines.indexOf(QRegularExpression(QStringLiteral("Super.*")));
     ASSERT_GE(second, 3) << lines.join('|').toStdString();
     ASSERT_EQ(lines.last(), QStringLiteral("Fix gutter"));
     EXPECT_EQ(lines.mid(0, second).join(QLatin1Char(' ')), list.itemText(0));

@@ -10,7 +10,9 @@
 #include "home/frmuserreports.h"
 #include "settings/appstate.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,7 +50,11 @@ protected:
     {
         const QString pdf = path(name);
         dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
-        clickOn(report->findChild<QWidget*>(QStringLiteral("cmdPrint")));
+        // The link answers a click on its caption.
+        QWidget* link = report->findChild<QWidget*>(QStringLiteral("cmdPrint"));
+        EXPECT_NE(link, nullptr);
+        QWidget* caption = link ? link->findChild<QLabel*>() : nullptr;
+        clickOn(caption ? caption : link);
         EXPECT_TRUE(QFileInfo::exists(pdf)) << name.toStdString();
         return pdf;
     }
@@ -145,6 +151,7 @@ TEST_F(PrintedReports, APriceHistoryChartWiderThanThePaperIsScaledToFit)
     startProgram({1900, 1000});
     QWidget* report = openReport(QStringLiteral("Price History"));
     ASSERT_NE(report, nullptr);
+    chooseWithMouse(report->findChild<QComboBox*>(QStringLiteral("cmbProperty")), QStringLiteral("27 Station Approach"));
     QWidget* chart = nullptr;
     for (QWidget* w : report->findChildren<QWidget*>())
         if (w->inherits("qm::QmChart") && w->isVisible())
