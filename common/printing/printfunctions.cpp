@@ -5,7 +5,6 @@
 #include "qmglobal.h"
 #include "visual.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -108,29 +107,40 @@ void PrintText(const CText& text, int leftMargin, int rightMargin, qm::PrintCanv
     printer.Print(out);
 }
 
+namespace {
+QStringList CellLines(const QString& text, double width, const qm::PrintCanvas& printer);
+} // namespace
+
 void PrintColumnHeaders(const qm::PrintableList& list, int leftMargin, int /*rightMargin*/, qm::PrintCanvas& printer)
 {
     const double top = std::round(printer.CurrentY());
     const double h = printer.TextHeight(QStringLiteral("A"));
-    const QFontMetricsF metrics(qm::PrintCanvas::twipsFont(printer.font()));
+    // A caption wider than its column wraps inside it, as a cell does; the rules go under the tallest caption.
+    std::vector<QStringList> captions;
+    qsizetype lines = 1;
+    for (int i = 0; i < list.columnCount(); ++i) {
+        const qm::PrintColumn c = list.column(i);
+        captions.push_back(c.width > 0 ? CellLines(c.caption, std::max(c.width - kCellGap, 1.0), printer) : QStringList());
+        lines = std::max(lines, captions.back().size());
+    }
+    const double rule = top + h + (lines - 1) * std::round(h);
     double offset = 0;
     for (int i = 0; i < list.columnCount(); ++i) {
         const qm::PrintColumn c = list.column(i);
         if (!(c.width > 0))
             continue;
-        printer.Line(leftMargin + offset, top + h, leftMargin + offset + c.width, top + h, 0);
-        // A caption wider than its column ends in "..." inside it, as the list's header shows it.
-        QString caption = c.caption;
-        const double room = std::max(c.width - kCellGap, 1.0);
-        if (printer.TextWidth(caption) > room)
-            caption = metrics.elidedText(caption, Qt::ElideRight, room);
-        printer.setCurrentX(cellX(leftMargin + offset, c.width, printer.TextWidth(caption), c.alignment));
-        printer.setCurrentY(top);
-        printer.Print(caption);
+        printer.Line(leftMargin + offset, rule, leftMargin + offset + c.width, rule, 0);
+        double y = top;
+        for (const QString& line : captions[static_cast<size_t>(i)]) {
+            printer.setCurrentX(cellX(leftMargin + offset, c.width, printer.TextWidth(line), c.alignment));
+            printer.setCurrentY(y);
+            printer.Print(line);
+            y += std::round(h);
+        }
         offset += c.width;
     }
-    if (offset == 0)
-        printer.setCurrentY(top);
+    // Below the tallest caption (at the top when no column is shown).
+    printer.setCurrentY(offset == 0 ? top : rule);
     printer.setCurrentY(printer.CurrentY() + 2 * qm::pixelsToTwipsY(1));
 }
 

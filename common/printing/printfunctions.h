@@ -69,7 +69,7 @@ void ApplyPageSetup(const CPage& page, qm::PrintCanvas& printer = qm::Printer())
 // text as stored, before "<pag>" is filled in); an empty text prints nothing and changes nothing.
 void PrintText(const CText& text, int leftMargin, int rightMargin, qm::PrintCanvas& printer = qm::Printer());
 // The captions of the shown columns, each with a rule under it across the column (a caption wider than its column
-// ends in "..."); rows start two screen pixels below.
+// wraps inside it, and the rules go under the tallest); rows start two screen pixels below.
 void PrintColumnHeaders(const qm::PrintableList& list, int leftMargin, int rightMargin,
                         qm::PrintCanvas& printer = qm::Printer());
 // One row: the small icon, the item text and the sub-item texts, each inside its column and vertically centred

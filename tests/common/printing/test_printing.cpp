@@ -329,8 +329,8 @@ TEST_F(PrintingTest, OnlySelectedRowsAndHiddenColumns)
 }
 
 // A text wider than its column wraps inside it onto further lines (a word too long for the column breaks inside
-// itself), the row grows to hold them and the next row starts below; a caption wider than its column is cut
-// short with "...". Texts that fit print as before, one line each.
+// itself), the row grows to hold them and the next row starts below; a caption wider than its column wraps the
+// same way. Texts that fit print as before, one line each.
 TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
 {
     qm::ListViewData list;
@@ -351,6 +351,16 @@ TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
 
     const double left = printer.Page().LeftMargin() * 567;
     const double textLeft = left + icons.ImageWidth() * qm::pixelsToTwipsX(1) + qm::pixelsToTwipsX(1);
+    double firstRowTop = 1e9; // the captions stand between the first caption's top and the first row
+    double captionTop = -1;
+    for (const auto& t : canvas->texts(0)) {
+        if (t.text.startsWith(QLatin1String("Replace")))
+            firstRowTop = t.at.y();
+        if (t.text == QLatin1String("Task"))
+            captionTop = t.at.y();
+    }
+    ASSERT_GE(captionTop, 0);
+    QStringList dueCaption;
     QStringList lines; // the task column's lines, top down
     QList<double> tops;
     double firstDue = -1;
@@ -362,9 +372,9 @@ TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
             tops << t.at.y();
         } else if (t.text == QLatin1String("01/05/2026")) {
             firstDue = t.at.y();
-        } else if (t.text.startsWith(QLatin1String("Due"))) {
-            EXPECT_TRUE(t.text.endsWith(QStringLiteral("\u2026"))) << t.text.toStdString();
-            EXPECT_LE(t.at.x() + width, left + 1500 + 1400 + 1);
+        } else if (t.at.x() >= left + 1500 && t.at.y() >= captionTop && t.at.y() < firstRowTop) {
+            EXPECT_LE(t.at.x() + width, left + 1500 + 1400 + 1) << t.text.toStdString() << " runs out of its column";
+            dueCaption << t.text;
         }
     }
     for (int i = 1; i < tops.size(); ++i)
@@ -375,6 +385,9 @@ TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
     EXPECT_EQ(lines.mid(0, second).join(QLatin1Char(' ')), list.itemText(0));
     EXPECT_GE(lines.size() - 1 - second, 2) << "the long word breaks inside itself";
     EXPECT_EQ(lines.mid(second, lines.size() - 1 - second).join(QString()), list.itemText(1));
+    // The caption wider than its column wraps inside it too.
+    EXPECT_GE(dueCaption.size(), 2);
+    EXPECT_EQ(dueCaption.join(QLatin1Char(' ')), QStringLiteral("Due date of the task"));
     // The due date stands in the middle of the grown row.
     EXPECT_GT(firstDue, tops.first());
     EXPECT_LT(firstDue, tops.at(second - 1));
