@@ -2,6 +2,7 @@
 #include "controlroutines.h"
 
 #include "desktopaddress.h"
+#include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "visual.h"
 
@@ -277,13 +278,13 @@ void ShowHelpTopic(const QString& helpFile, const QString& topic)
     QString page = topic;
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + page);
-    if (!path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')) || !QFileInfo::exists(path))
+    if (!path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
         return;
-    qm::DialogRequest req;
-    req.kind = QStringLiteral("open-url");
-    req.title = QStringLiteral("Help");
-    req.text = QUrl::fromLocalFile(path).toString();
-    if (qm::DialogSeam::intercept(req))
+    if (!QFileInfo::exists(path)) {
+        qm::MessageOK(QStringLiteral("Help"), QStringLiteral("The help page \"%1\" was not found. Install the program again to "
+                                                             "restore its help.")
+                                                  .arg(QDir::toNativeSeparators(path)));
         return;
-    qm::LaunchDesktopAddress(QUrl::fromLocalFile(path));
+    }
+    qm::OpenDesktopAddress(QUrl::fromLocalFile(path), QStringLiteral("Help"));
 }

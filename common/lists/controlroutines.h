@@ -42,5 +42,6 @@ bool FocusFirstInput(QWidget* area);
 // Keeps a window above all others, or lets it go back; position and size unchanged.
 void SetTopmost(QWidget* window, bool onTop);
 // Opens a page of the help in the desktop's browser. The help is a folder of HTML pages: helpFile names that
-// folder, or a file whose name without its extension is the folder beside it. Failures are ignored.
+// folder, or a file whose name without its extension is the folder beside it. A page outside the folder is
+// never opened; a missing page, and a desktop without a program for it, are said in a message.
 void ShowHelpTopic(const QString& helpFile, const QString& topic);

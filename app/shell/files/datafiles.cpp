@@ -16,6 +16,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowhooks.h"
 #include "qmglobal.h"
+#include "shippedtemplates.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -303,6 +304,8 @@ bool CreateDataFileFromTemplate(const QString& target, QString* errorText, bool 
     QDir dir(folder);
     for (const char* sub : {"Documents", "Images", "Templates", "Backups"})
         dir.mkdir(QString::fromLatin1(sub));
+    // The templates that come with the program go with every new file (a template already there stays).
+    qm::CopyShippedTemplates(dir.absoluteFilePath(QStringLiteral("Templates")));
     return true;
 }
 

@@ -75,13 +75,7 @@ bool OpenUrl(const QString& url)
         ClearCurrentError();
         return false;
     }
-    qm::DialogRequest request;
-    request.kind = QStringLiteral("open-url");
-    request.text = parsed.toString();
-    request.defaultAnswer = true;
-    if (qm::DialogSeam::intercept(request))
-        return true;
-    return qm::LaunchDesktopAddress(parsed);
+    return qm::OpenDesktopAddress(parsed);
 }
 
 } // namespace qm::shell
