@@ -186,6 +186,20 @@ void frmNavbarReports::LoadReport(const QString& ReportKey)
     QMetaObject::invokeMethod(page, "ShowReport");
 }
 
+void frmNavbarReports::MarkReport(const QString& key)
+{
+    if (m_fillNeeded)
+        fill();
+    QStandardItem* item = Node(key);
+    if (!item || !item->parent()) {
+        m_tree->selectionModel()->clearSelection();
+        m_tree->setCurrentIndex(QModelIndex());
+        return;
+    }
+    m_tree->setCurrentIndex(item->index());
+    m_tree->scrollTo(item->index());
+}
+
 void frmNavbarReports::resizeEvent(QResizeEvent* event)
 {
     NavBarForm::resizeEvent(event);
