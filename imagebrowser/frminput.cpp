@@ -1,5 +1,6 @@
 // The image browser's window (see frminput.h).
 #include "frminput.h"
+#include "controls/windowsize.h"
 
 #include "imagetreemodel.h"
 
@@ -98,11 +99,7 @@ frmInput::frmInput(QWidget* parent) : QWidget(parent, Qt::Window)
     layout()->activate();
     setMinimumSize(QSize(tx(kMinClientWidth), ty(kMinClientHeight)).expandedTo(layout()->totalMinimumSize()));
     resize(QSize(tx(10230), ty(8775)).expandedTo(minimumSize()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    qm::CentreOverMainWindow(this);
     applySizes();
 }
 

@@ -1326,6 +1326,9 @@ void frmUserTasks::resizeEvent(QResizeEvent* event)
 
 bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, kColumnFractions, true);
     if (event->type() == QEvent::FocusOut && watched->objectName() == QLatin1String("cmbInputCurrency")) {
         QWidget* next = QApplication::focusWidget();
         if (next && next != watched && m_holder->isAncestorOf(next))

@@ -475,21 +475,16 @@ void frmInvoices::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void frmInvoices::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    setColumnWidths();
-}
-
 void frmInvoices::setColumnWidths()
 {
-    const int width = lstInvoice->viewport()->width();
-    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
-        lstInvoice->setColumnWidth(c, std::max(24, static_cast<int>(m_widths[static_cast<size_t>(c)] * width)));
+    // From the list's own width, less its scroll bar's room, and each heading whole.
+    SetColumnWidths(lstInvoice, QList<double>(m_widths.begin(), m_widths.end()), false);
 }
 
 bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstInvoice && event->type() == QEvent::Resize)
+        setColumnWidths();
     if (watched == lstInvoice && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

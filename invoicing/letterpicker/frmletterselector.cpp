@@ -1,5 +1,6 @@
 // The letter template selector dialog (see frmletterselector.h).
 #include "frmletterselector.h"
+#include "controls/windowsize.h"
 
 #include "templatefolder.h"
 #include "shippedtemplates.h"
@@ -383,14 +384,6 @@ bool frmLetterSelector::eventFilter(QObject* watched, QEvent* event)
 
 void frmLetterSelector::centreOnScreen()
 {
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = rect();
-    frame.moveCenter(area.center());
-    move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
-         frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
+    // Over the program's window (on the screen when it has none on show).
+    qm::CentreOverMainWindow(this);
 }

@@ -27,8 +27,9 @@
 //     the dynamic property "qmScrolledArea", can scroll into view counts as shown), and no other control or
 //     text lies over part of its text (a control lying over all of it hides it: that label is not looked at);
 //   - a button, tick box or option has room for its caption; a group box for its title; an input box is no
-//     narrower than its least width and a list box shows its chosen item whole; every tab of a tab
-//     bar shows whole inside the bar.
+//     narrower than its least width, no lower than its font's height and its frame, and a list box shows its
+//     chosen item whole; every tab of a tab bar shows whole inside the bar; every shown column of a list has
+//     room for its heading.
 // Each fault is one line naming the control by its object names from the window down.
 #pragma once
 #include "qmtest.h"
@@ -51,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -357,6 +359,12 @@ inline void CheckInput(const QWidget* input, QStringList& faults)
         faults << QStringLiteral("%1: input %2 px wide, needs %3").arg(WidgetPath(input)).arg(input->width()).arg(least);
         return;
     }
+    // Never lower than its font's height and the frame the style draws round it (a box squeezed flat).
+    const int lowest = std::min(input->minimumSizeHint().height(), QFontMetrics(input->font()).height() + 4);
+    if (input->height() < lowest) {
+        faults << QStringLiteral("%1: input %2 px high, needs %3").arg(WidgetPath(input)).arg(input->height()).arg(lowest);
+        return;
+    }
     if (combo) {
         QStyleOptionComboBox option;
         option.initFrom(combo);
@@ -369,6 +377,37 @@ inline void CheckInput(const QWidget* input, QStringList& faults)
         if (need > field.width())
             faults << QStringLiteral("%1 \"%2\": text %3 px wide in %4 px")
                           .arg(WidgetPath(combo), combo->currentText()).arg(need).arg(field.width());
+    }
+}
+
+// A list's column headings: each shown column has room for its heading's text (a column squeezed to a few
+// pixels, or a heading cut to its first letters, is a fault). Columns narrower than 3 px count as hidden.
+inline void CheckHeader(const QHeaderView* header, QStringList& faults)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return;
+    const QWidget* view = header->parentWidget();
+    bool whole = false;
+    if (Covered(header, InWindow(header, header->rect()), &whole, nullptr) && whole)
+        return;
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) < 3)
+            continue;
+        const int at = header->sectionViewportPosition(i);
+        if (at + header->sectionSize(i) <= 0 || at >= header->width())
+            continue; // scrolled out of sight
+        const QString text = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        const QVariant font = model->headerData(i, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics sectionFm = font.isValid() ? QFontMetrics(font.value<QFont>()) : fm;
+        const int need = sectionFm.horizontalAdvance(text) + 2 * margin;
+        if (need > header->sectionSize(i) + 1)
+            faults << QStringLiteral("%1 heading \"%2\": needs %3 px, has %4")
+                          .arg(WidgetPath(view ? view : header), text).arg(need).arg(header->sectionSize(i));
     }
 }
 
@@ -400,6 +439,8 @@ inline QStringList ShowsWholeFaults(const QWidget* root)
             realwindow::CheckGroupBox(box, faults);
         else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
             realwindow::CheckInput(w, faults);
+        else if (auto* header = qobject_cast<const QHeaderView*>(w))
+            realwindow::CheckHeader(header, faults);
     }
     return faults;
 }

@@ -220,6 +220,11 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         return;
     }
 
+    // The file's settings hold its own window place (a new file the template's, 800 x 600 at the screen's
+    // corner): a file opened from the running program leaves the window where and as large as the user has it,
+    // and the file keeps that place from its next save on.
+    double top = 0, left = 0, width = 0, height = 0;
+    main.WindowPlacement(top, left, width, height);
     try {
         if (!gDataFileName.isEmpty())
             SaveSettings();
@@ -231,6 +236,7 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         gDBAccess = candidate.release();
         SaveRegistryDefaults();
         LoadSettings();
+        main.PlaceWindow(top, left, width, height);
         // Everything that held the previous object works on the new one from here.
         if (gExRate) {
             gExRate->setProperty("wrkConn", QVariant::fromValue<QObject*>(gDBAccess));
@@ -329,12 +335,7 @@ void CreateNewDataFile(frmMain& main)
         qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem creating the new file. The error returned was: ") + problem);
         return;
     }
-    // A new file holds the template's window place (800 x 600 at the screen's corner): the window stays where
-    // the user has it, and the file keeps that place from its first save on.
-    double top = 0, left = 0, width = 0, height = 0;
-    main.WindowPlacement(top, left, width, height);
     OpenExisting(main, QFileInfo(chosen).absoluteFilePath());
-    main.PlaceWindow(top, left, width, height);
 }
 
 } // namespace qm::shell

@@ -1,5 +1,6 @@
 // The main window: registries, section switching, layout, menus, toolbar and status bar (see frmmain.h).
 #include "frmmain.h"
+#include "windowplacer.h"
 
 #include "changedispatcher.h"
 #include "clock.h"
@@ -209,6 +210,7 @@ frmMain::frmMain(QWidget* parent)
 
     buildMenus();
     buildStatusBar();
+    PlaceWindowsOver(this);
 }
 
 frmMain::~frmMain()

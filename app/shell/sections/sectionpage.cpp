@@ -19,8 +19,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTreeView>
@@ -84,6 +86,40 @@ QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* 
         frmPopups::instance()->Popup(popupMenu, list->viewport()->mapToGlobal(pos));
     });
     return list;
+}
+
+namespace {
+
+// A page body in a scroll area takes the height its layout needs at least for its width (not the height its
+// parts would like), so it fills the page without scrolling wherever the page is tall enough.
+class ScrollingBody : public QWidget {
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->minimumHeightForWidth(width) : QWidget::heightForWidth(width);
+    }
+};
+
+} // namespace
+
+QWidget* MakeScrollingBody(QWidget* page)
+{
+    auto* around = new QVBoxLayout(page);
+    around->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("scrPageBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The page's own background shows through; the scroll area is no stop of the Tab key.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    around->addWidget(scroll);
+    auto* body = new ScrollingBody(scroll);
+    body->setObjectName(QStringLiteral("fraPageBody"));
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    return body;
 }
 
 QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable)
@@ -396,12 +432,17 @@ QLabel* NavBarForm::AddPrintImage()
 {
     auto* print = new QLabel(this);
     print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setPixmap(PrintPicture(24));
     print->setToolTip(QStringLiteral("Print"));
     print->setCursor(Qt::PointingHandCursor);
     print->installEventFilter(this);
     m_print = print;
     return print;
+}
+
+QPixmap NavBarForm::PrintPicture(int size) const
+{
+    return style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
 }
 
 void NavBarForm::imgPrint_Click()

@@ -58,6 +58,9 @@ Performance::Performance(QWidget* parent)
     : ReportControl(parent, 9480, 6000)
 {
     setObjectName(QStringLiteral("Performance"));
+    // Showing the control tells the host nothing: its Resize comes from Display, with the list's height, so
+    // the page's scroll range follows the list.
+    SetResizeOnShow(false);
     MakeTitle(QStringLiteral("Performance Summary"));
 
     auto* first = new QHBoxLayout;
