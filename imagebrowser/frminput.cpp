@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
@@ -634,6 +635,18 @@ void frmInput::ChooseFile()
     imgThumbnail->setPixmap(picture);
     m_currentPath = QFileInfo(file).absoluteFilePath();
     m_fileChosen = true;
+}
+
+void frmInput::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (InputMode() != Mode::Browsing)
+            cmdCancel_Click();
+        else
+            cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool frmInput::eventFilter(QObject* watched, QEvent* event)

@@ -16,12 +16,14 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "lists/controlroutines.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
@@ -149,6 +151,9 @@ void FlatButtonDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Over the program's window, where the user is working.
     qm::CentreOverMainWindow(this);
+    // The dialog opens with the focus in its first input.
+    if (!event->spontaneous())
+        FocusFirstInput(this);
 }
 
 void FlatButtonDialog::Display()

@@ -114,6 +114,9 @@ const char* const kTextFields[][2] = {{"Address1", "txtInputAddress1"},   {"Addr
                                       {"Title", "txtInputTitle"},         {"FirstName", "txtInputFirstName"},
                                       {"LastName", "txtInputLastName"},   {"CompanyName", "txtInputCompanyName"},
                                       {"WebSite", "txtInputWebSite"},     {"VATNumber", "txtInputVATNumber"}};
+constexpr int kFinancialTab = 3;
+constexpr int kBankNameTypingLimit = 100;
+
 const char* const kBankFields[][2] = {{"BankName", "txtInputBankName"}, {"BankBranch", "txtInputBankBranch"},
                                       {"BankAccountNumber", "txtInputAccountNumber"}, {"BankSortCode", "txtInputSortCode"}};
 const char* const kTickFields[][2] = {{"ChildrenFlag", "chkInputChildren"}, {"PetsFlag", "chkInputPets"}, {"SmokerFlag", "chkInputSmoker"},
@@ -207,7 +210,7 @@ void frmUserContacts::buildPage()
     m_tabs->addTab(makeInputTab(0, buildDetailsTab()), QStringLiteral("Details *"));
     m_tabs->addTab(makeInputTab(1, buildAdditionalTab()), QStringLiteral("Additional"));
     m_tabs->addTab(makeInputTab(2, buildTenancyTab()), QStringLiteral("Tenancy"));
-    m_tabs->addTab(makeInputTab(3, buildFinancialTab()), QStringLiteral("Financial"));
+    m_tabs->addTab(makeInputTab(kFinancialTab, buildFinancialTab()), QStringLiteral("Financial"));
     m_tabs->addTab(makeInputTab(4, buildNotesTab()), QStringLiteral("Notes"));
     bottomLayout->addWidget(m_tabs);
     root->addWidget(bottom);
@@ -373,7 +376,8 @@ QWidget* frmUserContacts::buildFinancialTab()
     heading->setFont(f);
     g->addWidget(heading, 0, 0, 1, 2);
     g->addWidget(caption(w, QStringLiteral("Bank Name:")), 1, 0);
-    g->addWidget(lineEdit(w, QStringLiteral("txtInputBankName"), 20), 1, 1);
+    // Typing is not stopped at the column's size: a longer name is refused whole when it is saved (bankNameFits).
+    g->addWidget(lineEdit(w, QStringLiteral("txtInputBankName"), kBankNameTypingLimit), 1, 1);
     g->addWidget(caption(w, QStringLiteral("Branch address:")), 2, 0);
     auto* branch = new QTextEdit(w);
     branch->setObjectName(QStringLiteral("txtInputBankBranch"));
@@ -745,10 +749,31 @@ void frmUserContacts::notifyContactsChanged()
     NotifyOfUpdate(QStringLiteral("CONT"));
 }
 
+bool frmUserContacts::bankNameFits()
+{
+    clsADOAccess* d = db();
+    auto* box = findChild<QLineEdit*>(QStringLiteral("txtInputBankName"));
+    if (!d || !box)
+        return true;
+    int size = 0;
+    for (const qm::dcu::ColumnInfo& column : d->ColumnCatalogue(QStringLiteral("tblContacts")))
+        if (column.name.compare(QLatin1String("BankName"), Qt::CaseInsensitive) == 0)
+            size = column.size;
+    if (size <= 0 || box->text().trimmed().size() <= size)
+        return true;
+    qm::MessageOK(QStringLiteral("The request could not be completed"),
+                  QStringLiteral("The bank name is too long: the data file keeps at most %1 characters of it. Please shorten it.")
+                      .arg(size));
+    m_tabs->setCurrentIndex(kFinancialTab);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void frmUserContacts::cmdEnter_Click()
 {
     QString failed;
-    if (ValidateForm(this, false, failed) != 0)
+    if (ValidateForm(this, false, failed) != 0 || !bankNameFits())
         return;
     try {
         clsADOAccess* d = db();
@@ -780,7 +805,7 @@ void frmUserContacts::cmdUpdate_Click()
         return;
     }
     QString failed;
-    if (ValidateForm(this, false, failed) != 0)
+    if (ValidateForm(this, false, failed) != 0 || !bankNameFits())
         return;
     try {
         clsADOAccess* d = db();
@@ -1121,6 +1146,9 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 
 void frmUserContacts::SendSMS()
 {
+    // Nothing to write a message for while the service is not set up.
+    if (!qm::contacts::SmsServiceSetUp())
+        return;
     frmSendSMS* form = frmSendSMS::instance();
     frmMain* main = frmMain::instance();
     // A message that has not gone yet is kept as it was written, with the recipients it has not reached.

@@ -123,6 +123,8 @@ private:
     void buildActionPanel(QWidget* parent);
 
     bool WriteContactRecord(clsADOAccess& db);
+    // False, after saying so, when the bank name is longer than the data file's column keeps.
+    bool bankNameFits();
     int selectedTypeFilter() const;
     QHash<int, QString> typeNames() const;
     void pressButton(const QList<QAbstractButton*>& buttons, int button);

@@ -517,7 +517,7 @@ void frmUserJournal::cmbInputCategory_Validate()
 {
     qm::shell::AcceptTypedListEntry(
         m_category,
-        QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+        QStringLiteral("You have used a previously unknown category for this journal entry.\r\n\r\n"
                        "Add this category to the database for future use (it will be available in dropdown list)?"),
         QStringLiteral("New category?"), [this](const QString& typed) { return db() ? AddJournalCategory(*db(), typed) : 0; },
         QStringLiteral("A problem occurred in category_validate in form ") + kPageName);
@@ -621,7 +621,7 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 
 void frmUserJournal::CheckActiveSMSStatus()
 {
-    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+    if (!qm::contacts::SmsServiceSetUp() || !qm::contacts::EnsureSmsAccount(frmMain::instance()))
         return;
     frmBusy busy(frmMain::instance());
     busy.Display();

@@ -7,6 +7,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "controls/datepicker.h"
+#include "dialogs/entrykeys.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/colourdialog.h"
@@ -1340,6 +1341,13 @@ bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Delete && watched == m_list) {
             if (m_currentId > 0)
                 DeleteTask(0, true);
+            return true;
+        }
+        // Ctrl+Tab and Ctrl+Shift+Tab turn the panel's tabs from any box of the page.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier) && m_tabs->isVisible()
+            && m_tabs->isEnabled() && !qm::KeyForOpenList(watched)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            m_tabs->setCurrentIndex((m_tabs->currentIndex() + (back ? m_tabs->count() - 1 : 1)) % m_tabs->count());
             return true;
         }
         PanelKeys keys;

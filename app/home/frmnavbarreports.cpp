@@ -8,6 +8,7 @@
 #include "visual.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -52,6 +53,20 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     m_tree->move(4, 32);
     m_tree->hide();
     connect(m_tree, &QTreeView::clicked, this, &frmNavbarReports::nodeClicked);
+    m_tree->installEventFilter(this);
+}
+
+bool frmNavbarReports::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (open && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_tree->currentIndex().isValid()) {
+            nodeClicked(m_tree->currentIndex());
+            return true;
+        }
+    }
+    return NavBarForm::eventFilter(watched, event);
 }
 
 QStandardItem* frmNavbarReports::Node(const QString& key) const
@@ -175,6 +190,20 @@ void frmNavbarReports::LoadReport(const QString& ReportKey)
     QVariant result;
     QMetaObject::invokeMethod(page, "LoadReport", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, ReportKey));
     QMetaObject::invokeMethod(page, "ShowReport");
+}
+
+void frmNavbarReports::MarkReport(const QString& key)
+{
+    if (m_fillNeeded)
+        fill();
+    QStandardItem* item = Node(key);
+    if (!item || !item->parent()) {
+        m_tree->selectionModel()->clearSelection();
+        m_tree->setCurrentIndex(QModelIndex());
+        return;
+    }
+    m_tree->setCurrentIndex(item->index());
+    m_tree->scrollTo(item->index());
 }
 
 void frmNavbarReports::resizeEvent(QResizeEvent* event)

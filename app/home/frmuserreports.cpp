@@ -2,6 +2,7 @@
 #include "home/frmuserreports.h"
 
 #include "home/dataenvironment.h"
+#include "home/frmnavbarreports.h"
 #include "home/datareports.h"
 #include "home/reportpluginloader.h"
 
@@ -139,6 +140,10 @@ QVariant frmUserReports::LoadReport(const QString& ObjectName)
         for (const auto& [name, value] : context)
             if (meta->indexOfProperty(name) >= 0)
                 ctl->setProperty(name, value);
+        // The browser marks the report on show, also one opened from another section.
+        if (auto* main = qm::shell::frmMain::instance())
+            if (auto* browser = qobject_cast<frmNavbarReports*>(main->NavBar(QStringLiteral("Reports"))))
+                browser->MarkReport(ObjectName);
         return 0;
     } catch (const qm::QmError& e) {
         qm::shell::ReportError(QStringLiteral("Failed in LoadReport function in form ") + objectName() +

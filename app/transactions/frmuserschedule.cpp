@@ -607,6 +607,12 @@ bool frmUserSchedule::eventFilter(QObject* watched, QEvent* event)
         cmdDeleteScheduled_Click();
         return true;
     }
+    // Insert in the list is the side bar's first "Add new ..." link, as in the other sections' lists.
+    if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        if (qm::shell::NavBarForm* bar = SectionNavBar())
+            bar->lblSideBarActions_Click(0);
+        return true;
+    }
     return SectionPage::eventFilter(watched, event);
 }
 

@@ -254,9 +254,8 @@ void frmUserTransactions::buildControls()
     connect(cmbFilterAccountName, qOverload<int>(&QComboBox::activated), this, [this](int) { accountChosen(); });
     for (QCheckBox* box : {chkIncludeMoneyIn, chkIncludeMoneyOut, chkIncludeUnconfirmed, chkIncludeSpecial})
         connect(box, &QCheckBox::clicked, this, [this] { filterClicked(); });
-    connect(txtFilterDateWindowPast, &QDateTimeEdit::dateTimeChanged, this, [this] { datePickerChanged(txtFilterDateWindowPast); });
-    connect(txtFilterDateWindowFuture, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { datePickerChanged(txtFilterDateWindowFuture); });
+    qm::OnDateTaken(txtFilterDateWindowPast, this, [this] { datePickerChanged(txtFilterDateWindowPast); });
+    qm::OnDateTaken(txtFilterDateWindowFuture, this, [this] { datePickerChanged(txtFilterDateWindowFuture); });
     connect(cmbFilterDateWindowPast, qOverload<int>(&QComboBox::activated), this,
             [this] { dateWindowChosen(cmbFilterDateWindowPast, txtFilterDateWindowPast, false); });
     connect(cmbFilterDateWindowFuture, qOverload<int>(&QComboBox::activated), this,
@@ -611,7 +610,11 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
             keys.enterInTextBoxes = true;
             keys.enter = [this] { cmdEnter_Click(); };
             keys.update = [this] { cmdUpdate_Click(); };
-            keys.cancel = [this] { cmdCancel_Click(); };
+            // Esc cancels the entry and gives the focus back to the list.
+            keys.cancel = [this] {
+                cmdCancel_Click();
+                flxTransactionGrid->setFocus(Qt::OtherFocusReason);
+            };
             keys.startNew = [] {};
             if (HandlePanelKey(watched, static_cast<QKeyEvent*>(event)->key(), keys))
                 return true;

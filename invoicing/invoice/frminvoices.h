@@ -102,7 +102,8 @@ private:
     void setColumnWidths();
     void resetDropdowns();
     void applyAnswer(const QVariant& answer);
-    void failed(const QString& text, const QString& title = QStringLiteral("A problem has occurred"));
+    // Logs the current error with `logText` (else `text`) and shows `text`.
+    void failed(const QString& text, const QString& title = QStringLiteral("A problem has occurred"), const QString& logText = QString());
     QString formatMoney(double amount, int currency) const;
 
     QPointer<QObject> m_dbObject;

@@ -3,6 +3,7 @@
 #include "controls/windowsize.h"
 
 #include "templatefolder.h"
+#include "shippedtemplates.h"
 
 #include "controls/vbuflattextbutton.h"
 #include "desktopaddress.h"
@@ -256,6 +257,17 @@ void frmLetterSelector::cmdEdit_Click()
 {
     if (m_selection.isEmpty())
         return;
+    // A template of the program's own is edited as a copy in this folder, so the change stays with the data
+    // file and the program's template stays as it came.
+    const QString folder = QDir(m_folder.isEmpty() ? QDir::currentPath() : m_folder).canonicalPath();
+    if (qm::IsShippedTemplate(m_selection) && QFileInfo(m_selection).canonicalPath() != folder) {
+        const qm::letters::FolderChange copied = qm::letters::AddTemplate(m_folder, m_selection);
+        if (!copied.done) {
+            qm::MessageOK(kRequestFailedTitle, kRequestFailedText + copied.reason);
+            return;
+        }
+        m_selection = qm::letters::AddedTemplatePath(m_folder, m_selection);
+    }
     if (qm::OpenDocumentFile(m_selection))
         return;
     const QString reason = QFileInfo(m_selection).isFile()

@@ -10,6 +10,8 @@
 //       clickSideBarLink("Add new contact");     // a link (or tree item) of the side bar on show, by its text
 //       clickGallery("Compare loans");           // a link, button or list item of the page on show, by its text
 //       clickOn(main()->findChild<QWidget*>("cmdEnter"));   // any control, where the user would click it
+//       chooseWithMouse(combo, "Flat A");       // a drop-down list opened on its arrow, the entry clicked
+//       clickMenu("mnuView", "mnuViewCalculator"); // a menu opened on the menu bar, its command clicked
 //       typeKeys("Smith"); pressKey(Qt::Key_Return);        // keys to the focused widget
 //       EXPECT_SHOWS_WHOLE();                    // the main window; EXPECT_THAT(ShowsWholeFaults(w), IsEmpty()) for another window
 //       keepPicture(main(), "contacts");         // with QM_TEST_SHOTS=<folder>, a picture to look at
@@ -53,6 +55,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -522,8 +526,8 @@ protected:
                 QFile::copy(file, target);
             }
         }
-        // Plug-ins are loaded only from the installation's folder: the staged ones stand there, and the
-        // installation's store copied above lists them.
+        // Plug-ins are loaded only from the installation's folder: the staged ones stand there, with their
+        // "Plugins" entries in the installation's store (read again, as a starting program reads it).
         if (QFileInfo::exists(stage + QStringLiteral("/plugins")))
             QFile::link(stage + QStringLiteral("/plugins"), folder() + QStringLiteral("/plugins"));
         qm::RegistryStore::instance().reload();
@@ -576,6 +580,43 @@ protected:
         QWindow* handle = window->windowHandle();
         ASSERT_NE(handle, nullptr);
         QTest::mouseClick(handle, button, Qt::NoModifier, at);
+        settle();
+    }
+
+    // Opens a drop-down list with a click on its arrow, as the mouse does, and clicks its entry with that text.
+    void chooseWithMouse(QComboBox* combo, const QString& text)
+    {
+        ASSERT_NE(combo, nullptr);
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << "no entry " << text.toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        clickOn(combo, arrow.center());
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(waitFor([&] { return view->isVisible(); })) << realwindow::WidgetPath(combo).toStdString() << ": no list opened";
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon after the opening click is ignored
+        const QModelIndex index = view->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !view->isVisible(); }));
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
+    // A menu of the menu bar opened with a click on its title, then its command (by object name) clicked.
+    void clickMenu(const char* menuName, const char* command)
+    {
+        auto* menu = main()->findChild<QMenu*>(QLatin1String(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        QMenuBar* bar = main()->menuBar();
+        clickOn(bar, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(waitFor([&] { return menu->isVisible(); })) << menuName << " did not open";
+        QAction* action = main()->MenuAction(QLatin1String(command));
+        ASSERT_NE(action, nullptr) << command;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         settle();
     }
 

@@ -7,6 +7,7 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 
+#include "bookrules.h"
 #include "clsadoaccess.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowhooks.h"
 #include "qmglobal.h"
+#include "shippedtemplates.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -159,8 +161,11 @@ bool CheckDataFileVersion(clsADOAccess& db)
         qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
         return false;
     }
-    if (DataFileVersionAccepted(version))
+    if (DataFileVersionAccepted(version)) {
+        // A file of an earlier build gets the reserved categories' types and flags once.
+        qm::books::MendReservedCategories(db);
         return true;
+    }
     qm::MessageOK(invalidDataFileTitle(), invalidDataFileMessage());
     return false;
 }
@@ -305,6 +310,8 @@ bool CreateDataFileFromTemplate(const QString& target, QString* errorText, bool 
     QDir dir(folder);
     for (const char* sub : {"Documents", "Images", "Templates", "Backups"})
         dir.mkdir(QString::fromLatin1(sub));
+    // The templates that come with the program go with every new file (a template already there stays).
+    qm::CopyShippedTemplates(dir.absoluteFilePath(QStringLiteral("Templates")));
     return true;
 }
 

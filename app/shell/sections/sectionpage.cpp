@@ -210,6 +210,9 @@ bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& key
     // An open drop-down list takes its own keys: Return chooses the item there.
     if (qm::KeyForOpenList(watched))
         return false;
+    // A button that has the focus (reached by Tab) presses itself on Return.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<vbuFlatTextButton*>(watched))
+        return false;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -377,6 +380,18 @@ NavBarForm::NavBarForm(const QString& key, QWidget* parent)
     setPalette(pal);
 }
 
+void NavBarForm::followLink(int action, int view)
+{
+    try {
+        if (action >= 0)
+            lblSideBarActions_Click(action);
+        else
+            lblSideBarViewActions_Click(view);
+    } catch (const qm::QmError& e) {
+        LogError(e.number(), objectName() + QStringLiteral(": side-bar link failed: ") + e.description());
+    }
+}
+
 QLabel* NavBarForm::AddActionLink(const QString& caption)
 {
     return addLink(m_actions, caption, "lblSideBarActions");
@@ -393,6 +408,8 @@ QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const
     label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(links.size()));
     label->setCursor(Qt::PointingHandCursor);
     label->setAttribute(Qt::WA_Hover);
+    // A Tab stop: it lights up while it has the focus, and Return or Space follows it.
+    label->setFocusPolicy(Qt::TabFocus);
     label->installEventFilter(this);
     links.append(label);
     SetLinkEnabled(label, 1);
@@ -590,16 +607,24 @@ bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::HoverLeave:
         HoverSideBarLinks(this, QPoint(-1, -1));
         break;
+    case QEvent::FocusIn:
+        HoverSideBarLinks(this, label->geometry().center());
+        break;
+    case QEvent::FocusOut:
+        HoverSideBarLinks(this);
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool follow = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!follow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            break;
+        if (label->isEnabled())
+            followLink(action, view);
+        return true;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->isEnabled()) {
-            try {
-                if (action >= 0)
-                    lblSideBarActions_Click(action);
-                else
-                    lblSideBarViewActions_Click(view);
-            } catch (const qm::QmError& e) {
-                LogError(e.number(), objectName() + QStringLiteral(": side-bar link failed: ") + e.description());
-            }
+            followLink(action, view);
             return true;
         }
         break;

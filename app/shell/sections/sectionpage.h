@@ -217,6 +217,8 @@ protected:
 
 private:
     QLabel* addLink(QList<QLabel*>& links, const QString& caption, const char* arrayName);
+    // Follows action link `action` (or, when it is -1, view link `view`), as a click on it does.
+    void followLink(int action, int view);
 
     QString m_key;
     QList<QLabel*> m_actions;

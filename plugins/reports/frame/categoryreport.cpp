@@ -219,8 +219,8 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     connect(m_scope, &ReportScope::rebuildRequested, this, &CategoryReportControl::requestRebuild);
     for (QCheckBox* box : {m_income, m_expense, m_taxOnly, m_hideUnused})
         connect(box, &QCheckBox::clicked, this, &CategoryReportControl::requestRebuild);
-    connect(m_from, &QDateTimeEdit::dateTimeChanged, this, &CategoryReportControl::requestRebuild);
-    connect(m_to, &QDateTimeEdit::dateTimeChanged, this, &CategoryReportControl::requestRebuild);
+    qm::OnDateTaken(m_from, this, [this] { requestRebuild(); });
+    qm::OnDateTaken(m_to, this, [this] { requestRebuild(); });
     connect(m_dateRange, &QComboBox::activated, this, &CategoryReportControl::presetChosen);
     connect(m_refresh, &QMHLTxt::Click, this, &CategoryReportControl::requestRebuild);
     connect(m_print, &QMHLTxt::Click, this, [this] { PrintControl(); });

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "controls/namedlabel.h"
 #include "controls/vbutranstextbox.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
@@ -11,6 +12,7 @@
 #include "printing/cprintlistview.h"
 #include "visual.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -344,6 +346,24 @@ int ReportControl::PrintControl()
     qm::MessageOK(QStringLiteral("A problem has occurred"),
                   QStringLiteral("The report could not be printed. The details are: ") + description);
     return static_cast<int>(number);
+}
+
+void ReportControl::MakeCaptionRow(const QStringList& captions)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    QFont bold = font();
+    bold.setBold(true);
+    for (int i = 0; i < captions.size(); ++i) {
+        QLabel* caption = qm::NamedLabel(TopArea(), QStringLiteral("lblCaption"), captions[i]);
+        caption->setProperty("Index", i);
+        caption->setFont(bold);
+        if (lvwReport() && i < lvwReport()->header()->count())
+            caption->setMinimumWidth(lvwReport()->header()->sectionSize(i));
+        row->addWidget(caption);
+    }
+    row->addStretch(1);
+    Top()->addLayout(row);
 }
 
 void ReportControl::LayoutReport()

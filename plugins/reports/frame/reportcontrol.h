@@ -182,6 +182,9 @@ protected:
     vbuTransTextBox* MakePrintLink(QWidget* parent, vbuTransTextBox* link = nullptr);
     // lvwReport with its columns (header keys), the "Working..." label under it and the (empty) image list.
     QTreeView* MakeReportList(std::initializer_list<ReportColumn> columns);
+    // The row of bold captions above the list (the array lblCaption), one per column of lvwReport, each as
+    // wide as its column; added to Top(). Call after MakeReportList.
+    void MakeCaptionRow(const QStringList& captions);
 
     // ---- Context for the report's work
     // The data-access object; error 91 when the host gave none.

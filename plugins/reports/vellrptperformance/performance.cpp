@@ -143,8 +143,8 @@ Performance::Performance(QWidget* parent)
     ApplyDateRange(m_dateRange->currentText());
 
     connect(m_refresh, &vbuFlatTextButton::Click, this, [this] { Display(); });
-    connect(m_from, &QDateTimeEdit::editingFinished, this, [this] { Display(); });
-    connect(m_to, &QDateTimeEdit::editingFinished, this, [this] { Display(); });
+    qm::OnDateTaken(m_from, this, [this] { Display(); });
+    qm::OnDateTaken(m_to, this, [this] { Display(); });
     connect(m_assets, &QComboBox::activated, this, [this] { Display(); });
     connect(m_dateRange, &QComboBox::activated, this, &Performance::DateRangeChosen);
     connect(lvwReport(), &QTreeView::doubleClicked, this, &Performance::NavigateToSelectedRow);

@@ -354,12 +354,16 @@ void usrTen::Refresh(clsADOAccess& db, clsExchangeRates* ExRate, int defCurrency
     auto yearly = [&](const Agreement& a) {
         return FormatReportMoney(ExRate, ConvertAmount(ExRate, a.YearlyRent(), cur, defCurrency), defCurrency, 0);
     };
-    if (!t.current) {
+    // A property added in the register gets an active agreement from the day it is added, named tenant or
+    // not: one that names no tenant stands for a vacant property.
+    if (!t.current || t.current->tenant.isEmpty())
         m_tenant->setText(QStringLiteral("Current Tenant: <Vacant>"));
-    } else {
+    else
+        m_tenant->setText(QStringLiteral("Current Tenant: ") + t.current->tenant + QStringLiteral(" (") +
+                          (t.current->homePhone.isEmpty() ? QStringLiteral("no phone number") : t.current->homePhone) +
+                          QLatin1Char(')'));
+    if (t.current) {
         const Agreement& a = *t.current;
-        m_tenant->setText(QStringLiteral("Current Tenant: ") + a.tenant + QStringLiteral(" (") +
-                          (a.homePhone.isEmpty() ? QStringLiteral("no phone number") : a.homePhone) + QLatin1Char(')'));
         m_start->setText(QStringLiteral("Current agreement start: ") + shortDate(a.start));
         m_expires->setText(QStringLiteral("Current agreement expires ") + shortDate(a.end));
         m_income->setText(QStringLiteral("Yearly income: ") + yearly(a) + QStringLiteral(" per annum"));
