@@ -173,8 +173,7 @@ TEST_F(ListRoutines, ColumnWidthsAreFractionsOfTheViewAndTheHeaderCanBeFlat)
     // Rows enough for the vertical scroll bar change nothing, and no horizontal scroll bar comes of it.
     for (int i = 0; i < 40; ++i)
         view.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Row %1").arg(i)}));
-    QApplication::processEvents();
-    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    ASSERT_TRUE(qm::test::waitFor([&view] { return view.verticalScrollBar()->isVisible(); }, 2000));
     SetColumnWidths(&view, {0.5, 0.25, 0.25}, true);
     EXPECT_EQ(view.header()->sectionSize(0), qRound(0.5 * width));
     QApplication::processEvents();
@@ -185,6 +184,7 @@ TEST_F(ListRoutines, ColumnWidthsKeepRoomForTheHeadings)
 {
     QTreeWidget view;
     view.setHeaderLabels({QStringLiteral("Paid"), QStringLiteral("A heading far wider than its share"), QStringLiteral("Amount")});
+    view.header()->setStretchLastSection(false);
     view.resize(400, 200);
     view.show();
     SetColumnWidths(&view, {0.05, 0.05, 0.9}, false);
