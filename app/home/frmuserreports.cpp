@@ -339,10 +339,14 @@ double frmUserReports::innerHeightTwips() const
 void frmUserReports::fitReportControl()
 {
     // The page's width; the plug-in keeps its own height (and tells it through Resize, which sets the scroll
-    // range), but is never shorter than the page, so a list sized to the control's height uses the room a
-    // taller window gives instead of scrolling inside itself above an empty page.
-    if (m_ctl)
-        m_ctl->resize(std::max(0, width() - m_scroll->width()), std::max(m_ctl->height(), height()));
+    // range), but one whose list is sized to its height is never shorter than the page, so that list uses the
+    // room a taller window gives instead of scrolling inside itself above an empty page.
+    if (!m_ctl)
+        return;
+    // Only a report whose list is sized to it grows (a report that sizes itself, the property summary, keeps
+    // its own height).
+    const bool sizesItsList = m_ctl->findChild<QWidget*>(QStringLiteral("lvwReport"), Qt::FindDirectChildrenOnly);
+    m_ctl->resize(std::max(0, width() - m_scroll->width()), sizesItsList ? std::max(m_ctl->height(), height()) : m_ctl->height());
 }
 
 void frmUserReports::wheelEvent(QWheelEvent* event)

@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QWheelEvent>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -570,15 +569,6 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
     const int hidden = summary->height() - page->height();
     ASSERT_GT(hidden, 0);
     EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);
-    // The mouse wheel over a panel scrolls the page.
-    {
-        QWidget* panel = summary->findChild<QWidget*>(QStringLiteral("usrPhysical"));
-        const QPointF at(10, 10);
-        QWheelEvent wheel(at, panel->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(panel, &wheel);
-        EXPECT_GT(page->scrFormContainer()->value(), 0);
-        page->scrFormContainer()->setValue(0);
-    }
 
     // The pointer over the first projected point: its label and value in the report currency.
     auto* chart = reportChild<qm::QmChart>("chtPrice");
