@@ -475,21 +475,16 @@ void frmInvoices::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void frmInvoices::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    setColumnWidths();
-}
-
 void frmInvoices::setColumnWidths()
 {
-    const int width = lstInvoice->viewport()->width();
-    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
-        lstInvoice->setColumnWidth(c, std::max(24, static_cast<int>(m_widths[static_cast<size_t>(c)] * width)));
+    // From the list's own width, less its scroll bar's room, and each heading whole.
+    SetColumnWidths(lstInvoice, QList<double>(m_widths.begin(), m_widths.end()), false);
 }
 
 bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstInvoice && event->type() == QEvent::Resize)
+        setColumnWidths();
     if (watched == lstInvoice && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -518,9 +513,9 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmInvoices::failed(const QString& text, const QString& title)
+void frmInvoices::failed(const QString& text, const QString& title, const QString& logText)
 {
-    LogCurrentError(text);
+    LogCurrentError(logText.isEmpty() ? text : logText);
     qm::MessageOK(title, text);
 }
 
@@ -686,7 +681,9 @@ int frmInvoices::DeleteInvoice(int InvoiceID)
     try {
         DeleteInvoiceRow(*m_db, id);
     } catch (const qm::QmError&) {
-        failed(QStringLiteral("Failed to update database in form frmInvoices"));
+        // The box says the update failed; the log names the window the problem occurred in.
+        failed(QStringLiteral("Failed to update database in form frmInvoices"), QStringLiteral("A problem has occurred"),
+               QStringLiteral("A problem occurred in form frmInvoices"));
         return 1;
     }
     m_dataDirty = true;

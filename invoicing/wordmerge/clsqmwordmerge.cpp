@@ -133,8 +133,9 @@ int clsQMWordMerge::OpenWordDoc(clsADOAccess* db, QObject* ExRate, int ContactID
 
         if (!qm::OpenDocumentFile(document)) {
             LogError(kWordProcessorNotStarted, QStringLiteral("No program opened the letter ") + document);
-            showFailure(QStringLiteral("Cannot start word processor"),
-                        QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."));
+            qm::SayDocumentSaved(QStringLiteral("Cannot start word processor"),
+                                 QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."),
+                                 QStringLiteral("letter"), document);
             return kWordProcessorNotStarted;
         }
         return 0;

@@ -369,6 +369,9 @@ TEST_F(InvoiceWindowTest, DeletingAsksAndAFailedDeleteKeepsTheRow)
         clickOn(child<vbuFlatTextButton>(f, "cmdDelete"));
         EXPECT_TRUE(asked.contains(QStringLiteral("frmMessageOK|A problem has occurred|Failed to update database in form frmInvoices")))
             << asked.join('\n').toStdString();
+        ASSERT_FALSE(errorLogLines().isEmpty());
+        EXPECT_TRUE(errorLogLines().last().contains(QStringLiteral("A problem occurred in form frmInvoices")))
+            << errorLogLines().last().toStdString();
         EXPECT_GE(rowOf(f, 902), 0);
         answers = {6};
         EXPECT_EQ(f->DeleteInvoice(), 1);

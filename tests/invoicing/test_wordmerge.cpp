@@ -299,8 +299,11 @@ TEST_F(WordMergeTest, FailuresAreToldAndLeaveNoDocument)
     });
     EXPECT_EQ(merge(tpl), clsQMWordMerge::kWordProcessorNotStarted);
     EXPECT_EQ(dialogs->last().title, QStringLiteral("Cannot start word processor"));
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."));
-    EXPECT_EQ(documents().size(), 1);
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."
+                                                   "\n\nThe letter was saved as ") + documentsFolder() + QLatin1Char('/') +
+                                              documents().first());
+    EXPECT_EQ(dialogs->last().buttons, (QStringList{QStringLiteral("Open Folder"), QStringLiteral("OK")}));
     EXPECT_GE(errorLogLines().size(), 4);
 }
 

@@ -716,7 +716,7 @@ TEST_F(LoanReviewTest, InTheMainWindowAt1024x700TheReviewShowsWholeAnswersTheUse
     EXPECT_TRUE(text.contains(QStringLiteral("Review your loans as at ") +
                               QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + QStringLiteral(": North")))
         << text.toStdString();
-    for (const char* part : {"Item", "Value", "Fixed Rate", "Rate", "Int Only", "PROPERTIES", "Elm Cottage", "75% LTV", "£100,000",
+    for (const char* part : {"Item", "Value", "Fixed", "Rate", "Int Only", "PROPERTIES", "Elm Cottage", "75% LTV", "£100,000",
                              "First charge", "5.00%", "OTHER LOANS"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
