@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace qm::test;
 
@@ -48,4 +49,38 @@ TEST_F(FileNamesTest, PlainNamePartsDropSlashesAndControlCharacters)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::PlainFileNamePart(QString::fromUtf8(c.text)), QString::fromUtf8(c.plain)) << c.text;
+}
+
+// Names past the file system's 255 bytes: cut before the extension (never inside a character), with room for
+// the number; texts cut to a number of bytes lose no half character and no trailing blank or dot.
+TEST_F(FileNamesTest, ANameTooLongIsCutBeforeItsExtensionAndItsNumber)
+{
+    const QString dir = path(QStringLiteral("long"));
+    QDir().mkpath(dir);
+    const QString base = QString(300, QChar(0x00E9)); // 600 bytes
+    const QString first = qm::FreeFileName(dir, base + QStringLiteral(".docx"));
+    const QString name = QFileInfo(first).fileName();
+    EXPECT_LE(name.toUtf8().size(), qm::kMaxFileNameBytes);
+    EXPECT_TRUE(name.endsWith(QStringLiteral(".docx")));
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << "the file system takes the name";
+    f.close();
+    const QString second = QFileInfo(qm::FreeFileName(dir, base + QStringLiteral(".docx"))).fileName();
+    EXPECT_LE(second.toUtf8().size(), qm::kMaxFileNameBytes);
+    EXPECT_TRUE(second.endsWith(QStringLiteral(" (2).docx"))) << second.toStdString();
+
+    const struct {
+        QString text;
+        int bytes;
+        QString cut;
+    } cases[] = {
+        {QStringLiteral("Letter"), 10, QStringLiteral("Letter")},
+        {QStringLiteral("Letter"), 3, QStringLiteral("Let")},
+        {QStringLiteral("ab") + QChar(0x00E9), 3, QStringLiteral("ab")},
+        {QStringLiteral("a") + QStringLiteral("\U0001F600"), 4, QStringLiteral("a")},
+        {QStringLiteral("a") + QStringLiteral("\U0001F600"), 5, QStringLiteral("a\U0001F600")},
+        {QStringLiteral("Flat 2. North"), 8, QStringLiteral("Flat 2")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::CutToBytes(c.text, c.bytes), c.cut) << c.text.toStdString() << " " << c.bytes;
 }
