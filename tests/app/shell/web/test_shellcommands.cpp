@@ -5,6 +5,7 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "qmglobal.h"
+#include "registry.h"
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
@@ -191,6 +192,9 @@ TEST_F(ShellCommandsTest, BrokenContactFileFailsWithItsDescription)
 
 TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
 {
+    // An installation that names its web service.
+    ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral("https://svc.example"), REG_SZ), 0);
     gOnlineUsername = QStringLiteral("me&you");
     gOnlinePassword = QStringLiteral("p#+");
     OpenMemberArea(*window, QString());
