@@ -242,6 +242,8 @@ frmSendSMS::frmSendSMS(QWidget* parent)
     m_message = new QPlainTextEdit(this);
     m_message->setObjectName(QStringLiteral("txtMessage"));
     m_message->installEventFilter(this);
+    // Tab leaves the message for the next box; Ctrl+Tab types a tab into it.
+    m_message->setTabChangesFocus(true);
     v->addWidget(m_message, 1);
     m_addToJournal = new QCheckBox(QStringLiteral("Add this event to my journal"), this);
     m_addToJournal->setObjectName(QStringLiteral("chkAddEventToJournal"));
@@ -346,6 +348,10 @@ bool frmSendSMS::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true; // a text message holds no typed line break
+        if (key == Qt::Key_Tab && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+            m_message->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QCryptographicHash>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -219,6 +220,12 @@ struct LocalHttpServer::Impl {
     std::unique_ptr<QTcpServer> server;
     QList<Request> requests;
 };
+
+QByteArray LocalHttpServer::testCertificateKeyHash()
+{
+    const QSslCertificate certificate{QByteArray(kTestCertificate)};
+    return QCryptographicHash::hash(certificate.publicKey().toDer(), QCryptographicHash::Sha256).toBase64();
+}
 
 void LocalHttpServer::trustTestCertificate()
 {

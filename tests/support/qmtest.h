@@ -94,6 +94,8 @@ public:
     QList<Request> requests() const;
     // Adds the Tls mode's certificate to the default TLS configuration's authorities.
     static void trustTestCertificate();
+    // The base64 SHA-256 of the Tls mode's certificate's public key (what a browser engine is told to trust).
+    static QByteArray testCertificateKeyHash();
 
 private:
     struct Impl;

@@ -15,6 +15,11 @@ using qm::WebServiceBaseAddress;
 // empty when neither is set (not set up).
 QString MemberAreaBaseAddress();
 
+// Why the member area cannot be opened, as said to the user, before any request: no address is set (neither
+// store value above names one), or the address is not https (the account's password goes over https only).
+// Empty when it can be opened.
+QString MemberAreaProblem();
+
 // The member-area address of `target` with the given account (both percent-encoded, the target too).
 QString MemberAreaAddress(const QString& target, const QString& username, const QString& password);
 // The member-area address of `target` with an empty account.

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -172,8 +173,13 @@ QTreeView* ReportControl::MakeReportList(std::initializer_list<ReportColumn> col
     QFont bold = font();
     bold.setBold(true);
     header->setFont(bold);
-    for (int i = 0; i < m_rows->ColumnCount(); ++i)
-        header->resizeSection(i, qm::twipsToPixelsX(m_rows->ColumnWidthTwips(i)));
+    // Each column its design width, or the room its (bold) heading needs where the desktop's fonts need more.
+    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    for (int i = 0; i < m_rows->ColumnCount(); ++i) {
+        const QString heading = m_rows->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        const int need = heading.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(heading) + headingMargin;
+        header->resizeSection(i, std::max(qm::twipsToPixelsX(m_rows->ColumnWidthTwips(i)), need));
+    }
     m_list->setFixedHeight(qm::twipsToPixelsY(m_listHeightTwips));
     return m_list;
 }
@@ -253,6 +259,14 @@ void ReportControl::fitListHeight(double bottomLimitTwips, bool fromZero)
         m_listHeightTwips = 0;
     m_rows->Publish();
     const int rows = m_rows->Count();
+    // A row whose only text is in its first column (a heading over a group of rows) runs across the list
+    // instead of being cut at its column's edge.
+    for (int r = 0; r < rows; ++r) {
+        bool alone = true;
+        for (int c = 1; c < m_rows->ColumnCount() && alone; ++c)
+            alone = m_rows->Text(r, m_rows->ColumnKey(c)).trimmed().isEmpty();
+        m_list->setFirstColumnSpanned(r, QModelIndex(), alone);
+    }
     int rowPixels = rows > 0 ? m_list->sizeHintForRow(0) : 0;
     if (rowPixels <= 0)
         rowPixels = m_list->fontMetrics().height() + 4;
@@ -422,7 +436,7 @@ void ReportControl::showEvent(QShowEvent* event)
     LayoutReport();
     if (!event->spontaneous() && m_filterLoading == FilterLoading::EveryShow)
         loadFiltersOnShow();
-    if (!event->spontaneous())
+    if (!event->spontaneous() && m_resizeOnShow)
         emit Resize(static_cast<int>(std::lround(qm::pixelsToTwipsX(width()))),
                     QString::number(std::lround(qm::pixelsToTwipsY(height()))));
 }

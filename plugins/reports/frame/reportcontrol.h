@@ -165,6 +165,9 @@ protected:
     virtual void LayoutReport();
 
     void SetFilterLoading(FilterLoading when) { m_filterLoading = when; }
+    // Whether showing the control raises Resize with its own size (every report but one does; a report that
+    // raises Resize only from Display, with its list's size, turns it off).
+    void SetResizeOnShow(bool raise) { m_resizeOnShow = raise; }
     // The counter AddTitleRow numbers spacer rows with, for the list form of AddTitleRow on lvwReport.
     long& BlankRowCounter() { return m_blankRows; }
 
@@ -210,6 +213,7 @@ private:
     bool m_firstShow = true;
     bool m_loading = false;
     FilterLoading m_filterLoading = FilterLoading::AtFirstDisplay;
+    bool m_resizeOnShow = true;
     long m_blankRows = 0;
     double m_listHeightTwips = 500;
 

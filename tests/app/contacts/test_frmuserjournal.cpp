@@ -132,7 +132,7 @@ TEST_F(JournalTest, ATypedUnknownCategoryIsAddedOnYesAndEmptiedOnNo)
         dialogs->push(answer);
         journal->cmbInputCategory_Validate();
         EXPECT_EQ(dialogs->last().title, QStringLiteral("New category?"));
-        EXPECT_EQ(dialogs->last().text, QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+        EXPECT_EQ(dialogs->last().text, QStringLiteral("You have used a previously unknown category for this journal entry.\r\n\r\n"
                                                        "Add this category to the database for future use (it will be available in "
                                                        "dropdown list)?"));
         EXPECT_EQ(category->currentText(), answer == 6 ? QStringLiteral("Boiler") : QString());
