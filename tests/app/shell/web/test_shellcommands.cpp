@@ -190,9 +190,6 @@ TEST_F(ShellCommandsTest, BrokenContactFileFailsWithItsDescription)
 
 TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
 {
-    // An installation that names its web service.
-    ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
-    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral("https://svc.example"), REG_SZ), 0);
     gOnlineUsername = QStringLiteral("me&you");
     gOnlinePassword = QStringLiteral("p#+");
     // Not set up: said before anything is asked or sent.
