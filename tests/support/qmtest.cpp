@@ -27,7 +27,8 @@ namespace qm::test {
 
 QString testDataDir()
 {
-    return QStringLiteral(QM_TESTDATA_DIR);
+    const QString chosen = qEnvironmentVariable("QM_TESTDATA_DIR");
+    return chosen.isEmpty() ? QStringLiteral(QM_TESTDATA_DIR) : chosen;
 }
 
 QString missingTestData(const QString& sub)
@@ -36,7 +37,7 @@ QString missingTestData(const QString& sub)
     if (QFileInfo(folder).isDir())
         return QString();
     return QStringLiteral("skipped: the test data folder %1 is missing (it lies beside the repository as "
-                          "../shared/testdata, or where QM_TESTDATA_DIR names it at configure)")
+                          "../shared/testdata, or where QM_TESTDATA_DIR names it at configure or when the tests run)")
         .arg(folder);
 }
 

@@ -13,7 +13,8 @@
 namespace qm::test {
 
 // The files made by other programs that some tests read: ../shared/testdata beside the repository (the
-// configure value QM_TESTDATA_DIR). A fresh clone has no such folder; the tests that need it skip then.
+// configure value QM_TESTDATA_DIR; the variable QM_TESTDATA_DIR overrides it when the tests run). A fresh
+// clone has no such folder; the tests that need it skip then.
 QString testDataDir();
 // Empty when the folder `sub` of the test data is there; else why a test that needs it cannot run.
 QString missingTestData(const QString& sub);

@@ -12,7 +12,7 @@
 #include "printing/cprintlistview.h"
 #include "visual.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -348,22 +348,44 @@ int ReportControl::PrintControl()
     return static_cast<int>(number);
 }
 
+namespace {
+const QString kCaptionRow = QStringLiteral("fraCaptions");
+
+// Puts each caption of the row over its column: at the column's left edge and as wide as it (wider when its
+// text needs it), wherever the columns now lie.
+void placeCaptionRow(QWidget* control, QTreeView* list)
+{
+    auto* row = control->findChild<QWidget*>(kCaptionRow);
+    if (!row || !list)
+        return;
+    const QHeaderView* header = list->header();
+    for (QLabel* caption : row->findChildren<QLabel*>(QStringLiteral("lblCaption"), Qt::FindDirectChildrenOnly)) {
+        const int i = caption->property("Index").toInt();
+        if (i < 0 || i >= header->count())
+            continue;
+        const QPoint left = row->mapFrom(control, list->viewport()->mapTo(control, QPoint(header->sectionViewportPosition(i), 0)));
+        caption->setGeometry(left.x(), 0, std::max(header->sectionSize(i), caption->sizeHint().width()), row->height());
+    }
+}
+} // namespace
+
 void ReportControl::MakeCaptionRow(const QStringList& captions)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    auto* row = new QWidget(TopArea());
+    row->setObjectName(kCaptionRow);
     QFont bold = font();
     bold.setBold(true);
+    int height = 0;
     for (int i = 0; i < captions.size(); ++i) {
-        QLabel* caption = qm::NamedLabel(TopArea(), QStringLiteral("lblCaption"), captions[i]);
+        QLabel* caption = qm::NamedLabel(row, QStringLiteral("lblCaption"), captions[i]);
         caption->setProperty("Index", i);
         caption->setFont(bold);
-        if (lvwReport() && i < lvwReport()->header()->count())
-            caption->setMinimumWidth(lvwReport()->header()->sectionSize(i));
-        row->addWidget(caption);
+        height = std::max(height, caption->sizeHint().height());
     }
-    row->addStretch(1);
-    Top()->addLayout(row);
+    row->setFixedHeight(height);
+    Top()->addWidget(row);
+    if (QTreeView* list = lvwReport())
+        connect(list->header(), &QHeaderView::sectionResized, this, [this, list] { placeCaptionRow(this, list); });
 }
 
 void ReportControl::LayoutReport()
@@ -380,6 +402,7 @@ void ReportControl::LayoutReport()
     }
     const int listTop = kMargin + topHeight + kListGap;
     m_list->setGeometry(kMargin, listTop, inner, m_list->height());
+    placeCaptionRow(this, m_list);
     if (m_working) {
         m_working->move(kMargin + 4, listTop + 4);
         m_working->adjustSize();

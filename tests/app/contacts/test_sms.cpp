@@ -461,6 +461,8 @@ TEST_F(SmsTest, EveryNamedControlOfBothFormsAndTheGuidesLinks)
     EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmOptions"));
     EXPECT_EQ(dialogs->last().extra.value(QStringLiteral("tab")).toInt(), 5);
 
+    // The guide's links lead to the member area of the installation's web service.
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral("https://svc.example"), REG_SZ), 0);
     frmSMSSetupHelper guide;
     EXPECT_EQ(guide.windowTitle(), QStringLiteral("Configure your SMS text service"));
     for (const char* name : {"lblPageTitle", "Label1", "lblRegister", "cmdRegister", "cmdCostInfo", "imgOnlineCommunity", "Label3", "Label4", "cmdOK",

@@ -10,6 +10,8 @@
 #include "visual.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
+#include <QDir>
 
 using namespace qm::test;
 
@@ -126,4 +128,22 @@ TEST(TextFile, LineReaderReadsLineByLine)
     EXPECT_EQ(raw.size(), 101);
     EXPECT_FALSE(cut.nextRaw(raw));
     EXPECT_EQ(qm::visibleText(QStringLiteral("a\tb\x01")), QStringLiteral("a\\tb\\x01"));
+}
+
+TEST(TestDataFolder, AMissingFolderIsNamedInTheSkipMessage)
+{
+    // What a fresh clone's tests say when the files of other programs are not beside the repository.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray saved = qgetenv("QM_TESTDATA_DIR");
+    qputenv("QM_TESTDATA_DIR", data.path().toLocal8Bit());
+    const QString said = qm::test::missingTestData(QStringLiteral("realworld/qif"));
+    EXPECT_TRUE(said.startsWith(QStringLiteral("skipped: the test data folder ") + data.path() + QStringLiteral("/realworld/qif is missing")))
+        << said.toStdString();
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("realworld/qif")));
+    EXPECT_EQ(qm::test::missingTestData(QStringLiteral("realworld/qif")), QString());
+    if (saved.isEmpty())
+        qunsetenv("QM_TESTDATA_DIR");
+    else
+        qputenv("QM_TESTDATA_DIR", saved);
 }
