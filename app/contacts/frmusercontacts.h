@@ -93,6 +93,8 @@ public:
     void cmdContactAction_Click(int Index);
     // The side bar's "Add new contact".
     void StartNewContact();
+    // The post code and county captions of the chosen country.
+    void showAddressCaptions();
     void Form_Resize();
 
     // State the tests and the side bar read.
@@ -121,6 +123,8 @@ private:
     void buildActionPanel(QWidget* parent);
 
     bool WriteContactRecord(clsADOAccess& db);
+    // False, after saying so, when the bank name is longer than the data file's column keeps.
+    bool bankNameFits();
     int selectedTypeFilter() const;
     QHash<int, QString> typeNames() const;
     void pressButton(const QList<QAbstractButton*>& buttons, int button);

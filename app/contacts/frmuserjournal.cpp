@@ -517,7 +517,7 @@ void frmUserJournal::cmbInputCategory_Validate()
 {
     qm::shell::AcceptTypedListEntry(
         m_category,
-        QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
+        QStringLiteral("You have used a previously unknown category for this journal entry.\r\n\r\n"
                        "Add this category to the database for future use (it will be available in dropdown list)?"),
         QStringLiteral("New category?"), [this](const QString& typed) { return db() ? AddJournalCategory(*db(), typed) : 0; },
         QStringLiteral("A problem occurred in category_validate in form ") + kPageName);
@@ -595,6 +595,9 @@ void frmUserJournal::resizeEvent(QResizeEvent* event)
 
 bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, kColumnFractions, true);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_list && key->key() == Qt::Key_Delete) {
@@ -618,7 +621,7 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 
 void frmUserJournal::CheckActiveSMSStatus()
 {
-    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+    if (!qm::contacts::SmsServiceSetUp() || !qm::contacts::EnsureSmsAccount(frmMain::instance()))
         return;
     frmBusy busy(frmMain::instance());
     busy.Display();

@@ -20,6 +20,9 @@ public:
     Q_INVOKABLE void Form_Activate();
     // A click on the node with that key (what the tree's click runs).
     Q_INVOKABLE void ClickNode(const QString& key);
+    // Marks the node of the report on show (however it was opened) as the tree's current, chosen node; a key
+    // the tree does not list leaves no node chosen.
+    Q_INVOKABLE void MarkReport(const QString& key);
 
     QTreeView* tvwReportBrowser() const { return m_tree; }
     QStandardItemModel* Model() const { return m_model; }
@@ -29,6 +32,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Return, Enter or Space on a report of the tree opens it, as a click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();

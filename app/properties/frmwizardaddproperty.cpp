@@ -335,19 +335,34 @@ void frmWizardAddProperty::buildSteps()
     UpdateTotals();
 }
 
+struct frmWizardAddProperty::Lookup {
+    QComboBox* combo;
+    const char* sql;
+    const char* text;
+    const char* id;
+    int selected;
+};
+
 void frmWizardAddProperty::loadDropdowns()
 {
     clsADOAccess* db = gDBAccess;
     if (!db)
         return;
-    struct Lookup {
-        QComboBox* combo;
-        const char* sql;
-        const char* text;
-        const char* id;
-        int selected;
-    };
-    const Lookup lookups[] = {
+    for (const Lookup& l : lookups()) {
+        FillComboFromLUT(db, l.combo, QString::fromLatin1(l.sql), QString::fromLatin1(l.text), QString::fromLatin1(l.id));
+        l.combo->setCurrentIndex(FindComboItemData(l.combo, l.selected));
+    }
+}
+
+void frmWizardAddProperty::selectListDefaults()
+{
+    for (const Lookup& l : lookups())
+        l.combo->setCurrentIndex(FindComboItemData(l.combo, l.selected));
+}
+
+QList<frmWizardAddProperty::Lookup> frmWizardAddProperty::lookups() const
+{
+    return {
         {cmbInputPropertyType, "SELECT Value, Display FROM lutSelectionLookup WHERE Type=9 ORDER BY Display", "Display", "Value", 1},
         {cmbInputCurrency, "SELECT Value, Description FROM lutISOCurrency ORDER BY Description", "Description", "Value", gDefaultCurrency},
         {cmbInputCondition, "SELECT Value, Display FROM lutSelectionLookup WHERE Type=5 ORDER BY Value", "Display", "Value", 1},
@@ -357,10 +372,6 @@ void frmWizardAddProperty::loadDropdowns()
         {cmbInputLeaseType, "SELECT Value, Display FROM lutSelectionLookup WHERE Type=10 ORDER BY Value", "Display", "Value", 1},
         {cmbInputCountry, "SELECT Value, Display FROM lutISOCountry ORDER BY Display", "Display", "Value", gDefaultCountry},
     };
-    for (const Lookup& l : lookups) {
-        FillComboFromLUT(db, l.combo, QString::fromLatin1(l.sql), QString::fromLatin1(l.text), QString::fromLatin1(l.id));
-        l.combo->setCurrentIndex(FindComboItemData(l.combo, l.selected));
-    }
 }
 
 void frmWizardAddProperty::countryChosen()
@@ -584,12 +595,7 @@ bool frmWizardAddProperty::commitWizard()
 void frmWizardAddProperty::OnFinish()
 {
     if (optInputRepeat[2]->isChecked()) {
-        m_finished = false;
-        ClearNonFilterControls(this);
-        UpdateTotals();
-        SetEntryDefaults();
-        m_newId = 0;
-        ShowStep(0);
+        startNewRecord();
         return;
     }
     if (m_newId > 0) {
@@ -608,4 +614,23 @@ void frmWizardAddProperty::OnFinish()
         m_newId = 0;
     }
     close();
+}
+
+void frmWizardAddProperty::startNewRecord()
+{
+    m_finished = false;
+    ClearNonFilterControls(this);
+    selectListDefaults();
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->setChecked(false);
+    chkSkip_Click();
+    for (QLineEdit* box : txtIncome)
+        box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : txtCost)
+        box->setText(QStringLiteral("0"));
+    optInputAgreements[1]->setChecked(true);
+    UpdateTotals();
+    SetEntryDefaults();
+    m_newId = 0;
+    ShowStep(0);
 }

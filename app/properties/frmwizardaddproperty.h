@@ -5,6 +5,8 @@
 #pragma once
 #include "wizard/wizardframe.h"
 
+#include <QList>
+
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -46,7 +48,14 @@ protected:
 
 private:
     void buildSteps();
+    // The wizard's lists: their lookups and the entry each shows at first.
+    struct Lookup;
+    QList<Lookup> lookups() const;
     void loadDropdowns();
+    // Every list back on the entry it shows when the wizard opens.
+    void selectListDefaults();
+    // "Enter more records": the next holding starts from the wizard's opening state.
+    void startNewRecord();
     // The address captions of the chosen country: "State" and "ZIP code" for the United States, "Area" and
     // "Postcode" elsewhere (the localisation's while no country is chosen).
     void countryChosen();

@@ -256,8 +256,17 @@ void frmWizardGettingStarted::addDefaultOwner()
         TellOK(qm::kProductTitle, e.description());
         return;
     }
-    if (id > 0)
-        gDefaultOwnerID = id;
+    if (id <= 0)
+        return;
+    gDefaultOwnerID = id;
+    // The owner's contact keeps the name's two parts, for letters and the contact's own record; a contact
+    // that has them already keeps its own.
+    if (gDBAccess
+        && gDBAccess->RunCommand(QStringLiteral("UPDATE tblContacts SET FirstName=?, LastName=? WHERE ContactID=? AND "
+                                                "IFNULL(FirstName,'')='' AND IFNULL(LastName,'')=''"),
+                                 {txtInputFirstName->text().trimmed(), txtInputLastName->text().trimmed(), id})
+               != 0)
+        LogError(0, QStringLiteral("frmWizardGettingStarted: the default owner's first and last name could not be stored"));
 }
 
 bool frmWizardGettingStarted::checkRate()

@@ -329,7 +329,12 @@ void HelpContents(frmMain&)
 void OpenMakerWebSite(frmMain&)
 {
     const QString site = GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MakerWebSite")).trimmed();
-    OpenUrl(site.isEmpty() ? WebServiceBaseAddress() : site);
+    const QString address = site.isEmpty() ? WebServiceBaseAddress() : site;
+    if (address.isEmpty()) {
+        ShowServiceNotSetUp(QStringLiteral("The maker's web site"), QStringLiteral("MakerWebSite"));
+        return;
+    }
+    OpenUrl(address);
 }
 
 void InstallShellCommands()

@@ -16,7 +16,10 @@ QString MemberAreaBaseAddress()
 {
     const QString configured =
         GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MemberAreaBaseAddress")).trimmed();
-    return configured.isEmpty() ? WebServiceBaseAddress() + QStringLiteral("/red_members.php") : configured;
+    if (!configured.isEmpty())
+        return configured;
+    const QString base = WebServiceBaseAddress();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/red_members.php");
 }
 
 QString MemberAreaProblem()
@@ -72,13 +75,7 @@ bool OpenUrl(const QString& url)
         ClearCurrentError();
         return false;
     }
-    qm::DialogRequest request;
-    request.kind = QStringLiteral("open-url");
-    request.text = parsed.toString();
-    request.defaultAnswer = true;
-    if (qm::DialogSeam::intercept(request))
-        return true;
-    return qm::LaunchDesktopAddress(parsed);
+    return qm::OpenDesktopAddress(parsed);
 }
 
 } // namespace qm::shell

@@ -11,7 +11,8 @@ using qm::EncodeQueryValue;
 using qm::RedactedAddress;
 using qm::WebServiceBaseAddress;
 
-// The member-area page: the store value "MemberAreaBaseAddress", else the base address + "/red_members.php".
+// The member-area page: the store value "MemberAreaBaseAddress", else the base address + "/red_members.php";
+// empty when neither is set (not set up).
 QString MemberAreaBaseAddress();
 
 // Why the member area cannot be opened, as said to the user, before any request: no address is set (neither

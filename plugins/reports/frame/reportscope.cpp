@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace qm::reports {
@@ -188,6 +189,12 @@ ReportScope::ReportScope(QWidget* itemsParent, QWidget* ownerParent, QObject* pa
     connect(m_properties, &QComboBox::activated, this, chosen);
     connect(m_portfolio, &QComboBox::activated, this, chosen);
     connect(m_contacts, &QComboBox::activated, this, chosen);
+    // Enter on a name the list holds chooses its entry (activated); on any other name it runs the owner's
+    // check all the same, which says that the owner is unknown.
+    connect(m_contacts->lineEdit(), &QLineEdit::returnPressed, this, [this, chosen] {
+        if (m_contacts->findText(m_contacts->currentText(), Qt::MatchFixedString) < 0)
+            chosen();
+    });
     connect(m_contacts, &QComboBox::editTextChanged, this, [this, chosen](const QString& text) {
         if (!text.isEmpty() || m_loading)
             return;

@@ -77,7 +77,8 @@ public:
 
 signals:
     // The user changed the scope in a way that rebuilds the report: "Everything" chosen, an entry chosen in
-    // either list or the owner box, the owner text emptied (set back to "[Any]").
+    // either list or the owner box, Enter on an owner text the list does not hold, the owner text emptied
+    // (set back to "[Any]").
     void rebuildRequested();
 
 private:

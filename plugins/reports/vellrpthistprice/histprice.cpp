@@ -92,7 +92,7 @@ HistPrice::HistPrice(QWidget* parent)
     m_to->setObjectName(QStringLiteral("dtTo"));
     dates->addWidget(m_to);
     for (QDateTimeEdit* picker : {m_from, m_to})
-        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        qm::OnDateTaken(picker, this, [this] {
             if (!FilterEventsIgnored())
                 Display();
         });
@@ -205,8 +205,10 @@ void HistPrice::BuildReport()
         return;
     lblTitle()->setText(QStringLiteral("Price History for ") + list->currentText());
 
-    m_chart->SetRepaint(false);
+    // Hidden first, then held: a widget hidden while it does not repaint leaves its last picture on the
+    // screen, so the message beneath it would never show.
     m_chart->hide();
+    m_chart->SetRepaint(false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     clsADOAccess& db = Db();

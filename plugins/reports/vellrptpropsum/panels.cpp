@@ -137,7 +137,18 @@ void SummaryPanel::Relayout()
         const int y = qm::twipsToPixelsY(p.twips.top());
         if (p.autoSize) {
             p.widget->adjustSize();
-            p.widget->move(x, y);
+            // A label that sizes itself to a long text never runs into the next one on its line: that one moves
+            // along past it ("Property Type: Semi-detached house" before "Bedrooms").
+            int left = x;
+            for (const Placed& before : m_placed) {
+                if (before.widget == p.widget)
+                    break;
+                auto* label = qobject_cast<QLabel*>(before.widget);
+                if (before.autoSize && label && !label->text().isEmpty() && before.twips.top() == p.twips.top() &&
+                    before.twips.left() < p.twips.left())
+                    left = std::max(left, label->geometry().right() + 1 + qm::twipsToPixelsX(120));
+            }
+            p.widget->move(left, y);
             continue;
         }
         double w = p.twips.width();
@@ -343,12 +354,16 @@ void usrTen::Refresh(clsADOAccess& db, clsExchangeRates* ExRate, int defCurrency
     auto yearly = [&](const Agreement& a) {
         return FormatReportMoney(ExRate, ConvertAmount(ExRate, a.YearlyRent(), cur, defCurrency), defCurrency, 0);
     };
-    if (!t.current) {
+    // A property added in the register gets an active agreement from the day it is added, named tenant or
+    // not: one that names no tenant stands for a vacant property.
+    if (!t.current || t.current->tenant.isEmpty())
         m_tenant->setText(QStringLiteral("Current Tenant: <Vacant>"));
-    } else {
+    else
+        m_tenant->setText(QStringLiteral("Current Tenant: ") + t.current->tenant + QStringLiteral(" (") +
+                          (t.current->homePhone.isEmpty() ? QStringLiteral("no phone number") : t.current->homePhone) +
+                          QLatin1Char(')'));
+    if (t.current) {
         const Agreement& a = *t.current;
-        m_tenant->setText(QStringLiteral("Current Tenant: ") + a.tenant + QStringLiteral(" (") +
-                          (a.homePhone.isEmpty() ? QStringLiteral("no phone number") : a.homePhone) + QLatin1Char(')'));
         m_start->setText(QStringLiteral("Current agreement start: ") + shortDate(a.start));
         m_expires->setText(QStringLiteral("Current agreement expires ") + shortDate(a.end));
         m_income->setText(QStringLiteral("Yearly income: ") + yearly(a) + QStringLiteral(" per annum"));
@@ -401,7 +416,7 @@ usrFinance::usrFinance(QWidget* parent)
     : SummaryPanel(parent, QStringLiteral("usrFinance"), QStringLiteral("Financing This Property"), 1815)
 {
     m_count = AddLabel("lblNumberofLoans", QStringLiteral("Number of loans: "), 0, 600, true);
-    m_equity = AddLabel("lblEquity", QStringLiteral("Your equity in this property is: "), 4200, 600, true);
+    m_equity = AddLabel("lblEquity", QStringLiteral("Your equity in this property is: "), 3480, 600, true);
     m_list = AddList("lstLoans", m_rows,
                      {{QStringLiteral("NAME"), QStringLiteral("Loan Name"), 2600},
                       {QStringLiteral("LENDER"), QStringLiteral("Lender"), 2000},

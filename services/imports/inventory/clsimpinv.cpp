@@ -46,8 +46,11 @@ int clsImpInv::StartImport(clsADOAccess* db, int DefCurrency, int& rstNumImporte
     const QString file = qm::DialogSeam::openFileName(
         nullptr, QStringLiteral("Locate inventory text file"), QString(),
         QStringLiteral("%1 Files (*.txt *.csv)").arg(qm::kProductName));
-    if (file.isEmpty())
+    // No file chosen: nothing is written, and the caller says the import was cancelled.
+    if (file.isEmpty()) {
+        m_cancelled = true;
         return 0;
+    }
     return importFile(db, file, DefCurrency, rstNumImported, ErrDescription);
 }
 

@@ -25,7 +25,7 @@ public:
     // returned with the out values untouched and Cancelled() true).
     int importFile(clsADOAccess* db, const QString& fileName, int DefCurrency, const qm::ProgressCallback& progress,
                    int& rstNumImported, QString& ErrDescription);
-    // True when the user stopped the last import in its progress window.
+    // True when the user stopped the last import: no file chosen, or Cancel in its progress window.
     bool Cancelled() const { return m_cancelled; }
 
 private:

@@ -125,8 +125,7 @@ TEST_F(ShellCommandsTest, QifImportReportsItsOutcome)
 
 TEST_F(ShellCommandsTest, ContactAndInventoryImportsReportAndSignal)
 {
-    // No file chosen: the contact import says it was cancelled (never "Success ... 0 contacts") and changes
-    // nothing; the inventory import succeeds with nothing imported and still signals.
+    // No file chosen: both imports say they were cancelled (never "Success ... 0 items") and change nothing.
     dialogs->pushCancel();
     ImportContacts(*window);
     dialogs->pushCancel();
@@ -134,8 +133,7 @@ TEST_F(ShellCommandsTest, ContactAndInventoryImportsReportAndSignal)
     const QStringList m = messages();
     ASSERT_EQ(m.size(), 2);
     EXPECT_EQ(m[0], QStringLiteral("Import Contacts|The import was cancelled; no contacts were imported."));
-    EXPECT_EQ(m[1], QStringLiteral("Success|The import task completed successfully. A total of 0 inventory items were imported."));
-    EXPECT_TRUE(calls().contains(QStringLiteral("Inventory:Signal(0)")) || calls().contains(QStringLiteral("Inventory:Signal(1)")));
+    EXPECT_EQ(m[1], QStringLiteral("Import Inventory|The import was cancelled; no inventory items were imported."));
 }
 
 // The Cancel of the imports' progress window stops the run: nothing is kept and the message says so.
