@@ -1,5 +1,6 @@
 // The image browser's window (see frminput.h).
 #include "frminput.h"
+#include "controls/windowsize.h"
 
 #include "imagetreemodel.h"
 
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
@@ -97,11 +99,7 @@ frmInput::frmInput(QWidget* parent) : QWidget(parent, Qt::Window)
     layout()->activate();
     setMinimumSize(QSize(tx(kMinClientWidth), ty(kMinClientHeight)).expandedTo(layout()->totalMinimumSize()));
     resize(QSize(tx(10230), ty(8775)).expandedTo(minimumSize()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    qm::CentreOverMainWindow(this);
     applySizes();
 }
 
@@ -637,6 +635,18 @@ void frmInput::ChooseFile()
     imgThumbnail->setPixmap(picture);
     m_currentPath = QFileInfo(file).absoluteFilePath();
     m_fileChosen = true;
+}
+
+void frmInput::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (InputMode() != Mode::Browsing)
+            cmdCancel_Click();
+        else
+            cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool frmInput::eventFilter(QObject* watched, QEvent* event)

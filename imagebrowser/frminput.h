@@ -11,6 +11,7 @@
 #include "picturefile.h"
 
 class QComboBox;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc cancels an added or changed picture's input, else closes the window as "Close window" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

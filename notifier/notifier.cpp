@@ -4,9 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 
 #include "clock.h"
 #include "clsadoaccess.h"
@@ -168,7 +172,11 @@ void frmControlForm::mnuPopupShutdown_Click()
 
 // ---- Start-up and shut-down ----
 
-Notifier::Notifier(BackendFactory backend) : m_backend(std::move(backend)) {}
+Notifier::Notifier(BackendFactory backend, TrayCheck trayAvailable)
+    : m_backend(std::move(backend)),
+      m_trayAvailable(trayAvailable ? std::move(trayAvailable) : TrayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+{
+}
 
 Notifier::~Notifier()
 {
@@ -189,6 +197,28 @@ QString Notifier::dataFileFolder()
 QString Notifier::dataFileName()
 {
     return GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("DefaultDBName"));
+}
+
+bool Notifier::awaitNotificationArea()
+{
+    if (m_trayAvailable())
+        return true;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < m_trayWaitMs) {
+        QEventLoop pause;
+        const int step = static_cast<int>(std::min<qint64>(m_trayPollMs, std::max<qint64>(1, m_trayWaitMs - waited.elapsed())));
+        QTimer::singleShot(step, &pause, &QEventLoop::quit);
+        pause.exec();
+        if (m_trayAvailable())
+            return true;
+    }
+    const QString why = QStringLiteral("QMNotify! could not start: the desktop has no notification area (system tray) to show "
+                                       "its icon and its menu in, so it could not be reached or shut down. Reminders of "
+                                       "tasks still show in Quillmoor while it runs.");
+    LogError(0, QStringLiteral("QMNotify: no notification area on this desktop; the notifier ended."));
+    qm::DialogSeam::message(nullptr, QStringLiteral("Cannot start QMNotify!"), why, {QStringLiteral("OK")}, 0, 3);
+    return false;
 }
 
 bool Notifier::Start()
@@ -212,6 +242,11 @@ bool Notifier::Start()
                                                "location of: ") +
                                     folder + name,
                                 {QStringLiteral("OK")}, 0, 3);
+        m_instance.reset();
+        return false;
+    }
+    // An icon nobody can see is a notifier nobody can reach: no notification area, no notifier.
+    if (!awaitNotificationArea()) {
         m_instance.reset();
         return false;
     }

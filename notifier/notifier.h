@@ -70,14 +70,26 @@ private:
 class Notifier : public QObject {
     Q_OBJECT
 public:
-    // Tests hand a fake tray back end; the program uses the desktop's.
+    // Tests hand a fake tray back end and say whether the desktop has a notification area; the program uses
+    // the desktop's own.
     using BackendFactory = std::function<std::unique_ptr<TrayBackend>()>;
-    explicit Notifier(BackendFactory backend = {});
+    using TrayCheck = std::function<bool()>;
+    explicit Notifier(BackendFactory backend = {}, TrayCheck trayAvailable = {});
     ~Notifier() override;
 
     // The start-up checks and set-up. True when the notifier now runs (icon shown, timer polling); false when
-    // it ended (another instance, a missing data file, a cancelled file password).
+    // it ended (another instance, a missing data file, no notification area, a cancelled file password).
+    // Without a notification area it waits up to trayWaitMs() for one to appear (a desktop's panel may come
+    // up after the programs started with the session), looking every trayPollMs(); if none comes it says so
+    // once (a message and a log line) and ends, since its icon and menu would be out of reach.
     bool Start();
+    void setTrayWait(int totalMs, int pollMs)
+    {
+        m_trayWaitMs = totalMs;
+        m_trayPollMs = pollMs;
+    }
+    int trayWaitMs() const { return m_trayWaitMs; }
+    int trayPollMs() const { return m_trayPollMs; }
     // Closes every reminder window (tasks unchanged), removes the icon, releases the data file and the lock.
     void ShutDown();
 
@@ -94,7 +106,13 @@ signals:
     void Ended();
 
 private:
+    // True once the desktop has a notification area, waiting for one as Start says.
+    bool awaitNotificationArea();
+
     BackendFactory m_backend;
+    TrayCheck m_trayAvailable;
+    int m_trayWaitMs = 120000;
+    int m_trayPollMs = 2000;
     std::unique_ptr<qm::SingleInstance> m_instance;
     std::unique_ptr<clsADOAccess> m_db;
     ReminderList m_list;

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev libgl-dev
   libsqlcipher-dev libssl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-webengine-dev libqt6webenginewidgets6
   poppler-utils xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 // The shared frame of the valuation action dialogs (see autotaskdialog.h).
 #include "autotaskdialog.h"
+#include "controls/windowsize.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,12 +16,14 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
+#include "lists/controlroutines.h"
 #include "convert/conversions.h"
 #include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
@@ -146,8 +149,11 @@ void FlatButtonDialog::closeEvent(QCloseEvent* event)
 void FlatButtonDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Over the program's window, where the user is working.
+    qm::CentreOverMainWindow(this);
+    // The dialog opens with the focus in its first input.
+    if (!event->spontaneous())
+        FocusFirstInput(this);
 }
 
 void FlatButtonDialog::Display()

@@ -10,6 +10,7 @@
 #include "dialogs/messagedialogs.h"
 #include "factory.h"
 #include "frmrevaluebyregion.h"
+#include "network/webservice.h"
 #include "oledate.h"
 #include "regionreply.h"
 #include "regionrun.h"
@@ -57,6 +58,11 @@ int clsRevalByRegion::Start(QString& DefaultOnlineUsername, QString& DefaultOnli
         form.RefreshDropdowns();
         form.Display();
         if (form.UserCancel()) {
+            status = RunCancelled;
+        } else if (form.SourceIndex() == 0 && qm::WebServiceBaseAddress().isEmpty()) {
+            // Said before any request or progress box; typed figures need no service.
+            qm::ShowServiceNotSetUp(QStringLiteral("The download of regional figures"), qm::kWebServiceSetting,
+                                    QStringLiteral("Figures typed in this window (its other choice) need no service."));
             status = RunCancelled;
         } else {
             RegionReply figures;

@@ -15,6 +15,7 @@
 #include "options/frmoptions.h"
 #include "options/internationalnumber.h"
 #include "settings/appstate.h"
+#include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "splash/frmbusy.h"
 #include "support/modqmspecific.h"
@@ -83,6 +84,16 @@ bool interceptedByTest(QDialog* form, const QString& kind)
 }
 
 } // namespace
+
+bool SmsServiceSetUp()
+{
+    if (!gSMSProvider.trimmed().isEmpty())
+        return true;
+    qm::ShowServiceNotSetUp(QStringLiteral("Text messaging"), QStringLiteral("SMSProvider"),
+                            QStringLiteral("Your text-message account (own number, user name and password) is entered in "
+                                           "View > Options..., tab \"SMS Settings\"."));
+    return false;
+}
 
 bool SmsAccountComplete()
 {
@@ -231,6 +242,8 @@ frmSendSMS::frmSendSMS(QWidget* parent)
     m_message = new QPlainTextEdit(this);
     m_message->setObjectName(QStringLiteral("txtMessage"));
     m_message->installEventFilter(this);
+    // Tab leaves the message for the next box; Ctrl+Tab types a tab into it.
+    m_message->setTabChangesFocus(true);
     v->addWidget(m_message, 1);
     m_addToJournal = new QCheckBox(QStringLiteral("Add this event to my journal"), this);
     m_addToJournal->setObjectName(QStringLiteral("chkAddEventToJournal"));
@@ -335,6 +348,10 @@ bool frmSendSMS::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true; // a text message holds no typed line break
+        if (key == Qt::Key_Tab && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+            m_message->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -399,8 +416,8 @@ void frmSendSMS::cmdOK_Click()
         qm::MessageOK(QStringLiteral("No recipient"), QStringLiteral("Enter at least one mobile number to send the message to."));
         return;
     }
-    if (!EnsureSmsAccount(this)) {
-        // No account yet: the form goes, with what was written, until the account is there.
+    if (!SmsServiceSetUp() || !EnsureSmsAccount(this)) {
+        // No service or no account yet: the form goes, with what was written, until both are there.
         m_unsent = true;
         done(QDialog::Rejected);
         return;

@@ -17,6 +17,9 @@ class vbuTransTextBox;
 
 namespace qm::contacts {
 
+// True when the installation names the text-message service ("SMSProvider"); else says that text messages
+// are not set up and which setting turns them on, and gives false (nothing is sent).
+bool SmsServiceSetUp();
 // True when the own number, the account user name and its password are all set.
 bool SmsAccountComplete();
 // Shows the guide modally over `owner` while the account is incomplete; true when it is complete afterwards.

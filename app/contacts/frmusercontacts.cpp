@@ -26,6 +26,7 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 #include "settings/templatesfolder.h"
+#include "support/addresscaptions.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 #include "web/shellcommands.h"
@@ -137,10 +138,9 @@ frmUserContacts::frmUserContacts(QWidget* parent)
     m_letters.clear(); // "all"
     buildPage();
 
-    // Page set-up.
-    if (gDefaultLocalisation != QLatin1String("UK"))
-        if (auto* l = findChild<QLabel*>(QStringLiteral("lblPostcode")))
-            l->setText(QStringLiteral("ZIP code"));
+    // Page set-up: the address captions follow the contact's country (the localisation's while none is chosen).
+    connect(m_country, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { showAddressCaptions(); });
+    showAddressCaptions();
     m_tabs->setCurrentIndex(0);
     FillDropdowns();
     setStale(true);
@@ -159,7 +159,8 @@ frmUserContacts::frmUserContacts(QWidget* parent)
 
 void frmUserContacts::buildPage()
 {
-    auto* root = new QVBoxLayout(this);
+    // In a window too small for the page it scrolls; its inputs keep their height.
+    auto* root = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
@@ -176,6 +177,8 @@ void frmUserContacts::buildPage()
     m_list = qm::shell::MakePageList(this, QStringLiteral("lstContacts"), m_model, QStringLiteral("mnuContactGrid"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setStretchLastSection(false);
+    // A few rows at least; the inputs below keep their height, the list takes what is left.
+    m_list->setMinimumHeight(m_list->fontMetrics().height() * 5);
     connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortContacts(ContactListModel::ColumnKeys().value(section)); });
@@ -457,6 +460,8 @@ void frmUserContacts::buildToolbars(QWidget* parent)
         auto* third = static_cast<QToolButton*>(buttons.last());
         third->setMenu(menu);
         third->setPopupMode(QToolButton::MenuButtonPopup);
+        // Every button shows: the bar never folds its buttons behind its extension arrow.
+        bar->setMinimumWidth(bar->sizeHint().width());
         return bar;
     };
     m_quickType = makeBar(QStringLiteral("toolQuickTypeSel"), {QStringLiteral("General"), QStringLiteral("Tenant"), QStringLiteral("Contractor")},
@@ -1141,6 +1146,9 @@ QString frmUserContacts::GetActiveSMSNumber(bool AllowMultiSelect) const
 
 void frmUserContacts::SendSMS()
 {
+    // Nothing to write a message for while the service is not set up.
+    if (!qm::contacts::SmsServiceSetUp())
+        return;
     frmSendSMS* form = frmSendSMS::instance();
     frmMain* main = frmMain::instance();
     // A message that has not gone yet is kept as it was written, with the recipients it has not reached.
@@ -1198,6 +1206,15 @@ int frmUserContacts::PrintUserForm()
     return 0;
 }
 
+void frmUserContacts::showAddressCaptions()
+{
+    const qm::shell::AddressCaptions captions = qm::shell::AddressCaptionsFor(m_country->currentIndex() >= 0 ? GetComboItemData(m_country) : 0);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblPostcode")))
+        l->setText(captions.postcode);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblCounty")))
+        l->setText(captions.county + QLatin1Char(':'));
+}
+
 void frmUserContacts::Form_Resize()
 {
     if (!isVisible() || size() == m_lastSize)
@@ -1220,6 +1237,9 @@ void frmUserContacts::keyPressEvent(QKeyEvent* event)
 
 bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, QList<double>(std::begin(kColumnFractions), std::end(kColumnFractions)), true);
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_lastName)
             txtInputLastName_Validate();

@@ -93,6 +93,8 @@ public:
     void cmdContactAction_Click(int Index);
     // The side bar's "Add new contact".
     void StartNewContact();
+    // The post code and county captions of the chosen country.
+    void showAddressCaptions();
     void Form_Resize();
 
     // State the tests and the side bar read.

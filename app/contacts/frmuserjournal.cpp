@@ -595,6 +595,9 @@ void frmUserJournal::resizeEvent(QResizeEvent* event)
 
 bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, kColumnFractions, true);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_list && key->key() == Qt::Key_Delete) {
@@ -618,7 +621,7 @@ bool frmUserJournal::eventFilter(QObject* watched, QEvent* event)
 
 void frmUserJournal::CheckActiveSMSStatus()
 {
-    if (!qm::contacts::EnsureSmsAccount(frmMain::instance()))
+    if (!qm::contacts::SmsServiceSetUp() || !qm::contacts::EnsureSmsAccount(frmMain::instance()))
         return;
     frmBusy busy(frmMain::instance());
     busy.Display();

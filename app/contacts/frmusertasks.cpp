@@ -7,6 +7,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "controls/datepicker.h"
+#include "dialogs/entrykeys.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "dialogs/colourdialog.h"
@@ -1325,6 +1326,9 @@ void frmUserTasks::resizeEvent(QResizeEvent* event)
 
 bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, kColumnFractions, true);
     if (event->type() == QEvent::FocusOut && watched->objectName() == QLatin1String("cmbInputCurrency")) {
         QWidget* next = QApplication::focusWidget();
         if (next && next != watched && m_holder->isAncestorOf(next))
@@ -1337,6 +1341,13 @@ bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Delete && watched == m_list) {
             if (m_currentId > 0)
                 DeleteTask(0, true);
+            return true;
+        }
+        // Ctrl+Tab and Ctrl+Shift+Tab turn the panel's tabs from any box of the page.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier) && m_tabs->isVisible()
+            && m_tabs->isEnabled() && !qm::KeyForOpenList(watched)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            m_tabs->setCurrentIndex((m_tabs->currentIndex() + (back ? m_tabs->count() - 1 : 1)) % m_tabs->count());
             return true;
         }
         PanelKeys keys;

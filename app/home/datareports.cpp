@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -382,6 +383,9 @@ DataReport::DataReport(int index, QWidget* parent)
     setObjectName(d.name);
     setWindowTitle(d.windowTitle);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Esc closes the preview, as it closes every window of the program.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 DataReport::~DataReport() = default;

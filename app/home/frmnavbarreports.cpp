@@ -8,6 +8,7 @@
 #include "visual.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -38,6 +39,12 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     m_tree->setObjectName(QStringLiteral("tvwReportBrowser"));
     m_tree->setModel(m_model);
     m_tree->header()->hide();
+    // Names are never cut short: the column is as wide as the longest name and the browser scrolls sideways
+    // where the bar is narrower (the tool tip gives the whole name too).
+    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setExpandsOnDoubleClick(false);
     QPalette pal = m_tree->palette();
@@ -46,6 +53,20 @@ frmNavbarReports::frmNavbarReports(QWidget* parent)
     m_tree->move(4, 32);
     m_tree->hide();
     connect(m_tree, &QTreeView::clicked, this, &frmNavbarReports::nodeClicked);
+    m_tree->installEventFilter(this);
+}
+
+bool frmNavbarReports::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (open && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_tree->currentIndex().isValid()) {
+            nodeClicked(m_tree->currentIndex());
+            return true;
+        }
+    }
+    return NavBarForm::eventFilter(watched, event);
 }
 
 QStandardItem* frmNavbarReports::Node(const QString& key) const
@@ -73,7 +94,7 @@ void frmNavbarReports::fill()
     auto makeNode = [&](const QString& key, const QString& text, bool bold) {
         auto* item = new QStandardItem(text);
         item->setData(key, kKeyRole);
-        // The bar is narrow: a long report or group name is cut, its tool tip gives it whole.
+        // The bar is narrow: a long report or group name runs past its edge, its tool tip gives it whole.
         item->setToolTip(text);
         item->setBackground(back);
         if (bold) {

@@ -32,6 +32,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Return, Enter or Space on a report of the tree opens it, as a click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();

@@ -16,8 +16,8 @@
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 #include "visual.h"
-#include "network/httpget.h"
-#include "picturefile.h"
+#include "dialogs/messagedialogs.h"
+#include "home/webbrowsercontrol.h"
 #include "qmglobal.h"
 #include "registry.h"
 #include "settings/registrydefaults.h"
@@ -27,12 +27,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QFrame>
 #include <QHeaderView>
@@ -60,31 +57,6 @@ constexpr int kPanelWidth = 4600;
 constexpr int kPanelHeight = 2295;
 constexpr int kPageTop = 960;
 constexpr int kWebTop = 390;
-
-// The member-area view: a page may name files of this computer (pictures, style sheets); pictures are read
-// as every picture is, and only ordinary files are opened, so a page naming a pipe or a device cannot hang
-// the window.
-class PageView : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        // An empty answer (not a null one): else the document would read the file itself.
-        const QUrl url = source().isValid() ? source().resolved(name) : name;
-        if (url.isLocalFile() || url.scheme().isEmpty()) {
-            const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
-            if (type == QTextDocument::ImageResource) {
-                const qm::PictureFile picture = qm::ReadPictureFile(file);
-                return QVariant(picture.ok() ? picture.image : QImage());
-            }
-            if (!QFileInfo(file).isFile())
-                return QVariant(QByteArray());
-        }
-        return QTextBrowser::loadResource(type, name);
-    }
-};
 
 QRect twipsRect(int x, int y, int w, int h)
 {
@@ -282,21 +254,15 @@ frmUserHome::frmUserHome(QWidget* parent)
     }
     homeButton->setChecked(true);
 
-    // The member-area view: pages are fetched by the program's web request and shown without scripts.
-    m_web = new PageView(this);
+    // The member-area view: its browser engine starts when it is first shown or asked for a page; its first
+    // page is the program folder's "preload.htm".
+    m_web = new qm::home::WebBrowserControl(this);
     m_web->setObjectName(QStringLiteral("WebBrowser"));
-    m_web->setOpenLinks(false);
-    connect(m_web, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-        const QUrl base(m_webAddress);
-        const QString address = qm::shell::WebPageAddress(base.isValid() ? base.resolved(link).toString() : link.toString());
-        if (address.isEmpty())
-            LogError(0, QStringLiteral("A link that is not a web address was not followed on the home page."));
-        else
-            showWebPage(address);
-    });
-    QFile preload(qm::programFolder() + QStringLiteral("/preload.htm"));
-    if (preload.open(QIODevice::ReadOnly))
-        m_web->setHtml(QString::fromUtf8(preload.readAll()));
+    m_web->SetFirstPage(QUrl::fromLocalFile(qm::programFolder() + QStringLiteral("/preload.htm")));
+    // Navigation complete: the page keeps the document shown (its address); a failed navigation keeps the one
+    // before, and the shown page's script errors come to objWind_onerror.
+    connect(m_web, &qm::home::WebBrowserControl::NavigateComplete, this, [this](const QUrl& address) { m_webAddress = address.toString(); });
+    connect(m_web, &qm::home::WebBrowserControl::ScriptError, this, &frmUserHome::objWind_onerror);
     m_web->hide();
 
     m_clickTimer = new QTimer(this);
@@ -744,6 +710,12 @@ void frmUserHome::NavigateToWeb(const QString& TargetTag, const QString& TargetP
             return;
         }
     } else {
+        // Nothing is asked or sent while the member area has no address, or one that is not https.
+        const QString problem = qm::shell::MemberAreaProblem();
+        if (!problem.isEmpty()) {
+            qm::MessageOK(QStringLiteral("Member Area"), problem);
+            return;
+        }
         if (gOnlineUsername.isEmpty()) {
             QString username = gOnlineUsername;
             QString password;
@@ -768,14 +740,5 @@ void frmUserHome::NavigateToWeb(const QString& TargetTag, const QString& TargetP
 
 void frmUserHome::showWebPage(const QString& address)
 {
-    QString reply;
-    QString errorText;
-    if (!qm::HttpGetText(address, reply, errorText)) {
-        // The view keeps the page it showed; the address may carry the account, so only its host is logged.
-        LogError(0, QStringLiteral("A web page could not be shown on the home page (") + qm::RedactedAddress(QUrl(address)) +
-                        QStringLiteral("): ") + errorText);
-        return;
-    }
-    m_webAddress = address;
-    m_web->setHtml(reply);
+    m_web->Navigate(QUrl(address));
 }

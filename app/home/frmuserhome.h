@@ -16,12 +16,14 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QStandardItemModel;
-class QTextBrowser;
 class QTimer;
 class QToolBar;
 class QTreeView;
 namespace qm {
 class QmChart;
+namespace home {
+class WebBrowserControl;
+}
 }
 
 class frmUserHome : public qm::shell::SectionPage {
@@ -47,7 +49,7 @@ public:
     Q_INVOKABLE void NavigateToWeb(const QString& TargetTag, const QString& TargetPage = QString());
     // The view selector's buttons: 1 the dashboard, 2 the member area.
     Q_INVOKABLE void toolViewSelector_ButtonClick(int Index);
-    // Script errors of the shown pages: the web view runs no scripts, so there is nothing to handle.
+    // Script errors of the shown page: marked handled, so no dialog is shown and the page goes on.
     Q_INVOKABLE void objWind_onerror(const QString& Description, const QString& URL, int Line) {}
 
     // What a mouse-up on a list does: the row under the pointer by its key (empty: between rows).
@@ -63,10 +65,10 @@ public:
     QScrollBar* scrFormContainer() const { return m_scroll; }
     QTimer* ClickTimer() const { return m_clickTimer; }
     bool CheckChangeFlag() const { return m_checkChange; }
-    QTextBrowser* WebBrowser() const { return m_web; }
+    qm::home::WebBrowserControl* WebBrowser() const { return m_web; }
     QToolBar* toolViewSelector() const { return m_selector; }
     QAction* ViewSelectorButton(int index) const { return m_selectorButtons.value(index - 1); }
-    // The address of the page the web view shows (empty for the local start page).
+    // The address of the page the web view shows: the last navigation completed (empty before the first).
     QString ShownWebAddress() const { return m_webAddress; }
 
 protected:
@@ -94,7 +96,7 @@ private:
     qm::QmChart* m_chart = nullptr;
     QToolBar* m_selector = nullptr;
     QList<QAction*> m_selectorButtons;
-    QTextBrowser* m_web = nullptr;
+    qm::home::WebBrowserControl* m_web = nullptr;
     QString m_webAddress;
     QList<QFrame*> m_panels;
     QList<QLineEdit*> m_noItems;

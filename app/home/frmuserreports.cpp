@@ -25,6 +25,7 @@
 #include <QMetaMethod>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 QM_REGISTER_SECTION_PAGE("Reports", frmUserReports)
 
@@ -337,9 +338,21 @@ double frmUserReports::innerHeightTwips() const
 
 void frmUserReports::fitReportControl()
 {
-    // The width only: the plug-in keeps its own height and tells it through Resize, which sets the scroll range.
+    // The page's width; the plug-in keeps its own height (and tells it through Resize, which sets the scroll
+    // range), but is never shorter than the page, so a list sized to the control's height uses the room a
+    // taller window gives instead of scrolling inside itself above an empty page.
     if (m_ctl)
-        m_ctl->resize(std::max(0, width() - m_scroll->width()), m_ctl->height());
+        m_ctl->resize(std::max(0, width() - m_scroll->width()), std::max(m_ctl->height(), height()));
+}
+
+void frmUserReports::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the report (where no list inside it takes the turn) scrolls the page.
+    if (m_ctl && m_scroll->isVisible() && m_scroll->maximum() > 0) {
+        QCoreApplication::sendEvent(m_scroll, event);
+        return;
+    }
+    SectionPage::wheelEvent(event);
 }
 
 void frmUserReports::setScrollRange()

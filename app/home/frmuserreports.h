@@ -49,6 +49,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private slots:
     void PluginError(int errNumber, const QString& errDescription, const QString& OtherInfo, bool IsCritical);

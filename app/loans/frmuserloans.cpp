@@ -1017,6 +1017,9 @@ void frmUserLoans::resizeEvent(QResizeEvent* event)
 
 bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share the list's own width whenever it changes (also when the page was laid out hidden).
+    if (watched == m_list && event->type() == QEvent::Resize)
+        SetColumnWidths(m_list, QList<double>(std::begin(kColumnFractions), std::end(kColumnFractions)), true);
     // Keys typed in an open drop-down list are the list's (Return chooses the item there).
     if (event->type() != QEvent::KeyPress || qm::KeyForOpenList(watched))
         return SectionPage::eventFilter(watched, event);

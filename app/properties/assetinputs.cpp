@@ -9,6 +9,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
 #include "errorlog.h"
+#include "support/addresscaptions.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
@@ -246,6 +247,18 @@ QString listDate(const QVariant& v)
 
 // ---- Controls ----
 
+void frmUserAssets::showAddressCaptions()
+{
+    auto* country = ctl<QComboBox>("cmbInputCountry");
+    const qm::shell::AddressCaptions captions = qm::shell::AddressCaptionsFor(country->currentIndex() >= 0 ? GetComboItemData(country) : 0);
+    // "ZIP code" stands without its colon, as it always has.
+    ctl<QLabel>("lblPostcode")->setText(captions.postcode == QLatin1String("ZIP code") ? captions.postcode
+                                                                                        : captions.postcode + QLatin1Char(':'));
+    // The UK region list is a list of regions whatever the country.
+    const bool regionList = gDefaultLocalisation == QLatin1String("UK");
+    ctl<QLabel>("lblCounty")->setText((regionList ? QStringLiteral("Region") : captions.county) + QLatin1Char(':'));
+}
+
 void frmUserAssets::buildInputControls()
 {
     // Each holder (and each page of an inner tab set) lays its inputs out in a grid: the caption of spec column
@@ -420,12 +433,13 @@ void frmUserAssets::buildInputControls()
         ctl<QLineEdit>("txtCost", i)->setText(QStringLiteral("0"));
     }
 
-    // Locale: "UK" exactly gives the region list, anything else a free county and "ZIP code".
+    // Locale: "UK" exactly gives the region list, anything else a free county. The captions follow the
+    // holding's country (the localisation's while none is chosen).
     const bool uk = gDefaultLocalisation == QLatin1String("UK");
     county->setVisible(uk);
     ctl<QLineEdit>("txtInputCountyUS")->setVisible(!uk);
-    if (!uk)
-        ctl<QLabel>("lblPostcode")->setText(QStringLiteral("ZIP code"));
+    connect(ctl<QComboBox>("cmbInputCountry"), qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { showAddressCaptions(); });
+    showAddressCaptions();
 
     // Field behaviours.
     connect(ctl<QComboBox>("cmbInputAssetType"), QOverload<int>::of(&QComboBox::activated), this, [this]() { cmbInputAssetType_Click(); });

@@ -78,7 +78,10 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
     auto views = lblSideBarViewActions();
     views[0]->hide();
     layout->addWidget(views[1]);
-    QLabel* imgPrint = picture("imgPrint", QStringLiteral("\u2399"), QStringLiteral("Print"));
+    // The print picture is the side bars' own (a print glyph is missing from many desktop fonts).
+    QLabel* imgPrint = picture("imgPrint", QString(), QStringLiteral("Print"));
+    imgPrint->setPixmap(PrintPicture(16));
+    imgPrint->setCursor(Qt::PointingHandCursor);
     imgPrint->installEventFilter(this);
     row(imgPrint, views[0]);
     layout->addWidget(views[2]);

@@ -209,8 +209,7 @@ void frmRevaluation::Display(int AssetID, const QString& AssetType, int Transact
     m_saved = false;
     m_ok->SetFocus(false);
     m_cancel->SetFocus(false);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    qm::CentreOverMainWindow(this);
 
     qm::DialogRequest request;
     request.kind = objectName();

@@ -37,7 +37,7 @@ namespace {
 const QString kSection = QStringLiteral("Properties and Assets");
 const QString kTitle = QStringLiteral("Properties & Assets");
 constexpr int kTabHeight = 2895;
-const double kColumnWidths[8] = {0, 0.2, 0.1, 0.14, 0.14, 0.14, 0.14, 0.13};
+const QList<double> kColumnWidths = {0, 0.2, 0.1, 0.14, 0.14, 0.14, 0.14, 0.13};
 
 int tx(double t)
 {
@@ -146,7 +146,6 @@ void frmUserAssets::buildControls()
     FlattenListViewHeader(m_list);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setSortIndicatorShown(false);
-    m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortProperties(HoldingColumnKeys().value(section)); });
@@ -239,12 +238,12 @@ void frmUserAssets::resizeEvent(QResizeEvent* event)
 
 void frmUserAssets::Form_Resize()
 {
-    // The layout places the controls (also while the page is hidden); the list's columns share its width.
-    const int w = m_list->viewport()->width();
+    // The layout places the controls (also while the page is hidden); the list's columns share its width less
+    // its scroll bar's room, so they never switch a scroll bar on or off.
+    const int w = ListShareWidth(m_list);
     if (w == m_lastWidth)
         return;
-    for (int c = 0; c < 8; ++c)
-        m_list->setColumnWidth(c, int(kColumnWidths[c] * w));
+    SetColumnWidths(m_list, kColumnWidths, false);
     m_lastWidth = w;
 }
 
@@ -493,7 +492,7 @@ void frmUserAssets::keyPressEvent(QKeyEvent* event)
 
 bool frmUserAssets::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_list && event->type() == QEvent::Resize)
         Form_Resize();
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

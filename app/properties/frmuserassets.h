@@ -118,6 +118,8 @@ protected:
 
 private:
     void buildControls();
+    // The post code and county captions of the chosen country.
+    void showAddressCaptions();
     void buildInputControls();
     void showHolding(const QString& key);
     void fillHistory(int propertyId);

@@ -173,6 +173,17 @@ bool frmWizardAddPortfolio::eventFilter(QObject* watched, QEvent* event)
     return WizardFrame::eventFilter(watched, event);
 }
 
+void frmWizardAddPortfolio::OnNext()
+{
+    if (CurrentStep() == 0) {
+        if (!ValidateCurrentStep())
+            return;
+        if (!txtPortfolioName_Validate())
+            return;
+    }
+    WizardFrame::OnNext();
+}
+
 void frmWizardAddPortfolio::OnFinish()
 {
     // The name is checked here too: "Finish" can be pressed after going back and changing it.

@@ -22,6 +22,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // "Next >" on the name step checks that the name is unique before the step is left.
+    void OnNext() override;
     void OnFinish() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/templatesfolder.h"
+#include "shippedtemplates.h"
 #include "support/modqmspecific.h"
 #include "validation/validateform.h"
 
@@ -96,7 +97,7 @@ void frmUserAssets::cmdSendStandingOrder_Click()
     QString errorText;
     // The service shows its own messages; its result is not read.
     merge->OpenWordDoc(gDBAccess, gExRate, tenant, gDataFilePath, templates, errorText,
-                       templates + QStringLiteral("Standing Order Setup.docx"), landlord);
+                       qm::TemplateFile(templates, QStringLiteral("Standing Order Setup.docx")), landlord);
 }
 
 void frmUserAssets::cmdTenantMatcher_Click()

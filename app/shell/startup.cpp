@@ -427,6 +427,8 @@ public:
 
 int RunProgram(int argc, char** argv)
 {
+    // The home page's browser engine, loaded later, shares the application's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QmApplication app(argc, argv);
     QApplication::setApplicationName(qm::kProductName);
     // A crash still leaves its line in the program's log.

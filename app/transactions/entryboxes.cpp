@@ -2,6 +2,8 @@
 #include "entryboxes.h"
 #include "visual.h"
 
+#include "clsadoaccess.h"
+#include "lists/listroutines.h"
 #include "lookups.h"
 
 #include <QAbstractItemModel>
@@ -98,6 +100,42 @@ void FillScheduleDropdowns(clsADOAccess* db, QComboBox* category, QComboBox* pay
         account->model()->sort(0);
         account->setCurrentIndex(-1);
     }
+}
+
+namespace {
+// Marks the entry SelectStoredCategory added.
+constexpr int kStoredCategoryRole = Qt::UserRole + 40;
+} // namespace
+
+void ForgetStoredCategory(QComboBox* category)
+{
+    if (!category)
+        return;
+    for (int i = category->count() - 1; i >= 0; --i)
+        if (category->itemData(i, kStoredCategoryRole).toBool())
+            category->removeItem(i);
+}
+
+void SelectStoredCategory(clsADOAccess* db, QComboBox* category, int categoryId)
+{
+    if (!category)
+        return;
+    ForgetStoredCategory(category);
+    int index = categoryId > 0 ? FindComboItemData(category, categoryId) : -1;
+    if (index < 0 && categoryId > 0 && db) {
+        const int slot = db->CurrentRecordset();
+        QVariant name;
+        if (db->GetField(QStringLiteral("Display"), name, QStringLiteral("tblCategory"),
+                         QStringLiteral("SELECT Display FROM tblCategory WHERE CategoryID=?"), {categoryId})
+                == clsADOAccess::Done
+            && !name.isNull()) {
+            category->addItem(name.toString(), categoryId);
+            index = category->count() - 1;
+            category->setItemData(index, true, kStoredCategoryRole);
+        }
+        db->setCurrentRecordset(slot);
+    }
+    category->setCurrentIndex(index);
 }
 
 } // namespace qm::transactions

@@ -45,4 +45,12 @@ QLabel* MakePaymentDirectionLabel(QWidget* parent);
 void FillScheduleDropdowns(clsADOAccess* db, QComboBox* category, QComboBox* payee, QComboBox* account, bool HideProperty,
                            bool HideAssets, bool HideLoans);
 
+// Selects a stored row's category in a category list that holds only the income and expense categories. A
+// category the list leaves out (a special one the program writes itself, or an imported transfer) is added
+// under its own name for this row only, so that storing the row keeps it; the entry added for an earlier row
+// goes first (ForgetStoredCategory does that alone, for a cleared frame). No category (0 or less): nothing
+// selected.
+void SelectStoredCategory(clsADOAccess* db, QComboBox* category, int categoryId);
+void ForgetStoredCategory(QComboBox* category);
+
 } // namespace qm::transactions

@@ -202,7 +202,7 @@ int frmEnterTrans::PrepopulateForm(int ScheduleID)
     cmbInputCounterparty->setEnabled(!loan);
     txtInputTax->setEnabled(!loan);
     cmbInputCounterparty->setCurrentIndex(FindComboItemData(cmbInputCounterparty, counterparty));
-    cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
+    SelectStoredCategory(d, cmbInputCategory, category);
     LoadSubcategories(d, cmbInputCategory, cmbInputSubcategory);
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
     cmbAccountName->setCurrentIndex(FindComboItemData(cmbAccountName, m_itemAccount));

@@ -278,7 +278,7 @@ int frmSchedInput::PrepopulateForm(int ScheduleID)
     for (QWidget* c : {static_cast<QWidget*>(cmbInputCounterparty), static_cast<QWidget*>(txtInputAmount), static_cast<QWidget*>(txtInputTax)})
         c->setEnabled(!loan);
     cmbInputCounterparty->setCurrentIndex(FindComboItemData(cmbInputCounterparty, counterparty));
-    cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
+    SelectStoredCategory(d, cmbInputCategory, category);
     LoadSubcategories(d, cmbInputCategory, cmbInputSubcategory);
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
     cmbAccountName->setCurrentIndex(FindComboItemData(cmbAccountName, account));

@@ -113,7 +113,7 @@ frmUserSchedule::frmUserSchedule(QWidget* parent)
             QMetaObject::invokeMethod(m_calendar, "SetDBConnection", Qt::DirectConnection, Q_ARG(QObject*, newDb));
         SignalRefreshRequired(false);
     });
-    m_lstAutomated->viewport()->installEventFilter(this);
+    m_lstAutomated->installEventFilter(this);
     m_lstAutomated->header()->setStretchLastSection(false);
     setStale(true);
     if (db())
@@ -149,6 +149,7 @@ void frmUserSchedule::buildPage()
     heading->setStyleSheet(QStringLiteral("color: #000080;"));
     auto* sub = new QLabel(QStringLiteral("Set up regular deposits and payments such as rental income, insurance and mortgage payments."), this);
     sub->setObjectName(QStringLiteral("Label1"));
+    sub->setWordWrap(true);
     titles->addWidget(heading);
     titles->addWidget(sub);
     top->addLayout(titles, 1);
@@ -248,7 +249,6 @@ QWidget* frmUserSchedule::buildListView()
     m_scheduleModel->setMoneyFormat([this](double amount, int currency, int) { return formatMoney(amount, currency); });
     m_lstSchedule = qm::shell::MakePageList(m_fraList, QStringLiteral("lstSchedule"), m_scheduleModel);
     m_lstSchedule->installEventFilter(this);
-    m_lstSchedule->viewport()->installEventFilter(this);
     m_lstSchedule->header()->setStretchLastSection(false);
     connect(m_lstSchedule, &QTreeView::clicked, this, [this](const QModelIndex& i) { lstSchedule_ItemClick(i.row()); });
     connect(m_lstSchedule, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { cmdEnterBill_Click(); });
@@ -577,14 +577,10 @@ void frmUserSchedule::SetView(const QString& TabKey)
 
 void frmUserSchedule::layoutColumns()
 {
-    // Both lists take the width of the list shown (the hidden one is not laid out).
-    const int width = (m_fraActions->isHidden() ? m_lstSchedule : m_lstAutomated)->viewport()->width();
-    if (width <= 0)
-        return;
-    for (int i = 0; i < kScheduleShares.size(); ++i)
-        m_lstSchedule->header()->resizeSection(i, int(kScheduleShares[i] * width));
-    for (int i = 0; i < kActionShares.size(); ++i)
-        m_lstAutomated->header()->resizeSection(i, int(kActionShares[i] * width));
+    // Each list shares out its own width less its scroll bar's room (a hidden list again when it is shown and
+    // laid out), so the widths never switch a scroll bar on or off.
+    SetColumnWidths(m_lstSchedule, kScheduleShares, false);
+    SetColumnWidths(m_lstAutomated, kActionShares, false);
     m_lstAutomated->header()->setSectionHidden(5, true);
 }
 
@@ -605,10 +601,16 @@ void frmUserSchedule::resizeEvent(QResizeEvent* event)
 
 bool frmUserSchedule::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == m_lstSchedule->viewport() || watched == m_lstAutomated->viewport()))
+    if (event->type() == QEvent::Resize && (watched == m_lstSchedule || watched == m_lstAutomated))
         layoutColumns();
     if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         cmdDeleteScheduled_Click();
+        return true;
+    }
+    // Insert in the list is the side bar's first "Add new ..." link, as in the other sections' lists.
+    if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        if (qm::shell::NavBarForm* bar = SectionNavBar())
+            bar->lblSideBarActions_Click(0);
         return true;
     }
     return SectionPage::eventFilter(watched, event);

@@ -46,7 +46,7 @@ namespace {
 const QString kFormName = QStringLiteral("frmUserTransactions");
 const QString kNotCompleted = QStringLiteral("The request could not be completed");
 const QDate kNoDate(1752, 9, 14);
-const double kColumnWidthFractions[9] = {0, 0.03, 0.03, 0.07, 0.1, 0.33, 0.1, 0.1, 0.25};
+const QList<double> kColumnWidthFractions = {0, 0.03, 0.03, 0.07, 0.1, 0.33, 0.1, 0.1, 0.24};
 
 clsADOAccess* sharedDb()
 {
@@ -93,7 +93,8 @@ frmUserTransactions::frmUserTransactions(QWidget* parent)
 
 void frmUserTransactions::buildControls()
 {
-    auto* outer = new QVBoxLayout(this);
+    // In a window too small for the page it scrolls; its inputs keep their height and the grid takes the rest.
+    auto* outer = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     outer->setContentsMargins(3, 7, 9, 3);
 
     // Account selector and the filter frame.
@@ -205,7 +206,6 @@ void frmUserTransactions::buildControls()
     flxTransactionGrid->verticalHeader()->setDefaultSectionSize(flxTransactionGrid->fontMetrics().height() + 6);
     flxTransactionGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTransactionGrid->installEventFilter(this);
-    flxTransactionGrid->viewport()->installEventFilter(this);
     gridBox->addWidget(flxTransactionGrid, 1);
     lblNoTransactions = new QLabel(QStringLiteral("There are no transactions to show"), flxTransactionGrid);
     lblNoTransactions->setObjectName(QStringLiteral("lblNoTransactions"));
@@ -254,9 +254,8 @@ void frmUserTransactions::buildControls()
     connect(cmbFilterAccountName, qOverload<int>(&QComboBox::activated), this, [this](int) { accountChosen(); });
     for (QCheckBox* box : {chkIncludeMoneyIn, chkIncludeMoneyOut, chkIncludeUnconfirmed, chkIncludeSpecial})
         connect(box, &QCheckBox::clicked, this, [this] { filterClicked(); });
-    connect(txtFilterDateWindowPast, &QDateTimeEdit::dateTimeChanged, this, [this] { datePickerChanged(txtFilterDateWindowPast); });
-    connect(txtFilterDateWindowFuture, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { datePickerChanged(txtFilterDateWindowFuture); });
+    qm::OnDateTaken(txtFilterDateWindowPast, this, [this] { datePickerChanged(txtFilterDateWindowPast); });
+    qm::OnDateTaken(txtFilterDateWindowFuture, this, [this] { datePickerChanged(txtFilterDateWindowFuture); });
     connect(cmbFilterDateWindowPast, qOverload<int>(&QComboBox::activated), this,
             [this] { dateWindowChosen(cmbFilterDateWindowPast, txtFilterDateWindowPast, false); });
     connect(cmbFilterDateWindowFuture, qOverload<int>(&QComboBox::activated), this,
@@ -553,13 +552,12 @@ void frmUserTransactions::ArrangeControls()
 
 void frmUserTransactions::shareGridColumns()
 {
-    // The columns share the grid's width as it is now: the grid gets its width from the page's layout, also
-    // when the page is laid out before it is first shown.
-    const int gridWidth = flxTransactionGrid->viewport()->width();
-    for (int c = 0; c < 9; ++c)
-        flxTransactionGrid->setColumnWidth(c, int(kColumnWidthFractions[c] * gridWidth));
+    // The columns share the grid's width as its layout gives it (also when the page is laid out before it is
+    // first shown), less the room of the vertical scroll bar: the widths never depend on whether a scroll bar
+    // shows, so sharing them out never switches one on or off.
     flxTransactionGrid->setColumnHidden(TransactionListModel::ColBlank, true);
     flxTransactionGrid->setColumnHidden(TransactionListModel::ColRef, true);
+    SetColumnWidths(flxTransactionGrid, kColumnWidthFractions, false);
 }
 
 void frmUserTransactions::resizeEvent(QResizeEvent* event)
@@ -603,8 +601,6 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == fraInputHolder && event->type() == QEvent::Resize)
         fraInputObscurer->setGeometry(fraInputHolder->rect());
-    if (watched == flxTransactionGrid->viewport() && event->type() == QEvent::Resize)
-        shareGridColumns();
     if (event->type() == QEvent::KeyPress && watched != flxTransactionGrid) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == fraInputHolder || fraInputHolder->isAncestorOf(w))) {
@@ -614,7 +610,11 @@ bool frmUserTransactions::eventFilter(QObject* watched, QEvent* event)
             keys.enterInTextBoxes = true;
             keys.enter = [this] { cmdEnter_Click(); };
             keys.update = [this] { cmdUpdate_Click(); };
-            keys.cancel = [this] { cmdCancel_Click(); };
+            // Esc cancels the entry and gives the focus back to the list.
+            keys.cancel = [this] {
+                cmdCancel_Click();
+                flxTransactionGrid->setFocus(Qt::OtherFocusReason);
+            };
             keys.startNew = [] {};
             if (HandlePanelKey(watched, static_cast<QKeyEvent*>(event)->key(), keys))
                 return true;

@@ -191,6 +191,13 @@ void frmUserTransactions::buildEntryFrame()
     cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
     cmdCancel->setCausesValidation(false);
     cmdSplit = button(QStringLiteral("cmdSplit"), QStringLiteral("Split..."));
+    // The buttons are Tab stops after the inputs, in the order they stand: Split..., Enter (or Update), Cancel.
+    for (vbuFlatTextButton* b : {cmdSplit, cmdEnter, cmdUpdate, cmdCancel})
+        b->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(chkFlagged, cmdSplit);
+    QWidget::setTabOrder(cmdSplit, cmdEnter);
+    QWidget::setTabOrder(cmdEnter, cmdUpdate);
+    QWidget::setTabOrder(cmdUpdate, cmdCancel);
     QLabel* required = label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required"));
 
     // Tool tips.
@@ -332,6 +339,7 @@ void frmUserTransactions::InputFrameClear()
 {
     for (QLineEdit* e : {txtInputAmount, txtInputTax, txtNotes, txtInputInvoice})
         e->clear();
+    ForgetStoredCategory(cmbInputCategory);
     for (QComboBox* c : {cmbInputCounterparty, cmbInputCategory, cmbInputSubcategory, cmbInputPaymentType}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -472,7 +480,7 @@ void frmUserTransactions::flxTransactionGrid_Click(int row)
         cmbInputCategory->setCurrentIndex(-1);
         cmbInputCategory->setEditText(kMultipleCategories);
     } else {
-        cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, category));
+        SelectStoredCategory(db, cmbInputCategory, category);
     }
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, subcategory));
     // A split parent's parts go into the editor, ready for the Split button.

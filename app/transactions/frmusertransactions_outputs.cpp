@@ -85,7 +85,7 @@ void frmUserTransactions::buildChart()
     box->setContentsMargins(0, 0, 0, 0);
     chtDetail = new qm::QmChart(fraChartContainer);
     chtDetail->setObjectName(QStringLiteral("chtDetail"));
-    chtDetail->setMinimumHeight(190);
+    chtDetail->setMinimumHeight(120);
     chtDetail->setMaximumHeight(230);
     chtDetail->SetSwitchTypeOnDoubleClick(true);
     chtDetail->SetPointTip([this](int series, int row, double) {

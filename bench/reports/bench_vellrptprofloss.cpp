@@ -1,11 +1,12 @@
 // The profit-and-loss report on the standard large data file: Display with scope "Everything", income and
 // expense, no dates (reference: under 3 times the plain read), reported with the plain read of the transaction
-// rows it sums (every row but the split parents, with its account, category, sub-category, amount and tax) on
+// rows it sums (the rows the category sums count, with their account, category, sub-category, amount and tax) on
 // a bare connection in the same run, and the ratio.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
 #include "benchkit.h"
+#include "bookrules.h"
 #include "benchreport.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
@@ -37,7 +38,8 @@ void BM_ProfLossDisplay(benchmark::State& state)
         state, [&] { report->Display(); },
         [&] {
             return qm::bench::plainReadMs(file, QStringLiteral("SELECT AccountID, CategoryID, SubcategoryID, Amount, VAT FROM "
-                                                               "tblTransactions WHERE SpID>-1"));
+                                                               "tblTransactions WHERE ") +
+                                                                qm::books::CategorySumCondition());
         });
     if (!failure.isEmpty()) {
         state.SkipWithError(failure.toStdString().c_str());

@@ -1,11 +1,12 @@
 // The transactions-by-category report on the standard large data file: Display with scope "Everything",
 // income and expense, no dates (target: under 3 times the plain read), against the plain read of the
-// transaction rows it sums (every row but the split parents, with its account, category, sub-category,
+// transaction rows it sums (the rows the category sums count, with their account, category, sub-category,
 // amount and tax) on a bare connection in the same run.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
 #include "benchkit.h"
+#include "bookrules.h"
 #include "largefilereport.h"
 
 namespace {
@@ -23,7 +24,8 @@ void BM_TransByCatDisplay(benchmark::State& state)
         state, [&] { failed = !QMetaObject::invokeMethod(report, "Display") || failed; },
         [&] {
             return qm::bench::plainReadMs(file, QStringLiteral("SELECT AccountID, CategoryID, SubcategoryID, Amount, VAT FROM "
-                                                               "tblTransactions WHERE SpID>-1"));
+                                                               "tblTransactions WHERE ") +
+                                                                qm::books::CategorySumCondition());
         });
     if (failed)
         state.SkipWithError("the transactions by category failed to build");

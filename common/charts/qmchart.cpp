@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QtMath>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -27,6 +28,51 @@ constexpr double kHitRadius = 7.0;
 
 // Lines with more rows than this are drawn without point markers.
 constexpr int kMarkedRows = 60;
+
+// The pie's slice labels where they stand clear of each other: the larger slices' labels first, a smaller
+// slice's label only where it overlaps none already shown and lies inside the chart (a hidden label shows
+// while the pointer is over its slice). The places follow the outside labels' arms: from the pie's edge out
+// along the slice's middle, then sideways, the text standing on the arm's end.
+void fitPieLabels(QChart* chart)
+{
+    QPieSeries* pie = nullptr;
+    for (QAbstractSeries* series : chart->series())
+        if ((pie = qobject_cast<QPieSeries*>(series)))
+            break;
+    if (!pie)
+        return;
+    const QRectF plot = chart->plotArea();
+    const QRectF room = chart->rect();
+    if (plot.isEmpty())
+        return;
+    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                         plot.top() + plot.height() * pie->verticalPosition());
+    const double radius = std::min(plot.width(), plot.height()) * pie->pieSize() / 2;
+    QList<QPieSlice*> slices = pie->slices();
+    std::stable_sort(slices.begin(), slices.end(), [](const QPieSlice* a, const QPieSlice* b) { return a->value() > b->value(); });
+    QList<QRectF> taken;
+    for (QPieSlice* slice : slices) {
+        bool shown = false;
+        if (slice->value() > 0 && !slice->label().isEmpty()) {
+            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const double arm = radius * slice->labelArmLengthFactor();
+            const QPointF out(std::sin(middle), -std::cos(middle));
+            const bool right = out.x() >= 0;
+            const QPointF end = centre + out * (radius + arm) + QPointF(right ? arm : -arm, 0);
+            const QFontMetricsF fm(slice->labelFont());
+            const QSizeF size(fm.horizontalAdvance(slice->label()) + 2, fm.height());
+            const QRectF text(right ? end.x() : end.x() - size.width(), end.y() - size.height(), size.width(), size.height());
+            shown = room.contains(text);
+            for (const QRectF& other : std::as_const(taken))
+                if (shown && other.adjusted(-1, -1, 1, 1).intersects(text))
+                    shown = false;
+            if (shown)
+                taken << text;
+        }
+        slice->setLabelVisible(shown);
+        slice->setProperty("qmLabelFits", shown);
+    }
+}
 
 } // namespace
 
@@ -47,6 +93,8 @@ QmChart::QmChart(QWidget* parent)
     connect(c, &QChart::plotAreaChanged, this, [this] {
         fitRowLabels();
         fitValueLabels();
+        if (m_type == Pie)
+            fitPieLabels(chart());
     });
     rebuild();
 }
@@ -339,8 +387,12 @@ void QmChart::rebuildPie()
         slice->setColor(r < int(std::size(kSeriesColours)) ? kSeriesColours[r]
                                                             : QColor::fromHsv((r * 67) % 360, 160, 200));
         slice->setLabelVisible(v && *v > 0);
+        // A label that did not fit shows while the pointer is over its slice.
+        connect(slice, &QPieSlice::hovered, slice,
+                [slice](bool over) { slice->setLabelVisible(over || slice->property("qmLabelFits").toBool()); });
     }
     c->addSeries(pie);
+    fitPieLabels(c);
 }
 
 QList<QPointF> QmChart::TrendPoints() const

@@ -2,21 +2,89 @@
 #include "datepicker.h"
 
 #include "clock.h"
+#include "convert/conversions.h"
 #include "dialogs/entrykeys.h"
+#include "dialogs/messagedialogs.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
+#include <memory>
 
 namespace qm {
 
 namespace {
 
-// The typing of one picker. Day and month are typed here, digit by digit, so that a day is any day 1 to 31
-// whatever month is shown (the picker itself would end a "3" in February at once); the other parts are typed
-// by the picker, started again when they are full.
+// The message of a typed date the picker cannot read.
+void refuseTypedDate()
+{
+    MessageOK(QStringLiteral("Invalid value entered"), QStringLiteral("The value you entered is invalid. \r\n\r\nEnter a valid date."));
+}
+
+// A whole date typed as digits alone ("15032027", "150327"), or one or two numbers of the shown month
+// ("15", "1503"), in the locale's order; an invalid date when the digits read as none.
+QDate digitsAsDate(const QString& digits, const QDate& shown)
+{
+    const QString order = [] {
+        const QString f = QLocale().dateFormat(QLocale::ShortFormat);
+        const qsizetype d = f.indexOf(QLatin1Char('d'));
+        const qsizetype m = f.indexOf(QLatin1Char('M'));
+        const qsizetype y = f.indexOf(QLatin1Char('y'));
+        if (y >= 0 && y < d && y < m)
+            return QStringLiteral("ymd");
+        return m >= 0 && m < d ? QStringLiteral("mdy") : QStringLiteral("dmy");
+    }();
+    int day = shown.day();
+    int month = shown.month();
+    int year = shown.year();
+    const qsizetype n = digits.size();
+    if (n <= 2)
+        return QDate(year, month, digits.toInt());
+    if (n == 4) {
+        const int first = digits.left(2).toInt();
+        const int second = digits.mid(2).toInt();
+        if (order == QLatin1String("mdy") || order == QLatin1String("ymd"))
+            return QDate(year, first, second);
+        return QDate(year, second, first);
+    }
+    if (n != 6 && n != 8)
+        return QDate();
+    const int yearDigits = static_cast<int>(n) - 4;
+    qsizetype at = 0;
+    for (QChar part : order) {
+        const int width = part == QLatin1Char('y') ? yearDigits : 2;
+        const int value = digits.mid(at, width).toInt();
+        at += width;
+        if (part == QLatin1Char('d'))
+            day = value;
+        else if (part == QLatin1Char('m'))
+            month = value;
+        else
+            year = yearDigits == 2 ? (value < 30 ? 2000 + value : 1900 + value) : value;
+    }
+    return QDate(year, month, day);
+}
+
+// The typing of one picker.
+//
+// Typed from its first part (the box reached by Tab, a click into its first part, a blank box), a picker
+// takes a whole date as text: the locale's numeric order with "/", "." or "-" (or digits alone), two- or
+// four-digit years, month names, a time where the picker shows one. The text is read when the box is left,
+// on Return or Tab, and on any other key; a text that is no date is refused with a message and the box keeps
+// the date it had.
+//
+// Typed into a later part (after a click or the arrows), a part is typed alone: day and month digit by digit,
+// so that a day is any day 1 to 31 whatever month is shown (the picker itself would end a "3" in February at
+// once); the other parts by the picker, started again when they are full.
+//
+// The box is one Tab stop: Tab and Shift+Tab leave it; the arrows and a separator move between its parts.
 class DateTyping : public QObject {
 public:
     explicit DateTyping(QDateTimeEdit* picker)
@@ -27,7 +95,10 @@ public:
         picker->installEventFilter(this);
         if (m_edit)
             m_edit->installEventFilter(this);
-        AddLeaveCheck(picker, [this] { keepWantedDay(); });
+        AddLeaveCheck(picker, [this] {
+            takeTyped(true);
+            keepWantedDay();
+        });
     }
 
 protected:
@@ -35,12 +106,34 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::FocusOut:
+        case QEvent::MouseButtonDblClick:
+            takeTyped(false);
             restart();
+            m_fresh = false;
+            break;
+        case QEvent::FocusIn:
+            if (watched == m_picker && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                restart();
+                m_fresh = true;
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == m_picker && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                takeTyped(true);
+                restart();
+            }
             break;
         case QEvent::KeyPress:
             if (watched == m_picker)
                 return key(static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::ShortcutOverride:
+            // Ctrl+PgUp / Ctrl+PgDn belong to the window (the next or previous tab), never to the date.
+            if (watched == m_picker) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                if ((k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) && (k->modifiers() & Qt::ControlModifier))
+                    return true;
+            }
             break;
         default:
             break;
@@ -70,14 +163,155 @@ private:
         return section == QDateTimeEdit::MSecSection ? 3 : 2;
     }
 
+    bool typing() const { return !m_typed.isEmpty(); }
+
+    void showTyped()
+    {
+        if (!m_edit)
+            return;
+        const QSignalBlocker quiet(m_edit);
+        m_edit->setText(m_typed);
+        m_edit->setCursorPosition(static_cast<int>(m_typed.size()));
+    }
+
+    // Shows the picker's own value again in its box.
+    void showValue()
+    {
+        const QSignalBlocker quiet(m_picker);
+        const QDateTime value = m_picker->dateTime();
+        m_picker->setDateTime(value == m_picker->minimumDateTime() ? m_picker->maximumDateTime() : m_picker->minimumDateTime());
+        m_picker->setDateTime(value);
+    }
+
+    // The typed text as a date and time; invalid when it reads as none.
+    QDateTime readTyped() const
+    {
+        const QString text = m_typed.trimmed();
+        const QDate shown = blank() ? qm::Clock::today() : m_picker->date();
+        const QTime shownTime = m_picker->time();
+        bool digitsOnly = !text.isEmpty();
+        for (QChar c : text)
+            digitsOnly = digitsOnly && c.isDigit();
+        if (digitsOnly) {
+            const QDate d = digitsAsDate(text, shown);
+            return d.isValid() ? QDateTime(d, shownTime) : QDateTime();
+        }
+        const QDateTime read = StrToDate(text, true);
+        if (!read.isValid() || read.date() == QDate(1899, 12, 30))
+            return QDateTime();
+        const bool timeTyped = text.contains(QLatin1Char(':')) || text.contains(QLatin1String("am"), Qt::CaseInsensitive)
+                               || text.contains(QLatin1String("pm"), Qt::CaseInsensitive);
+        return QDateTime(read.date(), timeTyped ? read.time() : shownTime);
+    }
+
+    // Takes the typed text into the picker; false (after the message) when it is no date the picker can
+    // hold. With leaving, a refused text brings the focus back to the picker.
+    bool takeTyped(bool leaving)
+    {
+        if (!typing())
+            return true;
+        const QDateTime when = readTyped();
+        m_typed.clear();
+        if (when.isValid() && when >= m_picker->minimumDateTime() && when <= m_picker->maximumDateTime()
+            && when != m_picker->minimumDateTime()) {
+            showValue();
+            m_picker->setDateTime(when);
+            return true;
+        }
+        showValue();
+        refuseTypedDate();
+        if (leaving) {
+            QPointer<QDateTimeEdit> picker = m_picker;
+            QTimer::singleShot(0, m_picker, [picker] {
+                if (picker && picker->isVisible() && picker->isEnabled())
+                    picker->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        m_picker->selectAll();
+        return false;
+    }
+
+    // Tab and Shift+Tab leave the box from whatever part: the picker moves on as it does from its last part.
+    bool tab(bool forward)
+    {
+        if (!takeTyped(false))
+            return true;
+        if (m_picker->sectionCount() > 0)
+            m_picker->setCurrentSectionIndex(forward ? m_picker->sectionCount() - 1 : 0);
+        return false;
+    }
+
     bool key(QKeyEvent* event)
     {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+            // Ctrl+PgUp, Ctrl+PgDn and Ctrl+Tab belong to the window (its tabs), never to the date.
+            const bool windowKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Tab
+                                   || event->key() == Qt::Key_Backtab;
+            if (windowKey && (event->modifiers() & Qt::ControlModifier)) {
+                takeTyped(false);
+                event->ignore();
+                if (QWidget* up = m_picker->parentWidget()) {
+                    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+                    QCoreApplication::sendEvent(up, &copy);
+                }
+                return true;
+            }
+            takeTyped(false);
             restart();
             return false;
         }
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab:
+            restart();
+            return tab(!shift);
+        case Qt::Key_Backtab:
+            restart();
+            return tab(false);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            restart();
+            return !takeTyped(false);
+        case Qt::Key_Escape:
+            if (typing()) {
+                m_typed.clear();
+                showValue();
+                m_picker->selectAll();
+                return true;
+            }
+            return false;
+        case Qt::Key_Backspace:
+            if (typing()) {
+                m_typed.chop(1);
+                if (typing())
+                    showTyped();
+                else
+                    showValue();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
         const QString text = event->text();
         const QChar c = text.size() == 1 ? text.at(0) : QChar();
+        if (typing() && c.isPrint()) {
+            m_typed += c;
+            showTyped();
+            return true;
+        }
+        if (m_fresh || m_picker->currentSectionIndex() == 0 || blank()) {
+            if (c.isLetterOrNumber()) {
+                m_typed = c;
+                showTyped();
+                return true;
+            }
+        }
+        if (!c.isPrint()) {
+            // Any other key (the arrows, Home, Up, Down) reads what was typed and works on the parts.
+            takeTyped(false);
+            m_fresh = false;
+        }
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             return digit(c);
         const Section lastDigitIn = m_lastDigitIn;
@@ -88,8 +322,6 @@ private:
             return lastDigitIn != QDateTimeEdit::NoSection && m_picker->currentSection() != lastDigitIn;
         }
         switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Left:
         case Qt::Key_Right:
             break; // moving between parts keeps a typed day for the month typed next
@@ -102,13 +334,6 @@ private:
 
     bool digit(QChar c)
     {
-        if (blank()) {
-            // Typing into an empty picker starts from today, at its first part.
-            m_picker->setDateTime(QDateTime(qm::Clock::today(), QTime(0, 0)));
-            m_picker->setCurrentSectionIndex(0);
-            m_picker->setSelectedSection(m_picker->sectionAt(0));
-            restart();
-        }
         const Section section = m_picker->currentSection();
         if (section != m_partIn)
             m_part.clear();
@@ -116,8 +341,12 @@ private:
         m_lastDigitIn = section;
         bool numeric = false; // a part shown as a number, not as a name ("Mar", "Monday")
         shown.toUInt(&numeric);
-        if (!numeric)
-            return false;
+        if (!numeric) {
+            // A digit typed into a part shown as a name starts a whole date there.
+            m_typed = c;
+            showTyped();
+            return true;
+        }
         if (section == QDateTimeEdit::DaySection || section == QDateTimeEdit::MonthSection) {
             typeDayOrMonth(section, c);
             return true;
@@ -182,6 +411,8 @@ private:
     Section m_partIn = QDateTimeEdit::NoSection;         // the part m_part belongs to
     Section m_lastDigitIn = QDateTimeEdit::NoSection;    // the part the last key (a digit) went to
     int m_wantedDay = 0;                                 // the day typed in this run
+    QString m_typed;                                     // a whole date being typed, not yet read
+    bool m_fresh = false;                                // the box entered and not yet moved in by key or click
 };
 
 } // namespace
@@ -196,6 +427,26 @@ void KeepTypedDateParts(QDateTimeEdit* picker)
         picker->setDisplayFormat(format);
     }
     new DateTyping(picker);
+}
+
+void OnDateTaken(QDateTimeEdit* picker, QObject* context, std::function<void()> taken)
+{
+    if (!picker || !taken)
+        return;
+    auto last = std::make_shared<QDateTime>(picker->dateTime());
+    auto take = [picker, last, taken] {
+        if (picker->dateTime() == *last)
+            return;
+        *last = picker->dateTime();
+        taken();
+    };
+    // While the box has the focus a change waits for the box to be left or Return; the calendar pop-up and
+    // the program change it without the focus in the box.
+    QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, context, [picker, take] {
+        if (!picker->hasFocus())
+            take();
+    });
+    QObject::connect(picker, &QDateTimeEdit::editingFinished, context, take);
 }
 
 QDateTimeEdit* NewDatePicker(QWidget* parent)

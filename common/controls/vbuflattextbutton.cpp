@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -322,6 +324,37 @@ void vbuFlatTextButton::mouseReleaseEvent(QMouseEvent* event)
     if (rect().contains(event->position().toPoint()))
         click();
     event->accept();
+}
+
+void vbuFlatTextButton::focusInEvent(QFocusEvent* event)
+{
+    SetFocus(true);
+    QWidget::focusInEvent(event);
+}
+
+void vbuFlatTextButton::focusOutEvent(QFocusEvent* event)
+{
+    SetFocus(false);
+    QWidget::focusOutEvent(event);
+}
+
+void vbuFlatTextButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (isEnabled())
+                click();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool vbuFlatTextButton::event(QEvent* event)

@@ -1,7 +1,8 @@
 // vbuFlatTextButton: the push button of the whole program. A flat text button that lights up while the pointer
 // is over it, with a thicker border as a form's default button, a grey focus mark that its form switches on
 // and off, an optional picture left of the caption and small up and down arrows. Hosts react to Click.
-// The button takes no focus; unless CausesValidation is off (a Cancel button), a click first finishes the
+// The button takes no focus unless its form makes it a Tab stop (a focus policy with Qt::TabFocus): then it
+// shows its focus mark while it has the focus and Space, Return and Enter click it. Unless CausesValidation is off (a Cancel button), a click first finishes the
 // own check of the box that has the focus (a typed category is asked about before anything is saved).
 //
 // Its properties are saved and loaded by key (WriteProperties / ReadProperties), each with a default that is
@@ -123,6 +124,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layoutButton();

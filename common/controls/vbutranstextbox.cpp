@@ -7,6 +7,9 @@
 #include "visual.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -126,6 +129,7 @@ bool vbuTransTextBox::Enabled() const
 void vbuTransTextBox::setEnabledState(bool value)
 {
     m_caption->setEnabled(value);
+    updateFocusPolicy();
     emit PropertyChanged(QStringLiteral("Enabled"));
 }
 
@@ -294,6 +298,51 @@ bool vbuTransTextBox::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void vbuTransTextBox::connectNotify(const QMetaMethod& signal)
+{
+    QWidget::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&vbuTransTextBox::Click))
+        updateFocusPolicy();
+}
+
+void vbuTransTextBox::updateFocusPolicy()
+{
+    const bool link = isSignalConnected(QMetaMethod::fromSignal(&vbuTransTextBox::Click)) && m_caption->isEnabled();
+    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void vbuTransTextBox::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    setUnderline(true);
+}
+
+void vbuTransTextBox::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (!m_lit)
+        setUnderline(false);
+}
+
+void vbuTransTextBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            if (m_caption->isEnabled())
+                emit Click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void vbuTransTextBox::WriteProperties(qm::PropertyBag& bag)

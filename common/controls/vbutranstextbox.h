@@ -4,6 +4,9 @@
 //
 // Properties are saved and loaded by key with defaults (a value equal to its default is not saved), and every
 // property write tells the host by the property's name (PropertyChanged).
+//
+// A link that does something (Click has a receiver) and is enabled is a Tab stop: it shows underlined while
+// it has the focus, and Return, Enter or Space click it.
 #pragma once
 #include <QFont>
 #include <QWidget>
@@ -94,8 +97,13 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void updateFocusPolicy();
     void layoutLink();
     void applyCaptionColour(int colour);
     void applyBackColor();

@@ -4,6 +4,9 @@
 #include "visual.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -206,6 +209,29 @@ void FitPlacedTexts(QWidget* root)
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
                 fitText(w, room, root);
     }
+}
+
+} // namespace qm
+
+namespace qm {
+
+void CentreOverMainWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    const QWidget* main = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && w->objectName() == QLatin1String("frmMain"))
+            main = w;
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(main ? main->frameGeometry().center() : screen ? screen->availableGeometry().center() : frame.center());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
+    }
+    window->move(frame.topLeft());
 }
 
 } // namespace qm

@@ -20,3 +20,12 @@ namespace qm {
 void FitPlacedTexts(QWidget* root);
 
 } // namespace qm
+
+namespace qm {
+
+// Moves `window` (before it shows, or while it shows) so that it stands centred over the program's main window
+// (the top-level window named "frmMain"), kept inside that window's screen; without a main window on show,
+// centred on the screen.
+void CentreOverMainWindow(QWidget* window);
+
+} // namespace qm

@@ -6,20 +6,44 @@
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qm {
+
+namespace {
+
+bool isFormulaStart(QChar c)
+{
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@');
+}
+
+} // namespace
+
+bool LooksLikeFormula(const QString& value)
+{
+    // Spreadsheets skip leading blanks, tabs and line ends before they look for a formula, and some start one
+    // on a tab or carriage return of its own.
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            return true;
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\n'))
+            continue;
+        return isFormulaStart(c);
+    }
+    return false;
+}
 
 QString CsvField(const QString& value, CsvGuard guard)
 {
     QString quoted = value;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    if (guard == CsvGuard::Formula && !quoted.isEmpty()) {
-        const QChar first = quoted.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@'))
-            quoted.prepend(QLatin1Char('\''));
-    }
+    if (guard == CsvGuard::Formula && LooksLikeFormula(quoted))
+        quoted.prepend(QLatin1Char('\''));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
@@ -62,13 +86,24 @@ bool CsvFile::Open()
 {
     m_failed = false;
     m_error.clear();
+    const QFileInfo target(m_fileName);
+    if (target.isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(target.fileName()));
+    // The new file is written beside the old one and takes its place only when whole. It is never written
+    // into the earlier file itself (a failure or a kill half way would leave that one cut short), so a folder
+    // that takes no new file refuses the export.
     m_file = std::make_unique<QSaveFile>(m_fileName);
-    // Without this a file in a folder the user may not rename in would not be written at all.
-    m_file->setDirectWriteFallback(true);
-    if (QFileInfo(m_fileName).isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(QFileInfo(m_fileName).fileName()));
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(m_file->errorString());
+    m_file->setDirectWriteFallback(false);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString folderName = QDir::toNativeSeparators(target.absolutePath());
+        const QString reason = m_file->errorString();
+        // Checked as the file system checks this process (its effective ids), not as QFileInfo does.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return fail(QStringLiteral("%1 cannot be written: the folder %2 does not let a new file be made in it (%3)%4")
+                            .arg(target.fileName(), folderName, reason,
+                                 target.exists() ? QStringLiteral("; the earlier file is left as it was") : QString()));
+        return fail(QStringLiteral("%1 cannot be written (%2)").arg(target.fileName(), reason));
+    }
     return true;
 }
 

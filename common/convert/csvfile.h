@@ -1,10 +1,13 @@
 // Comma-separated files as the exports write them: every field enclosed in double quotes with a quote inside
 // doubled, lines in UTF-8 ended by CR LF. A name that a spreadsheet would run as a formula (it starts with
-// "=", "+", "-" or "@") is written with a leading apostrophe, so the spreadsheet shows it as text; amounts,
-// dates and other figures are written as they are.
+// "=", "+", "-" or "@", also after leading blanks or line ends, or it starts with a tab or carriage return) is
+// written with a leading apostrophe, so the spreadsheet shows it as text; amounts, dates and other figures
+// are written as they are.
 //
-// The file is written through QSaveFile: it replaces what stood under its name only when Commit succeeds, so a
-// failed export never leaves a half-written file in place of an earlier one.
+// The file is written through QSaveFile into a new file beside the old one: it replaces what stood under its
+// name only when Commit succeeds, so a failed or killed export never leaves a half-written file in place of
+// an earlier one. It never writes into the earlier file itself: in a folder that takes no new file, Open
+// fails and says so.
 //
 //   qm::CsvFile csv(fileName);
 //   if (!csv.Open() || !csv.WriteFields({qm::CsvField(name), qm::CsvAmount(total)}) || !csv.Commit())
@@ -25,6 +28,8 @@ inline constexpr int kCsvWriteFailed = 75;
 // Whether a field gets the formula guard: names and other texts do; figures (amounts, dates, flags) do not.
 enum class CsvGuard { Formula, None };
 
+// Whether a spreadsheet could take the text for a formula (see above).
+bool LooksLikeFormula(const QString& value);
 // One quoted field.
 QString CsvField(const QString& value, CsvGuard guard = CsvGuard::Formula);
 // An amount rounded to 2 decimals (halves to even) in its shortest plain form (12.5, 100, -3.25), quoted.

@@ -6,6 +6,7 @@
 #include "qmglobal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,9 +30,46 @@ QString launcherFor(const QUrl& url)
     return QStringLiteral("xdg-open");
 }
 
-constexpr int kComposerWaitMs = 3000;
+// How long an opener (xdg-open, xdg-email) is waited for: one that hands over to a program returns at once
+// with its result; one still running after this has started the program itself and is left to run.
+constexpr int kOpenerWaitMs = 3000;
 
 } // namespace
+
+bool RunDesktopOpener(const QString& program, const QStringList& arguments, QString* failure, int* exitCode)
+{
+    auto fail = [failure, exitCode](const QString& why, int code) {
+        if (failure)
+            *failure = why;
+        if (exitCode)
+            *exitCode = code;
+        return false;
+    };
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return fail(QStringLiteral("%1 was not found on this computer").arg(QFileInfo(program).fileName()), kOpenerMissing);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(exe);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return fail(QStringLiteral("%1 could not be started").arg(QFileInfo(program).fileName()), kOpenerNotStarted);
+    }
+    if (!process->waitForFinished(kOpenerWaitMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool handedOver = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const int code = process->exitCode();
+    delete process;
+    if (!handedOver)
+        return fail(QStringLiteral("%1 found no program to take it (code %2)").arg(QFileInfo(program).fileName()).arg(code), code);
+    return true;
+}
 
 bool StartDesktopProgram(const QString& program, const QStringList& arguments)
 {
@@ -47,14 +85,60 @@ QString noBrowserMessage()
                           "xdg-utils package). Install one, then try again.");
 }
 
+QString noMailProgramMessage()
+{
+    return QStringLiteral("No mail program was found on this computer to write the message (an e-mail program, or "
+                          "xdg-open of the xdg-utils package). Install one, then try again.");
+}
+
+QString noProgramMessage(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 ? noMailProgramMessage() : noBrowserMessage();
+}
+
 bool LaunchDesktopAddress(const QUrl& url)
 {
-    // Qt's own hand-over prints the address when it finds no browser: it is not used.
-    if (!StartDesktopProgram(launcherFor(url), {url.toString(QUrl::FullyEncoded)})) {
-        MessageOK(kProductTitle, noBrowserMessage());
+    // Qt's own hand-over prints the address when it finds no browser: it is not used. A browser named by the
+    // environment is the program itself and runs on; xdg-open says whether a program took the address.
+    const QString launcher = launcherFor(url);
+    const QString address = url.toString(QUrl::FullyEncoded);
+    const bool opened = launcher == QLatin1String("xdg-open") ? RunDesktopOpener(launcher, {address})
+                                                               : StartDesktopProgram(launcher, {address});
+    if (!opened) {
+        MessageOK(kProductTitle, noProgramMessage(url));
         return false;
     }
     return true;
+}
+
+QString MailRecipientProblem(const QString& recipient)
+{
+    if (recipient.startsWith(QLatin1Char('-')))
+        return QStringLiteral("it begins with \"-\", which the mail program would take for one of its options");
+    const qsizetype query = recipient.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        return QStringLiteral("it carries mail headers (\"%1\"), which could attach files or change the message")
+            .arg(recipient.mid(query));
+    for (const QChar c : recipient)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("it holds a line break or another control character");
+    return QString();
+}
+
+bool OpenDesktopAddress(const QUrl& url, const QString& title)
+{
+    DialogRequest request;
+    request.kind = QStringLiteral("open-url");
+    request.title = title;
+    request.text = url.toString();
+    request.defaultAnswer = true;
+    if (const auto answer = DialogSeam::intercept(request)) {
+        // A cancelled answer stands for a desktop where no program took the address.
+        if (answer->cancelled)
+            MessageOK(kProductTitle, noProgramMessage(url));
+        return !answer->cancelled;
+    }
+    return LaunchDesktopAddress(url);
 }
 
 bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
@@ -65,37 +149,22 @@ bool LaunchMailComposer(const QString& recipient, const QString& subject, const 
             *failure = why;
         return false;
     };
+    // A recipient is an address, never an option of the composer nor headers of the mail.
+    if (const QString problem = MailRecipientProblem(recipient); !problem.isEmpty())
+        return fail(QStringLiteral("The recipient's address cannot be used: ") + problem);
     const QString composer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (composer.isEmpty())
         return fail(QStringLiteral("No mail program was found on this computer (xdg-email of the xdg-utils package)"));
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
     if (!attachment.isEmpty())
         arguments << QStringLiteral("--attach") << attachment;
-    // A recipient is an address, never an option of the composer.
-    if (!recipient.isEmpty() && !recipient.startsWith(QLatin1Char('-')))
+    if (!recipient.isEmpty())
         arguments << recipient;
-    // xdg-email returns once the composer has the mail; its exit code says whether it was refused. A composer
-    // that keeps it waiting longer has the mail and is left running.
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProgram(composer);
-    process->setArguments(arguments);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted(5000)) {
-        delete process;
-        return fail(QStringLiteral("The mail program could not be started"));
-    }
-    if (!process->waitForFinished(kComposerWaitMs)) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool handedOver = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    const int code = process->exitCode();
-    delete process;
-    if (!handedOver)
-        return fail(QStringLiteral("The mail program refused the message (code %1)").arg(code));
+    // xdg-email returns once the composer has the mail; its exit code says whether it was refused.
+    int code = 0;
+    if (!RunDesktopOpener(composer, arguments, nullptr, &code))
+        return fail(code == kOpenerNotStarted ? QStringLiteral("The mail program could not be started")
+                                              : QStringLiteral("The mail program refused the message (code %1)").arg(code));
     return true;
 }
 
@@ -112,7 +181,16 @@ bool OpenDocumentFile(const QString& path)
     request.defaultAnswer = true;
     if (const auto answer = DialogSeam::intercept(request))
         return !answer->cancelled;
-    return StartDesktopProgram(QStringLiteral("xdg-open"), {absolute});
+    return RunDesktopOpener(QStringLiteral("xdg-open"), {absolute});
+}
+
+void SayDocumentSaved(const QString& title, const QString& text, const QString& kind, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString message = text + QStringLiteral("\n\nThe %1 was saved as %2").arg(kind, QDir::toNativeSeparators(info.absoluteFilePath()));
+    const int openFolder = 0;
+    if (DialogSeam::message(nullptr, title, message, {QStringLiteral("Open Folder"), QStringLiteral("OK")}, 1, 3) == openFolder)
+        OpenDesktopAddress(QUrl::fromLocalFile(info.absolutePath()), title);
 }
 
 } // namespace qm

@@ -13,24 +13,53 @@ namespace qm {
 // process. False when the program is not found or could not be started.
 bool StartDesktopProgram(const QString& program, const QStringList& arguments);
 
-// Starts the desktop's program for `url` (the BROWSER setting of the environment for web pages, else
-// xdg-open). False, after the message box, when there is none or it could not be started.
-bool LaunchDesktopAddress(const QUrl& url);
+// Runs an opener of the desktop (xdg-open, xdg-email: a program that hands its arguments to the program the
+// desktop has for them) and waits for its result: true once it has handed over (or, still running after a few
+// seconds, has started the program itself). False when it is missing, could not be started or took nothing;
+// then `failure` says which (for the log) and `exitCode` holds its exit code, or kOpenerMissing /
+// kOpenerNotStarted.
+constexpr int kOpenerMissing = -1;
+constexpr int kOpenerNotStarted = -2;
+bool RunDesktopOpener(const QString& program, const QStringList& arguments, QString* failure = nullptr,
+                      int* exitCode = nullptr);
 
-// The message shown when no program can open an address.
+// Starts the desktop's program for `url` (the BROWSER setting of the environment for web pages, else
+// xdg-open, whose result is waited for). False, after the message box saying which kind of program is missing,
+// when none took it.
+bool LaunchDesktopAddress(const QUrl& url);
+// LaunchDesktopAddress behind the dialog seam (kind "open-url", text = the address, `title` the asker's): an
+// answer stands for the desktop, a cancelled one for a desktop where no program took the address (the same
+// message is shown and the result is false).
+bool OpenDesktopAddress(const QUrl& url, const QString& title = QString());
+
+// The messages shown when no program can open an address: a web page (or a file), a new mail; and the one
+// for `url`.
 QString noBrowserMessage();
+QString noMailProgramMessage();
+QString noProgramMessage(const QUrl& url);
+
+// Why `recipient` (a mail address or a "mailto:" address) cannot be handed to the mail composer: it begins
+// with "-" (an option of the composer), carries headers after "?" ("?attach=...", "?cc=...") or holds a
+// control character. Empty when it can (an empty recipient can: the user fills it in).
+QString MailRecipientProblem(const QString& recipient);
 
 // Opens a new mail in the desktop's mail composer (xdg-email) with the recipient (may be empty: the user
 // fills it in), subject, body and one attached file. Nothing is shown here: false, with the reason in
-// `failure`, when there is no composer or it could not be started.
+// `failure`, when there is no composer, it could not be started or the recipient cannot be used
+// (MailRecipientProblem).
 bool LaunchMailComposer(const QString& recipient, const QString& subject, const QString& body, const QString& attachment,
                         QString* failure = nullptr);
 
 // Opens a document file (a letter, a template) in the desktop's program for its type (xdg-open, given the
 // file's absolute path as its one argument). Asks the dialog seam first (kind "open-document", text = the
 // absolute path, default answer true): an answer stands for the program, a cancelled one for a program that
-// did not start. False, without a message, when `path` is not a regular file or nothing starts; the caller
-// says what that means for its command.
+// did not start. Otherwise xdg-open's result is waited for (RunDesktopOpener). False, without a message, when
+// `path` is not a regular file or no program took it; the caller says what that means for its command.
 bool OpenDocumentFile(const QString& path);
+
+// Tells the user that a document was written but no program opened it: `text`, then "The <kind> was saved as
+// <path>", with the buttons "Open Folder" (hands the document's folder to the desktop, OpenDesktopAddress) and
+// "OK" (the default), under `title` with the critical icon.
+void SayDocumentSaved(const QString& title, const QString& text, const QString& kind, const QString& path);
 
 } // namespace qm

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,7 +122,8 @@ struct RegistryStore::Impl {
     QJsonObject user;
     QJsonObject installation;
     QString userPath;
-    QString installationPath;
+    QString installationPath;  // the file read
+    QString installationWrite; // the file writeInstallationValue writes (the moved store's own)
 };
 
 RegistryStore::RegistryStore() : d(new Impl)
@@ -147,16 +149,21 @@ QString RegistryStore::installationFile() const
 
 void RegistryStore::reload()
 {
+    const QString programStore = programFolder() + QStringLiteral("/installation-registry.json");
     const QString dir = qEnvironmentVariable("QM_REGISTRY_DIR");
     if (!dir.isEmpty()) {
         d->userPath = dir + QStringLiteral("/user-registry.json");
-        d->installationPath = dir + QStringLiteral("/installation-registry.json");
+        // A moved store without an installation file of its own reads the program folder's, so the
+        // installation's values (the plug-ins among them) stay; a write makes the moved store's own copy.
+        d->installationWrite = dir + QStringLiteral("/installation-registry.json");
+        d->installationPath = QFileInfo::exists(d->installationWrite) ? d->installationWrite : programStore;
     } else {
         QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
         if (config.isEmpty())
             config = QDir::homePath() + QStringLiteral("/.config");
         d->userPath = config + QStringLiteral("/quillmoor/user-registry.json");
-        d->installationPath = programFolder() + QStringLiteral("/installation-registry.json");
+        d->installationPath = programStore;
+        d->installationWrite = programStore;
     }
     d->user = readJson(d->userPath);
     d->installation = readJson(d->installationPath);
@@ -267,8 +274,9 @@ bool RegistryStore::writeInstallationValue(long hive, const QString& subKey, con
         values.insert(name, entry);
         node.insert(kValues, values);
     });
-    if (!writeJson(d->installationPath, updated))
+    if (!writeJson(d->installationWrite, updated))
         return false;
+    d->installationPath = d->installationWrite;
     d->installation = updated;
     return true;
 }

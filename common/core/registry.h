@@ -2,7 +2,8 @@
 //
 // Values the program writes live in a per-user file; installation data (plug-in entries, service addresses)
 // in a read-only file of the installation. Reads look in the per-user file first, then the installation's.
-// QM_REGISTRY_DIR moves the whole store ("user-registry.json" and "installation-registry.json" in it).
+// QM_REGISTRY_DIR moves the whole store ("user-registry.json" and "installation-registry.json" in it); a folder
+// without an installation file reads the program folder's until a value is written to the moved one.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,7 @@ class RegistryStore {
 public:
     static RegistryStore& instance();
 
-    // Files in use; reload() reads them again (tests call it after moving the store).
+    // Files in use (the installation file read); reload() reads them again (tests call it after moving the store).
     QString userFile() const;
     QString installationFile() const;
     void reload();

@@ -2,6 +2,7 @@
 #include "controlroutines.h"
 
 #include "desktopaddress.h"
+#include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "visual.h"
 
@@ -200,11 +201,40 @@ void SetControlColours(QWidget* ctl, long foreColour, long backColour)
     ctl->setPalette(pal);
 }
 
+void FocusControl(QWidget* ctl)
+{
+    if (!ctl)
+        return;
+    for (QWidget* page = ctl; page && !page->isWindow(); page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
+    }
+    ctl->setFocus(Qt::OtherFocusReason);
+}
+
+bool FocusFirstInput(QWidget* area)
+{
+    if (!area)
+        return false;
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (area->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(area)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SelectAllText(QWidget* ctl)
 {
     if (!ctl)
         return;
-    ctl->setFocus(Qt::OtherFocusReason);
+    FocusControl(ctl);
     if (auto* e = qobject_cast<QLineEdit*>(ctl)) {
         e->setSelection(0, e->text().size());
     } else if (auto* c = qobject_cast<QComboBox*>(ctl)) {
@@ -227,12 +257,15 @@ void SetTopmost(QWidget* window, bool onTop)
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool visible = window->isVisible();
+    const bool active = window->isActiveWindow();
     const QRect geometry = window->geometry();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window's flags hides it; put it back where it was.
+    // Changing a window's flags hides it; put it back where it was, still taking the keys if it did.
     if (visible) {
         window->setGeometry(geometry);
         window->show();
+        if (active)
+            window->activateWindow();
     }
 }
 
@@ -245,13 +278,13 @@ void ShowHelpTopic(const QString& helpFile, const QString& topic)
     QString page = topic;
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + page);
-    if (!path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')) || !QFileInfo::exists(path))
+    if (!path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
         return;
-    qm::DialogRequest req;
-    req.kind = QStringLiteral("open-url");
-    req.title = QStringLiteral("Help");
-    req.text = QUrl::fromLocalFile(path).toString();
-    if (qm::DialogSeam::intercept(req))
+    if (!QFileInfo::exists(path)) {
+        qm::MessageOK(QStringLiteral("Help"), QStringLiteral("The help page \"%1\" was not found. Install the program again to "
+                                                             "restore its help.")
+                                                  .arg(QDir::toNativeSeparators(path)));
         return;
-    qm::LaunchDesktopAddress(QUrl::fromLocalFile(path));
+    }
+    qm::OpenDesktopAddress(QUrl::fromLocalFile(path), QStringLiteral("Help"));
 }

@@ -33,8 +33,15 @@ void ClearNonFilterControls(QWidget* frm);
 void SetControlColours(QWidget* ctl, long foreColour, long backColour);
 // Focuses the control and selects its whole text, so typing replaces it.
 void SelectAllText(QWidget* ctl);
+// Brings forward every tab and stacked page that holds ctl (inner tabs too), so that it shows, and gives it
+// the focus.
+void FocusControl(QWidget* ctl);
+// Gives the focus (as Tab does) to the first input inside area that Tab reaches, in the window's Tab order;
+// false when area holds none.
+bool FocusFirstInput(QWidget* area);
 // Keeps a window above all others, or lets it go back; position and size unchanged.
 void SetTopmost(QWidget* window, bool onTop);
 // Opens a page of the help in the desktop's browser. The help is a folder of HTML pages: helpFile names that
-// folder, or a file whose name without its extension is the folder beside it. Failures are ignored.
+// folder, or a file whose name without its extension is the folder beside it. A page outside the folder is
+// never opened; a missing page, and a desktop without a program for it, are said in a message.
 void ShowHelpTopic(const QString& helpFile, const QString& topic);

@@ -3,12 +3,16 @@
 
 #include "comboitems.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
@@ -225,9 +229,57 @@ void SetColumnWidths(QAbstractItemView* listView, const QList<double>& fractions
     QHeaderView* header = headerOf(listView);
     if (!header)
         return;
-    const int width = listView->viewport()->width();
-    for (int i = 0; i < fractions.size(); ++i)
-        header->resizeSection(i, qRound(fractions.at(i) * width));
+    const int width = ListShareWidth(listView);
+    const int count = std::min(int(fractions.size()), header->count());
+    // Each shown column its share, and at least the room its heading needs; where the headings need more than
+    // the shares give, the columns wider than their headings give way in proportion.
+    QList<int> want(count, 0);
+    QList<int> need(count, 0);
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i) || fractions.at(i) <= 0)
+            continue;
+        need[i] = header->isHidden() ? 0 : header->sectionSizeHint(i);
+        want[i] = std::max(qRound(fractions.at(i) * width), need[i]);
+        total += want[i];
+    }
+    if (total > width) {
+        int spare = 0;
+        for (int i = 0; i < count; ++i)
+            spare += want[i] - need[i];
+        const int excess = std::min(total - width, spare);
+        int taken = 0;
+        for (int i = 0; i < count && spare > 0; ++i) {
+            const int give = int(qint64(excess) * (want[i] - need[i]) / spare);
+            want[i] -= give;
+            taken += give;
+        }
+        // What rounding left over comes off the last columns that can give it.
+        for (int i = count - 1; i >= 0 && taken < excess; --i) {
+            const int give = std::min(excess - taken, want[i] - need[i]);
+            want[i] -= give;
+            taken += give;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        if (!header->isSectionHidden(i))
+            header->resizeSection(i, want[i]);
+}
+
+int ListShareWidth(const QAbstractScrollArea* view)
+{
+    if (!view)
+        return 0;
+    // From the list's own frame (a resize handler may run before the list has placed its viewport), less a
+    // table's row header beside the viewport and the vertical scroll bar's room.
+    int width = view->contentsRect().width();
+    if (auto* table = qobject_cast<const QTableView*>(view); table && !table->verticalHeader()->isHidden())
+        width -= std::max(table->verticalHeader()->minimumWidth(), table->verticalHeader()->sizeHint().width());
+    const QScrollBar* bar = view->verticalScrollBar();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar &&
+        !bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+        width -= bar->sizeHint().width();
+    return std::max(0, width);
 }
 
 void FlattenListViewHeader(QAbstractItemView* listView)

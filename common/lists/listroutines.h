@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QAbstractScrollArea;
 class QComboBox;
 class QListWidget;
 
@@ -31,7 +32,14 @@ void AutoCompleteCombo(QComboBox* combo, int keyCode, int shift = 0);
 // leaves the selected entry's text drops the selection, so only a name that is an entry counts as chosen.
 void AttachAutoComplete(QComboBox* combo);
 
-// Column i gets fractions[i] of the view's width; with flatHeader the header is first drawn flat.
+// The width a list's columns share: the inside width the list has with its vertical scroll bar shown, whether
+// the bar shows now or not. Widths shared from it never switch a scroll bar on or off, so a resize handler
+// that shares them out cannot feed itself (a bar switched on narrows the viewport, which resizes again).
+int ListShareWidth(const QAbstractScrollArea* view);
+// Column i gets fractions[i] of the list's share width (ListShareWidth), and at least the room its heading
+// needs (a column of share 0 gets 0); where the headings need more, the wider columns give way, so the shown
+// columns together never take more than the share width unless their headings alone do. With flatHeader the
+// header is first drawn flat. Hidden columns keep their width.
 void SetColumnWidths(QAbstractItemView* listView, const QList<double>& fractions, bool flatHeader);
 // Draws the column headers flat instead of as buttons; they stay clickable, so a list sorts by header click.
 void FlattenListViewHeader(QAbstractItemView* listView);

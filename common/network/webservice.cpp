@@ -1,6 +1,8 @@
 // The maker's web service addresses (see webservice.h).
 #include "network/webservice.h"
 
+#include "dialogs/messagedialogs.h"
+#include "errorlog.h"
 #include "qmglobal.h"
 #include "registry.h"
 
@@ -9,9 +11,6 @@
 namespace qm {
 
 namespace {
-// Reserved example host until an installation names the maker's service in its store file.
-const char* const kDefaultBaseAddress = "https://services.brackenfold.example";
-
 QString storeValue(const QString& name)
 {
     return GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, name).trimmed();
@@ -27,8 +26,30 @@ QString withoutTrailingSlash(QString s)
 
 QString WebServiceBaseAddress()
 {
-    const QString configured = storeValue(QStringLiteral("WebServiceBaseAddress"));
-    return withoutTrailingSlash(configured.isEmpty() ? QString::fromLatin1(kDefaultBaseAddress) : configured);
+    return withoutTrailingSlash(storeValue(kWebServiceSetting));
+}
+
+QString ServiceNotSetUpText(const QString& service, const QString& setting, const QString& more)
+{
+    QString text = service + QStringLiteral(" is not set up in this installation: its address is not set.\n\n") +
+                   QStringLiteral("It is turned on by the setting \"") + setting +
+                   QStringLiteral("\" (the address), a value of the installation's settings store (\"installation-registry.json\" in "
+                                  "the program folder, key HKEY_LOCAL_MACHINE\\") +
+                   qm::kProgramRegistryKey + QStringLiteral("); Options does not hold it.");
+    if (!more.isEmpty())
+        text += QLatin1Char(' ') + more;
+    return text;
+}
+
+void LogServiceNotSetUp(const QString& service, const QString& setting)
+{
+    LogError(0, service + QStringLiteral(" is not set up: the setting \"") + setting + QStringLiteral("\" is empty; nothing was sent."));
+}
+
+void ShowServiceNotSetUp(const QString& service, const QString& setting, const QString& more)
+{
+    LogServiceNotSetUp(service, setting);
+    MessageOK(QStringLiteral("Service not set up"), ServiceNotSetUpText(service, setting, more));
 }
 
 QString EncodeQueryValue(const QString& value)

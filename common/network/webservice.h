@@ -6,9 +6,21 @@
 
 namespace qm {
 
-// The base address of the maker's web service: the store value "WebServiceBaseAddress", else the shipped
-// default. The rates page, the regional figures and the member area lie below it.
+// The base address of the maker's web service: the store value "WebServiceBaseAddress", without a trailing
+// "/"; empty while the installation names none (the service is then not set up). The rates page, the
+// regional figures and the member area lie below it.
 QString WebServiceBaseAddress();
+
+// The store value that names the maker's web service.
+inline const QString kWebServiceSetting = QStringLiteral("WebServiceBaseAddress");
+
+// An online command used while its service address is not set: tells the user (title "Service not set up")
+// that `service` ("The exchange-rate download") is not set up, which store value (`setting`) turns it on and
+// where that value lives, followed by `more` when given; writes the same to the error log. Nothing is sent.
+void ShowServiceNotSetUp(const QString& service, const QString& setting, const QString& more = QString());
+// The text of that message, and its line in the error log.
+QString ServiceNotSetUpText(const QString& service, const QString& setting, const QString& more = QString());
+void LogServiceNotSetUp(const QString& service, const QString& setting);
 
 // Percent-encodes one query value so that "&", "#", "+" and blanks reach the service as typed.
 QString EncodeQueryValue(const QString& value);

@@ -5,6 +5,7 @@
 #include "printjobfailure.h"
 #include "widgetpicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace modPrintFunctions;
@@ -12,6 +13,7 @@ using namespace modPrintFunctions;
 namespace {
 constexpr double kHalfCentimetre = 283.5;
 constexpr double kTwoCentimetres = 1134;
+constexpr double kNoLimit = 1e9;
 } // namespace
 
 CPrintChart::CPrintChart(qm::PrintCanvas& printer) : CPrintJob(printer) {}
@@ -38,7 +40,11 @@ bool CPrintChart::PrintControl(bool /*showDialog*/, clsError* cErr, bool printTi
         }
         m_printer.setCurrentY(m_printer.CurrentY() + kHalfCentimetre);
         // The chart renders itself onto the page: the clipboard is never touched.
-        const QSizeF printed = qm::PrintWidgetPicture(m_printer, m_control, L, m_printer.CurrentY());
+        // A chart wider than the space between the margins is scaled down to that width, keeping its
+        // proportions; its height is left as it comes.
+        const double room = m_printer.ScaleWidth() - L - R;
+        const QSizeF printed =
+            qm::PrintWidgetPicture(m_printer, m_control, L, m_printer.CurrentY(), QSizeF(std::max(room, 1.0), kNoLimit));
         // Below the whole printed chart, so that what follows never overlaps it.
         m_printer.setCurrentY(m_printer.CurrentY() + printed.height() + kTwoCentimetres);
         const double below = std::trunc(m_printer.CurrentY());

@@ -1,7 +1,8 @@
 // Printing a chart the way CPrintListView prints a list: below the page header and the title (when asked),
-// the chart's picture at its own size, then the page footer; the job stays open so the caller can print more
-// below the chart (from the position left after it) and end the job. The members match the list printer's, so
-// a report can set up both alike; those a chart has no use for are kept and left alone.
+// the chart's picture at its own size (scaled down, keeping its proportions, where it is wider than the margins
+// leave), then the page footer; the job stays open so the caller can print more below the chart (from the
+// position left after it) and end the job. The members match the list printer's, so a report can set up both
+// alike; those a chart has no use for are kept and left alone.
 #pragma once
 #include <QFont>
 #include <QPointer>

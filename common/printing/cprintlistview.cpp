@@ -73,7 +73,7 @@ bool CPrintListView::PrintControl(bool /*showDialog*/, clsError* cErr, bool prin
         for (int i = 0; i < m_control->itemCount(); ++i) {
             if (m_onlySelected && !m_control->itemSelected(i))
                 continue;
-            const double height = m_control->itemHeight(i);
+            const double height = PrintedRowHeight(i, *m_control, m_imageList, L, m_printer);
             if (!FitsOnPage(height, B, m_printer)) {
                 // The footer stands one row height below the last row of the page.
                 m_printer.setCurrentY(m_printer.CurrentY() + height);

@@ -1,6 +1,7 @@
 // Printing the list a page shows, in the house layout: the product name at the top right of every page, a
 // bold centred title on the first page, bold column captions with rules, one printed row per list row with its
-// icon, and a centred "Page n" footer under the last row of every page but the last.
+// icon (each cell's text inside its column: a longer one wraps and the row grows to hold it whole), and a centred
+// "Page n" footer under the last row of every page but the last.
 //
 // CPrintListView paginates one list; PrintListView sets it up in the house layout, asks the host's printer
 // dialog and prints. The printer dialog belongs to the host (the main window) through PrintListHost.

@@ -68,14 +68,20 @@ void ApplyPageSetup(const CPage& page, qm::PrintCanvas& printer = qm::Printer())
 // Prints the text on one line at the current vertical position, placed by its alignment (by the width of the
 // text as stored, before "<pag>" is filled in); an empty text prints nothing and changes nothing.
 void PrintText(const CText& text, int leftMargin, int rightMargin, qm::PrintCanvas& printer = qm::Printer());
-// The captions of the shown columns, each with a rule under it across the column; rows start two screen
-// pixels below.
+// The captions of the shown columns, each with a rule under it across the column (a caption wider than its column
+// wraps inside it, and the rules go under the tallest); rows start two screen pixels below.
 void PrintColumnHeaders(const qm::PrintableList& list, int leftMargin, int rightMargin,
                         qm::PrintCanvas& printer = qm::Printer());
-// One row: the small icon, the item text and the sub-item texts, each vertically centred in the row's height.
-// Printing the first column needs an image list (error 91 without one).
+// One row: the small icon, the item text and the sub-item texts, each inside its column and vertically centred
+// in the row's height. A text wider than its column wraps onto further lines (a word too long for the column
+// breaks inside itself) and the row grows to hold them all (PrintedRowHeight). Printing the first column needs an
+// image list (error 91 without one).
 void PrintListItem(int item, const qm::PrintableList& list, const qm::ImageList* imageList, int leftMargin,
                    int rightMargin, qm::PrintCanvas& printer = qm::Printer());
+// The height PrintListItem gives the row in the printer's current font: the list's own row height, or more
+// where a cell's text wraps.
+double PrintedRowHeight(int item, const qm::PrintableList& list, const qm::ImageList* imageList, int leftMargin,
+                        const qm::PrintCanvas& printer = qm::Printer());
 // True when a row of Height still ends above the bottom margin (strictly).
 bool FitsOnPage(double height, int bottomMargin, const qm::PrintCanvas& printer = qm::Printer());
 void SetPrinterFont(const QFont& font, qm::PrintCanvas& printer = qm::Printer());

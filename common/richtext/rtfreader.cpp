@@ -178,6 +178,15 @@ private:
 
     GroupState& state() { return m_stack.back(); }
 
+    // Control words that add characters (or set the \uN fallback count) and change no formatting.
+    static bool givesCharactersOnly(const QByteArray& word)
+    {
+        static const QSet<QByteArray> words = {"u",       "uc",        "tab",       "emdash",    "endash", "emspace",
+                                               "enspace", "qmspace",   "bullet",    "lquote",    "rquote", "ldblquote",
+                                               "rdblquote", "zwj",     "zwnj",      "line"};
+        return words.contains(word);
+    }
+
     // One control word or control symbol at m_pos (which holds the backslash).
     QString controlWord()
     {
@@ -220,7 +229,10 @@ private:
             m_pos += param;
             return QString();
         }
-        flush();
+        // Text gathers until the formatting may change, so a run of \uN characters, tabs or named characters
+        // goes into the document in one piece.
+        if (!givesCharactersOnly(word))
+            flush();
         if (m_skipping > 0) {
             // A control word stands for one character of a \uN fallback.
             --m_skipping;
@@ -408,10 +420,12 @@ private:
     }
 
     // The character format of a paragraph mark. The first paragraph of a table cell carries the cell's own
-    // format (its borders and padding) in that place, so there the characters are merged into it.
+    // format (its borders and padding) in that place, so there the characters are merged into it. (The table
+    // is the one the reader keeps: while the document's edit block is open, the document's own frame lookup
+    // does not know the tables made in it yet.)
     void setBlockCharacters(const QTextBlock& block, const QTextCharFormat& format)
     {
-        if (QTextTable* table = m_cursor.currentTable()) {
+        if (QTextTable* table = m_rowOpen ? m_table : nullptr) {
             QTextTableCell cell = table->cellAt(m_cursor);
             if (cell.isValid() && cell.firstCursorPosition().block() == block) {
                 QTextCharFormat merged = cell.format();
@@ -456,7 +470,7 @@ private:
             m_stack.push_back(m_lastState);
         if (m_rowOpen)
             endRow(0, false);
-        m_table = nullptr;
+        closeTable();
         finishBlock();
     }
 
@@ -473,7 +487,16 @@ private:
         }
         if (m_rowOpen)
             endRow(0, false);
+        closeTable();
+    }
+
+    // The table just read ends: the rows made ahead and not used are removed.
+    void closeTable()
+    {
+        if (m_table && m_usedRows < m_table->rows())
+            m_table->removeRows(m_usedRows, m_table->rows() - m_usedRows);
         m_table = nullptr;
+        m_usedRows = 0;
     }
 
     QTextTableCellFormat cellFormat(const CellDef& def) const
@@ -514,14 +537,20 @@ private:
     {
         const int columns = static_cast<int>(m_rowDef.size());
         if (m_table && m_table->columns() == columns) {
-            m_table->appendRows(1);
+            // Every change to a table's rows makes it index all its cells again on the next look-up, so rows
+            // are made ahead in batches that grow with the table (the spare ones go when it ends): reading
+            // stays linear in the number of rows.
+            if (m_usedRows >= m_table->rows())
+                m_table->appendRows(std::clamp(m_usedRows / 8, 1, 512));
         } else {
+            // Right after another table (its last cell is the block before), nothing is taken away.
+            const bool afterTable = m_table != nullptr;
+            closeTable();
             // The paragraph end before a table leaves an empty paragraph that the table takes the place of.
             const QTextBlock block = m_cursor.block();
             const QTextBlock before = block.previous();
-            if (!m_blockHasText && block.length() == 1 && before.isValid() &&
-                before.position() + before.length() == block.position() &&
-                QTextCursor(before).currentFrame() == m_cursor.currentFrame()) {
+            if (!afterTable && !m_blockHasText && block.length() == 1 && before.isValid() &&
+                before.position() + before.length() == block.position()) {
                 m_cursor.deletePreviousChar();
             }
             QTextTableFormat tf;
@@ -539,8 +568,9 @@ private:
             tf.setColumnWidthConstraints(widths);
             tf.setAlignment(Qt::AlignLeft);
             m_table = m_cursor.insertTable(1, columns, tf);
+            m_usedRows = 0;
         }
-        m_row = m_table->rows() - 1;
+        m_row = m_usedRows++;
         for (int c = 0; c < columns; ++c)
             m_table->cellAt(m_row, c).setFormat(cellFormat(m_rowDef[static_cast<size_t>(c)]));
         m_rowOpen = true;
@@ -630,6 +660,7 @@ private:
             c += span - 1;
         }
         m_rowOpen = false;
+        // After the table (past any rows made ahead): the next row joins it, any other paragraph closes it.
         m_cursor = m_table->lastCursorPosition();
         m_cursor.movePosition(QTextCursor::NextBlock);
         m_blockHasText = false;
@@ -917,6 +948,7 @@ private:
     int m_trLeft = 0;
     int m_trGaph = 108;
     QTextTable* m_table = nullptr;
+    int m_usedRows = 0; // rows of m_table read so far (it may hold more, made ahead)
     bool m_rowOpen = false;
     int m_row = 0;
     int m_cellIndex = 0;
@@ -946,8 +978,15 @@ bool RtfReader::parse(const QByteArray& rtf, QTextDocument& target)
     m_error.clear();
     const bool undo = target.isUndoRedoEnabled();
     target.setUndoRedoEnabled(false);
-    Parser parser(target, m_maxDepth);
-    m_error = parser.run(rtf);
+    // One edit block: the document lays itself out once at the end, not after every piece of text (which
+    // would make reading slow down with the square of a paragraph's length in a shown document).
+    QTextCursor edit(&target);
+    edit.beginEditBlock();
+    {
+        Parser parser(target, m_maxDepth);
+        m_error = parser.run(rtf);
+    }
+    edit.endEditBlock();
     target.setUndoRedoEnabled(undo);
     return m_error.isEmpty();
 }

@@ -112,6 +112,13 @@ bool failsNumericTest(const QString& text, double limit)
     return v > limit || v < -limit;
 }
 
+// A number beyond the limit stays as typed (never rewritten as "1e+20") and is refused.
+bool outOfRange(const QString& text, double limit)
+{
+    const double v = StrToDbl(ExpandNumberSuffixes(text).trimmed());
+    return !std::isfinite(v) || v > limit || v < -limit;
+}
+
 QString rangeText(double limit)
 {
     const QString l = QString::number(static_cast<qint64>(limit));
@@ -139,7 +146,7 @@ Failure checkTypeWord(QWidget* ctl, const QString& word, QString text, bool sile
             return invalid(kInvalidLead + QStringLiteral("Enter a value in the range -999 to 999"));
     } else if (word == QLatin1String("VALUEINPUT") || word == QLatin1String("INTEGERINPUT")) {
         // A text that is no number stays as typed and fails, rather than quietly becoming 0.
-        if (!readsAsNumber(text))
+        if (!readsAsNumber(text) || outOfRange(text, kValueLimit))
             return invalid(rangeText(kValueLimit));
         text = qm::FormatNumberPattern(StrToDbl(text), QString());
         write(text);
@@ -149,7 +156,7 @@ Failure checkTypeWord(QWidget* ctl, const QString& word, QString text, bool sile
             return invalid(QStringLiteral("The field must be an integer number"));
     } else if (word == QLatin1String("CURRENCYINPUT")) {
         text.remove(QLatin1Char(' '));
-        if (!readsAsNumber(text)) {
+        if (!readsAsNumber(text) || outOfRange(text, kValueLimit)) {
             write(text);
             return invalid(QStringLiteral("The currency value you entered is invalid."));
         }
@@ -226,20 +233,20 @@ int ValidateForm(QWidget* frm, bool silent, QString& failedControl, QWidget* con
         case Outcome::Required:
             if (silent)
                 return ValidateRequiredEmpty;
+            FocusControl(ctl);
             qm::MessageOK(f.title, f.text);
-            ctl->setFocus(Qt::OtherFocusReason);
             return ValidateFailed;
         case Outcome::PastDate:
         case Outcome::Negative:
             if (!silent) {
+                FocusControl(ctl);
                 qm::MessageOK(f.title, f.text);
-                ctl->setFocus(Qt::OtherFocusReason);
             }
             return ValidateFailed;
         case Outcome::Invalid:
+            SelectAllText(ctl);
             if (!silent)
                 qm::MessageOK(f.title, f.text);
-            SelectAllText(ctl);
             return ValidateFailed;
         case Outcome::EmailRefused:
             SelectAllText(ctl);

@@ -189,18 +189,21 @@ const std::vector<SmsCodeRow>& smsCodeRows()
 
 const std::vector<CategoryRow>& categoryRows()
 {
-    // Category types: 1 journal entry, 2 income, 3 expense, 7 contact type. Ids 2, 12, 29, 315, 414, 430 and
-    // 435 are fixed (the program presets or finds them by id); the others are free but never change.
+    // Category types: 1 journal entry, 2 income, 3 expense, 6 special (rows the program writes itself: no
+    // report lists them and no one picks them by hand), 7 contact type. Ids 2, 12, 29, 315, 414, 430 and 435 are
+    // fixed (the program presets or finds them by id); the others are free but never change. The taxable
+    // income categories are tax-related; the refundable deposit (held, not earned) and sale proceeds (a
+    // capital gain) are not. "Improvements" is the capital spend that adjusts a holding's purchase cost.
     static const std::vector<CategoryRow> rows = {
         // income
-        {12, "Rent", 2, false, false, false},
+        {12, "Rent", 2, false, true, false},
         {315, "Refundable deposit", 2, false, false, false},
-        {13, "Service charges received", 2, false, false, false},
-        {14, "Interest received", 2, false, false, false},
-        {15, "Dividends", 2, false, false, false},
-        {16, "Insurance claims", 2, false, false, false},
+        {13, "Service charges received", 2, false, true, false},
+        {14, "Interest received", 2, false, true, false},
+        {15, "Dividends", 2, false, true, false},
+        {16, "Insurance claims", 2, false, true, false},
         {17, "Sale proceeds", 2, false, false, false},
-        {18, "Other income", 2, false, false, false},
+        {18, "Other income", 2, false, true, false},
         // expense
         {2, "Maintenance", 3, false, true, false},
         {3, "Insurance", 3, false, true, false},
@@ -244,10 +247,10 @@ const std::vector<CategoryRow>& categoryRows()
         {52, "Gardener", 7, false, false, false},
         {53, "Handyman", 7, false, false, false},
         // reserved rows the program relies on
-        {414, "Acquisition cost[special]", 3, true, false, true},
-        {430, "Loan payment[special]", 3, true, false, false},
-        {435, "Valuation change[special]", 3, true, false, false},
-        {436, "Account Adjustment", 2, true, false, false},
+        {414, "Acquisition cost[special]", 6, true, false, false},
+        {430, "Loan payment[special]", 3, true, true, false},
+        {435, "Valuation change[special]", 6, true, false, false},
+        {436, "Account Adjustment", 6, true, false, false},
         {437, "Lender", 7, true, false, false},
         {438, "SMS text sent", 1, true, false, false},
     };
@@ -277,8 +280,9 @@ const std::vector<SubcategoryRow>& subcategoryRows()
         {24, 9, "Gas safety", false, true}, {25, 9, "Electrical safety", false, true},
         {26, 9, "Energy performance", false, true}, {27, 9, "Fire safety", false, true},
         // rent
-        {28, 12, "Rent arrears paid", false, false},
-        // loan payment
+        {28, 12, "Rent arrears paid", false, true},
+        // loan payment: the interest is an expense; the capital repayment is no expense and no category
+        // report counts it
         {291, 430, "Interest", true, true},
         {292, 430, "Capital", true, false},
     };

@@ -1,7 +1,7 @@
 // Generates the sample portfolio of "sample.mdb" from the schema: rows that hang together the way the
 // program writes them (each holding owns a transaction account taken from the settings' counter, a
 // property's current agreement is stored in the property, valuations set the current value, loan payments
-// are split into interest and capital).
+// are stored as the loan-payment run stores them, money moved between the owner's own accounts is a transfer).
 #include "sampledata.h"
 #include "qmschema.h"
 
@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -319,24 +320,25 @@ private:
         transaction(station, 3, 820.00, m_today.addMonths(-3), -1, 2, 4, "Hall, stairs and landing", split);
         transaction(station, 3, 330.00, m_today.addMonths(-3), -1, 2, 6, "Garden clearance", split);
 
-        // Mortgage payments of the last year, each split into interest and capital.
+        // Mortgage payments of the last year, each stored as the loan-payment run stores it: the whole payment,
+        // its capital and interest parts under it, and the loan's new balance as a valuation.
         double balance = m_loanBalance;
         QDate due = m_loanDue;
         int paid = m_loanPaid;
         while (due <= m_today) {
             const double interest = round2(balance * m_monthlyRate);
-            const double capital = round2(m_payment - interest);
-            const long long parent = transaction(m_loanAccount, 3, m_payment, due, m_lender,
-                                                 schema::kCategoryLoanPayment, -1, "Mortgage payment");
-            transaction(m_loanAccount, 3, interest, due, m_lender, schema::kCategoryLoanPayment,
-                        schema::kSubcategoryLoanInterest, "Interest", parent);
+            const double capital = round2(std::min(annuity(m_loanBalance, m_loanTerm) - balance * m_monthlyRate, balance));
+            const long long parent = transaction(m_loanAccount, 3, capital + interest, due, m_lender,
+                                                 schema::kCategoryLoanPayment, -1, "");
             transaction(m_loanAccount, 3, capital, due, m_lender, schema::kCategoryLoanPayment,
-                        schema::kSubcategoryLoanCapital, "Capital", parent);
+                        schema::kSubcategoryLoanCapital, "", parent);
+            transaction(m_loanAccount, 3, interest, due, m_lender, schema::kCategoryLoanPayment,
+                        schema::kSubcategoryLoanInterest, "", parent);
             balance = round2(balance - capital);
+            valuation(m_loanAccount, balance, due);
             due = due.addMonths(1);
             ++paid;
         }
-        valuation(m_loanAccount, balance, due.addMonths(-1));
         exec("UPDATE tblLoans SET AmountOutstanding=? WHERE LoanID=?", {balance, n(m_loan)});
 
         // The bank account: interest, a transfer into reserve, and its balance as its current value.
@@ -346,7 +348,11 @@ private:
                         14, -1, "Interest");
             bankBalance += 7.45 + m * 0.1;
         }
-        transaction(m_bankAccount, 2, 1000.0, m_today.addMonths(-6), -1, 18, -1, "Repairs reserve top-up");
+        // Money the owner moves in from an account of their own is a transfer, not income: it carries the
+        // transfer category the QIF import gives such rows, which no category report lists.
+        const long long transfer = insert("tblCategory", {"Display", "CategoryType"}, {t("Account Transfer"), n(8)});
+        transaction(m_bankAccount, 2, 1000.0, m_today.addMonths(-6), m_owner, static_cast<int>(transfer), -1,
+                    "Repairs reserve top-up from the owner's current account");
         bankBalance += 1000.0;
         exec("UPDATE tblAssets SET CurrentValue=?, CurrentValueDate=? WHERE AssetID=?",
              {round2(bankBalance), d(m_today), n(m_bank)});

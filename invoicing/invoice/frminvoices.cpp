@@ -475,21 +475,16 @@ void frmInvoices::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void frmInvoices::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    setColumnWidths();
-}
-
 void frmInvoices::setColumnWidths()
 {
-    const int width = lstInvoice->viewport()->width();
-    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
-        lstInvoice->setColumnWidth(c, std::max(24, static_cast<int>(m_widths[static_cast<size_t>(c)] * width)));
+    // From the list's own width, less its scroll bar's room, and each heading whole.
+    SetColumnWidths(lstInvoice, QList<double>(m_widths.begin(), m_widths.end()), false);
 }
 
 bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstInvoice && event->type() == QEvent::Resize)
+        setColumnWidths();
     if (watched == lstInvoice && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -518,9 +513,9 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmInvoices::failed(const QString& text, const QString& title)
+void frmInvoices::failed(const QString& text, const QString& title, const QString& logText)
 {
-    LogCurrentError(text);
+    LogCurrentError(logText.isEmpty() ? text : logText);
     qm::MessageOK(title, text);
 }
 
@@ -686,7 +681,9 @@ int frmInvoices::DeleteInvoice(int InvoiceID)
     try {
         DeleteInvoiceRow(*m_db, id);
     } catch (const qm::QmError&) {
-        failed(QStringLiteral("Failed to update database in form frmInvoices"));
+        // The box says the update failed; the log names the window the problem occurred in.
+        failed(QStringLiteral("Failed to update database in form frmInvoices"), QStringLiteral("A problem has occurred"),
+               QStringLiteral("A problem occurred in form frmInvoices"));
         return 1;
     }
     m_dataDirty = true;
@@ -716,18 +713,15 @@ void frmInvoices::cmdDelete_Click()
 
 void frmInvoices::cmdMarkPaid_Click()
 {
-    const QDate today = qm::Clock::today();
-    bool changed = false;
-    for (const auto& [id, paid] : m_model->TickedRows()) {
-        // An invoice that is already paid keeps its payment date.
-        if (paid)
-            continue;
-        if (!MarkInvoicePaid(*m_db, id, today))
-            qm::MessageOK(QStringLiteral("Error"), QStringLiteral("Failed to update invoice record ") + QString::number(id));
-        else
-            changed = true;
-    }
-    if (changed)
+    // An invoice that is already paid keeps its payment date. The others are stamped together: a failure (or
+    // the program ended half way) leaves none of them marked.
+    std::vector<int> unpaid;
+    for (const auto& [id, paid] : m_model->TickedRows())
+        if (!paid)
+            unpaid.push_back(id);
+    if (const int refused = MarkInvoicesPaid(*m_db, unpaid, qm::Clock::today()); refused != 0)
+        qm::MessageOK(QStringLiteral("Error"), QStringLiteral("Failed to update invoice record ") + QString::number(refused));
+    else if (!unpaid.empty())
         m_dataDirty = true;
     RefreshData();
 }

@@ -75,7 +75,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
@@ -103,7 +102,8 @@ private:
     void setColumnWidths();
     void resetDropdowns();
     void applyAnswer(const QVariant& answer);
-    void failed(const QString& text, const QString& title = QStringLiteral("A problem has occurred"));
+    // Logs the current error with `logText` (else `text`) and shows `text`.
+    void failed(const QString& text, const QString& title = QStringLiteral("A problem has occurred"), const QString& logText = QString());
     QString formatMoney(double amount, int currency) const;
 
     QPointer<QObject> m_dbObject;
@@ -121,7 +121,7 @@ private:
     bool m_loadingLists = false;
     bool m_listsLoaded = false;
     bool m_closed = false;
-    std::array<double, 6> m_widths = {0.06, 0.12, 0.08, 0.3, 0.31, 0.3};
+    std::array<double, 6> m_widths = {0.06, 0.1, 0.08, 0.26, 0.26, 0.24};
 
     qm::invoicing::InvoiceListModel* m_model = nullptr;
     QTreeView* lstInvoice = nullptr;

@@ -205,4 +205,25 @@ bool MarkInvoicePaid(clsADOAccess& db, int id, const QDate& day)
     return true;
 }
 
+int MarkInvoicesPaid(clsADOAccess& db, const std::vector<int>& ids, const QDate& day)
+{
+    if (ids.empty())
+        return 0;
+    int refused = ids.front();
+    try {
+        qm::TransactionGuard transaction(&db, kSource);
+        for (const int id : ids) {
+            refused = id;
+            if (!MarkInvoicePaid(db, id, day))
+                return id; // the guard rolls every stamp of this run back
+        }
+        refused = ids.front();
+        transaction.commit(QStringLiteral("Failed to update database in form frmInvoices"));
+    } catch (const qm::QmError& e) {
+        LogError(int(e.number()), e.description());
+        return refused;
+    }
+    return 0;
+}
+
 } // namespace qm::invoicing

@@ -73,5 +73,8 @@ void DeleteInvoiceRow(clsADOAccess& db, int id);
 int StoredRecipient(clsADOAccess& db, int id);
 // Stamps the payment day of an unpaid invoice; false when the data file refused. A paid one is left as it is.
 bool MarkInvoicePaid(clsADOAccess& db, int id, const QDate& day);
+// Stamps the payment day of every invoice of `ids` in one transaction (a paid one is left as it is): all of
+// them or, when the data file refuses one, none. 0 when written; else the id of the invoice refused.
+int MarkInvoicesPaid(clsADOAccess& db, const std::vector<int>& ids, const QDate& day);
 
 } // namespace qm::invoicing

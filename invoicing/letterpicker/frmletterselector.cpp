@@ -1,7 +1,9 @@
 // The letter template selector dialog (see frmletterselector.h).
 #include "frmletterselector.h"
+#include "controls/windowsize.h"
 
 #include "templatefolder.h"
+#include "shippedtemplates.h"
 
 #include "controls/vbuflattextbutton.h"
 #include "desktopaddress.h"
@@ -255,6 +257,17 @@ void frmLetterSelector::cmdEdit_Click()
 {
     if (m_selection.isEmpty())
         return;
+    // A template of the program's own is edited as a copy in this folder, so the change stays with the data
+    // file and the program's template stays as it came.
+    const QString folder = QDir(m_folder.isEmpty() ? QDir::currentPath() : m_folder).canonicalPath();
+    if (qm::IsShippedTemplate(m_selection) && QFileInfo(m_selection).canonicalPath() != folder) {
+        const qm::letters::FolderChange copied = qm::letters::AddTemplate(m_folder, m_selection);
+        if (!copied.done) {
+            qm::MessageOK(kRequestFailedTitle, kRequestFailedText + copied.reason);
+            return;
+        }
+        m_selection = qm::letters::AddedTemplatePath(m_folder, m_selection);
+    }
     if (qm::OpenDocumentFile(m_selection))
         return;
     const QString reason = QFileInfo(m_selection).isFile()
@@ -371,14 +384,6 @@ bool frmLetterSelector::eventFilter(QObject* watched, QEvent* event)
 
 void frmLetterSelector::centreOnScreen()
 {
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = rect();
-    frame.moveCenter(area.center());
-    move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
-         frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
+    // Over the program's window (on the screen when it has none on show).
+    qm::CentreOverMainWindow(this);
 }

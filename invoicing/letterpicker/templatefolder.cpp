@@ -2,6 +2,7 @@
 #include "templatefolder.h"
 
 #include "qmglobal.h"
+#include "shippedtemplates.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +32,21 @@ QString AddFileFilter(const QString& filterExt)
 
 QStringList ListTemplates(const QString& folder, const QString& filterExt)
 {
-    QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
-    if (!dir.exists())
-        return {};
+    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
     // Without QDir::CaseSensitive the patterns match without letter case; hidden files are left out.
-    return dir.entryList(TemplatePatterns(filterExt), QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const auto filters = QDir::Files | QDir::NoSymLinks;
+    QStringList entries = dir.exists() ? dir.entryList(TemplatePatterns(filterExt), filters) : QStringList();
+    // The program's own templates are offered too, where the folder has none of that name.
+    for (const QString& shipped : QDir(qm::ShippedTemplatesFolder()).entryList(TemplatePatterns(filterExt), filters))
+        if (!entries.contains(shipped))
+            entries << shipped;
+    entries.sort(Qt::CaseInsensitive);
+    return entries;
 }
 
 QString TemplatePath(const QString& folder, const QString& entry)
 {
-    return NormalisedFolder(folder) + entry;
+    return qm::TemplateFile(NormalisedFolder(folder), entry);
 }
 
 QString AddedTemplatePath(const QString& folder, const QString& source)
@@ -83,7 +89,10 @@ FolderChange DeleteTemplate(const QString& folder, const QString& entry)
     // Entries are plain names of the folder's own files.
     if (entry.isEmpty() || QFileInfo(entry).fileName() != entry || entry == QLatin1String("..") || entry == QLatin1String("."))
         return {false, QStringLiteral("\"%1\" is not a template of this folder.").arg(entry)};
-    QFile file(TemplatePath(folder.isEmpty() ? QDir::currentPath() : folder, entry));
+    QFile file(NormalisedFolder(folder.isEmpty() ? QDir::currentPath() : folder) + entry);
+    if (!file.exists() && QFileInfo::exists(qm::ShippedTemplatesFolder() + entry))
+        return {false, QStringLiteral("\"%1\" comes with the program and is offered for every data file: it cannot be deleted.")
+                           .arg(entry)};
     if (!file.remove())
         return {false, file.errorString()};
     return {true, QString()};

@@ -18,11 +18,13 @@ QStringList TemplatePatterns(const QString& filterExt);
 // The file-open box's filter of "Add": "Quillmoor Files (<patterns>)".
 QString AddFileFilter(const QString& filterExt);
 
-// The names (without folder) of the visible regular files of `folder` that match FilterExt, by name without
-// letter case. A folder that does not exist gives an empty list.
+// The names (without folder) of the visible regular files of `folder` that match FilterExt, with the program's
+// own templates of that kind whose names the folder has no file of (qm::ShippedTemplatesFolder), by name
+// without letter case.
 QStringList ListTemplates(const QString& folder, const QString& filterExt);
 
-// The full path of the list entry `entry` of `folder`.
+// The full path of the list entry `entry` of `folder`: the folder's own file, else the program's template of
+// that name (qm::TemplateFile).
 QString TemplatePath(const QString& folder, const QString& entry);
 
 // What a change to the folder came to: done, or why not (the reason is shown to the user).
@@ -39,7 +41,7 @@ QString AddedTemplatePath(const QString& folder, const QString& source);
 // leaves the old one). A source that already is that template is left as it is.
 FolderChange AddTemplate(const QString& folder, const QString& source);
 
-// Deletes the template `entry` of the folder.
+// Deletes the template `entry` of the folder (a template of the program's own is never deleted).
 FolderChange DeleteTemplate(const QString& folder, const QString& entry);
 
 } // namespace qm::letters

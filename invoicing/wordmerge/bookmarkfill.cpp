@@ -1,6 +1,8 @@
 // Bookmark filling of a document's text part (see bookmarkfill.h).
 #include "bookmarkfill.h"
 
+#include "convert/xmltext.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -24,27 +26,10 @@ struct Token {
 // The text without the characters XML 1.0 cannot carry; line ends made "\n".
 QString xmlSafe(const QString& text)
 {
-    QString safe;
-    safe.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            safe.append(QLatin1Char('\n'));
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            safe.append(c);
-            safe.append(text.at(++i));
-            continue;
-        }
-        const ushort u = c.unicode();
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\n'))
-            continue;
-        safe.append(c);
-    }
-    return safe;
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return qm::XmlCarriableText(lines);
 }
 
 // Copies a part token by token; subclasses add their runs through the hooks, which see the element's name and

@@ -13,6 +13,7 @@
 #include "factory.h"
 #include "filenames.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -55,6 +56,36 @@ int mergeFailed(int number, const QString& reason)
 
 } // namespace
 
+QString clsQMWordMerge::LetterFileName(const QString& templateName, const QString& contactName, const QDate& day, const QString& extension)
+{
+    const QString tail = QStringLiteral(" - ") + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('.') + extension;
+    const QString separator = QStringLiteral(" - ");
+    QString first = qm::PlainFileNamePart(templateName);
+    QString second = qm::PlainFileNamePart(contactName);
+    // Room for the template's and the contact's names: what the date, the extension and a " (nn)" that
+    // FreeFileName may add leave of the longest name the file system takes.
+    const int room = qm::kMaxFileNameBytes - int(tail.toUtf8().size()) - kNumberRoom;
+    auto bytes = [](const QString& text) { return int(text.toUtf8().size()); };
+    if (second.isEmpty()) {
+        first = qm::CutToBytes(first, room);
+    } else if (const int names = room - bytes(separator); bytes(first) + bytes(second) > names) {
+        // Each keeps its own length up to half of the room; what one leaves goes to the other.
+        const int half = names / 2;
+        if (bytes(first) <= half) {
+            second = qm::CutToBytes(second, names - bytes(first));
+        } else if (bytes(second) <= half) {
+            first = qm::CutToBytes(first, names - bytes(second));
+        } else {
+            first = qm::CutToBytes(first, half);
+            second = qm::CutToBytes(second, names - bytes(first));
+        }
+    }
+    QStringList parts = {first};
+    if (!second.isEmpty())
+        parts << second;
+    return parts.join(separator) + tail;
+}
+
 clsQMWordMerge::clsQMWordMerge(QObject* parent)
     : QObject(parent)
 {
@@ -82,22 +113,18 @@ int clsQMWordMerge::OpenWordDoc(clsADOAccess* db, QObject* ExRate, int ContactID
             return mergeFailed(kTemplateUnreadable,
                                QStringLiteral("The template \"%1\" is not a document that can be filled (.docx, .dotx, .odt or .ott).")
                                    .arg(templateInfo.fileName()));
-        if (!templateInfo.isFile())
-            return mergeFailed(kTemplateNotFound, QStringLiteral("The template \"%1\" was not found.").arg(templatePath));
+        if (const QString problem = qm::wordmerge::TemplateFileProblem(templatePath); !problem.isEmpty())
+            return mergeFailed(templateInfo.exists() ? kTemplateUnreadable : kTemplateNotFound, problem);
 
         // The letter goes beside the data file, never into the templates' folder.
         const QString dataFolder = db->FilePath().isEmpty() ? QDir::currentPath() : db->FilePath();
         const QString documents = QDir(dataFolder).filePath(QStringLiteral("Documents"));
         if (!QDir().mkpath(documents))
-            return mergeFailed(kDocumentNotWritten, QStringLiteral("The folder \"%1\" could not be made.").arg(documents));
+            return mergeFailed(kDocumentNotWritten, QStringLiteral("The folder \"Documents\" beside the data file could not be made."));
 
         const qm::wordmerge::LetterData data(*db, ExRate, ContactID, LandlordID);
-        QStringList nameParts = {qm::PlainFileNamePart(templateInfo.completeBaseName())};
-        if (const QString contact = qm::PlainFileNamePart(data.ContactName()); !contact.isEmpty())
-            nameParts << contact;
-        nameParts << qm::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-        const QString document = qm::FreeFileName(
-            documents, nameParts.join(QStringLiteral(" - ")) + QLatin1Char('.') + qm::wordmerge::DocumentExtension(kind));
+        const QString document = qm::FreeFileName(documents, LetterFileName(templateInfo.completeBaseName(), data.ContactName(),
+                                                                            qm::Clock::today(), qm::wordmerge::DocumentExtension(kind)));
 
         const qm::wordmerge::MergeOutcome written = qm::wordmerge::WriteMergedDocument(
             templatePath, document, [&data](const QString& bookmark) { return data.TextFor(bookmark); });
@@ -106,8 +133,9 @@ int clsQMWordMerge::OpenWordDoc(clsADOAccess* db, QObject* ExRate, int ContactID
 
         if (!qm::OpenDocumentFile(document)) {
             LogError(kWordProcessorNotStarted, QStringLiteral("No program opened the letter ") + document);
-            showFailure(QStringLiteral("Cannot start word processor"),
-                        QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."));
+            qm::SayDocumentSaved(QStringLiteral("Cannot start word processor"),
+                                 QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."),
+                                 QStringLiteral("letter"), document);
             return kWordProcessorNotStarted;
         }
         return 0;

@@ -23,11 +23,16 @@
 //     75   the document could not be written in "Documents"
 //     429  nothing opened the document ("The word processor could not be started...")
 //   The document is "<template> - <contact> - <yyyy-MM-dd>.<docx|odt>", " (2)" and on when that name is
-//   taken; a .dotx template gives a .docx document and an .ott one an .odt.
+//   taken, the names shortened when it would pass 255 bytes (LetterFileName); a .dotx template gives a .docx
+//   document and an .ott one an .odt. A template that is not a regular file (a folder, a pipe) is refused
+//   (321) before it is opened; a template part that unpacks to more than 64 MB too. Messages name the files,
+//   not their folders.
 #pragma once
 #include "documentservices.h"
 
 #include <QObject>
+
+class QDate;
 
 class clsQMWordMerge : public QObject, public qm::LetterMergeService {
     Q_OBJECT
@@ -37,6 +42,13 @@ public:
 
     int OpenWordDoc(clsADOAccess* db, QObject* ExRate, int ContactID, const QString& DBPath, const QString& TEMPLATEPATH,
                     QString& ErrDescription, const QString& SpecifyTemplate = QString(), int LandlordID = 0) override;
+
+    // The file name of a letter: "<template> - <contact> - <yyyy-MM-dd>.<extension>" (the contact part left
+    // out when empty), the names made fit for a file name; a name that would pass the file system's length
+    // (with room for a " (nn)" that FreeFileName adds) has the template's and the contact's names shortened,
+    // the longer one first, and keeps its date and extension.
+    static QString LetterFileName(const QString& templateName, const QString& contactName, const QDate& day, const QString& extension);
+    static constexpr int kNumberRoom = 8;
 
     // The failures' numbers.
     static constexpr int kTemplateNotFound = 53;

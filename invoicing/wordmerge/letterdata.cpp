@@ -17,7 +17,7 @@ namespace qm::wordmerge {
 namespace {
 
 // Where each bookmark of the vocabulary reads its text.
-enum class Source { Contact, Landlord, RentAmount, RentDue, RentFrequency, Nothing };
+enum class Source { Contact, Landlord, LandlordName, RentAmount, RentDue, RentFrequency, Nothing };
 struct Reading {
     Source source;
     const char* column; // in lower case
@@ -26,7 +26,7 @@ struct Reading {
 const QHash<QString, Reading>& vocabulary()
 {
     static const QHash<QString, Reading> names = {
-        {QStringLiteral("LandlordDisplayName"), {Source::Landlord, "displayname"}},
+        {QStringLiteral("LandlordDisplayName"), {Source::LandlordName, ""}},
         {QStringLiteral("NextRentDue"), {Source::Nothing, ""}},
         {QStringLiteral("RentAmount"), {Source::RentAmount, ""}},
         {QStringLiteral("RentDue"), {Source::RentDue, ""}},
@@ -82,7 +82,13 @@ LetterData::LetterData(clsADOAccess& db, QObject* exRate, int contactId, int lan
                        : 0;
     }
     m_landlord = readContact(db, landlord);
-    readRent(db, exRate, contactId);
+    m_landlordName = landlordId <= 0 ? GetDefaultOwnerName(db) : m_landlord.value(QStringLiteral("displayname"));
+    if (const std::optional<RentAgreement> agreement = contactId > 0 ? ReadRentAgreement(db, contactId) : std::nullopt) {
+        m_rentAmount = GetRentAmount(*agreement, exRate);
+        if (const QDate due = GetRentDue(*agreement); due.isValid())
+            m_rentDue = QLocale().toString(due, QLocale::LongFormat);
+        m_rentFrequency = GetRentFrequency(*agreement);
+    }
 }
 
 LetterData::Row LetterData::readContact(clsADOAccess& db, int contactId)
@@ -101,10 +107,17 @@ LetterData::Row LetterData::readContact(clsADOAccess& db, int contactId)
     return row;
 }
 
-void LetterData::readRent(clsADOAccess& db, QObject* exRate, int contactId)
+QString LetterData::GetDefaultOwnerName(clsADOAccess& db)
 {
-    if (contactId <= 0)
-        return;
+    clsRecordset* rs = firstRow(db,
+                                QStringLiteral("SELECT tblContacts.DisplayName FROM tblSettings INNER JOIN tblContacts ON "
+                                               "tblSettings.DefaultOwnerID = tblContacts.ContactID LIMIT 1"),
+                                {});
+    return rs ? text(rs->Fields(0)) : QString();
+}
+
+std::optional<LetterData::RentAgreement> LetterData::ReadRentAgreement(clsADOAccess& db, int contactId)
+{
     clsRecordset* rs = firstRow(
         db,
         QStringLiteral("SELECT a.RentalAmount, a.StartDate, a.PaymentsPerYear, p.Currency AS PropertyCurrency, "
@@ -115,31 +128,46 @@ void LetterData::readRent(clsADOAccess& db, QObject* exRate, int contactId)
                        "ORDER BY (p.PropertyID IS NULL), a.StartDate DESC, a.AgreementID DESC LIMIT 1"),
         {contactId});
     if (!rs)
-        return;
-    const QVariant amount = rs->Fields(QStringLiteral("RentalAmount"));
-    const QVariant currency = rs->Fields(QStringLiteral("PropertyCurrency"));
-    const QVariant start = rs->Fields(QStringLiteral("StartDate"));
-    const int frequency = rs->Fields(QStringLiteral("PaymentsPerYear")).toInt();
-    m_rentFrequency = text(rs->Fields(QStringLiteral("FrequencyName")));
-
-    // The rent in the property's currency, through the currency object the caller handed over.
-    if (exRate && !amount.isNull() && !currency.isNull()) {
-        QString formatted;
-        try {
-            if (QMetaObject::invokeMethod(exRate, "FormatInCurrency", Qt::DirectConnection, Q_RETURN_ARG(QString, formatted),
-                                          Q_ARG(double, amount.toDouble()), Q_ARG(int, currency.toInt()), Q_ARG(int, 0),
-                                          Q_ARG(bool, false)))
-                m_rentAmount = formatted;
-        } catch (const std::exception& e) {
-            LogError(0, QStringLiteral("The rent of a letter could not be formatted: ") + QString::fromUtf8(e.what()));
-        }
-    }
-    const QDate due = start.isNull() ? QDate() : LatestDueBefore(qm::oleDateToDate(start.toDouble()), frequency, qm::Clock::today());
-    if (due.isValid())
-        m_rentDue = QLocale().toString(due, QLocale::LongFormat);
+        return std::nullopt;
+    RentAgreement agreement;
+    agreement.amount = rs->Fields(QStringLiteral("RentalAmount"));
+    agreement.currency = rs->Fields(QStringLiteral("PropertyCurrency"));
+    agreement.start = rs->Fields(QStringLiteral("StartDate"));
+    agreement.frequency = rs->Fields(QStringLiteral("PaymentsPerYear")).toInt();
+    agreement.frequencyName = text(rs->Fields(QStringLiteral("FrequencyName")));
+    return agreement;
 }
 
-QDate LetterData::LatestDueBefore(const QDate& start, int frequency, const QDate& today)
+QString LetterData::GetRentAmount(const RentAgreement& agreement, QObject* exRate)
+{
+    // The rent in the property's currency, through the currency object the caller handed over.
+    if (!exRate || agreement.amount.isNull() || agreement.currency.isNull())
+        return QString();
+    QString formatted;
+    try {
+        if (QMetaObject::invokeMethod(exRate, "FormatInCurrency", Qt::DirectConnection, Q_RETURN_ARG(QString, formatted),
+                                      Q_ARG(double, agreement.amount.toDouble()), Q_ARG(int, agreement.currency.toInt()), Q_ARG(int, 0),
+                                      Q_ARG(bool, false)))
+            return formatted;
+    } catch (const std::exception& e) {
+        LogError(0, QStringLiteral("The rent of a letter could not be formatted: ") + QString::fromUtf8(e.what()));
+    }
+    return QString();
+}
+
+QDate LetterData::GetRentDue(const RentAgreement& agreement)
+{
+    if (agreement.start.isNull())
+        return QDate();
+    return StepRentDate(qm::oleDateToDate(agreement.start.toDouble()), agreement.frequency, qm::Clock::today());
+}
+
+QString LetterData::GetRentFrequency(const RentAgreement& agreement)
+{
+    return agreement.frequencyName;
+}
+
+QDate LetterData::StepRentDate(const QDate& start, int frequency, const QDate& today)
 {
     if (!start.isValid() || !FrequencyHasStep(frequency))
         return QDate();
@@ -161,6 +189,7 @@ std::optional<QString> LetterData::TextFor(const QString& bookmark) const
     switch (it->source) {
     case Source::Contact: return m_contact.value(column);
     case Source::Landlord: return m_landlord.value(column);
+    case Source::LandlordName: return m_landlordName;
     case Source::RentAmount: return m_rentAmount;
     case Source::RentDue: return m_rentDue;
     case Source::RentFrequency: return m_rentFrequency;

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class clsADOAccess;
@@ -46,15 +47,34 @@ public:
     // The latest due date before `today` of an agreement starting on `start` with payment frequency
     // `frequency`; `start` itself while start + one step is not before today; an invalid date for a code
     // without a step or no start.
-    static QDate LatestDueBefore(const QDate& start, int frequency, const QDate& today);
+    static QDate StepRentDate(const QDate& start, int frequency, const QDate& today);
+
+    // The display name of the default owner of tblSettings; empty when none is set.
+    static QString GetDefaultOwnerName(clsADOAccess& db);
+
+    // The contact's rent agreement as the rent bookmarks read it (see above).
+    struct RentAgreement {
+        QVariant amount;
+        QVariant currency;
+        QVariant start;
+        int frequency = 0;
+        QString frequencyName;
+    };
+    static std::optional<RentAgreement> ReadRentAgreement(clsADOAccess& db, int contactId);
+    // The rent as money of the property's currency without decimals; empty without a currency object.
+    static QString GetRentAmount(const RentAgreement& agreement, QObject* exRate);
+    // The latest due date before today (StepRentDate); invalid when none can be worked out.
+    static QDate GetRentDue(const RentAgreement& agreement);
+    // The payment frequency's name.
+    static QString GetRentFrequency(const RentAgreement& agreement);
 
 private:
     using Row = QHash<QString, QString>; // column name in lower case -> text
     static Row readContact(clsADOAccess& db, int contactId);
-    void readRent(clsADOAccess& db, QObject* exRate, int contactId);
 
     Row m_contact;
     Row m_landlord;
+    QString m_landlordName;
     QString m_rentAmount;
     QString m_rentDue;
     QString m_rentFrequency;

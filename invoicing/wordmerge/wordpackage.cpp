@@ -1,10 +1,17 @@
 // Merged documents written from letter templates (see wordpackage.h).
 #include "wordpackage.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace qm::wordmerge {
@@ -15,6 +22,8 @@ const QString kWordTemplateType = QStringLiteral("application/vnd.openxmlformats
 const QString kWordDocumentType = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
 const QString kOdfTemplateType = QStringLiteral("application/vnd.oasis.opendocument.text-template");
 const QString kOdfDocumentType = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t(kMaxPartMegabytes) * 1024 * 1024;
 
 QString zipErrorText(int code)
 {
@@ -53,9 +62,16 @@ public:
         }
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-            || stat.size > zip_uint64_t(256) * 1024 * 1024) {
+        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
             m_error = QStringLiteral("its part \"%1\" cannot be read").arg(name);
+            return false;
+        }
+        // Refused before a byte is read: what a part unpacks to is held several times over while it is filled.
+        if (stat.size > kMaxPartBytes) {
+            m_error = QStringLiteral("its part \"%1\" unpacks to %2 MB, more than the %3 MB a letter template may hold")
+                          .arg(name)
+                          .arg(double(stat.size) / (1024 * 1024), 0, 'f', 0)
+                          .arg(kMaxPartBytes / (1024 * 1024));
             return false;
         }
         zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
@@ -144,6 +160,110 @@ bool rewritePart(Package& package, const QString& name, const std::function<Part
     return true;
 }
 
+// Fills every bookmark of the open document's text part; `filled` gets the bookmarks that got a text.
+bool FillBookmarks(Package& package, PackageKind kind, const BookmarkText& textFor, QStringList& filled, QString& error)
+{
+    if (kind == PackageKind::WordDocument || kind == PackageKind::WordTemplate)
+        return rewritePart(
+            package, QStringLiteral("word/document.xml"), [&](const QByteArray& xml) { return FillWordBookmarks(xml, textFor); }, error,
+            &filled);
+    return rewritePart(
+        package, QStringLiteral("content.xml"), [&](const QByteArray& xml) { return FillOdfBookmarks(xml, textFor); }, error, &filled);
+}
+
+// A template's package made a document's: the main part's content type, or the "mimetype" entry and the
+// manifest's root entry.
+bool MarkAsDocument(Package& package, PackageKind kind, QString& error)
+{
+    if (kind == PackageKind::WordTemplate)
+        return rewritePart(package, QStringLiteral("[Content_Types].xml"),
+                           [](const QByteArray& xml) { return ReplaceAttributeValue(xml, kWordTemplateType, kWordDocumentType); }, error);
+    if (kind != PackageKind::OdfTemplate)
+        return true;
+    if (package.has(QStringLiteral("mimetype")) && !package.replace(QStringLiteral("mimetype"), kOdfDocumentType.toLatin1())) {
+        error = package.error();
+        return false;
+    }
+    return !package.has(QStringLiteral("META-INF/manifest.xml"))
+           || rewritePart(package, QStringLiteral("META-INF/manifest.xml"),
+                          [](const QByteArray& xml) { return ReplaceAttributeValue(xml, kOdfTemplateType, kOdfDocumentType); }, error);
+}
+
+// The start of the names of the files a merge works in: ".qm-letter-<process id>-". The zip library's own
+// temporary file takes the name of the file it rewrites with a suffix, so it starts the same way.
+const QString kWorkFilePrefix = QStringLiteral(".qm-letter-");
+
+QString workFilePrefix(qint64 pid)
+{
+    return kWorkFilePrefix + QString::number(pid) + QLatin1Char('-');
+}
+
+// Removes the work files a merge left in `folder` when its process ended half way (killed, or the power cut):
+// those of a process that is no longer running, and this process's own (its merges run one at a time, so
+// none is in use now).
+void removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& name : dir.entryList({kWorkFilePrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        bool ok = false;
+        const qint64 pid = name.mid(kWorkFilePrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const bool gone = pid != self && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        if (pid == self || gone)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// A new, empty work file in `folder`; its path, or empty (with the reason) when none can be made.
+QString newWorkFile(const QString& folder, QString& error)
+{
+    QTemporaryFile file(QDir(folder).filePath(workFilePrefix(QCoreApplication::applicationPid()) + QStringLiteral("XXXXXX")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        error = file.errorString();
+        return QString();
+    }
+    return file.fileName();
+}
+
+// Copies the template's bytes into the work file.
+bool copyInto(QFile& from, const QString& to, QString& error)
+{
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = out.errorString();
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = from.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            error = out.errorString();
+            return false;
+        }
+    }
+    if (from.error() != QFileDevice::NoError) {
+        error = from.errorString();
+        return false;
+    }
+    if (!out.flush()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Makes the filled work file durable before it takes its name.
+void syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 PackageKind KindOfTemplate(const QString& path)
@@ -175,67 +295,79 @@ QString DocumentExtension(PackageKind kind)
 MergeOutcome WriteMergedDocument(const QString& templatePath, const QString& documentPath, const BookmarkText& textFor)
 {
     MergeOutcome outcome;
-    const QString templateName = QFileInfo(templatePath).fileName();
+    const QFileInfo templateInfo(templatePath);
+    const QString templateName = templateInfo.fileName();
+    const QString documentName = QFileInfo(documentPath).fileName();
     const PackageKind kind = KindOfTemplate(templatePath);
     outcome.templateFault = true;
     if (kind == PackageKind::Unknown) {
         outcome.error = QStringLiteral("The template \"%1\" is not a document that can be filled (.docx, .dotx, .odt or .ott).").arg(templateName);
         return outcome;
     }
-    if (!QFileInfo(templatePath).isFile()) {
-        outcome.error = QStringLiteral("The template \"%1\" was not found.").arg(templatePath);
+    if (const QString problem = TemplateFileProblem(templatePath); !problem.isEmpty()) {
+        outcome.error = problem;
         return outcome;
     }
     QFile templateFile(templatePath);
-    outcome.templateFault = false;
-    if (!templateFile.copy(documentPath)) {
-        outcome.error = QStringLiteral("The document \"%1\" could not be written: %2").arg(documentPath, templateFile.errorString());
+    if (!templateFile.open(QIODevice::ReadOnly)) {
+        outcome.error = QStringLiteral("The template \"%1\" could not be read: %2").arg(templateName, templateFile.errorString());
         return outcome;
     }
-    // Whatever fails from here, no half-made document stays behind.
+
+    // The letter is made in a work file beside it and takes its name only when whole, so that no kill or
+    // failure on the way leaves a letter that looks finished but is not; what an earlier run left is removed.
+    const QString folder = QFileInfo(documentPath).absolutePath();
+    removeLeftovers(folder);
+    outcome.templateFault = false;
+    QString error;
+    const QString work = newWorkFile(folder, error);
+    if (work.isEmpty()) {
+        outcome.error = QStringLiteral("The document \"%1\" could not be written: %2").arg(documentName, error);
+        return outcome;
+    }
     auto fail = [&](const QString& why, bool templateFault = true) {
         outcome.templateFault = templateFault;
-        outcome.error = QStringLiteral("The template \"%1\" could not be filled: %2.").arg(templateName, why);
-        QFile::remove(documentPath);
+        outcome.error = templateFault ? QStringLiteral("The template \"%1\" could not be filled: %2.").arg(templateName, why)
+                                      : QStringLiteral("The document \"%1\" could not be written: %2.").arg(documentName, why);
+        QFile::remove(work);
         return outcome;
     };
-    // The copy is written by the user's process: it must be writable whatever the template's permissions.
-    QFile::setPermissions(documentPath, QFile::permissions(documentPath) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (!copyInto(templateFile, work, error))
+        return fail(error, false);
+    templateFile.close();
+    // The letter is the user's to change whatever the template's permissions (the work file starts private).
+    QFile::setPermissions(work, QFile::permissions(templatePath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    QString error;
     {
         Package package;
-        if (!package.open(documentPath))
+        if (!package.open(work))
             return fail(QStringLiteral("it is not a word-processor document (") + package.error() + QLatin1Char(')'));
-        const bool word = kind == PackageKind::WordDocument || kind == PackageKind::WordTemplate;
-        if (word) {
-            if (!rewritePart(package, QStringLiteral("word/document.xml"),
-                             [&](const QByteArray& xml) { return FillWordBookmarks(xml, textFor); }, error, &outcome.filled))
-                return fail(error);
-            if (kind == PackageKind::WordTemplate
-                && !rewritePart(package, QStringLiteral("[Content_Types].xml"),
-                                [](const QByteArray& xml) { return ReplaceAttributeValue(xml, kWordTemplateType, kWordDocumentType); },
-                                error))
-                return fail(error);
-        } else {
-            if (!rewritePart(package, QStringLiteral("content.xml"),
-                             [&](const QByteArray& xml) { return FillOdfBookmarks(xml, textFor); }, error, &outcome.filled))
-                return fail(error);
-            if (kind == PackageKind::OdfTemplate) {
-                if (package.has(QStringLiteral("mimetype")) && !package.replace(QStringLiteral("mimetype"), kOdfDocumentType.toLatin1()))
-                    return fail(package.error());
-                if (package.has(QStringLiteral("META-INF/manifest.xml"))
-                    && !rewritePart(package, QStringLiteral("META-INF/manifest.xml"),
-                                    [](const QByteArray& xml) { return ReplaceAttributeValue(xml, kOdfTemplateType, kOdfDocumentType); },
-                                    error))
-                    return fail(error);
-            }
-        }
+        if (!FillBookmarks(package, kind, textFor, outcome.filled, error) || !MarkAsDocument(package, kind, error))
+            return fail(error);
         if (!package.write())
             return fail(package.error(), false);
     }
+    syncFile(work);
+    // The name was free when it was chosen; a file that took it since is never replaced.
+    if (!QFile::rename(work, documentPath))
+        return fail(QFileInfo::exists(documentPath) ? QStringLiteral("a file of that name was made meanwhile")
+                                                     : QStringLiteral("the finished letter could not be given its name"),
+                    false);
     outcome.ok = true;
     return outcome;
+}
+
+QString TemplateFileProblem(const QString& templatePath)
+{
+    const QFileInfo info(templatePath);
+    if (!info.exists() && !info.isSymLink())
+        return QStringLiteral("The template \"%1\" was not found.").arg(info.fileName());
+    if (!info.exists())
+        return QStringLiteral("The template \"%1\" was not found (it is a link to a file that is not there).").arg(info.fileName());
+    if (!info.isFile())
+        return QStringLiteral("The template \"%1\" is not a regular file (%2), so it cannot be read as a document.")
+            .arg(info.fileName(), info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is a pipe, socket or device"));
+    return QString();
 }
 
 } // namespace qm::wordmerge

@@ -25,8 +25,18 @@ struct MergeOutcome {
     QStringList filled;         // the bookmarks that got a text
 };
 
+// A part of a template that unpacks to more than this is refused before it is read (templates hold kilobytes).
+inline constexpr int kMaxPartMegabytes = 64;
+
 // Writes `documentPath` (which must not exist yet) from `templatePath` with each bookmark's text after it.
-// On failure nothing is left at `documentPath`.
+// The document is made in a hidden work file of its folder (".qm-letter-<process id>-...") and renamed to its
+// name only when whole, never over a file that took the name meanwhile: a failure, or a kill on the way,
+// leaves nothing at `documentPath`, and a failure no work file either; the work files of a killed run are
+// removed by the next merge into that folder. Messages name the files, not their folders.
 MergeOutcome WriteMergedDocument(const QString& templatePath, const QString& documentPath, const BookmarkText& textFor);
+
+// Why the template cannot be read as a file: it is not there, or it is not a regular file (a folder, a pipe,
+// a device). Empty when it can.
+QString TemplateFileProblem(const QString& templatePath);
 
 } // namespace qm::wordmerge

@@ -1,6 +1,8 @@
 // The invoice register as a user meets it: the real program on the sample file at 1024x700, the contacts
 // page reached by its toolbar button, "Invoice" clicked, the register worked with the mouse and the keys.
+#include "../app/transactions/killharness.h"
 #include "packagefiles.h"
+#include "qmdatatest.h"
 #include "realwindowfixture.h"
 
 #include "clsadoaccess.h"
@@ -367,6 +369,9 @@ TEST_F(InvoiceWindowTest, DeletingAsksAndAFailedDeleteKeepsTheRow)
         clickOn(child<vbuFlatTextButton>(f, "cmdDelete"));
         EXPECT_TRUE(asked.contains(QStringLiteral("frmMessageOK|A problem has occurred|Failed to update database in form frmInvoices")))
             << asked.join('\n').toStdString();
+        ASSERT_FALSE(errorLogLines().isEmpty());
+        EXPECT_TRUE(errorLogLines().last().contains(QStringLiteral("A problem occurred in form frmInvoices")))
+            << errorLogLines().last().toStdString();
         EXPECT_GE(rowOf(f, 902), 0);
         answers = {6};
         EXPECT_EQ(f->DeleteInvoice(), 1);
@@ -396,6 +401,54 @@ TEST_F(InvoiceWindowTest, MarkAsPaidStampsTodayOnTheTickedUnpaidOnly)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaymentReceivedDate FROM tblInvoices WHERE InvoiceID=1003")).toDouble(),
                      qm::toOleDate(QDate(2026, 3, 10)));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PaymentReceivedDate FROM tblInvoices WHERE InvoiceID=1004")).isNull());
+}
+
+// The program killed between the stamps of two ticked invoices (as a power cut or kill -9 would end it): the
+// data file, opened again, has neither marked; a refused stamp keeps the whole selection unmarked too.
+TEST_F(InvoiceWindowTest, MarkAsPaidStampsTheTickedInvoicesTogetherOrNone)
+{
+    addInvoice(1101, kA, QDate(2026, 3, 1), 30, 10);
+    addInvoice(1102, kA, QDate(2026, 3, 2), 30, 20);
+    addInvoice(1103, kA, QDate(2026, 3, 3), 30, 30);
+    const QString marked = QStringLiteral("SELECT COUNT(*) FROM tblInvoices WHERE InvoiceID IN (1101, 1102, 1103) AND PaymentReceivedDate > 0");
+    bool killed = false;
+    withRegister(QStringLiteral("Aaron Invoiced"), [&](frmInvoices* f) {
+        auto tickAll = [&] {
+            for (int id : {1101, 1102, 1103}) {
+                QTreeView* view = list(f);
+                clickOn(view->viewport(), view->visualRect(view->model()->index(rowOf(f, id), 0)).center());
+                pressKey(Qt::Key_Space);
+            }
+        };
+        tickAll();
+        // Killed when one of the three is stamped and the next is about to be.
+        killed = qm::transactions::test::KilledBetweenWrites(
+            *gDBAccess, QStringLiteral("BEFORE UPDATE ON tblInvoices WHEN (%1) = 1").arg(marked),
+            [&] { clickOn(child<vbuFlatTextButton>(f, "cmdMarkPaid")); });
+
+        clsADOAccess reader;
+        qm::test::attachDataFile(reader, folder() + QStringLiteral("/Data"));
+        ASSERT_EQ(reader.RunCommand(QStringLiteral("PRAGMA integrity_check")), 0);
+        EXPECT_EQ(reader.RecordSet()->Fields(0).toString(), QStringLiteral("ok"));
+        ASSERT_EQ(reader.RunCommand(marked), 0);
+        EXPECT_EQ(reader.RecordSet()->Fields(0).toInt(), 0) << "a killed run leaves none marked";
+        reader.Disconnect();
+
+        // The third refused by the data file: told, and the two before it not kept either.
+        run(QStringLiteral("CREATE TRIGGER refuse_paid BEFORE UPDATE ON tblInvoices WHEN NEW.InvoiceID = 1103 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        asked.clear();
+        clickOn(child<vbuFlatTextButton>(f, "cmdMarkPaid"));
+        EXPECT_TRUE(asked.contains(QStringLiteral("frmMessageOK|Error|Failed to update invoice record 1103"))) << asked.join('\n').toStdString();
+        EXPECT_EQ(scalar(marked).toInt(), 0);
+        run(QStringLiteral("DROP TRIGGER refuse_paid"));
+
+        // Then all three at once.
+        tickAll();
+        clickOn(child<vbuFlatTextButton>(f, "cmdMarkPaid"));
+    });
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(scalar(marked).toInt(), 3);
 }
 
 TEST_F(InvoiceWindowTest, ARefusedSaveStoresNothingAndKeepsTheInput)

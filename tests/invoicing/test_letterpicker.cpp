@@ -328,5 +328,49 @@ TEST_F(PickerTest, EditOpensTheChosenTemplateOrSaysWhyNot)
     EXPECT_TRUE(asked.first().startsWith(QStringLiteral("The request could not be completed|There was a problem with this request: ")));
 }
 
+// The program's own templates (its "Data/Templates") are offered beside the folder's where the folder has none of
+// that name: chosen from there, edited as a copy in the folder, never deleted.
+TEST_F(PickerTest, TheProgramsTemplatesAreOfferedEditedAsACopyAndNeverDeleted)
+{
+    QDir().mkpath(path(QStringLiteral("Data/Templates")));
+    writeFile(path(QStringLiteral("Data/Templates/Letter.docx")), "program's letter");
+    writeFile(path(QStringLiteral("Data/Templates/b.odt")), "program's b");
+    writeFile(path(QStringLiteral("Data/Templates/Notice.rtf")));
+    QStringList openedPaths;
+    dialogs->setHandler([&](const qm::DialogRequest& r) -> qm::DialogAnswer {
+        if (r.kind == QLatin1String("open-document")) {
+            openedPaths << r.text;
+            return {QVariant(), false};
+        }
+        if (r.kind == QLatin1String("frmLetterSelector")) {
+            auto* form = qobject_cast<frmLetterSelector*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
+            if (step >= steps.size())
+                return {QVariant(), true};
+            form->show();
+            steps[step++](*form);
+            return {QVariant(), false};
+        }
+        asked << r.title + QLatin1Char('|') + r.text;
+        return {r.kind == QLatin1String("frmMessageYesNo") ? QVariant(6) : r.defaultAnswer};
+    });
+    const QString chosen = display(tpl, {[&](frmLetterSelector& f) {
+        EXPECT_EQ(f.Entries(), (QStringList{QStringLiteral("a.dotx"), QStringLiteral("b.odt"), QStringLiteral("D.DOCX"),
+                                            QStringLiteral("e.ott"), QStringLiteral("Letter.docx")}));
+        click(f, QStringLiteral("Letter.docx"));
+        press(f, "cmdDelete");
+        EXPECT_TRUE(f.Entries().contains(QStringLiteral("Letter.docx")));
+        click(f, QStringLiteral("Letter.docx"));
+        press(f, "cmdEdit");
+        press(f, "cmdSelect");
+    }});
+    EXPECT_EQ(chosen, tpl + QStringLiteral("/Letter.docx"));
+    EXPECT_EQ(openedPaths, QStringList{tpl + QStringLiteral("/Letter.docx")}) << "the copy is edited";
+    EXPECT_EQ(readFile(tpl + QStringLiteral("/Letter.docx")), QByteArray("program's letter"));
+    EXPECT_EQ(readFile(path(QStringLiteral("Data/Templates/Letter.docx"))), QByteArray("program's letter"));
+    EXPECT_EQ(readFile(tpl + QStringLiteral("/b.odt")), QByteArray("x")) << "the folder's own template wins";
+    ASSERT_EQ(asked.size(), 2) << asked.join('\n').toStdString();
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("\"Letter.docx\" comes with the program"))) << asked.last().toStdString();
+}
+
 } // namespace
 } // namespace qm::letters::test

@@ -1,5 +1,6 @@
 // The letter merge: a new document from a .docx / .odt template with its bookmarks filled from the data file,
 // the template left as it was, the document opened; the rent's figures; and what each failure tells the user.
+#include "childkill.h"
 #include "lettertest.h"
 
 #include "clock.h"
@@ -9,6 +10,8 @@
 #include "wordpackage.h"
 
 #include <QLocale>
+
+#include <sys/stat.h>
 
 namespace qm::letters::test {
 namespace {
@@ -296,8 +299,11 @@ TEST_F(WordMergeTest, FailuresAreToldAndLeaveNoDocument)
     });
     EXPECT_EQ(merge(tpl), clsQMWordMerge::kWordProcessorNotStarted);
     EXPECT_EQ(dialogs->last().title, QStringLiteral("Cannot start word processor"));
-    EXPECT_EQ(dialogs->last().text, QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."));
-    EXPECT_EQ(documents().size(), 1);
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("The word processor could not be started. Ensure that it is installed correctly."
+                                                   "\n\nThe letter was saved as ") + documentsFolder() + QLatin1Char('/') +
+                                              documents().first());
+    EXPECT_EQ(dialogs->last().buttons, (QStringList{QStringLiteral("Open Folder"), QStringLiteral("OK")}));
     EXPECT_GE(errorLogLines().size(), 4);
 }
 
@@ -340,6 +346,139 @@ TEST_F(WordMergeTest, TheDocumentsNameKeepsToItsFolder)
     // A contact without a name, and one that is not there: the letter still comes.
     ASSERT_EQ(merge(tpl, 77), 0);
     EXPECT_TRUE(documents().contains(QStringLiteral("Letter - 2004-03-15.docx")));
+}
+
+
+// The program killed while the letter is being written (copying the template, then while the zip library
+// writes the filled package): the letter's name never holds a half-made letter, and the next merge removes
+// what the killed one left and writes the letter whole.
+TEST_F(WordMergeTest, AKilledMergeLeavesNoLetterAndTheNextRemovesItsLeftovers)
+{
+    // The text part stored as it is and a long address, so the filled package is larger than the template.
+    ASSERT_EQ(db.RunCommand(QStringLiteral("UPDATE tblContacts SET Address1=? WHERE ContactID=5"), {QString(150 * 1024, QLatin1Char('a'))}), 0);
+    const QString tpl = templates() + QStringLiteral("/Big.docx");
+    const QByteArray types = "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                             "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+    const QByteArray document = QStringLiteral("<?xml version=\"1.0\"?><w:document xmlns:w=\"%1\"><w:body>%2</w:body></w:document>")
+                                    .arg(QLatin1String(kW), QStringLiteral("<w:p>") + point(QStringLiteral("Address1"), 1) + "</w:p>")
+                                    .toUtf8();
+    QByteArray picture(100 * 1024, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char((i * 7919) % 251);
+    ASSERT_TRUE(writePackage(tpl, {{QStringLiteral("[Content_Types].xml"), types},
+                                   {QStringLiteral("word/document.xml"), document, true},
+                                   {QStringLiteral("word/media/picture.png"), picture, true}}));
+    const qint64 templateSize = QFileInfo(tpl).size();
+    auto hidden = [this] { return QDir(documentsFolder()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden); };
+
+    for (const qint64 limit : {templateSize / 2, templateSize + 64 * 1024}) {
+        SCOPED_TRACE(limit);
+        const qm::test::ChildEnd end = qm::test::RunInChildKilledWhileWriting(limit, [&] { return merge(tpl); });
+        EXPECT_TRUE(end.killed);
+        EXPECT_TRUE(documents().isEmpty()) << documents().join(',').toStdString();
+        EXPECT_FALSE(hidden().isEmpty()) << "the killed merge left its work files";
+    }
+    ASSERT_EQ(merge(tpl), 0);
+    EXPECT_EQ(documents(), QStringList{QStringLiteral("Big - A & B <Ltd> - 2004-03-15.docx")});
+    EXPECT_TRUE(hidden().isEmpty()) << hidden().join(',').toStdString();
+    EXPECT_EQ(wordBookmarkText(opened().last(), QStringLiteral("Address1")).size(), 150 * 1024);
+}
+
+// Templates that cannot be read as they stand: a pipe, a folder, a part that would unpack to more than 64 MB.
+// Each is refused with a message naming the file, not its folder, and leaves nothing behind.
+TEST_F(WordMergeTest, TemplatesThatAreNoFilesOrTooLargeAreRefusedByName)
+{
+    const QString pipe = templates() + QStringLiteral("/Pipe.docx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(templates()).mkdir(QStringLiteral("Folder.odt")));
+    const QString huge = templates() + QStringLiteral("/Huge.docx");
+    ASSERT_TRUE(writePackage(huge, {{QStringLiteral("word/document.xml"),
+                                     QByteArray("<?xml version=\"1.0\"?><w:document><w:body><w:p><w:r><w:t>") +
+                                         QByteArray(65 * 1024 * 1024, ' ') + QByteArray("</w:t></w:r></w:p></w:body></w:document>")}}));
+    const struct {
+        QString path;
+        int result;
+        const char* says;
+    } cases[] = {
+        {pipe, clsQMWordMerge::kTemplateUnreadable, "The template \"Pipe.docx\" is not a regular file (it is a pipe, socket or device), so it cannot be read as a document."},
+        {templates() + QStringLiteral("/Folder.odt"), clsQMWordMerge::kTemplateUnreadable,
+         "The template \"Folder.odt\" is not a regular file (it is a folder), so it cannot be read as a document."},
+        {templates() + QStringLiteral("/Gone.docx"), clsQMWordMerge::kTemplateNotFound, "The template \"Gone.docx\" was not found."},
+        {huge, clsQMWordMerge::kTemplateUnreadable,
+         "The template \"Huge.docx\" could not be filled: its part \"word/document.xml\" unpacks to 65 MB, more than the 64 MB a "
+         "letter template may hold."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(merge(c.path), c.result);
+        const QString text = dialogs->last().text;
+        EXPECT_EQ(text, QStringLiteral("There was a problem with the mailmerge. The error was: \n") + QString::fromUtf8(c.says));
+        EXPECT_FALSE(text.contains(folder())) << "the message names the file, not its folder";
+        EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+// Names that would make a file name too long: the template's and the contact's names are shortened (never
+// inside a character), the date and the extension kept, and a second letter of that day still fits with its
+// number.
+TEST_F(WordMergeTest, ALetterNameTooLongForTheFileSystemIsShortenedKeepingItsDate)
+{
+    const QDate day(2004, 3, 15);
+    const QString e200 = QString(200, QChar(0x00E9)); // 400 bytes
+    const struct {
+        QString templateName;
+        QString contact;
+        const char* expected; // nullptr: as long as fits, checked below
+    } cases[] = {
+        {QStringLiteral("Letter"), QStringLiteral("Ann"), "Letter - Ann - 2004-03-15.docx"},
+        {QStringLiteral("Letter"), QString(), "Letter - 2004-03-15.docx"},
+        {QStringLiteral("Letter"), QString(300, QLatin1Char('n')), nullptr},
+        {QString(300, QLatin1Char('t')), QStringLiteral("Ann"), nullptr},
+        {QString(300, QLatin1Char('t')), e200, nullptr},
+        {QString(300, QLatin1Char('t')), QString(), nullptr},
+        {e200, QStringLiteral("\U0001F600").repeated(150), nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString name = clsQMWordMerge::LetterFileName(c.templateName, c.contact, day, QStringLiteral("docx"));
+        SCOPED_TRACE(name.toStdString());
+        if (c.expected)
+            EXPECT_EQ(name, QString::fromUtf8(c.expected));
+        const int bytes = int(name.toUtf8().size());
+        EXPECT_LE(bytes, 255 - clsQMWordMerge::kNumberRoom);
+        EXPECT_TRUE(name.endsWith(QStringLiteral(" - 2004-03-15.docx")));
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (name.at(i).isHighSurrogate()) {
+                ASSERT_TRUE(i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) << "a character cut in two";
+                ++i;
+            } else {
+                EXPECT_FALSE(name.at(i).isLowSurrogate()) << "a character cut in two";
+            }
+        }
+        const QStringList parts = name.chopped(int(QStringLiteral(" - 2004-03-15.docx").size())).split(QStringLiteral(" - "));
+        EXPECT_TRUE(c.templateName.startsWith(parts.first()));
+        if (!c.contact.isEmpty()) {
+            ASSERT_EQ(parts.size(), 2);
+            EXPECT_TRUE(c.contact.startsWith(parts.last()));
+            EXPECT_GE(parts.first().toUtf8().size(), std::min<qsizetype>(c.templateName.toUtf8().size(), 100));
+            EXPECT_GE(parts.last().toUtf8().size(), std::min<qsizetype>(c.contact.toUtf8().size(), 100));
+        }
+    }
+
+    // Through the merge, twice on one day: both written, the second numbered, both within the limit.
+    ASSERT_EQ(db.RunCommand(QStringLiteral("UPDATE tblContacts SET DisplayName=? WHERE ContactID=5"), {e200}), 0);
+    const QString tpl = templates() + QLatin1Char('/') + QString(120, QLatin1Char('T')) + QStringLiteral(".docx");
+    ASSERT_TRUE(writeWordPackage(tpl, wordBody()));
+    ASSERT_EQ(merge(tpl), 0);
+    ASSERT_EQ(merge(tpl), 0);
+    const QStringList written = documents();
+    ASSERT_EQ(written.size(), 2);
+    for (const QString& name : written) {
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(name.contains(QStringLiteral(" - 2004-03-15"))) << name.toStdString();
+    }
+    EXPECT_TRUE(written.last().endsWith(QStringLiteral(" - 2004-03-15 (2).docx")) || written.first().endsWith(QStringLiteral(" - 2004-03-15 (2).docx")));
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 struct FakeTrayLog {
     QStringList calls;
     int made = 0;
+    // The desktop's notification area: there (from the given look on, counted from 1) or not.
+    bool available = true;
+    int availableFromCheck = 1;
+    int availabilityChecks = 0;
 };
 
 class FakeTray : public qm::notify::TrayBackend {

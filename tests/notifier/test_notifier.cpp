@@ -54,7 +54,11 @@ protected:
     }
     Notifier& make()
     {
-        notifier = std::make_unique<Notifier>([this] { return std::make_unique<FakeTray>(tray); });
+        notifier = std::make_unique<Notifier>([this] { return std::make_unique<FakeTray>(tray); },
+                                              [this] {
+                                                  ++tray.availabilityChecks;
+                                                  return tray.available && tray.availabilityChecks >= tray.availableFromCheck;
+                                              });
         return *notifier;
     }
     void addTask(int id, const QString& description, double reminder)
@@ -144,6 +148,35 @@ TEST_F(NotifierTest, ARunningNotifierProcessRefusesASecondStart)
     EXPECT_TRUE(qm::SingleInstance::isRunning(qm::kNotifierLockName));
     process.kill();
     process.waitForFinished(5000);
+}
+
+TEST_F(NotifierTest, WithoutANotificationAreaItWaitsThenSaysSoOnceAndEnds)
+{
+    tray.available = false;
+    make().setTrayWait(300, 50);
+    EXPECT_EQ(notifier->trayWaitMs(), 300);
+    EXPECT_FALSE(notifier->Start());
+    EXPECT_FALSE(notifier->running());
+    EXPECT_GT(tray.availabilityChecks, 2) << "it looked again while it waited";
+    const QStringList said = asked();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("message|Cannot start QMNotify!|QMNotify! could not start: the desktop has no "
+                                                  "notification area")))
+        << said[0].toStdString();
+    EXPECT_EQ(tray.made, 0) << "no icon nobody could see";
+    EXPECT_FALSE(qm::SingleInstance::isRunning(qm::kNotifierLockName)) << "the lock goes with it";
+    EXPECT_TRUE(errorLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("no notification area")));
+
+    // A notification area that comes up while it waits (a panel starting after the session's programs).
+    qm::DialogSeam::clearHistory();
+    tray = FakeTrayLog();
+    tray.availableFromCheck = 3;
+    make().setTrayWait(5000, 20);
+    ASSERT_TRUE(notifier->Start());
+    EXPECT_EQ(tray.availabilityChecks, 3);
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_EQ(tray.calls, QStringList{QStringLiteral("show|Quillmoor Notify!")});
+    EXPECT_TRUE(notifier->form()->tmrReminder()->isActive());
 }
 
 TEST_F(NotifierTest, StartShowsTheIconAndTheHiddenFormHoldsItsNamedParts)

@@ -8,9 +8,12 @@
 #include "textfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QCryptographicHash>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -25,6 +28,16 @@ namespace qm::test {
 QString testDataDir()
 {
     return QStringLiteral(QM_TESTDATA_DIR);
+}
+
+QString missingTestData(const QString& sub)
+{
+    const QString folder = QDir::cleanPath(testDataDir() + QLatin1Char('/') + sub);
+    if (QFileInfo(folder).isDir())
+        return QString();
+    return QStringLiteral("skipped: the test data folder %1 is missing (it lies beside the repository as "
+                          "../shared/testdata, or where QM_TESTDATA_DIR names it at configure)")
+        .arg(folder);
 }
 
 QString stageDir()
@@ -206,6 +219,12 @@ struct LocalHttpServer::Impl {
     std::unique_ptr<QTcpServer> server;
     QList<Request> requests;
 };
+
+QByteArray LocalHttpServer::testCertificateKeyHash()
+{
+    const QSslCertificate certificate{QByteArray(kTestCertificate)};
+    return QCryptographicHash::hash(certificate.publicKey().toDer(), QCryptographicHash::Sha256).toBase64();
+}
 
 void LocalHttpServer::trustTestCertificate()
 {

@@ -12,8 +12,11 @@
 
 namespace qm::test {
 
-// ../shared/testdata; a test that needs it fails when it is missing.
+// The files made by other programs that some tests read: ../shared/testdata beside the repository (the
+// configure value QM_TESTDATA_DIR). A fresh clone has no such folder; the tests that need it skip then.
 QString testDataDir();
+// Empty when the folder `sub` of the test data is there; else why a test that needs it cannot run.
+QString missingTestData(const QString& sub);
 // The staged program folder of the build (templates, sample file, pictures).
 QString stageDir();
 // The empty template "ndb.mdb" of the build.
@@ -90,6 +93,8 @@ public:
     QList<Request> requests() const;
     // Adds the Tls mode's certificate to the default TLS configuration's authorities.
     static void trustTestCertificate();
+    // The base64 SHA-256 of the Tls mode's certificate's public key (what a browser engine is told to trust).
+    static QByteArray testCertificateKeyHash();
 
 private:
     struct Impl;
@@ -100,3 +105,11 @@ private:
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 
 } // namespace qm::test
+
+// Skips the running test, with a message naming the folder, when the test data folder `sub` is missing.
+#define QM_REQUIRE_TEST_DATA(sub)                                                          \
+    do {                                                                                   \
+        const QString qmMissingTestData_ = qm::test::missingTestData(QStringLiteral(sub)); \
+        if (!qmMissingTestData_.isEmpty())                                                 \
+            GTEST_SKIP() << qmMissingTestData_.toStdString();                              \
+    } while (false)

@@ -10,6 +10,8 @@
 //       clickSideBarLink("Add new contact");     // a link (or tree item) of the side bar on show, by its text
 //       clickGallery("Compare loans");           // a link, button or list item of the page on show, by its text
 //       clickOn(main()->findChild<QWidget*>("cmdEnter"));   // any control, where the user would click it
+//       chooseWithMouse(combo, "Flat A");       // a drop-down list opened on its arrow, the entry clicked
+//       clickMenu("mnuView", "mnuViewCalculator"); // a menu opened on the menu bar, its command clicked
 //       typeKeys("Smith"); pressKey(Qt::Key_Return);        // keys to the focused widget
 //       EXPECT_SHOWS_WHOLE();                    // the main window; EXPECT_THAT(ShowsWholeFaults(w), IsEmpty()) for another window
 //       keepPicture(main(), "contacts");         // with QM_TEST_SHOTS=<folder>, a picture to look at
@@ -25,8 +27,9 @@
 //     the dynamic property "qmScrolledArea", can scroll into view counts as shown), and no other control or
 //     text lies over part of its text (a control lying over all of it hides it: that label is not looked at);
 //   - a button, tick box or option has room for its caption; a group box for its title; an input box is no
-//     narrower than its least width and a list box shows its chosen item whole; every tab of a tab
-//     bar shows whole inside the bar.
+//     narrower than its least width, no lower than its font's height and its frame, and a list box shows its
+//     chosen item whole; every tab of a tab bar shows whole inside the bar; every shown column of a list has
+//     room for its heading.
 // Each fault is one line naming the control by its object names from the window down.
 #pragma once
 #include "qmtest.h"
@@ -49,8 +52,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -353,6 +359,12 @@ inline void CheckInput(const QWidget* input, QStringList& faults)
         faults << QStringLiteral("%1: input %2 px wide, needs %3").arg(WidgetPath(input)).arg(input->width()).arg(least);
         return;
     }
+    // Never lower than its font's height and the frame the style draws round it (a box squeezed flat).
+    const int lowest = std::min(input->minimumSizeHint().height(), QFontMetrics(input->font()).height() + 4);
+    if (input->height() < lowest) {
+        faults << QStringLiteral("%1: input %2 px high, needs %3").arg(WidgetPath(input)).arg(input->height()).arg(lowest);
+        return;
+    }
     if (combo) {
         QStyleOptionComboBox option;
         option.initFrom(combo);
@@ -365,6 +377,37 @@ inline void CheckInput(const QWidget* input, QStringList& faults)
         if (need > field.width())
             faults << QStringLiteral("%1 \"%2\": text %3 px wide in %4 px")
                           .arg(WidgetPath(combo), combo->currentText()).arg(need).arg(field.width());
+    }
+}
+
+// A list's column headings: each shown column has room for its heading's text (a column squeezed to a few
+// pixels, or a heading cut to its first letters, is a fault). Columns narrower than 3 px count as hidden.
+inline void CheckHeader(const QHeaderView* header, QStringList& faults)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return;
+    const QWidget* view = header->parentWidget();
+    bool whole = false;
+    if (Covered(header, InWindow(header, header->rect()), &whole, nullptr) && whole)
+        return;
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) < 3)
+            continue;
+        const int at = header->sectionViewportPosition(i);
+        if (at + header->sectionSize(i) <= 0 || at >= header->width())
+            continue; // scrolled out of sight
+        const QString text = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        const QVariant font = model->headerData(i, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics sectionFm = font.isValid() ? QFontMetrics(font.value<QFont>()) : fm;
+        const int need = sectionFm.horizontalAdvance(text) + 2 * margin;
+        if (need > header->sectionSize(i) + 1)
+            faults << QStringLiteral("%1 heading \"%2\": needs %3 px, has %4")
+                          .arg(WidgetPath(view ? view : header), text).arg(need).arg(header->sectionSize(i));
     }
 }
 
@@ -396,6 +439,8 @@ inline QStringList ShowsWholeFaults(const QWidget* root)
             realwindow::CheckGroupBox(box, faults);
         else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
             realwindow::CheckInput(w, faults);
+        else if (auto* header = qobject_cast<const QHeaderView*>(w))
+            realwindow::CheckHeader(header, faults);
     }
     return faults;
 }
@@ -483,9 +528,11 @@ protected:
                 QFile::copy(file, target);
             }
         }
-        // Plug-ins are loaded only from the installation's folder: the staged ones stand there.
+        // Plug-ins are loaded only from the installation's folder: the staged ones stand there, with their
+        // "Plugins" entries in the installation's store (read again, as a starting program reads it).
         if (QFileInfo::exists(stage + QStringLiteral("/plugins")))
             QFile::link(stage + QStringLiteral("/plugins"), folder() + QStringLiteral("/plugins"));
+        qm::RegistryStore::instance().reload();
         qm::shell::setCommandLineArguments({QStringLiteral("-ns")});
         qm::shell::setSplashMinimumMs(0);
         qm::setFilePasswordIterations(2000);
@@ -535,6 +582,43 @@ protected:
         QWindow* handle = window->windowHandle();
         ASSERT_NE(handle, nullptr);
         QTest::mouseClick(handle, button, Qt::NoModifier, at);
+        settle();
+    }
+
+    // Opens a drop-down list with a click on its arrow, as the mouse does, and clicks its entry with that text.
+    void chooseWithMouse(QComboBox* combo, const QString& text)
+    {
+        ASSERT_NE(combo, nullptr);
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << "no entry " << text.toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        clickOn(combo, arrow.center());
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(waitFor([&] { return view->isVisible(); })) << realwindow::WidgetPath(combo).toStdString() << ": no list opened";
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon after the opening click is ignored
+        const QModelIndex index = view->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !view->isVisible(); }));
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
+    // A menu of the menu bar opened with a click on its title, then its command (by object name) clicked.
+    void clickMenu(const char* menuName, const char* command)
+    {
+        auto* menu = main()->findChild<QMenu*>(QLatin1String(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        QMenuBar* bar = main()->menuBar();
+        clickOn(bar, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(waitFor([&] { return menu->isVisible(); })) << menuName << " did not open";
+        QAction* action = main()->MenuAction(QLatin1String(command));
+        ASSERT_NE(action, nullptr) << command;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         settle();
     }
 

@@ -128,6 +128,25 @@ TEST_F(RegionTest, DownloadedFiguresApplyOnceAndTheDateGuardsThem)
     EXPECT_EQ(storedDate(), QDate(2024, 3, 1));
 }
 
+TEST_F(RegionTest, WithoutAServiceAddressTheDownloadSaysItIsNotSetUpAndAsksNothing)
+{
+    // A shipped installation names no service: the download is not set up, and says which setting turns it on.
+    QString user, password;
+    answer(QStringLiteral("frmRevalueByRegion"), QVariantMap());
+    EXPECT_EQ(start(user, password), 4) << "ended like a cancel: no second failure box";
+    QStringList kinds;
+    for (const auto& r : asked)
+        kinds << r.kind;
+    ASSERT_EQ(kinds, (QStringList{QStringLiteral("frmRevalueByRegion"), QStringLiteral("frmMessageOK")})) << "no login, no other box";
+    EXPECT_EQ(asked.last().title, QStringLiteral("Service not set up"));
+    EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("The download of regional figures is not set up in this installation")));
+    EXPECT_TRUE(asked.last().text.contains(QStringLiteral("\"WebServiceBaseAddress\"")));
+    EXPECT_TRUE(asked.last().text.contains(QStringLiteral("installation-registry.json")));
+    EXPECT_TRUE(errorLogLines().join('\n').contains(QStringLiteral("WebServiceBaseAddress")));
+    EXPECT_DOUBLE_EQ(propertyValue(1), 100000);
+    EXPECT_EQ(rowCount(QStringLiteral("tblTransactions")), 0);
+}
+
 TEST_F(RegionTest, ServiceErrorsFailTheDownload)
 {
     const struct {

@@ -7,6 +7,7 @@
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
 
+#include "bookrules.h"
 #include "clsadoaccess.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainwindowhooks.h"
 #include "qmglobal.h"
+#include "shippedtemplates.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -159,8 +161,11 @@ bool CheckDataFileVersion(clsADOAccess& db)
         qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
         return false;
     }
-    if (DataFileVersionAccepted(version))
+    if (DataFileVersionAccepted(version)) {
+        // A file of an earlier build gets the reserved categories' types and flags once.
+        qm::books::MendReservedCategories(db);
         return true;
+    }
     qm::MessageOK(invalidDataFileTitle(), invalidDataFileMessage());
     return false;
 }
@@ -215,6 +220,11 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         return;
     }
 
+    // The file's settings hold its own window place (a new file the template's, 800 x 600 at the screen's
+    // corner): a file opened from the running program leaves the window where and as large as the user has it,
+    // and the file keeps that place from its next save on.
+    double top = 0, left = 0, width = 0, height = 0;
+    main.WindowPlacement(top, left, width, height);
     try {
         if (!gDataFileName.isEmpty())
             SaveSettings();
@@ -226,6 +236,7 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         gDBAccess = candidate.release();
         SaveRegistryDefaults();
         LoadSettings();
+        main.PlaceWindow(top, left, width, height);
         // Everything that held the previous object works on the new one from here.
         if (gExRate) {
             gExRate->setProperty("wrkConn", QVariant::fromValue<QObject*>(gDBAccess));
@@ -299,6 +310,8 @@ bool CreateDataFileFromTemplate(const QString& target, QString* errorText, bool 
     QDir dir(folder);
     for (const char* sub : {"Documents", "Images", "Templates", "Backups"})
         dir.mkdir(QString::fromLatin1(sub));
+    // The templates that come with the program go with every new file (a template already there stays).
+    qm::CopyShippedTemplates(dir.absoluteFilePath(QStringLiteral("Templates")));
     return true;
 }
 
@@ -322,12 +335,7 @@ void CreateNewDataFile(frmMain& main)
         qm::MessageOK(QStringLiteral("Error"), QStringLiteral("There was a problem creating the new file. The error returned was: ") + problem);
         return;
     }
-    // A new file holds the template's window place (800 x 600 at the screen's corner): the window stays where
-    // the user has it, and the file keeps that place from its first save on.
-    double top = 0, left = 0, width = 0, height = 0;
-    main.WindowPlacement(top, left, width, height);
     OpenExisting(main, QFileInfo(chosen).absoluteFilePath());
-    main.PlaceWindow(top, left, width, height);
 }
 
 } // namespace qm::shell

@@ -45,7 +45,8 @@ QString invalidDataFileMessage();
 QString notADataFileMessage();
 // Reads System.Version through `db` and answers whether the file can be used. A file the key does not open, or
 // one without the System table, gets notADataFileMessage; a file that cannot be read says why; a refused
-// version gets the version message.
+// version gets the version message. An accepted file of an earlier build has its reserved categories mended
+// (qm::books::MendReservedCategories).
 bool CheckDataFileVersion(clsADOAccess& db);
 
 // A new data-access object for a file, keyed with the data-file password. Raises qm::QmError (429) when the

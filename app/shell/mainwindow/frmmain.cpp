@@ -1,10 +1,12 @@
 // The main window: registries, section switching, layout, menus, toolbar and status bar (see frmmain.h).
 #include "frmmain.h"
+#include "windowplacer.h"
 
 #include "changedispatcher.h"
 #include "clock.h"
 #include "controls/transtbwrapper.h"
 #include "desktopaddress.h"
+#include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "mainwindowhooks.h"
@@ -146,6 +148,33 @@ bool openAddress(const QString& address)
     return hooks.openAddress ? hooks.openAddress(address) : defaultOpenAddress(address);
 }
 
+// What a program of that kind is called in a message.
+QString programKindName(const QString& kind)
+{
+    if (kind == QLatin1String("calculator"))
+        return QStringLiteral("calculator");
+    if (kind == QLatin1String("wordprocessor"))
+        return QStringLiteral("word processor");
+    if (kind == QLatin1String("spreadsheet"))
+        return QStringLiteral("spreadsheet program");
+    return QStringLiteral("text editor");
+}
+
+// Starts the first program found of the kinds in turn; when none starts, the user is told which programs were
+// looked for.
+void startProgramOrSay(const QStringList& kinds)
+{
+    for (const QString& kind : kinds)
+        if (startProgram(kind))
+            return;
+    QStringList looked;
+    for (const QString& candidate : programCandidates(kinds.first()))
+        looked << candidate.section(QLatin1Char(' '), 0, 0);
+    looked.removeDuplicates();
+    qm::MessageOK(qm::kProductTitle, QStringLiteral("No %1 was found on this computer (looked for: %2). Install one, then try again.")
+                                         .arg(programKindName(kinds.first()), looked.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 MainWindowHooks& mainWindowHooks()
@@ -181,6 +210,7 @@ frmMain::frmMain(QWidget* parent)
 
     buildMenus();
     buildStatusBar();
+    PlaceWindowsOver(this);
 }
 
 frmMain::~frmMain()
@@ -373,13 +403,11 @@ QString frmMain::StatusBarText() const
 void frmMain::sbStatusBar_PanelClick(const QString& key)
 {
     if (key == QLatin1String("CALC")) {
-        startProgram(QStringLiteral("calculator"));
+        startProgramOrSay({QStringLiteral("calculator")});
     } else if (key == QLatin1String("WORD")) {
-        if (!startProgram(QStringLiteral("wordprocessor")))
-            startProgram(QStringLiteral("texteditor"));
+        startProgramOrSay({QStringLiteral("wordprocessor"), QStringLiteral("texteditor")});
     } else if (key == QLatin1String("EXCEL")) {
-        if (!startProgram(QStringLiteral("spreadsheet")))
-            startProgram(QStringLiteral("calculator"));
+        startProgramOrSay({QStringLiteral("spreadsheet"), QStringLiteral("calculator")});
     } else if (key == QLatin1String("EMAIL")) {
         openAddress(QStringLiteral("mailto:"));
     } else if (key == QLatin1String("CURRENCYDOWNLOAD")) {
@@ -783,7 +811,7 @@ void frmMain::buildMenus()
     }
     view->addSeparator();
     addCommand(view, QStringLiteral("mnuViewCalculator"), QStringLiteral("Calculator..."),
-               [] { startProgram(QStringLiteral("calculator")); });
+               [] { startProgramOrSay({QStringLiteral("calculator")}); });
     addCommand(view, QStringLiteral("mnuViewTips"), QStringLiteral("Tips..."), [this, &hooks] { runHook("showTips", hooks.showTips); });
     addCommand(view, QStringLiteral("mnuViewWelcome"), QStringLiteral("&Welcome Page"), [this] { showWelcomePage(); });
     view->addSeparator();
@@ -817,7 +845,7 @@ void frmMain::buildMenus()
     addCommand(online, QStringLiteral("mnuOnlineResearch"), QStringLiteral("Market Research..."), memberArea(QStringLiteral("<research>")));
     addCommand(online, QStringLiteral("mnuOnlineSupport"), QStringLiteral("Support Area..."), memberArea(QStringLiteral("<support>")));
 
-    QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     addCommand(tools, QStringLiteral("mnuToolsSMS"), QStringLiteral("Send SMS Text Message..."),
                [this] { invokeOnPage(QStringLiteral("Contacts"), "SendSMS"); });
     addCommand(tools, QStringLiteral("mnuToolsTenantMatcher"), QStringLiteral("Match Tenant to Property..."),

@@ -162,6 +162,8 @@ frmOptions::frmOptions(OptionsEnvironment env, QWidget* parent) : QDialog(parent
     // The dialog sees every key first: any key marks an edit pending.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // The window opens with the focus in the first page's first input.
+    FocusFirstInput(m_tabs->widget(0));
 }
 
 frmOptions::~frmOptions() = default;

@@ -19,8 +19,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTreeView>
@@ -84,6 +86,40 @@ QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* 
         frmPopups::instance()->Popup(popupMenu, list->viewport()->mapToGlobal(pos));
     });
     return list;
+}
+
+namespace {
+
+// A page body in a scroll area takes the height its layout needs at least for its width (not the height its
+// parts would like), so it fills the page without scrolling wherever the page is tall enough.
+class ScrollingBody : public QWidget {
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->minimumHeightForWidth(width) : QWidget::heightForWidth(width);
+    }
+};
+
+} // namespace
+
+QWidget* MakeScrollingBody(QWidget* page)
+{
+    auto* around = new QVBoxLayout(page);
+    around->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("scrPageBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The page's own background shows through; the scroll area is no stop of the Tab key.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    around->addWidget(scroll);
+    auto* body = new ScrollingBody(scroll);
+    body->setObjectName(QStringLiteral("fraPageBody"));
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    return body;
 }
 
 QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable)
@@ -173,6 +209,9 @@ bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& key
 {
     // An open drop-down list takes its own keys: Return chooses the item there.
     if (qm::KeyForOpenList(watched))
+        return false;
+    // A button that has the focus (reached by Tab) presses itself on Return.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<vbuFlatTextButton*>(watched))
         return false;
     switch (key) {
     case Qt::Key_Return:
@@ -341,6 +380,18 @@ NavBarForm::NavBarForm(const QString& key, QWidget* parent)
     setPalette(pal);
 }
 
+void NavBarForm::followLink(int action, int view)
+{
+    try {
+        if (action >= 0)
+            lblSideBarActions_Click(action);
+        else
+            lblSideBarViewActions_Click(view);
+    } catch (const qm::QmError& e) {
+        LogError(e.number(), objectName() + QStringLiteral(": side-bar link failed: ") + e.description());
+    }
+}
+
 QLabel* NavBarForm::AddActionLink(const QString& caption)
 {
     return addLink(m_actions, caption, "lblSideBarActions");
@@ -357,6 +408,8 @@ QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const
     label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(links.size()));
     label->setCursor(Qt::PointingHandCursor);
     label->setAttribute(Qt::WA_Hover);
+    // A Tab stop: it lights up while it has the focus, and Return or Space follows it.
+    label->setFocusPolicy(Qt::TabFocus);
     label->installEventFilter(this);
     links.append(label);
     SetLinkEnabled(label, 1);
@@ -379,12 +432,17 @@ QLabel* NavBarForm::AddPrintImage()
 {
     auto* print = new QLabel(this);
     print->setObjectName(QStringLiteral("imgPrint"));
-    print->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    print->setPixmap(PrintPicture(24));
     print->setToolTip(QStringLiteral("Print"));
     print->setCursor(Qt::PointingHandCursor);
     print->installEventFilter(this);
     m_print = print;
     return print;
+}
+
+QPixmap NavBarForm::PrintPicture(int size) const
+{
+    return style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
 }
 
 void NavBarForm::imgPrint_Click()
@@ -549,16 +607,24 @@ bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::HoverLeave:
         HoverSideBarLinks(this, QPoint(-1, -1));
         break;
+    case QEvent::FocusIn:
+        HoverSideBarLinks(this, label->geometry().center());
+        break;
+    case QEvent::FocusOut:
+        HoverSideBarLinks(this);
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool follow = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!follow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            break;
+        if (label->isEnabled())
+            followLink(action, view);
+        return true;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->isEnabled()) {
-            try {
-                if (action >= 0)
-                    lblSideBarActions_Click(action);
-                else
-                    lblSideBarViewActions_Click(view);
-            } catch (const qm::QmError& e) {
-                LogError(e.number(), objectName() + QStringLiteral(": side-bar link failed: ") + e.description());
-            }
+            followLink(action, view);
             return true;
         }
         break;

@@ -6,6 +6,7 @@
 #pragma once
 #include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,10 @@ QHBoxLayout* MakePageHeading(QWidget* page, const QString& title, const QString&
 QTreeView* MakePageList(QWidget* page, const QString& name, QAbstractItemModel* model, const QString& popupMenu = QString());
 // A list box of an input panel or a filter; an editable one takes typing without adding it to the list.
 QComboBox* MakeInputCombo(QWidget* parent, const QString& name, bool editable);
+// A page's body that scrolls instead of squeezing: a widget filling the page inside a frameless scroll area,
+// on which the page lays itself out. It takes the page's whole size and is never made smaller than its layout's
+// least size: in a window too small for the page, the page scrolls and every input keeps its height.
+QWidget* MakeScrollingBody(QWidget* page);
 // Holds a page's input panel (its tab set or panel area) at the height its inputs need at its width, also as
 // they change: the page's list above it takes the rest of the page, in a small window and in a large one.
 void HoldToNeededHeight(QWidget* panel);
@@ -169,6 +174,8 @@ public:
     // The print picture "imgPrint" (the side bar places it): a click runs imgPrint_Click, which prints the
     // section's page unless the side bar says otherwise.
     QLabel* AddPrintImage();
+    // The side bars' print picture, `size` pixels square.
+    QPixmap PrintPicture(int size) const;
     Q_INVOKABLE virtual void imgPrint_Click();
     // A bold heading over a group of links; with a band colour (&HBBGGRR) the heading is white on a band of
     // that colour.
@@ -210,6 +217,8 @@ protected:
 
 private:
     QLabel* addLink(QList<QLabel*>& links, const QString& caption, const char* arrayName);
+    // Follows action link `action` (or, when it is -1, view link `view`), as a click on it does.
+    void followLink(int action, int view);
 
     QString m_key;
     QList<QLabel*> m_actions;

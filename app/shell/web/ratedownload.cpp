@@ -127,6 +127,13 @@ bool applyReply(RateDownloadHost& host, const QList<RateReplyLine>& lines, RateD
 RateDownloadOutcome DownloadExchangeRates(RateDownloadHost& host, const QString& baseAddress, RateDownloadSettings& settings)
 {
     RateDownloadOutcome outcome;
+    if (baseAddress.trimmed().isEmpty()) {
+        const QString service = QStringLiteral("The exchange-rate download");
+        LogServiceNotSetUp(service, kWebServiceSetting);
+        host.showMessage(QStringLiteral("Service not set up"), ServiceNotSetUpText(service, kWebServiceSetting));
+        outcome.kind = RateDownloadOutcome::Kind::NotSetUp;
+        return outcome;
+    }
     host.showProgress(QStringLiteral("Downloading latest currency rates..."));
     host.setMainWindowEnabled(false);
     for (;;) {

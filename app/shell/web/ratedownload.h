@@ -53,13 +53,14 @@ struct RateDownloadSettings {
 
 // How a download ended.
 struct RateDownloadOutcome {
-    enum class Kind { Finished, RequestFailed, ErrorLine, LoginCancelled, Cancelled } kind = Kind::Finished;
+    enum class Kind { Finished, RequestFailed, ErrorLine, LoginCancelled, Cancelled, NotSetUp } kind = Kind::Finished;
     int errorCode = 0;    // the error line's code
     int applied = 0;      // currency lines stored
     int failedLines = 0;  // currency lines whose rate was not a positive number, or that could not be stored
 };
 
-// Runs the whole download with the rates page under `baseAddress`; `settings` is updated in place.
+// Runs the whole download with the rates page under `baseAddress`; `settings` is updated in place. An empty
+// `baseAddress` (no service set up) is said in a message before anything is asked or sent.
 RateDownloadOutcome DownloadExchangeRates(RateDownloadHost& host, const QString& baseAddress, RateDownloadSettings& settings);
 
 } // namespace qm::shell

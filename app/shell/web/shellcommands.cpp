@@ -122,6 +122,11 @@ void NavigateToWeb(const QString& TargetTag, const QString& TargetPage)
     }
     QString address = TargetPage;
     if (address.isEmpty()) {
+        const QString problem = MemberAreaProblem();
+        if (!problem.isEmpty()) {
+            qm::MessageOK(QStringLiteral("Member Area"), problem);
+            return;
+        }
         QString username = gOnlineUsername;
         QString password = gOnlinePassword;
         if (username.isEmpty()) {
@@ -132,7 +137,7 @@ void NavigateToWeb(const QString& TargetTag, const QString& TargetPage)
         }
         address = MemberAreaAddress(TargetTag, username.isEmpty() ? QStringLiteral("<none>") : username, password);
     }
-    // Pages open in the user's own browser: the program has no browser view of its own.
+    // Without the home page (no main window) pages open in the user's own browser.
     OpenUrl(address);
 }
 
@@ -324,7 +329,12 @@ void HelpContents(frmMain&)
 void OpenMakerWebSite(frmMain&)
 {
     const QString site = GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MakerWebSite")).trimmed();
-    OpenUrl(site.isEmpty() ? WebServiceBaseAddress() : site);
+    const QString address = site.isEmpty() ? WebServiceBaseAddress() : site;
+    if (address.isEmpty()) {
+        ShowServiceNotSetUp(QStringLiteral("The maker's web site"), QStringLiteral("MakerWebSite"));
+        return;
+    }
+    OpenUrl(address);
 }
 
 void InstallShellCommands()

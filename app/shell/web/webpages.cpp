@@ -16,7 +16,28 @@ QString MemberAreaBaseAddress()
 {
     const QString configured =
         GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QStringLiteral("MemberAreaBaseAddress")).trimmed();
-    return configured.isEmpty() ? WebServiceBaseAddress() + QStringLiteral("/red_members.php") : configured;
+    if (!configured.isEmpty())
+        return configured;
+    const QString base = WebServiceBaseAddress();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/red_members.php");
+}
+
+QString MemberAreaProblem()
+{
+    auto stored = [](const char* name) {
+        return !GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QString::fromLatin1(name)).trimmed().isEmpty();
+    };
+    if (!stored("MemberAreaBaseAddress") && !stored("WebServiceBaseAddress"))
+        return QStringLiteral("The member area is not set up: no member-area address is set. The setting "
+                              "\"MemberAreaBaseAddress\" (the member-area page's address) or \"WebServiceBaseAddress\" (the "
+                              "address of the maker's web service) in the installation's settings (installation-registry.json) "
+                              "sets it. Nothing was sent.");
+    const QUrl address(MemberAreaBaseAddress());
+    if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || address.host().isEmpty())
+        return QStringLiteral("The member area was not opened: its address (") + RedactedAddress(address) +
+               QStringLiteral(") is not a secure https address, and your account's password is only sent over https. "
+                              "Nothing was sent.");
+    return QString();
 }
 
 QString MemberAreaAddress(const QString& target, const QString& username, const QString& password)
@@ -54,13 +75,7 @@ bool OpenUrl(const QString& url)
         ClearCurrentError();
         return false;
     }
-    qm::DialogRequest request;
-    request.kind = QStringLiteral("open-url");
-    request.text = parsed.toString();
-    request.defaultAnswer = true;
-    if (qm::DialogSeam::intercept(request))
-        return true;
-    return qm::LaunchDesktopAddress(parsed);
+    return qm::OpenDesktopAddress(parsed);
 }
 
 } // namespace qm::shell

@@ -11,8 +11,14 @@ using qm::EncodeQueryValue;
 using qm::RedactedAddress;
 using qm::WebServiceBaseAddress;
 
-// The member-area page: the store value "MemberAreaBaseAddress", else the base address + "/red_members.php".
+// The member-area page: the store value "MemberAreaBaseAddress", else the base address + "/red_members.php";
+// empty when neither is set (not set up).
 QString MemberAreaBaseAddress();
+
+// Why the member area cannot be opened, as said to the user, before any request: no address is set (neither
+// store value above names one), or the address is not https (the account's password goes over https only).
+// Empty when it can be opened.
+QString MemberAreaProblem();
 
 // The member-area address of `target` with the given account (both percent-encoded, the target too).
 QString MemberAreaAddress(const QString& target, const QString& username, const QString& password);

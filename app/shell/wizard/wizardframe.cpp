@@ -20,8 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace qm::shell {
@@ -71,12 +74,24 @@ WizardFrame::WizardFrame(const QString& formName, const QString& caption, QWidge
         button->setButtonText(captions.at(i));
         button->setMinimumSize(qm::twipsToPixelsX(1095), qm::twipsToPixelsY(375));
         connect(button, &vbuFlatTextButton::Click, this, [this, i] { cmdNav_Click(i); });
+        // Tab reaches the buttons after the step's inputs; Space or Return presses the one with the focus.
+        button->setFocusPolicy(Qt::TabFocus);
         m_nav << button;
         strip->addWidget(button);
         if (i == NavHelp)
             strip->addStretch(1);
     }
     setMinimumSize(qm::twipsToPixelsX(7500), qm::twipsToPixelsY(5400));
+
+    // Alt+N, Alt+B and Alt+F press "Next >", "< Back" and "Finish" from anywhere in the wizard.
+    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::ALT | Qt::Key_N), NavNext},
+                                                 {QKeySequence(Qt::ALT | Qt::Key_B), NavBack},
+                                                 {QKeySequence(Qt::ALT | Qt::Key_F), NavFinish}};
+    for (const auto& [sequence, index] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        const int nav = index;
+        connect(shortcut, &QShortcut::activated, this, [this, nav] { cmdNav_Click(nav); });
+    }
 }
 
 WizardFrame::~WizardFrame()
@@ -165,6 +180,11 @@ QWidget* WizardFrame::AddRow(int step, const QString& label, QWidget* control, c
     if (maxLength > 0)
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->setMaxLength(maxLength);
+    // A notes box is left with Tab, as every other input of a step.
+    if (auto* notes = qobject_cast<QTextEdit*>(control))
+        notes->setTabChangesFocus(true);
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+        notes->setTabChangesFocus(true);
     if (!toolTip.isEmpty())
         control->setToolTip(toolTip);
     return control;
@@ -225,6 +245,21 @@ void WizardFrame::ShowStep(int NewStep)
     if (NewStep == StepCount() - 1)
         m_finishAllowed = true;
     UpdateNavButtons();
+    FocusFirstInput(target);
+}
+
+void WizardFrame::FocusFirstInput(QWidget* step)
+{
+    // The focus chain runs in the order the inputs were made, which is the step's reading order.
+    if (::FocusFirstInput(step))
+        return;
+    // A step without inputs: the focus goes to "Next >" (or "Finish"), so that Tab and Return go on from there.
+    for (int index : {NavNext, NavFinish}) {
+        if (vbuFlatTextButton* button = m_nav.value(index); button && button->isEnabled()) {
+            button->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void WizardFrame::cmdNav_Click(int Index)
@@ -382,6 +417,13 @@ void WizardFrame::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Escape) {
         cmdNav_Click(NavCancel);
+        return;
+    }
+    // Return that no input used is "Next >", and "Finish" where there is no next step.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        vbuFlatTextButton* next = m_nav.value(NavNext);
+        cmdNav_Click(next && next->isEnabled() ? NavNext : NavFinish);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,6 +1,8 @@
 // The one frame of every wizard: step frames of the control array `fraStep` lying in one place (only the
 // current one shown and enabled, its caption the window's caption), the strip of flat buttons `cmdNav`
-// 0 "Help", 1 "Cancel", 2 "< Back", 3 "Next >", 4 "Finish", F1 as Help and Esc as Cancel.
+// 0 "Help", 1 "Cancel", 2 "< Back", 3 "Next >", 4 "Finish", F1 as Help and Esc as Cancel. By keys: Tab goes
+// through the step's inputs and then the buttons (Space or Return presses the one with the focus); Return in
+// an input is "Next >" ("Finish" on the last step); Alt+N, Alt+B and Alt+F press Next, Back and Finish.
 //
 // While any wizard is open the main window (found by its object name "frmMain") is disabled and the "Tasks"
 // page's reminder timer is off (its TimerEnabled, called by name); both come back when the last wizard goes,
@@ -42,6 +44,7 @@ public:
     Q_INVOKABLE void cmdNav_Click(int Index);
     // Shows a step: disables the current frame, brings in and enables the new one, takes its caption and
     // updates the buttons. Reaching the last step allows "Finish".
+    // The step's first input (in reading order) takes the focus; the step's own wizard may move it on.
     virtual void ShowStep(int NewStep);
 
     // True while this wizard holds the main window disabled (between its first showing and its closing).
@@ -76,6 +79,8 @@ protected:
     // Enables "< Back", "Next >" and "Finish" for the current step (disabled ones also take the grey look).
     virtual void UpdateNavButtons();
     void SetNavEnabled(int index, bool enabled);
+    // Gives the focus to the first input of step that takes Tab, else to "Next >" or "Finish".
+    void FocusFirstInput(QWidget* step);
 
     // Checks the tagged inputs of the current step (ValidateForm, not silent) with the topmost state dropped;
     // on failure the window is made topmost again and false returned.

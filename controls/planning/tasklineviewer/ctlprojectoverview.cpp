@@ -54,6 +54,13 @@ QMFlButton* flatButton(QWidget* parent, const char* name, const QString& caption
     return b;
 }
 
+// The frame's height: its design height and a line for its caption, which stands above its controls (drawn
+// over them it hid "Show archived").
+double captionTwips(const QGroupBox* frame)
+{
+    return qm::pixelsToTwipsY(QFontMetrics(frame->font()).height());
+}
+
 } // namespace
 
 ctlProjectOverview::ctlProjectOverview(QWidget* parent) : QWidget(parent)
@@ -113,7 +120,7 @@ ctlProjectOverview::ctlProjectOverview(QWidget* parent) : QWidget(parent)
     const QDate today = qm::Clock::today();
     m_dateBar->setYearShown(today.year());
     m_dateBar->setMonthShown(today.month());
-    m_dateBar->move(px(m_template->ProjectNameWidth()), py(kFilterHeight + 100));
+    m_dateBar->move(px(m_template->ProjectNameWidth()), py(kFilterHeight + captionTwips(m_filters) + 100));
     m_dateBar->LayoutPass();
     for (auto signal : {&usrDateBar::YearPlus, &usrDateBar::YearMinus, &usrDateBar::MonthPlus, &usrDateBar::MonthMinus})
         connect(m_dateBar, signal, this, &ctlProjectOverview::PositionProjectLines);
@@ -357,13 +364,18 @@ void ctlProjectOverview::ResizeSteps()
         resize(width(), py(kMinimumHeight));
         return;
     }
-    m_timelineTop = int(qm::roundHalfEven(kFilterHeight + 100 + kDateBarHeight + 200, 0));
-    placeTwips(m_filters, w - kFilterWidth, 0, kFilterWidth, kFilterHeight);
+    const double caption = captionTwips(m_filters);
+    const double filterHeight = kFilterHeight + caption;
+    m_timelineTop = int(qm::roundHalfEven(filterHeight + 100 + kDateBarHeight + 200, 0));
+    placeTwips(m_filters, w - kFilterWidth, 0, kFilterWidth, filterHeight);
+    placeTwips(m_showArchived, 60, caption + 60, 1500, 255);
+    placeTwips(m_timelineButton, 1620, caption + 15, 1935, 330);
+    placeTwips(m_statusButton, 1620, caption + 15, 1935, 330);
     placeTwips(m_scroll, w - kScrollBarWidth, m_timelineTop, kScrollBarWidth, h - m_timelineTop);
     m_visibleCount = int(qm::roundHalfEven((h - m_timelineTop) / m_template->RequiredHeight(), 0));
     m_scroll->setPageStep(std::max(1, m_visibleCount));
     const double rulerLeft = m_template->ProjectNameWidth();
-    placeTwips(m_dateBar, rulerLeft, kFilterHeight + 100, w - rulerLeft - 200 - kScrollBarWidth, kDateBarHeight);
+    placeTwips(m_dateBar, rulerLeft, filterHeight + 100, w - rulerLeft - 200 - kScrollBarWidth, kDateBarHeight);
     // The ruler's day width follows its width at once, also while the ruler or the control is hidden.
     m_dateBar->LayoutPass();
     m_noTasks->setGeometry(0, py(m_timelineTop), width() - px(kScrollBarWidth), height() - py(m_timelineTop));
@@ -377,7 +389,7 @@ void ctlProjectOverview::PositionProjectLines()
         if (i < m_firstVisible || i > last)
             m_lines[i]->hide();
     const bool timeline = TimelineView();
-    const double base = timeline ? m_timelineTop : kFilterHeight;
+    const double base = timeline ? m_timelineTop : kFilterHeight + captionTwips(m_filters);
     const QDate windowStart(m_dateBar->YearShown(), m_dateBar->MonthShown(), 1);
     const QDate windowEnd = windowStart.isValid() ? windowStart.addMonths(1).addDays(-1) : QDate();
     const double w = widthTwips();

@@ -6,6 +6,7 @@
 #include "qmglobal.h"
 #include "registry.h"
 #include "richtext/rtfreader.h"
+#include "shippedtemplates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,7 @@ QString DocumentTemplate::RegistryKey() const
 
 QString DocumentTemplate::SuppliedTemplatesFolder()
 {
-    // The plug-ins lie in the program folder's "plugins"; the supplied templates in its "Data/Templates".
-    return QDir(qm::programFolder()).absoluteFilePath(QStringLiteral("Data/Templates")) + QLatin1Char('/');
+    return qm::ShippedTemplatesFolder();
 }
 
 QString DocumentTemplate::ChosenTemplate() const

@@ -158,7 +158,7 @@ AST::AST(QWidget* parent)
     right->addLayout(buttons);
     InputLayout()->addStretch(1);
 
-    connect(m_from, &QDateTimeEdit::dateTimeChanged, this, [this] { ComputePaymentSchedule(); });
+    qm::OnDateTaken(m_from, this, [this] { ComputePaymentSchedule(); });
     connect(m_rentFrequency, qOverload<int>(&QComboBox::activated), this, [this](int) { ComputePaymentSchedule(); });
     ComputePaymentSchedule();
 }

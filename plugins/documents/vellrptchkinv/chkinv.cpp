@@ -218,6 +218,8 @@ void ChkInv::Display()
             m_listNotFilled = false;
         }
         if (m_properties->currentIndex() < 0) {
+            // Nothing chosen yet (always so at the first showing): the choice itself shows at the page's size.
+            ReOrderPage();
             emit TaskComplete();
             return;
         }

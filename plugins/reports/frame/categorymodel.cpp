@@ -1,6 +1,8 @@
 // The category spend model (see categorymodel.h).
 #include "categorymodel.h"
 
+#include "bookrules.h"
+
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "convert/conversions.h"
@@ -58,7 +60,8 @@ void CategorySpendSums::Load(clsADOAccess& DB, const QDate& from, const QDate& t
     if (IsLoaded(from, to))
         return;
     QString sql = QStringLiteral("SELECT AccountID, CategoryID, SubcategoryID, SUM(Amount) AS Amount, SUM(VAT) AS VAT, COUNT(*) AS Rows "
-                                 "FROM tblTransactions WHERE SpID>-1 AND SubcategoryID IS NOT NULL");
+                                 "FROM tblTransactions WHERE ")
+        + qm::books::CategorySumCondition();
     QVariantList params;
     if (from.isValid()) {
         sql += QStringLiteral(" AND TransactionDate>=?");
@@ -135,13 +138,14 @@ void clsCategory::GetSpendData(bool TaxOnly)
     DataExists = false;
     requireDb(db);
     db->setCurrentRecordset(0);
-    QString sql = QStringLiteral("SELECT SubcategoryID, Display FROM tblSubcategory WHERE CategoryID=?");
+    // A loan's capital repayment is no income and no expense: it is never listed.
+    QString sql = QStringLiteral("SELECT SubcategoryID, Display FROM tblSubcategory WHERE CategoryID=? AND SubcategoryID<>?");
     if (TaxOnly)
         sql += QStringLiteral(" AND TaxDeductable<>0");
     // The data file's own order is that of the key: left unordered, the data layer would hand the rows over in
     // the order of its index on the category and name.
     sql += Form.orderSubcategories ? QStringLiteral(" ORDER BY Display") : QStringLiteral(" ORDER BY SubcategoryID");
-    if (db->RunCommand(sql, {CategoryID}) != 0)
+    if (db->RunCommand(sql, {CategoryID, qm::books::kSubcategoryLoanCapital}) != 0)
         qm::RaiseError(102, CurrentError().description.isEmpty() ? QStringLiteral("The sub-categories could not be read")
                                                                   : CurrentError().description,
                        kSource);
@@ -195,22 +199,31 @@ void clsCategory::OutputToListView(ReportRowModel& lstView, long& blankCounter, 
         return;
     const QString amountColumn = lstView.ColumnKey(2);
     const QString taxColumn = lstView.ColumnKey(3);
+    const QString nameColumn = lstView.ColumnKey(1);
+    // In the bold form every cell of the category's rows is bold and blue, not only the first column.
+    auto highlight = [&](ReportRow& row) {
+        if (!Form.boldRows)
+            return;
+        for (const QString& column : {nameColumn, amountColumn, taxColumn})
+            row.Bold(column).Colour(column, kTitleRowColour);
+    };
     ReportRow title = AddTitleRow(lstView, blankCounter, QStringLiteral("CATTITLE") + QString::number(CategoryID), CategoryName, true,
                                   false, Form.boldRows);
     if (HasAmount(CategorySpend)) {
         title.Set(amountColumn, FormatReportMoney(ExRate, CategorySpend, BaseCurrency));
         title.Set(taxColumn, FormatReportMoney(ExRate, CategorySpendVAT, BaseCurrency));
     }
-    const QString nameColumn = lstView.ColumnKey(1);
+    highlight(title);
     for (const clsSubCategory& sub : SubCatCollection) {
         if (!sub.DataExists && HideUnusedSubcategories)
             continue;
         // The two ids apart, so that category 4 with sub-category 12 and category 41 with 2 differ.
         const QString key = QStringLiteral("CATESUB%1_%2").arg(CategoryID).arg(sub.SubcategoryID);
-        AddTitleRow(lstView, blankCounter, key, QString(), false, false, Form.boldRows)
-            .Set(nameColumn, sub.SubCategoryName)
-            .Set(amountColumn, FormatReportMoney(ExRate, sub.CategorySpend, BaseCurrency))
-            .Set(taxColumn, FormatReportMoney(ExRate, sub.CategorySpendVAT, BaseCurrency));
+        ReportRow row = AddTitleRow(lstView, blankCounter, key, QString(), false, false, Form.boldRows)
+                            .Set(nameColumn, sub.SubCategoryName)
+                            .Set(amountColumn, FormatReportMoney(ExRate, sub.CategorySpend, BaseCurrency))
+                            .Set(taxColumn, FormatReportMoney(ExRate, sub.CategorySpendVAT, BaseCurrency));
+        highlight(row);
     }
 }
 

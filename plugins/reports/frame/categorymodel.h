@@ -6,12 +6,15 @@
 // BaseCurrency, ExRate, db, TAccountList (its account list, taccount.h), FromDate, ToDate and Sums (one
 // CategorySpendSums shared by all the categories of the rebuild), then calls GetSpendData, reads TotalSpend,
 // TotalSpendVAT and DataExists for its totals, writes the rows with OutputToListView and the CSV lines with
-// ExportToCSV. Only transactions of accounts in the list with a currency count (-1 counts nowhere); split
-// parents (SpID -1) never count, their parts count under their own category and sub-category.
+// ExportToCSV. Only transactions of accounts in the list with a currency count (-1 counts nowhere); the rows
+// counted are those of qm::books::CategorySumCondition (bookrules.h): no information-only row, no split parent
+// (SpID -1) and no top-level row of a payment stored with parts (a loan payment counts by its interest and
+// capital rows), no loan capital repayment; parts count under their own category and sub-category.
 //
 // Form: the profit-and-loss form (the default) lists sub-categories by name and writes plain category and
 // sub-category rows; the transactions-by-category report uses {false, true, false}: sub-categories in the data file's
-// order and every row bold. That report's objects get no CategoryType.
+// order and every cell of every category and sub-category row bold and blue. That report's objects get no
+// CategoryType.
 #pragma once
 #include "taccount.h"
 
@@ -37,7 +40,7 @@ bool HasAmount(double amount);
 
 struct CategoryModelForm {
     bool orderSubcategories = true; // sub-categories by name; else in the data file's order (by their key)
-    bool boldRows = false;          // category and sub-category rows bold
+    bool boldRows = false;          // every cell of the category and sub-category rows bold and blue
     bool categoryType = true;       // the report gives its category objects their CategoryType
 };
 
@@ -53,7 +56,7 @@ public:
         int rows = 0;
     };
 
-    // Reads the sums of the rows with SpID above -1 dated from `from` to the end of `to` (an invalid date: no
+    // Reads the sums of the counted rows (bookrules.h) dated from `from` to the end of `to` (an invalid date: no
     // bound on that side); nothing when they were read for those dates already. Runs in DB's current slot.
     // Throws qm::QmError when the rows cannot be read.
     void Load(clsADOAccess& DB, const QDate& from, const QDate& to);

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -133,8 +134,14 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     Top()->addWidget(m_scope->fraItems());
     Top()->addWidget(m_filters);
 
-    auto* filters = new QHBoxLayout(m_filters);
-    filters->setContentsMargins(6, 2, 6, 4);
+    // The owner and the commands on one line, the ticks on the next: a narrow page never squeezes them.
+    auto* filterLines = new QVBoxLayout(m_filters);
+    filterLines->setContentsMargins(6, 2, 6, 4);
+    filterLines->setSpacing(2);
+    auto* filters = new QHBoxLayout;
+    auto* ticks = new QHBoxLayout;
+    filterLines->addLayout(filters);
+    filterLines->addLayout(ticks);
     filters->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Owner:"), m_filters));
     filters->addWidget(m_scope->cmbContacts(), 1);
     m_income = makeCheck(QStringLiteral("chkIncome"), QStringLiteral("Income"), QStringLiteral("Check to include only income items"),
@@ -146,7 +153,8 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     m_hideUnused = makeCheck(QStringLiteral("chkHideUnused"), QStringLiteral("Hide unused categories"),
                              QStringLiteral("Check to hide categories with no transactions"), true, m_filters);
     for (QCheckBox* box : {m_income, m_expense, m_taxOnly, m_hideUnused})
-        filters->addWidget(box);
+        ticks->addWidget(box);
+    ticks->addStretch(1);
     filters->addStretch(1);
     m_refresh = makeLink(QStringLiteral("vbuRefresh"), QStringLiteral("Refresh"), m_filters);
     filters->addWidget(m_refresh);
@@ -211,8 +219,8 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     connect(m_scope, &ReportScope::rebuildRequested, this, &CategoryReportControl::requestRebuild);
     for (QCheckBox* box : {m_income, m_expense, m_taxOnly, m_hideUnused})
         connect(box, &QCheckBox::clicked, this, &CategoryReportControl::requestRebuild);
-    connect(m_from, &QDateTimeEdit::dateTimeChanged, this, &CategoryReportControl::requestRebuild);
-    connect(m_to, &QDateTimeEdit::dateTimeChanged, this, &CategoryReportControl::requestRebuild);
+    qm::OnDateTaken(m_from, this, [this] { requestRebuild(); });
+    qm::OnDateTaken(m_to, this, [this] { requestRebuild(); });
     connect(m_dateRange, &QComboBox::activated, this, &CategoryReportControl::presetChosen);
     connect(m_refresh, &QMHLTxt::Click, this, &CategoryReportControl::requestRebuild);
     connect(m_print, &QMHLTxt::Click, this, [this] { PrintControl(); });

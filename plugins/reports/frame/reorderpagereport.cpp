@@ -4,11 +4,8 @@
 #include "controls/namedlabel.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace qm::reports {
 
@@ -32,24 +29,6 @@ void ReOrderPageReport::MakeOrderOptions(QHBoxLayout* row, const QStringList& ca
         row->addWidget(option);
         m_order << option;
     }
-}
-
-void ReOrderPageReport::MakeCaptionRow(const QStringList& captions)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    QFont bold = font();
-    bold.setBold(true);
-    for (int i = 0; i < captions.size(); ++i) {
-        QLabel* caption = qm::NamedLabel(TopArea(), QStringLiteral("lblCaption"), captions[i]);
-        caption->setProperty("Index", i);
-        caption->setFont(bold);
-        if (lvwReport() && i < lvwReport()->header()->count())
-            caption->setMinimumWidth(lvwReport()->header()->sectionSize(i));
-        row->addWidget(caption);
-    }
-    row->addStretch(1);
-    Top()->addLayout(row);
 }
 
 } // namespace qm::reports

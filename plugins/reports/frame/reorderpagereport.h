@@ -1,6 +1,7 @@
 // The base of the valuation list reports (capital gains, inventory valuation): their list is sized by
 // ReOrderPage, which starts from a list of height 0 on every rebuild, so an empty report takes no room. It
-// also makes what both put above their list: the "Order by:" options and the row of bold column captions.
+// also makes the "Order by:" options both put above their list (their column captions are the frame's
+// MakeCaptionRow).
 #pragma once
 #include "reportcontrol.h"
 
@@ -31,9 +32,6 @@ protected:
     // "Order by:" and the option array optOrderBy (element 0 chosen) added to `row`; a click on an option
     // rebuilds the report.
     void MakeOrderOptions(QHBoxLayout* row, const QStringList& captions);
-    // The row of bold captions above the list (the array lblCaption), one per column of lvwReport, each as
-    // wide as its column; added to Top(). Call after MakeReportList.
-    void MakeCaptionRow(const QStringList& captions);
 
 private:
     QList<QRadioButton*> m_order;

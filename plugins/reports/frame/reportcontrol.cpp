@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
+#include "controls/namedlabel.h"
 #include "controls/vbutranstextbox.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
@@ -11,12 +12,14 @@
 #include "printing/cprintlistview.h"
 #include "visual.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -170,8 +173,13 @@ QTreeView* ReportControl::MakeReportList(std::initializer_list<ReportColumn> col
     QFont bold = font();
     bold.setBold(true);
     header->setFont(bold);
-    for (int i = 0; i < m_rows->ColumnCount(); ++i)
-        header->resizeSection(i, qm::twipsToPixelsX(m_rows->ColumnWidthTwips(i)));
+    // Each column its design width, or the room its (bold) heading needs where the desktop's fonts need more.
+    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    for (int i = 0; i < m_rows->ColumnCount(); ++i) {
+        const QString heading = m_rows->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        const int need = heading.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(heading) + headingMargin;
+        header->resizeSection(i, std::max(qm::twipsToPixelsX(m_rows->ColumnWidthTwips(i)), need));
+    }
     m_list->setFixedHeight(qm::twipsToPixelsY(m_listHeightTwips));
     return m_list;
 }
@@ -251,6 +259,14 @@ void ReportControl::fitListHeight(double bottomLimitTwips, bool fromZero)
         m_listHeightTwips = 0;
     m_rows->Publish();
     const int rows = m_rows->Count();
+    // A row whose only text is in its first column (a heading over a group of rows) runs across the list
+    // instead of being cut at its column's edge.
+    for (int r = 0; r < rows; ++r) {
+        bool alone = true;
+        for (int c = 1; c < m_rows->ColumnCount() && alone; ++c)
+            alone = m_rows->Text(r, m_rows->ColumnKey(c)).trimmed().isEmpty();
+        m_list->setFirstColumnSpanned(r, QModelIndex(), alone);
+    }
     int rowPixels = rows > 0 ? m_list->sizeHintForRow(0) : 0;
     if (rowPixels <= 0)
         rowPixels = m_list->fontMetrics().height() + 4;
@@ -332,6 +348,24 @@ int ReportControl::PrintControl()
     return static_cast<int>(number);
 }
 
+void ReportControl::MakeCaptionRow(const QStringList& captions)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    QFont bold = font();
+    bold.setBold(true);
+    for (int i = 0; i < captions.size(); ++i) {
+        QLabel* caption = qm::NamedLabel(TopArea(), QStringLiteral("lblCaption"), captions[i]);
+        caption->setProperty("Index", i);
+        caption->setFont(bold);
+        if (lvwReport() && i < lvwReport()->header()->count())
+            caption->setMinimumWidth(lvwReport()->header()->sectionSize(i));
+        row->addWidget(caption);
+    }
+    row->addStretch(1);
+    Top()->addLayout(row);
+}
+
 void ReportControl::LayoutReport()
 {
     const int inner = std::max(0, width() - 2 * kMargin);
@@ -379,7 +413,7 @@ void ReportControl::showEvent(QShowEvent* event)
     LayoutReport();
     if (!event->spontaneous() && m_filterLoading == FilterLoading::EveryShow)
         loadFiltersOnShow();
-    if (!event->spontaneous())
+    if (!event->spontaneous() && m_resizeOnShow)
         emit Resize(static_cast<int>(std::lround(qm::pixelsToTwipsX(width()))),
                     QString::number(std::lround(qm::pixelsToTwipsY(height()))));
 }

@@ -165,6 +165,9 @@ protected:
     virtual void LayoutReport();
 
     void SetFilterLoading(FilterLoading when) { m_filterLoading = when; }
+    // Whether showing the control raises Resize with its own size (every report but one does; a report that
+    // raises Resize only from Display, with its list's size, turns it off).
+    void SetResizeOnShow(bool raise) { m_resizeOnShow = raise; }
     // The counter AddTitleRow numbers spacer rows with, for the list form of AddTitleRow on lvwReport.
     long& BlankRowCounter() { return m_blankRows; }
 
@@ -179,6 +182,9 @@ protected:
     vbuTransTextBox* MakePrintLink(QWidget* parent, vbuTransTextBox* link = nullptr);
     // lvwReport with its columns (header keys), the "Working..." label under it and the (empty) image list.
     QTreeView* MakeReportList(std::initializer_list<ReportColumn> columns);
+    // The row of bold captions above the list (the array lblCaption), one per column of lvwReport, each as
+    // wide as its column; added to Top(). Call after MakeReportList.
+    void MakeCaptionRow(const QStringList& captions);
 
     // ---- Context for the report's work
     // The data-access object; error 91 when the host gave none.
@@ -207,6 +213,7 @@ private:
     bool m_firstShow = true;
     bool m_loading = false;
     FilterLoading m_filterLoading = FilterLoading::AtFirstDisplay;
+    bool m_resizeOnShow = true;
     long m_blankRows = 0;
     double m_listHeightTwips = 500;
 

@@ -92,7 +92,7 @@ HistPrice::HistPrice(QWidget* parent)
     m_to->setObjectName(QStringLiteral("dtTo"));
     dates->addWidget(m_to);
     for (QDateTimeEdit* picker : {m_from, m_to})
-        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        qm::OnDateTaken(picker, this, [this] {
             if (!FilterEventsIgnored())
                 Display();
         });

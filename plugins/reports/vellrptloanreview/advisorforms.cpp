@@ -2,6 +2,7 @@
 #include "advisorforms.h"
 
 #include "modxml.h"
+#include "convert/xmltext.h"
 
 #include "clsexchangerates.h"
 #include "controls/namedlabel.h"
@@ -309,6 +310,16 @@ void frmSendToAdvisor::cmdSend_Click()
 {
     if (ValidateForm(this, false) != ValidateOK)
         return;
+    // An advisor's address that the mail program cannot take as it stands is refused before anything is made.
+    const QString recipient = AdvisorAddress();
+    if (const QString problem = qm::MailRecipientProblem(recipient); !problem.isEmpty()) {
+        LogError(0, QStringLiteral("The advisor's mail address was refused: ") + problem);
+        qm::MessageOK(QStringLiteral("A problem has occurred"),
+                      QStringLiteral("The advisor's address \"%1\" cannot be used: %2. Nothing was sent; the address is "
+                                     "the setting AdvisorMailAddress of the loan review.")
+                          .arg(qm::XmlCarriableText(recipient).simplified(), problem));
+        return;
+    }
     BuildDocument();
     const QString folder = qm::UserPrivateFolder();
     if (folder.isEmpty()) {
@@ -331,10 +342,14 @@ void frmSendToAdvisor::cmdSend_Click()
     accept();
 }
 
+QString frmSendToAdvisor::AdvisorAddress()
+{
+    return GetRegString(HKEY_LOCAL_MACHINE, kSettingsKey, QStringLiteral("AdvisorMailAddress")).trimmed();
+}
+
 bool frmSendToAdvisor::SendDocumentByMail(const QString& AttachmentPath, QString& failure)
 {
-    const QString recipient = GetRegString(HKEY_LOCAL_MACHINE, kSettingsKey, QStringLiteral("AdvisorMailAddress")).trimmed();
-    return qm::LaunchMailComposer(recipient, Subject(), NoteText(), AttachmentPath, &failure);
+    return qm::LaunchMailComposer(AdvisorAddress(), Subject(), NoteText(), AttachmentPath, &failure);
 }
 
 void frmSendToAdvisor::showSendFailure(const QString& description)

@@ -73,6 +73,8 @@ public:
 private:
     // Hands the saved file to the mail composer. False, with the reason in `failure`, when it was refused.
     bool SendDocumentByMail(const QString& AttachmentPath, QString& failure);
+    // The advisor's address of the installation's settings (may be empty).
+    static QString AdvisorAddress();
     void showSendFailure(const QString& description);
 
     QLineEdit* m_firstName = nullptr;

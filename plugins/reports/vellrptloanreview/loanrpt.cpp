@@ -243,7 +243,7 @@ void LoanRpt::WriteLoanElement(const ReviewLoan& loan)
     m_xml.OpenXmlElement(QStringLiteral("Loan"));
     m_xml.WriteXmlElement(QStringLiteral("LoanName"), loan.displayName);
     m_xml.WriteXmlElement(QStringLiteral("CurrentBalance"), XmlNumber(loan.amountOutstanding));
-    m_xml.WriteXmlElement(QStringLiteral("InterestRate"), XmlNumber(loan.interestRate));
+    m_xml.WriteXmlElement(QStringLiteral("InterestRate"), XmlRate(loan.interestRate));
     m_xml.WriteXmlElement(QStringLiteral("IsFixed"), yesNo(loan.IsFixed()));
     m_xml.WriteXmlElement(QStringLiteral("InterestOnly"), yesNo(loan.IsInterestOnly()));
     m_xml.WriteXmlElement(QStringLiteral("Notes"), loan.notes);

@@ -1,6 +1,8 @@
 // The loan review's XML summary (see modxml.h).
 #include "modxml.h"
 
+#include "convert/xmltext.h"
+
 #include <cmath>
 
 namespace qm::reports::loanreview {
@@ -60,6 +62,7 @@ QString FormatXmlElement(const QString& Name, const QString& Value, bool TrimVal
 
 QString EscapeXmlText(QString& Text)
 {
+    Text = qm::XmlCarriableText(Text);
     Text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     Text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     Text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
@@ -74,15 +77,32 @@ QString EscapeXmlText(const QString& Text)
     return EscapeXmlText(copy);
 }
 
-QString XmlNumber(double value)
+namespace {
+
+// `value` with `decimals` places, halves away from zero, "." whatever the locale; 0 for a value that is not a
+// number.
+QString fixedNumber(double value, int decimals)
 {
     if (!std::isfinite(value))
         value = 0;
+    const double scale = std::pow(10.0, decimals);
     // The tiny lift keeps a half that binary fractions store just below it (1.005) a half.
-    double cents = std::floor(std::fabs(value) * 100.0 + 0.5 + 1e-7);
-    if (value < 0 && cents > 0)
-        cents = -cents;
-    return QString::number(cents / 100.0, 'f', 2);
+    double units = std::floor(std::fabs(value) * scale + 0.5 + 1e-7);
+    if (value < 0 && units > 0)
+        units = -units;
+    return QString::number(units / scale, 'f', decimals);
+}
+
+} // namespace
+
+QString XmlNumber(double value)
+{
+    return fixedNumber(value, 2);
+}
+
+QString XmlRate(double value)
+{
+    return fixedNumber(value, 4);
 }
 
 QByteArray ToWindows1252(const QString& text)

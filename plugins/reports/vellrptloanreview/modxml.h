@@ -1,5 +1,6 @@
-// The loan review's XML summary: element lines, text escaping, the fixed "0.00" numbers, the holdings fragment
-// the report writes while it fills its list, and the Windows-1252 bytes the saved file is made of.
+// The loan review's XML summary: element lines, text escaping, the fixed "0.00" amounts and "0.0000" rates,
+// the holdings fragment the report writes while it fills its list, and the Windows-1252 bytes the saved file
+// is made of.
 //
 // Lines end with CR LF; indents are blanks. An element with text is one line "<Name>text</Name>", one with no
 // text "<Name/>"; elements with children open and close on lines of their own.
@@ -16,13 +17,16 @@ inline const QString kXmlLineEnd = QStringLiteral("\r\n");
 QString FormatXmlElement(const QString& Name, QString& Value, bool TrimValue, int Indent);
 QString FormatXmlElement(const QString& Name, const QString& Value, bool TrimValue, int Indent);
 
-// Replaces & < > ' " by their entities ("&" first, so the later entities stay whole); the argument is changed
-// too and the new text returned.
+// Leaves out the characters XML 1.0 cannot carry (control characters but tab and line ends), so no name makes
+// the file unreadable, and replaces & < > ' " by their entities ("&" first, so the later entities stay whole);
+// the argument is changed too and the new text returned.
 QString EscapeXmlText(QString& Text);
 QString EscapeXmlText(const QString& Text);
 
-// An amount or rate as the file's readers expect it: "0.00", half away from zero, "." whatever the locale.
+// An amount as the file's readers expect it: "0.00", half away from zero, "." whatever the locale.
 QString XmlNumber(double value);
+// A rate (a fraction: 0.042 for 4.20 %) with four decimals, "0.0420", the same way.
+QString XmlRate(double value);
 
 // The text in Windows-1252, as the document's declaration says; a character the code page lacks becomes a
 // numeric character reference ("&#322;"), so nothing is lost.

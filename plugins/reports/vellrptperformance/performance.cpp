@@ -58,6 +58,9 @@ Performance::Performance(QWidget* parent)
     : ReportControl(parent, 9480, 6000)
 {
     setObjectName(QStringLiteral("Performance"));
+    // Showing the control tells the host nothing: its Resize comes from Display, with the list's height, so
+    // the page's scroll range follows the list.
+    SetResizeOnShow(false);
     MakeTitle(QStringLiteral("Performance Summary"));
 
     auto* first = new QHBoxLayout;
@@ -140,8 +143,8 @@ Performance::Performance(QWidget* parent)
     ApplyDateRange(m_dateRange->currentText());
 
     connect(m_refresh, &vbuFlatTextButton::Click, this, [this] { Display(); });
-    connect(m_from, &QDateTimeEdit::editingFinished, this, [this] { Display(); });
-    connect(m_to, &QDateTimeEdit::editingFinished, this, [this] { Display(); });
+    qm::OnDateTaken(m_from, this, [this] { Display(); });
+    qm::OnDateTaken(m_to, this, [this] { Display(); });
     connect(m_assets, &QComboBox::activated, this, [this] { Display(); });
     connect(m_dateRange, &QComboBox::activated, this, &Performance::DateRangeChosen);
     connect(lvwReport(), &QTreeView::doubleClicked, this, &Performance::NavigateToSelectedRow);

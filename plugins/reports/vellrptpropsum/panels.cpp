@@ -137,7 +137,18 @@ void SummaryPanel::Relayout()
         const int y = qm::twipsToPixelsY(p.twips.top());
         if (p.autoSize) {
             p.widget->adjustSize();
-            p.widget->move(x, y);
+            // A label that sizes itself to a long text never runs into the next one on its line: that one moves
+            // along past it ("Property Type: Semi-detached house" before "Bedrooms").
+            int left = x;
+            for (const Placed& before : m_placed) {
+                if (before.widget == p.widget)
+                    break;
+                auto* label = qobject_cast<QLabel*>(before.widget);
+                if (before.autoSize && label && !label->text().isEmpty() && before.twips.top() == p.twips.top() &&
+                    before.twips.left() < p.twips.left())
+                    left = std::max(left, label->geometry().right() + 1 + qm::twipsToPixelsX(120));
+            }
+            p.widget->move(left, y);
             continue;
         }
         double w = p.twips.width();
@@ -405,7 +416,7 @@ usrFinance::usrFinance(QWidget* parent)
     : SummaryPanel(parent, QStringLiteral("usrFinance"), QStringLiteral("Financing This Property"), 1815)
 {
     m_count = AddLabel("lblNumberofLoans", QStringLiteral("Number of loans: "), 0, 600, true);
-    m_equity = AddLabel("lblEquity", QStringLiteral("Your equity in this property is: "), 4200, 600, true);
+    m_equity = AddLabel("lblEquity", QStringLiteral("Your equity in this property is: "), 3480, 600, true);
     m_list = AddList("lstLoans", m_rows,
                      {{QStringLiteral("NAME"), QStringLiteral("Loan Name"), 2600},
                       {QStringLiteral("LENDER"), QStringLiteral("Lender"), 2000},

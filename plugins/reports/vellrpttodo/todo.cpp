@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace qm::reports;
@@ -57,6 +58,10 @@ ToDo::ToDo(QWidget* parent)
                     {kDue, QStringLiteral("Due"), 1300},
                     {kProgress, QStringLiteral("Progress"), 1100},
                     {kPriority, QStringLiteral("Priority"), 1100}});
+    // Bold captions stand over the columns on screen; the printout prints the list's own titles.
+    MakeCaptionRow({QStringLiteral("Property"), QStringLiteral("Task"), QStringLiteral("Due"), QStringLiteral("Progress"),
+                    QStringLiteral("Priority")});
+    lvwReport()->setHeaderHidden(true);
 
     connect(m_properties, &QComboBox::currentIndexChanged, this, [this] {
         if (!FilterEventsIgnored())

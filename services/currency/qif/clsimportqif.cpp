@@ -134,8 +134,10 @@ int clsImportQIF::categoryFor(Run& run, const QString& categoryName, int type)
                  ? firstKey(run.db,
                             QStringLiteral("SELECT CategoryID FROM tblCategory WHERE Display LIKE ? ESCAPE '\\' LIMIT 1"),
                             {qm::dcu::LikeContains(name)})
+                 // A special category (type 6) of that name is the one meant: no second row of its name is made.
                  : firstKey(run.db,
-                            QStringLiteral("SELECT CategoryID FROM tblCategory WHERE CategoryType = ? AND Display = ? LIMIT 1"),
+                            QStringLiteral("SELECT CategoryID FROM tblCategory WHERE (CategoryType = ? OR CategoryType = 6) AND "
+                                           "Display = ? ORDER BY CategoryType = 6 LIMIT 1"),
                             {type, name});
     if (id == 0)
         id = run.db->AddRecord({QStringLiteral("Display"), QStringLiteral("CategoryType")}, {name, type},

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "controls/vbutranstextbox.h"
 #include "oledate.h"
+#include "settings/registrydefaults.h"
 #include "support/frmpopups.h"
 #include "userinput.h"
 
@@ -78,6 +79,11 @@ TEST_F(JournalTest, ViewMenuShowsThePageWithEveryNamedControlAndLink)
         journalBar->lblSideBarViewActions_Click(i);
     journalBar->lblSideBarActions_Click(2);
     journalBar->lblSideBarActions_Click(3);
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("Service not set up")) << "no text-message service in this installation";
+    const QString savedProvider = gSMSProvider;
+    gSMSProvider = QStringLiteral("https://127.0.0.1:1/sms.wsdl");
+    journalBar->lblSideBarActions_Click(3);
+    gSMSProvider = savedProvider;
     EXPECT_EQ(dialogs->last().kind, QStringLiteral("frmSMSSetupHelper")) << "no text-message account yet: the set-up guide";
     journalBar->lblSideBarActions_Click(0);
     EXPECT_FALSE(journal->InputCovered());

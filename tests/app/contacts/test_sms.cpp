@@ -695,6 +695,29 @@ TEST_F(SmsTest, AnIncompleteAccountShowsTheGuideAndStops)
     EXPECT_TRUE(service.server.requests().isEmpty()) << "the status check stops too";
 }
 
+TEST_F(SmsTest, WithoutTheServiceAddressSendingAndTheStatusCheckSayTheyAreNotSetUp)
+{
+    // A shipped installation names no service: no form to write in, no guide to an account, no request.
+    gSMSProvider.clear();
+    QStringList kinds;
+    dialogs->setHandler([&kinds](const qm::DialogRequest& r) {
+        kinds << r.kind;
+        return qm::DialogAnswer{r.defaultAnswer, !r.defaultAnswer.isValid()};
+    });
+    page->SendSMS();
+    journal->CheckActiveSMSStatus();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("frmMessageOK"), QStringLiteral("frmMessageOK")}));
+    const QStringList said = messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], said[1]);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Service not set up|Text messaging is not set up in this installation")));
+    EXPECT_TRUE(said[0].contains(QStringLiteral("\"SMSProvider\""))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("installation-registry.json")));
+    EXPECT_TRUE(said[0].contains(QStringLiteral("View > Options..., tab \"SMS Settings\"")));
+    EXPECT_TRUE(service.server.requests().isEmpty());
+    EXPECT_TRUE(journalRows().isEmpty());
+}
+
 TEST_F(SmsTest, TheStatusCheckShowsTheMeaningOfTheCode)
 {
     show(QStringLiteral("Journal"));

@@ -5,6 +5,7 @@
 #include "charts/qmchart.h"
 #include "home/frmuserhome.h"
 #include "home/homepage.h"
+#include "home/webbrowsercontrol.h"
 
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
@@ -28,10 +29,15 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QTextBrowser>
-#include <QTextDocument>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QUrlQuery>
+
+#include <memory>
+#include <optional>
 
 namespace qm::home::test {
 namespace {
@@ -356,123 +362,240 @@ TEST_F(HomePageTest, NetWorthForecastGrowsAndShowsTheValueUnderThePointer)
     EXPECT_EQ(chart->RowLabels().last(), "'05");
 }
 
+// The member-area view against two local servers: the member area over https (its password goes over https
+// only; the engine trusts the test certificate) and other pages over http.
 class HomeWebTest : public HomePageTest {
 protected:
+    using Server = qm::test::LocalHttpServer;
+    static constexpr int kWait = 20000; // the engine's first start included
+
     void SetUp() override
     {
         HomePageTest::SetUp();
         gWelcomeTarget = "<welcome>"; // as the program's start loads it
         ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
-        ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", server.baseUrl() + "/red_members.php", REG_SZ), 0);
+        ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", member.baseUrl() + "/red_members.php", REG_SZ), 0);
+        ASSERT_TRUE(qm::test::WriteFile(path("preload.htm"), html("preload", "starting")));
         show("Home");
     }
+    qm::home::WebBrowserControl* web() const { return page()->WebBrowser(); }
+    // The last member-area request's query value.
     QString lastQuery(const QString& key) const
     {
-        const QUrlQuery q(QUrl(server.requests().last().target));
-        return q.queryItemValue(key, QUrl::FullyDecoded);
+        QString value;
+        for (const auto& r : member.requests())
+            if (r.target.startsWith("/red_members.php"))
+                value = QUrlQuery(QUrl(r.target)).queryItemValue(key, QUrl::FullyDecoded);
+        return value;
     }
-    qm::test::LocalHttpServer server{[](const qm::test::LocalHttpServer::Request& r) {
-        qm::test::LocalHttpServer::Reply reply;
-        if (r.target.startsWith("/missing")) {
-            reply.status = 404;
-            reply.body = "gone";
-            return reply;
-        }
-        if (r.target.startsWith("/pictures")) {
-            // A page naming files of this computer: a pipe and a picture far too large.
-            const QString folder = QUrlQuery(QUrl(r.target)).queryItemValue("folder", QUrl::FullyDecoded);
-            reply.contentType = "text/html";
-            reply.body = ("<html><body>pictures<img src=\"file://" + folder + "/pipe.jpg\"><img src=\"file://" + folder +
-                          "/huge.jpg\"><img src=\"file://" + folder + "/small.png\"></body></html>")
-                             .toUtf8();
-            return reply;
-        }
+    int memberRequests() const
+    {
+        int n = 0;
+        for (const auto& r : member.requests())
+            n += r.target.startsWith("/red_members.php") ? 1 : 0;
+        return n;
+    }
+    bool waitForTitle(const QString& title) const
+    {
+        return qm::test::waitFor([this, title] { return web()->LocationName() == title; }, kWait);
+    }
+    // A script's answer in the shown page.
+    QString runScriptText(const QString& script) const
+    {
+        auto answer = std::make_shared<std::optional<QString>>();
+        web()->RunScript(script, [answer](const QVariant& v) { *answer = v.toString(); });
+        qm::test::waitFor([answer] { return answer->has_value(); }, kWait);
+        return answer->value_or("<no answer>");
+    }
+    // The shown page's text.
+    QString shownText() const { return runScriptText("document.body ? document.body.innerText : ''"); }
+    bool waitForShown(const QString& prefix) const
+    {
+        return qm::test::waitFor([this, prefix] { return page()->ShownWebAddress().startsWith(prefix); }, kWait);
+    }
+    bool dialogShown() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w))
+                return true;
+        return false;
+    }
+    void clickSelector(int button)
+    {
+        QWidget* w = page()->toolViewSelector()->widgetForAction(page()->ViewSelectorButton(button));
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    void answerAccount(const QString& username, const QString& password)
+    {
+        dialogs->setHandler([username, password](const qm::DialogRequest&) {
+            qm::DialogAnswer a;
+            a.value = QVariantMap{{"username", username}, {"password", password}};
+            return a;
+        });
+    }
+
+    static QByteArray html(const QString& title, const QString& body)
+    {
+        return ("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>").toUtf8();
+    }
+    Server member{[](const Server::Request& r) {
+                      Server::Reply reply;
+                      reply.contentType = "text/html";
+                      if (r.target.startsWith("/signin")) {
+                          reply.body = html("signed in", "welcome back");
+                          return reply;
+                      }
+                      if (!r.target.startsWith("/red_members.php")) {
+                          reply.status = 404;
+                          return reply;
+                      }
+                      reply.body = html("member area",
+                                        "member area <form method=post action=/signin><input name=username id=user>"
+                                        "<input type=password name=password id=pw><input type=submit></form>");
+                      return reply;
+                  },
+                  Server::Mode::Tls};
+    Server pages{[](const Server::Request& r) {
+        Server::Reply reply;
         reply.contentType = "text/html";
-        reply.body = "<html><body>page " + r.target.toUtf8() + "</body></html>";
+        if (r.target == "/script")
+            reply.body = html("before", "scripted<script>document.title = 'changed by ' + 'the script';</script>");
+        else if (r.target == "/error")
+            reply.body = html("error page", "errors<script>notDefinedAnywhere();</script><script>document.title = 'went on';</script>");
+        else if (r.target.startsWith("/agent"))
+            reply.body = html("agent", "page " + r.target);
+        else
+            reply.status = 404;
         return reply;
     }};
 };
 
-TEST_F(HomeWebTest, PagesAndTargetsShowInTheWebView)
+TEST_F(HomeWebTest, TheSelectorSwitchesViewsAndTheEngineStartsOnFirstUse)
 {
-    QTextBrowser* web = page()->WebBrowser();
-    EXPECT_FALSE(web->isVisible());
+    QLabel* logo = page()->findChild<QLabel*>("imgLogo");
+    QLabel* title = page()->findChild<QLabel*>("lblPageTitle");
+    EXPECT_TRUE(web()->isHidden());
+    EXPECT_FALSE(web()->EngineStarted()) << "the dashboard alone starts no browser engine";
+    EXPECT_EQ(page()->ViewSelectorButton(1)->text(), "My Homepage  ");
+    EXPECT_EQ(page()->ViewSelectorButton(2)->text(), "Member Area");
 
-    // A page opens without any prompt, even with no account; a bare host gets "http://".
-    const QString address = server.baseUrl().mid(7) + "/agent";
-    page()->NavigateToWeb(QString(), address);
-    EXPECT_EQ(dialogs->count(), 0);
-    EXPECT_TRUE(web->isVisible());
-    EXPECT_TRUE(page()->ViewSelectorButton(2)->isChecked());
-    EXPECT_TRUE(web->toPlainText().contains("page /agent"));
-
-    // Other schemes open nothing; an unreachable page keeps the one shown.
-    page()->NavigateToWeb(QString(), "file:///etc/passwd");
-    page()->NavigateToWeb(QString(), server.baseUrl() + "/missing");
-    EXPECT_TRUE(web->toPlainText().contains("page /agent"));
-    EXPECT_EQ(page()->ShownWebAddress(), "http://" + address);
-
-    // No account: the prompt; cancelling changes nothing.
-    const int before = int(server.requests().size());
+    // No account: the prompt; cancelling leaves the web view in front with its first page.
     dialogs->setHandler([](const qm::DialogRequest& r) {
         qm::DialogAnswer a;
         a.cancelled = r.kind == QLatin1String("frmLogin");
         return a;
     });
-    page()->NavigateToWeb("<community>");
+    clickSelector(2);
     EXPECT_EQ(dialogs->last().kind, "frmLogin");
-    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(web()->isVisible());
+    EXPECT_FALSE(logo->isVisible());
+    EXPECT_FALSE(title->isVisible());
+    EXPECT_TRUE(page()->ViewSelectorButton(2)->isChecked());
+    EXPECT_FALSE(page()->ViewSelectorButton(1)->isChecked());
+    ASSERT_TRUE(web()->EngineStarted()) << web()->EngineFailure().toStdString();
+    ASSERT_TRUE(waitForTitle("preload")) << "the first page is the program folder's preload.htm";
+    EXPECT_EQ(memberRequests(), 0);
     EXPECT_TRUE(gOnlineUsername.isEmpty());
 
-    // The account typed arrives whole with the selector's target; it is kept for the next request.
-    dialogs->setHandler([](const qm::DialogRequest&) {
-        qm::DialogAnswer a;
-        a.value = QVariantMap{{"username", "bob"}, {"password", "p&w"}};
-        return a;
-    });
-    page()->ViewSelectorButton(1)->trigger();
-    EXPECT_FALSE(web->isVisible());
-    page()->ViewSelectorButton(2)->trigger();
-    EXPECT_TRUE(web->isVisible());
+    // The dashboard again, then the member area with the account typed: the welcome target.
+    clickSelector(1);
+    EXPECT_TRUE(web()->isHidden());
+    EXPECT_TRUE(logo->isVisible());
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_TRUE(page()->ViewSelectorButton(1)->isChecked());
+    answerAccount("bob", "pw");
+    clickSelector(2);
+    ASSERT_TRUE(waitForTitle("member area"));
     EXPECT_EQ(lastQuery("username"), "bob");
-    EXPECT_EQ(lastQuery("password"), "p&w");
     EXPECT_EQ(lastQuery("target"), "<welcome>");
     EXPECT_EQ(gOnlineUsername, "bob");
-    const int prompts = dialogs->count();
-    page()->NavigateToWeb("<support>");
-    EXPECT_EQ(dialogs->count(), prompts);
-    EXPECT_EQ(lastQuery("target"), "<support>");
+    EXPECT_TRUE(waitForShown(member.baseUrl() + "/red_members.php?")) << "navigation complete keeps the document";
 }
 
-TEST_F(HomeWebTest, APageNamingAPipeOrAHugePictureDoesNotHangTheView)
+TEST_F(HomeWebTest, TheAccountArrivesWholeAndTheSignInFormPostsWhatIsTyped)
 {
-    qm::test::NamedPipe pipe(path("pipe.jpg"));
-    ASSERT_TRUE(pipe.made());
-    ASSERT_TRUE(qm::test::WriteFile(path("huge.jpg"), qm::test::JpegClaimingSize(20000, 10000)));
-    QImage small(3, 2, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    ASSERT_TRUE(small.save(path("small.png")));
-    QElapsedTimer clock;
-    clock.start();
-    page()->NavigateToWeb(QString(), server.baseUrl() + "/pictures?folder=" + QString::fromLatin1(QUrl::toPercentEncoding(folder())));
-    QTextBrowser* web = page()->WebBrowser();
-    ASSERT_TRUE(web->toPlainText().contains("pictures"));
-    web->grab(); // lays the page out, pictures and all
-    EXPECT_LT(clock.elapsed(), 2500);
-    EXPECT_FALSE(pipe.readerWasBlocked());
-    EXPECT_TRUE(web->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path("huge.jpg"))).value<QImage>().isNull());
-    EXPECT_EQ(web->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path("small.png"))).value<QImage>().size(),
-              QSize(3, 2));
+    // The member area's address carries the account typed at the prompt, every character of it.
+    answerAccount("me&you", "p&w#1 +x");
+    page()->NavigateToWeb("<community>");
+    ASSERT_TRUE(waitForTitle("member area"));
+    EXPECT_EQ(lastQuery("username"), "me&you");
+    EXPECT_EQ(lastQuery("password"), "p&w#1 +x");
+    EXPECT_EQ(lastQuery("target"), "<community>");
+    // A known account is used without asking.
+    const int prompts = dialogs->count();
+    page()->NavigateToWeb("<support>");
+    ASSERT_TRUE(qm::test::waitFor([this] { return lastQuery("target") == "<support>"; }, kWait));
+    ASSERT_TRUE(waitForTitle("member area"));
+    EXPECT_EQ(dialogs->count(), prompts);
+
+    // The page's sign-in form: the password typed into it, keys to the focused widget, arrives whole.
+    QApplication::setActiveWindow(web()->window());
+    web()->setFocus();
+    ASSERT_TRUE(qm::test::waitFor([this] { return web()->hasFocus() || (web()->focusProxy() && QApplication::focusWidget()); }, kWait));
+    web()->RunScript("document.getElementById('pw').focus()", {});
+    ASSERT_TRUE(qm::test::waitFor([this] { return runScriptText("document.activeElement ? document.activeElement.id : ''") == "pw"; }, kWait));
+    QTest::keyClicks(QApplication::focusWidget(), "a&b #c");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitForTitle("signed in"));
+    Server::Request posted;
+    for (const auto& r : member.requests())
+        if (r.target == "/signin")
+            posted = r;
+    EXPECT_EQ(posted.method, "POST");
+    const QUrlQuery form(QString::fromUtf8(posted.body).replace('+', ' '));
+    EXPECT_EQ(form.queryItemValue("password", QUrl::FullyDecoded), "a&b #c");
+}
+
+TEST_F(HomeWebTest, ScriptsRunAndAFailedNavigationKeepsThePageShown)
+{
+    // A page given by address opens without any prompt, even with no account; its script runs.
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/script");
+    ASSERT_TRUE(waitForTitle("changed by the script"));
+    ASSERT_TRUE(waitForShown(pages.baseUrl() + "/script"));
+    EXPECT_EQ(dialogs->count(), 0);
+    EXPECT_TRUE(page()->ViewSelectorButton(2)->isChecked());
+    const QString shown = page()->ShownWebAddress();
+    EXPECT_EQ(shown, pages.baseUrl() + "/script");
+
+    // A closed port: no error page; the page shown before stays, text and address.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    QSignalSpy failed(web(), &qm::home::WebBrowserControl::NavigateError);
+    page()->NavigateToWeb(QString(), QStringLiteral("http://127.0.0.1:%1/away").arg(closedPort));
+    ASSERT_TRUE(qm::test::waitFor([&failed] { return !failed.isEmpty(); }, kWait));
+    EXPECT_EQ(shownText(), "scripted");
+    EXPECT_EQ(web()->LocationName(), "changed by the script");
+    EXPECT_EQ(web()->LocationURL().toString(), shown);
+    EXPECT_EQ(page()->ShownWebAddress(), shown);
+
+    // Other schemes open nothing.
+    page()->NavigateToWeb(QString(), "file:///etc/passwd");
+    EXPECT_EQ(web()->LocationURL().toString(), shown);
+}
+
+TEST_F(HomeWebTest, AScriptErrorRaisesNoDialogAndThePageGoesOn)
+{
+    QSignalSpy errors(web(), &qm::home::WebBrowserControl::ScriptError);
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/error");
+    ASSERT_TRUE(waitForTitle("went on")) << "the script after the failing one ran";
+    ASSERT_TRUE(qm::test::waitFor([&errors] { return !errors.isEmpty(); }, kWait));
+    EXPECT_TRUE(errors.first().at(0).toString().contains("notDefinedAnywhere")) << errors.first().at(0).toString().toStdString();
+    EXPECT_EQ(errors.first().at(1).toString(), pages.baseUrl() + "/error");
+    EXPECT_EQ(dialogs->count(), 0);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(shownText(), "errors");
 }
 
 TEST_F(HomeWebTest, EmptyUserNameIsSentAsNoneAndAskedAgain)
 {
-    dialogs->setHandler([](const qm::DialogRequest&) {
-        qm::DialogAnswer a;
-        a.value = QVariantMap{{"username", ""}, {"password", "x"}};
-        return a;
-    });
+    answerAccount("", "x");
     page()->NavigateToWeb("<research>");
+    ASSERT_TRUE(qm::test::waitFor([this] { return memberRequests() > 0; }, kWait));
     EXPECT_EQ(lastQuery("username"), "<none>");
     EXPECT_TRUE(gOnlineUsername.isEmpty());
     const int prompts = dialogs->count();
@@ -485,8 +608,8 @@ TEST_F(HomeWebTest, TheShellsMenuCommandsShowThePagesHere)
     gOnlineUsername = "ann";
     show("Contacts");
     qm::shell::NavigateToWeb("<SMSsupport>");
-    EXPECT_FALSE(page()->WebBrowser()->isHidden());
-    EXPECT_EQ(lastQuery("target"), "<SMSsupport>");
+    EXPECT_FALSE(web()->isHidden());
+    ASSERT_TRUE(qm::test::waitFor([this] { return lastQuery("target") == "<SMSsupport>"; }, kWait));
     EXPECT_EQ(lastQuery("username"), "ann");
     EXPECT_EQ(dialogs->count(), 0);
 }
@@ -497,10 +620,46 @@ TEST_F(HomeWebTest, DefaultBrowserSettingHandsTheAddressOver)
     gOnlineUsername = "ann";
     page()->NavigateToWeb("<suppliers>");
     EXPECT_EQ(dialogs->last().kind, "open-url");
+    EXPECT_TRUE(dialogs->last().text.startsWith(member.baseUrl() + "/red_members.php?"));
     EXPECT_TRUE(dialogs->last().text.contains("target=%3Csuppliers%3E"));
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/agent");
+    EXPECT_EQ(dialogs->last().text, pages.baseUrl() + "/agent");
     EXPECT_TRUE(page()->ViewSelectorButton(1)->isChecked());
-    EXPECT_FALSE(page()->WebBrowser()->isVisible());
-    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(web()->isHidden());
+    EXPECT_FALSE(web()->EngineStarted());
+    EXPECT_TRUE(member.requests().isEmpty());
+    EXPECT_TRUE(pages.requests().isEmpty());
+}
+
+TEST_F(HomeWebTest, AMemberAreaNotSetUpOrNotHttpsSaysSoAndSendsNothing)
+{
+    gOnlineUsername = "ann";
+    gOnlinePassword = "secret";
+    // An http address: said, nothing asked or sent, the view unchanged.
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", pages.baseUrl() + "/red_members.php", REG_SZ), 0);
+    gOnlineUsername.clear();
+    page()->NavigateToWeb("<community>");
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_NE(dialogs->last().kind, "frmLogin");
+    EXPECT_TRUE(dialogs->last().text.contains("(" + pages.baseUrl() + "/red_members.php) is not a secure https address"))
+        << dialogs->last().text.toStdString();
+    EXPECT_FALSE(dialogs->last().text.contains("secret"));
+    EXPECT_TRUE(page()->ViewSelectorButton(1)->isChecked());
+    EXPECT_FALSE(web()->EngineStarted());
+
+    // No address at all: the member area is not set up, and the message names the settings that set it.
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", QString(), REG_SZ), 0);
+    gOnlineUsername = "ann";
+    page()->NavigateToWeb("<research>");
+    ASSERT_EQ(dialogs->count(), 2);
+    EXPECT_TRUE(dialogs->last().text.startsWith("The member area is not set up")) << dialogs->last().text.toStdString();
+    EXPECT_TRUE(dialogs->last().text.contains("\"MemberAreaBaseAddress\""));
+    EXPECT_TRUE(dialogs->last().text.contains("\"WebServiceBaseAddress\""));
+    // A page given by address needs no member area.
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/agent");
+    ASSERT_TRUE(waitForTitle("agent"));
+    EXPECT_TRUE(pages.requests().size() >= 1);
+    EXPECT_TRUE(member.requests().isEmpty());
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(StartedLoanWizard, ARunningMortgagePaysOverTheMonthsLeftOfItsTerm)
     type(start, QString());
     key(start, Qt::Key_Home); // to the day
     type(start, QStringLiteral("20/06/2019"));
+    key(start, Qt::Key_Tab); // a whole typed date is read when the box is left
     ASSERT_EQ(start->date(), QDate(2019, 6, 20));
     next();
     next(); // no notes

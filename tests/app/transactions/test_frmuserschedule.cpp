@@ -99,26 +99,35 @@ TEST_F(SchedulePageTest, NewIncomeTakesTheCounterTheHoldingsCurrencyAndATypedPay
     EXPECT_EQ(page->ScheduleModel()->RowOfKey(QStringLiteral("S") + QString::number(id)), 0);
 }
 
-TEST_F(SchedulePageTest, CapitalCostCategoryStoresTypeFourAndAnotherCategoryTypeThree)
+TEST_F(SchedulePageTest, AStoredCapitalCostKeepsItsCategoryAndTypeFourAndAnotherCategoryMakesTypeThree)
 {
+    // The capital-cost category is special: no list offers it, but an item an earlier file holds in it keeps
+    // it (and its type 4) through an edit.
     dialogs->push(answer({{QStringLiteral("cmbAccountName"), kVanAccount},
                           {QStringLiteral("cmbInputCounterparty"), 5},
-                          {QStringLiteral("cmbInputCategory"), 414},
+                          {QStringLiteral("cmbInputCategory"), 3},
                           {QStringLiteral("txtInputAmount"), QStringLiteral("5000")},
                           {QStringLiteral("cmbInputFrequency"), -1}}));
     page->AddNewScheduledItem(3);
     const int id = scalar(QStringLiteral("SELECT MAX(ScheduleID) FROM tblScheduledItems")).toInt();
-    EXPECT_EQ(column(id, "Type").toInt(), 4);
     EXPECT_EQ(column(id, "Frequency").toInt(), -1);
     EXPECT_EQ(column(id, "RemainingInstances").toInt(), 1) << "a one-off pays once";
+    ASSERT_EQ(db.RunCommand(QStringLiteral("UPDATE tblScheduledItems SET CategoryID=414, Type=4 WHERE ScheduleID=?"), {id}), 0);
+
+    select(id);
+    dialogs->push(answer({{QStringLiteral("txtInputAmount"), QStringLiteral("5200")}}));
+    page->cmdEditScheduled_Click();
+    EXPECT_EQ(column(id, "CategoryID").toInt(), 414);
+    EXPECT_EQ(column(id, "Type").toInt(), 4);
+    EXPECT_EQ(column(id, "Amount").toDouble(), 5200);
 
     select(id);
     dialogs->push(answer({{QStringLiteral("cmbInputCategory"), 3}}));
     page->cmdEditScheduled_Click();
     EXPECT_EQ(column(id, "Type").toInt(), 3);
     EXPECT_EQ(column(id, "CategoryID").toInt(), 3);
-    EXPECT_EQ(column(id, "Amount").toDouble(), 5000);
-    EXPECT_EQ(counter(), 102) << "each write takes a number";
+    EXPECT_EQ(column(id, "Amount").toDouble(), 5200);
+    EXPECT_EQ(counter(), 103) << "each write takes a number";
 }
 
 TEST_F(SchedulePageTest, RepeatBoxFollowsNoEndDateAndOneOff)

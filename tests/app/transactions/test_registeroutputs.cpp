@@ -1,6 +1,7 @@
 // The register's export of an account to a comma-separated file and its printed receipt, on a loaded main
 // window: the columns and their order, what is and is not a line, quotes inside values, the message, a
 // cancelled dialog; the receipt read back from a PDF.
+#include "childkill.h"
 #include "entryfixture.h"
 
 #include "charts/qmchart.h"
@@ -11,6 +12,7 @@
 #include <QValueAxis>
 
 #include <QFile>
+#include <QFileDevice>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -150,6 +152,70 @@ TEST_F(OutputsTest, ExportThatCannotWriteItsFileSaysSo)
     EXPECT_EQ(page->Export(), 0);
     EXPECT_EQ(dialogs->last().title, "Error");
     EXPECT_TRUE(dialogs->last().text.startsWith("There was a problem creating the new file. The error returned was: "));
+}
+
+// An export is never written into the file it replaces: killed half way, the earlier export stays whole; in a
+// folder that takes no new file (a plain user's read-only folder holding a writable earlier export) it says
+// why it cannot write and leaves the earlier file alone; a whole export then replaces it.
+TEST_F(OutputsTest, AnExportNeverWritesIntoTheEarlierFile)
+{
+    exec("INSERT INTO tblTransactions (AccountID, Type, Amount, TransactionDate, CategoryID, SubcategoryID, CounterpartyID, SpID, Notes) "
+         "SELECT ?, 2, i, ?, 12, -1, -1, 0, 'Rent received for the flat' FROM "
+         "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT i FROM n)",
+         {kAccount, qm::toOleDate(QDate(2026, 1, 5))});
+    const QByteArray earlier = QByteArray("\"Earlier\",\"export\"\r\n").repeated(10);
+    auto writeEarlier = [&](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(earlier);
+        f.close();
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+    };
+    auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString file = path("books.csv");
+    writeEarlier(file);
+    const qm::test::ChildEnd killed = qm::test::RunInChildKilledWhileWriting(32 * 1024, [&] {
+        dialogs->push(file);
+        page->Export();
+        return 0;
+    });
+    EXPECT_TRUE(killed.killed) << "the export was to be killed half way";
+    EXPECT_EQ(bytesOf(file), earlier);
+
+    // The read-only folder, as a plain user meets it.
+    const QString readOnly = path("readonly");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    writeEarlier(readOnly + "/books.csv");
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(folder(), open);
+    QFile::setPermissions(readOnly, ::geteuid() == 0 ? open : open & ~QFileDevice::WriteOwner);
+    const qm::test::ChildEnd refused = qm::test::RunInChildKilledWhileWriting(
+        32 * 1024,
+        [&] {
+            dialogs->push(readOnly + "/books.csv");
+            page->Export();
+            const QString said = dialogs->last().text;
+            return said.startsWith("There was a problem creating the new file.") && said.contains("books.csv cannot be written") &&
+                           said.contains("does not let a new file be made") && said.contains("the earlier file is left as it was")
+                       ? 0
+                       : 1;
+        },
+        true);
+    QFile::setPermissions(readOnly, open | QFileDevice::WriteOwner);
+    EXPECT_FALSE(refused.killed) << "nothing is written in place";
+    EXPECT_EQ(refused.exitCode, 0) << "the message says why";
+    EXPECT_EQ(bytesOf(readOnly + "/books.csv"), earlier);
+
+    dialogs->push(file);
+    EXPECT_EQ(page->Export(), 0);
+    const QList<QStringList> records = parseCsv(readFile(file));
+    ASSERT_EQ(records.size(), 2001);
+    EXPECT_EQ(records.last()[1], "2000");
 }
 
 TEST_F(OutputsTest, ChartMonthsCountReceiptsAndPaymentsOfTopLevelRows)

@@ -100,9 +100,20 @@ TEST_F(EntryTest, LoadingRows)
     page->flxTransactionGrid_Click(gridRowOf(income));
     EXPECT_TRUE(direction(0)->isChecked());
     EXPECT_EQ(find<QLineEdit>("txtInputInvoice")->text(), "R9") << "trailing blanks are not loaded";
+    // The capital-cost category is special: no one picks it, but a stored row shows it and keeps it (and its
+    // type) through an Update.
+    auto* category = find<QComboBox>("cmbInputCategory");
+    EXPECT_EQ(category->findData(414), -1);
     page->flxTransactionGrid_Click(gridRowOf(capital));
     EXPECT_TRUE(direction(1)->isChecked()) << "a capital cost loads as paid out";
     EXPECT_FALSE(window->NavBar("Transactions")->lblSideBarActions().at(5)->isEnabled());
+    EXPECT_EQ(category->currentText(), "Acquisition cost[special]");
+    page->cmdUpdate_Click();
+    EXPECT_EQ(scalar("SELECT CategoryID FROM tblTransactions WHERE TransactionID=?", {capital}).toInt(), 414);
+    EXPECT_EQ(scalar("SELECT Type FROM tblTransactions WHERE TransactionID=?", {capital}).toInt(), 4);
+    page->InputFrameClear();
+    EXPECT_EQ(category->findData(414), -1) << "offered for that row only";
+    page->flxTransactionGrid_Click(gridRowOf(capital));
 
     page->flxTransactionGrid_Click(gridRowOf(split));
     EXPECT_EQ(find<QComboBox>("cmbInputCategory")->currentText(), kMultipleCategories);

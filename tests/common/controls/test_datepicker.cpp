@@ -1,4 +1,6 @@
-// Date pickers as a user types into them: every typed part of a date is kept, whatever the picker showed.
+// Date pickers as a user types into them: every typed part of a date is kept, whatever the picker showed; a
+// whole date typed in the locale's order is read as typed or refused with a message, never replaced by
+// another; the box is one Tab stop; a report's box takes a typed date when it is left.
 #include "qmtest.h"
 
 #include "controls/datepicker.h"
@@ -6,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -114,7 +117,140 @@ TEST_F(DatePickerTest, TwoDigitYearsOfTheLocaleShowFourDigits)
     EXPECT_TRUE(picker->displayFormat().contains(QStringLiteral("yyyy")));
     qm::test::pressKey(Qt::Key_Tab);
     qm::test::typeKeys(QStringLiteral("3/15/2027"));
+    qm::test::pressKey(Qt::Key_Tab);
     EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 3, 15));
+}
+
+// A whole date typed from the box's first part, in every kind of box (numeric, month shown as a name, date
+// and time), in the UK, US and C locales: read as typed, or refused with the message and the date kept.
+TEST_F(DatePickerTest, WholeDatesTypedAreReadAsTypedOrRefused)
+{
+    struct Case {
+        const char* name;
+        QLocale locale;
+        const char* format; // empty: the picker's own
+        const char* keys;
+        QDateTime expected; // invalid: refused, the shown date stays
+    };
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale c = QLocale::c();
+    const QDateTime mar1(QDate(2024, 3, 1), QTime(0, 0));
+    const Case cases[] = {
+        {"UK numeric", uk, "", "01/03/2024", mar1},
+        {"UK month as a name", uk, "d MMM yyyy", "01/03/2024", mar1},
+        {"UK month as a name, single digits", uk, "d MMM yyyy", "1/3/2024", mar1},
+        {"UK full stops, two-digit year", uk, "d MMM yyyy", "1.3.24", mar1},
+        {"UK hyphens", uk, "", "01-03-2024", mar1},
+        {"UK month name typed", uk, "d MMM yyyy", "1 Mar 2024", mar1},
+        {"UK long month name typed", uk, "", "1 March 2024", mar1},
+        {"C locale, month as a name", c, "", "01/03/2024", mar1},
+        {"C locale, month name typed", c, "", "1 Mar 2024", mar1},
+        {"US month first", us, "d MMM yyyy", "3/1/2024", mar1},
+        {"US month name first", us, "", "March 1, 2024", mar1},
+        {"year first", uk, "d MMM yyyy", "2024-03-01", mar1},
+        {"date and time", uk, "dd/MM/yyyy hh:mm", "01/03/2024 17:45", QDateTime(QDate(2024, 3, 1), QTime(17, 45))},
+        {"date alone keeps the time shown", uk, "dd/MM/yyyy hh:mm", "1/3/2024", QDateTime(QDate(2024, 3, 1), QTime(9, 30))},
+        {"no such day", uk, "d MMM yyyy", "31/02/2024", QDateTime()},
+        {"no date at all", uk, "", "abc", QDateTime()},
+        {"a month beyond twelve", uk, "", "01/13/2024", QDateTime()},
+    };
+    const QDateTime shown(QDate(2026, 3, 14), QTime(9, 30));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QLocale::setDefault(k.locale);
+        dialogs.reset();
+        dialogs = std::make_unique<qm::test::ScriptedDialogs>();
+        QWidget host;
+        QDateTimeEdit* picker = qm::NewDatePicker();
+        if (*k.format)
+            picker->setDisplayFormat(QString::fromLatin1(k.format));
+        picker->setDateTime(shown);
+        showPicker(host, picker);
+        qm::test::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        qm::test::typeKeys(QString::fromLatin1(k.keys));
+        qm::test::pressKey(Qt::Key_Tab);
+        if (k.expected.isValid()) {
+            if (QString::fromLatin1(k.format).contains(QLatin1String("hh")))
+                EXPECT_EQ(picker->dateTime(), k.expected);
+            else
+                EXPECT_EQ(picker->date(), k.expected.date());
+            EXPECT_EQ(QApplication::focusWidget(), after);
+            EXPECT_EQ(dialogs->count(), 0);
+        } else {
+            EXPECT_EQ(picker->dateTime(), shown) << "a date it cannot read replaced the date shown";
+            ASSERT_EQ(dialogs->count(), 1);
+            EXPECT_EQ(dialogs->last().title, QStringLiteral("Invalid value entered"));
+            EXPECT_EQ(QApplication::focusWidget(), picker) << "a refused date keeps the focus in its box";
+        }
+    }
+}
+
+// Tab leaves the box from any part and Shift+Tab goes back; the arrows and a separator move between its parts;
+// Ctrl+PgDn leaves the date alone.
+TEST_F(DatePickerTest, TheBoxIsOneTabStop)
+{
+    QWidget host;
+    QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+    qm::SetPickerDate(picker, QDate(2026, 3, 14));
+    qm::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    qm::test::pressKey(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    qm::test::pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    qm::test::pressKey(Qt::Key_Tab);
+    const int first = picker->currentSectionIndex();
+    qm::test::pressKey(Qt::Key_Right);
+    qm::test::pressKey(Qt::Key_Right);
+    qm::test::pressKey(Qt::Key_Right);
+    EXPECT_GT(picker->currentSectionIndex(), first) << "the arrows move between the parts";
+    qm::test::pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    qm::test::pressKey(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(qm::PickerDate(picker), QDate(2026, 3, 14));
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(qm::PickerDate(picker), QDate(2026, 3, 14));
+
+    // In a tabbed form Ctrl+PgDn turns the tabs, never the date.
+    QTabWidget tabs;
+    auto* page = new QWidget;
+    auto* inTab = qm::NewDatePicker(page);
+    qm::SetPickerDate(inTab, QDate(2026, 3, 14));
+    tabs.addTab(page, QStringLiteral("One"));
+    tabs.addTab(new QWidget, QStringLiteral("Two"));
+    ASSERT_TRUE(qm::test::showActive(&tabs));
+    inTab->setFocus(Qt::TabFocusReason);
+    qm::test::pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(qm::PickerDate(inTab), QDate(2026, 3, 14));
+}
+
+// A report's date box takes a typed date when it is left or on Return, not at every key; the program's own
+// change is taken at once.
+TEST_F(DatePickerTest, AReportTakesATypedDateWhenTheBoxIsLeft)
+{
+    QWidget host;
+    QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+    qm::SetPickerDate(picker, QDate(2026, 1, 1));
+    QList<QDate> taken;
+    qm::OnDateTaken(picker, &host, [&] { taken << qm::PickerDate(picker); });
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::typeKeys(QStringLiteral("31/12/2026"));
+    EXPECT_TRUE(taken.isEmpty()) << "taken while typing";
+    qm::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(taken, QList<QDate>{QDate(2026, 12, 31)});
+    // Stepped with the arrows: taken when the box is left.
+    qm::test::pressKey(Qt::Key_Down);
+    EXPECT_EQ(taken.size(), 1);
+    qm::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_NE(taken.last(), QDate(2026, 12, 31));
+    qm::SetPickerDate(picker, QDate(2027, 5, 1));
+    EXPECT_EQ(taken.last(), QDate(2027, 5, 1));
 }
 
 } // namespace

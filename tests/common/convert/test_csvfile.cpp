@@ -33,6 +33,17 @@ TEST_F(CsvFileTest, FieldsAreQuotedAndNamesThatLookLikeFormulasAreDefused)
         {"-rates", qm::CsvGuard::Formula, "\"'-rates\""},
         {"@home", qm::CsvGuard::Formula, "\"'@home\""},
         {"a=b", qm::CsvGuard::Formula, "\"a=b\""},
+        // Blanks, tabs and line ends before the formula, and a leading tab or carriage return of its own.
+        {" =SUM(A1)", qm::CsvGuard::Formula, "\"' =SUM(A1)\""},
+        {"   +1", qm::CsvGuard::Formula, "\"'   +1\""},
+        {"\t=1", qm::CsvGuard::Formula, "\"'\t=1\""},
+        {"\r-2", qm::CsvGuard::Formula, "\"'\r-2\""},
+        {"\n@x", qm::CsvGuard::Formula, "\"'\n@x\""},
+        {"\tName", qm::CsvGuard::Formula, "\"'\tName\""},
+        {"\rName", qm::CsvGuard::Formula, "\"'\rName\""},
+        {"  Flat 2", qm::CsvGuard::Formula, "\"  Flat 2\""},
+        {"   ", qm::CsvGuard::Formula, "\"   \""},
+        {" =1", qm::CsvGuard::None, "\" =1\""},
         {"-3.25", qm::CsvGuard::None, "\"-3.25\""},
         {"=1", qm::CsvGuard::None, "\"=1\""},
     };

@@ -2,7 +2,12 @@
 #include "qmtest.h"
 
 #include "errorlog.h"
+#include "qmglobal.h"
 #include "registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace qm::test;
 
@@ -79,4 +84,53 @@ TEST_F(RegistryTest, UserValuesShadowTheInstallationAndPersist)
     QVariant data;
     ASSERT_TRUE(store.readValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("Splash"), type, data, qm::RegistryLayer::InstallationOnly));
     EXPECT_EQ(data.toString(), QStringLiteral("1"));
+}
+
+TEST_F(RegistryTest, AMovedStoreWithoutItsInstallationFileReadsTheProgramFolders)
+{
+    // The installed program's own store: its plug-in entries and values stay in view with the store moved to
+    // an empty folder.
+    const QString store = path(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(store));
+    qputenv("QM_REGISTRY_DIR", store.toLocal8Bit());
+    qm::setProgramFolder(stageDir());
+    auto& registry = qm::RegistryStore::instance();
+    registry.reload();
+    EXPECT_EQ(registry.installationFile(), stageDir() + QStringLiteral("/installation-registry.json"));
+    const QStringList plugins = registry.subKeys(HKEY_LOCAL_MACHINE, key + QStringLiteral("\\Plugins"), qm::RegistryLayer::InstallationOnly);
+    EXPECT_TRUE(plugins.contains(QStringLiteral("VellRptAssAlloc"))) << plugins.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, key + QStringLiteral("\\Plugins\\VellRptAssAlloc"), QStringLiteral("Display")),
+              QStringLiteral("Asset Allocation"));
+    // The user's values go to the moved folder, never beside the program.
+    EXPECT_EQ(SaveRegValue(key, QStringLiteral("DefaultDBName"), QStringLiteral("mine.mdb"), REG_SZ), 0);
+    EXPECT_TRUE(QFileInfo::exists(store + QStringLiteral("/user-registry.json")));
+
+    // Writing an installation value makes the moved folder's own copy; the program folder's file stays as it was.
+    QFile shipped(stageDir() + QStringLiteral("/installation-registry.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray before = shipped.readAll();
+    shipped.close();
+    ASSERT_TRUE(registry.writeInstallationValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("WebServiceBaseAddress"), REG_SZ,
+                                                QStringLiteral("https://127.0.0.1:1")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), before);
+    shipped.close();
+    registry.reload();
+    EXPECT_EQ(registry.installationFile(), store + QStringLiteral("/installation-registry.json"));
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, key, QStringLiteral("WebServiceBaseAddress")), QStringLiteral("https://127.0.0.1:1"));
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, key + QStringLiteral("\\Plugins\\VellRptAssAlloc"), QStringLiteral("Display")),
+              QStringLiteral("Asset Allocation"))
+        << "the copy holds the installation's values";
+
+    // A moved folder that holds an installation file of its own reads only that one.
+    const QString other = path(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile own(other + QStringLiteral("/installation-registry.json"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("{}");
+    own.close();
+    qputenv("QM_REGISTRY_DIR", other.toLocal8Bit());
+    registry.reload();
+    EXPECT_TRUE(registry.subKeys(HKEY_LOCAL_MACHINE, key + QStringLiteral("\\Plugins"), qm::RegistryLayer::InstallationOnly).isEmpty());
+    EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, key, QStringLiteral("DefaultDBName")), QString());
 }

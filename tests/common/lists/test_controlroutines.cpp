@@ -127,10 +127,13 @@ TEST_F(ControlRoutines, HelpOpensOnlyPagesInsideTheHelpFolder)
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().kind, QStringLiteral("open-url"));
     EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("/qm/Topics/welcome.htm")));
-    // A page outside the folder, or one that is missing, opens nothing.
+    // A page outside the folder opens nothing; a missing one is named to the user.
     ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("..\\..\\etc\\passwd"));
-    ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("Topics\\missing.htm"));
     EXPECT_EQ(dialogs->count(), 1);
+    ShowHelpTopic(path(QStringLiteral("qm.chm")), QStringLiteral("Topics\\missing.htm"));
+    ASSERT_EQ(dialogs->count(), 2);
+    EXPECT_EQ(dialogs->last().title, QStringLiteral("Help"));
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("/qm/Topics/missing.htm\" was not found")));
 }
 
 } // namespace

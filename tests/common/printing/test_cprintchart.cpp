@@ -121,6 +121,21 @@ TEST_F(PrintChartTest, AChartTallerThanThePageIsPrintedWholeOnOnePage)
     canvas->KillDoc();
 }
 
+TEST_F(PrintChartTest, AChartWiderThanTheMarginsLeaveIsScaledDownKeepingItsProportions)
+{
+    chart.resize(2000, 500);
+    CPrintChart printer(*canvas);
+    setUp(printer);
+    ASSERT_TRUE(printer.PrintControl(false, nullptr, true));
+    ASSERT_EQ(canvas->pictures(0).size(), 1);
+    const QRectF area = canvas->pictures(0)[0].area;
+    EXPECT_EQ(area.left(), 2 * 567);
+    EXPECT_NEAR(area.width(), canvas->ScaleWidth() - 4 * 567, 1);
+    EXPECT_NEAR(area.height() / area.width(), 500.0 / 2000.0, 0.001);
+    EXPECT_NEAR(canvas->CurrentY(), std::trunc(area.bottom() + 1134), 1);
+    canvas->KillDoc();
+}
+
 TEST_F(PrintChartTest, WithoutAChartTheJobIsCancelledAndTheErrorCarried)
 {
     CPrintChart printer(*canvas);

@@ -9,11 +9,13 @@
 #include "clock.h"
 #include "errorlog.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -323,6 +325,72 @@ TEST_F(PrintingTest, OnlySelectedRowsAndHiddenColumns)
     all.setImageList(&icons);
     EXPECT_TRUE(all.PrintControl(false, nullptr, true, false));
     EXPECT_EQ(all.PrintedItems(), 4);
+    canvas->KillDoc();
+}
+
+// A text wider than its column wraps inside it onto further lines (a word too long for the column breaks inside
+// itself), the row grows to hold them and the next row starts below; a caption wider than its column wraps the
+// same way. Texts that fit print as before, one line each.
+TEST_F(PrintingTest, LongCellTextsWrapInsideTheirColumnAndTheRowGrows)
+{
+    qm::ListViewData list;
+    list.addColumn(QStringLiteral("Task"), 1500);
+    list.addColumn(QStringLiteral("Due date of the task"), 1400, 1);
+    list.addRow({QStringLiteral("Replace the cracked extractor fan cover and reseal the shower tray"), QStringLiteral("01/05/2026")},
+                QStringLiteral("prop"));
+    list.addRow({QStringLiteral("Supercalifragilisticexpialidocious"), QStringLiteral("02/05/2026")}, QStringLiteral("prop"));
+    list.addRow({QStringLiteral("Fix gutter"), QStringLiteral("03/05/2026")}, QStringLiteral("prop"));
+    CPrintListView printer(*canvas);
+    printer.setControl(&list);
+    printer.setImageList(&icons);
+    for (auto set : {&CPage::setLeftMargin, &CPage::setRightMargin, &CPage::setTopMargin, &CPage::setBottomMargin})
+        (printer.Page().*set)(2);
+    ASSERT_TRUE(printer.PrintControl(false, nullptr, true, false));
+    ASSERT_EQ(printer.PrintedItems(), 3);
+    ASSERT_EQ(canvas->pageCount(), 1);
+
+    const double left = printer.Page().LeftMargin() * 567;
+    const double textLeft = left + icons.ImageWidth() * qm::pixelsToTwipsX(1) + qm::pixelsToTwipsX(1);
+    double firstRowTop = 1e9; // the captions stand between the first caption's top and the first row
+    double captionTop = -1;
+    for (const auto& t : canvas->texts(0)) {
+        if (t.text.startsWith(QLatin1String("Replace")))
+            firstRowTop = t.at.y();
+        if (t.text == QLatin1String("Task"))
+            captionTop = t.at.y();
+    }
+    ASSERT_GE(captionTop, 0);
+    QStringList dueCaption;
+    QStringList lines; // the task column's lines, top down
+    QList<double> tops;
+    double firstDue = -1;
+    for (const auto& t : canvas->texts(0)) {
+        const double width = QFontMetricsF(qm::PrintCanvas::twipsFont(t.font)).horizontalAdvance(t.text);
+        if (t.at.x() >= textLeft - 1 && t.at.x() < left + 1500) {
+            EXPECT_LE(t.at.x() + width, left + 1500) << t.text.toStdString() << " runs out of its column";
+            lines << t.text;
+            tops << t.at.y();
+        } else if (t.text == QLatin1String("01/05/2026")) {
+            firstDue = t.at.y();
+        } else if (t.at.x() >= left + 1500 && t.at.y() >= captionTop && t.at.y() < firstRowTop) {
+            EXPECT_LE(t.at.x() + width, left + 1500 + 1400 + 1) << t.text.toStdString() << " runs out of its column";
+            dueCaption << t.text;
+        }
+    }
+    for (int i = 1; i < tops.size(); ++i)
+        EXPECT_GT(tops[i], tops[i - 1]) << "each line below the one before";
+    const qsizetype second = lines.indexOf(QRegularExpression(QStringLiteral("Super.*")));
+    ASSERT_GE(second, 3) << lines.join('|').toStdString();
+    ASSERT_EQ(lines.last(), QStringLiteral("Fix gutter"));
+    EXPECT_EQ(lines.mid(0, second).join(QLatin1Char(' ')), list.itemText(0));
+    EXPECT_GE(lines.size() - 1 - second, 2) << "the long word breaks inside itself";
+    EXPECT_EQ(lines.mid(second, lines.size() - 1 - second).join(QString()), list.itemText(1));
+    // The caption wider than its column wraps inside it too.
+    EXPECT_GE(dueCaption.size(), 2);
+    EXPECT_EQ(dueCaption.join(QLatin1Char(' ')), QStringLiteral("Due date of the task"));
+    // The due date stands in the middle of the grown row.
+    EXPECT_GT(firstDue, tops.first());
+    EXPECT_LT(firstDue, tops.at(second - 1));
     canvas->KillDoc();
 }
 

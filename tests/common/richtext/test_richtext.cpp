@@ -437,6 +437,54 @@ TEST_F(RichText, ATableWrittenAndReadBackKeepsItsCellsEdgesBordersAndMerges)
     EXPECT_EQ(blocks(*loose), (QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}));
 }
 
+// Long inputs read whole: a table of many rows (its rows made ahead in batches) holds each row once and no spare
+// one, whether another table or the document's end follows it; a long paragraph of \uN characters, tabs and
+// named characters reads as the text it stands for, in one format, and writes back the same.
+TEST_F(RichText, LongTablesAndParagraphsReadWholeAndNothingMore)
+{
+    for (const bool secondTable : {false, true}) {
+        SCOPED_TRACE(secondTable);
+        QByteArray rtf = "{\\rtf1 Before\\par ";
+        for (int r = 0; r < 300; ++r)
+            rtf += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(r) + "\\cell {\\b x}\\cell\\row ";
+        if (secondTable)
+            rtf += "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl a\\cell b\\cell c\\cell\\row ";
+        rtf += "\\pard End}";
+        std::unique_ptr<QTextDocument> doc(readDoc(rtf));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(tableCount(*doc), secondTable ? 2 : 1);
+        QTextTable* t = firstTable(*doc);
+        ASSERT_EQ(t->rows(), 300);
+        EXPECT_EQ(cellText(*t, 0, 0), QStringLiteral("r0"));
+        EXPECT_EQ(cellText(*t, 299, 0), QStringLiteral("r299"));
+        EXPECT_EQ(cellText(*t, 299, 1), QStringLiteral("x"));
+        EXPECT_EQ(doc->lastBlock().text(), QStringLiteral("End"));
+        std::unique_ptr<QTextDocument> back(readDoc(qm::RtfWriter().write(*doc)));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->toPlainText(), doc->toPlainText());
+    }
+
+    QString expected;
+    QByteArray rtf = "{\\rtf1\\uc1 ";
+    for (int i = 0; i < 3000; ++i) {
+        const char16_t c = char16_t(0x0410 + i % 32);
+        rtf += "\\u" + QByteArray::number(int(c)) + "?";
+        expected += QChar(c);
+        if (i % 100 == 99) {
+            rtf += "\\tab\\emdash ";
+            expected += QStringLiteral("\t") + QChar(0x2014);
+        }
+    }
+    rtf += "}";
+    std::unique_ptr<QTextDocument> doc(readDoc(rtf));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->toPlainText(), expected);
+    EXPECT_EQ(doc->begin().textFormats().size(), 1) << "one run, one format";
+    std::unique_ptr<QTextDocument> back(readDoc(qm::RtfWriter().write(*doc)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toPlainText(), expected);
+}
+
 TEST_F(RichText, PageBreakBeforeAndKeepWithNextSurviveAroundATable)
 {
     const QByteArray rtf = "{\\rtf1 Intro\\par\\pard\\pagebb\\keepn INVENTORY\\par "

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -68,6 +69,9 @@ TEST_F(ValidateFormTest, EachTagWordAndPrefix)
         {"CURRENCYINPUT", "£1,000", 0, "1000", "", ""},
         {"CURRENCYINPUT", "250K", 0, "250000", "", ""},
         {"CURRENCYINPUT", "lots", 2, "lots", kInvalid, "The currency value you entered is invalid."},
+        {"CURRENCYINPUT", "100000000000000000000", 2, "100000000000000000000", kInvalid, "The currency value you entered is invalid."},
+        {"VALUEINPUT", "100000000000000000000", 2, "100000000000000000000", kInvalid, kRange},
+        {"INTEGERINPUT", "-100000000000000000000", 2, "-100000000000000000000", kInvalid, kRange},
         {"DATEINPUT", "", 0, "", "", ""},
         {"DATEINPUT", "14/06/2025", 0, "14/06/2025", "", ""},
         {"DATEINPUT", "31/02/2025", 2, "31/02/2025", kInvalid, kLead + "Enter a valid date."},
@@ -204,6 +208,32 @@ TEST_F(ValidateFormTest, FocusGoesToTheFailedControl)
     EXPECT_EQ(ValidateForm(&form), 2);
     EXPECT_EQ(form.focusWidget(), bad);
     EXPECT_EQ(bad->selectedText(), QStringLiteral("abc"));
+}
+
+// A refused field on a tab that is not showing (an inner tab too) comes forward with the focus in it.
+TEST_F(ValidateFormTest, ARefusedFieldsTabComesForward)
+{
+    QTabWidget form;
+    auto* first = new QWidget;
+    field(first, QStringLiteral("txtName"), QStringLiteral("TEXTINPUT"), QStringLiteral("ok"));
+    auto* second = new QWidget;
+    auto* inner = new QTabWidget(second);
+    inner->addTab(new QWidget, QStringLiteral("Inner one"));
+    auto* innerPage = new QWidget;
+    QLineEdit* repairs = field(innerPage, QStringLiteral("txtCost"), QStringLiteral("CURRENCYINPUT"), QStringLiteral("abc"));
+    inner->addTab(innerPage, QStringLiteral("Inner two"));
+    form.addTab(first, QStringLiteral("One"));
+    form.addTab(second, QStringLiteral("Two"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_EQ(form.currentIndex(), 0);
+    EXPECT_EQ(ValidateForm(&form), 2);
+    EXPECT_EQ(form.currentIndex(), 1);
+    EXPECT_EQ(inner->currentIndex(), 1);
+    EXPECT_TRUE(repairs->isVisible());
+    EXPECT_EQ(form.focusWidget(), repairs);
+    EXPECT_EQ(repairs->text(), QStringLiteral("abc"));
+    EXPECT_EQ(dialogs->last().title, kInvalid);
 }
 
 TEST_F(ValidateFormTest, HourglassOnBothFormsAndBack)

@@ -126,26 +126,45 @@ TEST_F(TemplateTest, CurrenciesCountriesAndTextMessageCodes)
 
 TEST_F(TemplateTest, ReservedAndPresetCategories)
 {
-    struct Case { int id; const char* display; int type; bool reserved; };
+    // Type 6 is "special": rows the program writes itself, which no category report lists. The taxable income
+    // is tax-related, the deposit and sale proceeds are not; the capital spend is "Improvements", never the
+    // purchase price itself.
+    struct Case { int id; const char* display; int type; bool reserved; bool tax; bool capital; };
     const Case cases[] = {
-        {414, "Acquisition cost[special]", 3, true},
-        {2, nullptr, 3, false},   // maintenance
-        {12, nullptr, 2, false},  // rent
-        {315, nullptr, 2, false}, // refundable deposit
-        {29, "Tenant", 7, false},
-        {33, "Letting Agent", 7, false},
-        {48, "Builder", 7, false},
-        {53, "Handyman", 7, false},
+        {414, "Acquisition cost[special]", 6, true, false, false},
+        {430, "Loan payment[special]", 3, true, true, false},
+        {435, "Valuation change[special]", 6, true, false, false},
+        {436, "Account Adjustment", 6, true, false, false},
+        {2, nullptr, 3, false, true, false},   // maintenance
+        {21, "Improvements", 3, false, false, true},
+        {12, "Rent", 2, false, true, false},
+        {13, nullptr, 2, false, true, false},  // service charges received
+        {14, nullptr, 2, false, true, false},  // interest received
+        {18, nullptr, 2, false, true, false},  // other income
+        {17, "Sale proceeds", 2, false, false, false},
+        {315, nullptr, 2, false, false, false}, // refundable deposit
+        {29, "Tenant", 7, false, false, false},
+        {33, "Letting Agent", 7, false, false, false},
+        {48, "Builder", 7, false, false, false},
+        {53, "Handyman", 7, false, false, false},
     };
     for (const Case& c : cases) {
-        const auto r = db->rows(QStringLiteral("SELECT Display, CategoryType, Reserved FROM tblCategory WHERE CategoryID=?"), {c.id});
+        const auto r = db->rows(QStringLiteral("SELECT Display, CategoryType, Reserved, TaxDeductable, PurchaseCostAdj FROM tblCategory "
+                                               "WHERE CategoryID=?"),
+                                {c.id});
         ASSERT_EQ(r.size(), 1) << c.id;
         if (c.display) {
             EXPECT_EQ(r[0][0].toString(), QString::fromUtf8(c.display));
         }
         EXPECT_EQ(r[0][1].toInt(), c.type) << c.id;
         EXPECT_EQ(r[0][2].toInt() != 0, c.reserved) << c.id;
+        EXPECT_EQ(r[0][3].toInt() != 0, c.tax) << c.id;
+        EXPECT_EQ(r[0][4].toInt() != 0, c.capital) << c.id;
     }
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM tblCategory WHERE PurchaseCostAdj<>0")).toInt(), 1) << "only Improvements";
+    EXPECT_NE(db->value(QStringLiteral("SELECT TaxDeductable FROM tblSubcategory WHERE SubcategoryID=28")).toInt(), 0) << "rent arrears paid";
+    EXPECT_NE(db->value(QStringLiteral("SELECT TaxDeductable FROM tblSubcategory WHERE SubcategoryID=291")).toInt(), 0) << "loan interest";
+    EXPECT_EQ(db->value(QStringLiteral("SELECT TaxDeductable FROM tblSubcategory WHERE SubcategoryID=292")).toInt(), 0) << "loan capital";
     for (int id : {430, 435})
         EXPECT_NE(db->value(QStringLiteral("SELECT Reserved FROM tblCategory WHERE CategoryID=?"), {id}).toInt(), 0) << id;
     for (int id : {291, 292}) {
@@ -156,7 +175,7 @@ TEST_F(TemplateTest, ReservedAndPresetCategories)
     }
     // Found by name: each exactly once, reserved, of the type its readers ask for.
     struct Named { const char* display; int type; };
-    for (const Named& n : {Named{"Account Adjustment", 2}, Named{"Lender", 7}, Named{"SMS text sent", 1}}) {
+    for (const Named& n : {Named{"Account Adjustment", 6}, Named{"Lender", 7}, Named{"SMS text sent", 1}}) {
         const auto r = db->rows(QStringLiteral("SELECT CategoryType, Reserved FROM tblCategory WHERE Display=?"),
                                 {QString::fromUtf8(n.display)});
         ASSERT_EQ(r.size(), 1) << n.display;

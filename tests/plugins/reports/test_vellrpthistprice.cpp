@@ -257,13 +257,15 @@ TEST_F(PriceHistoryTest, TypedDatesBoundTheValuationsShownWithBothEndsIncluded)
     ASSERT_EQ(title(), "Price History for Elm Cottage");
     ASSERT_EQ(chart()->RowCount(), 5);
 
-    // A date typed into a box: a click at the start of its text, then the keys.
+    // A date typed into a box: a click at the start of its text, then the keys and Return (a typed date is
+    // taken when the box is left or on Return).
     auto typeDate = [](QDateTimeEdit* picker, const QString& keys) {
         auto* edit = picker->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         qm::test::clickOn(edit, QPoint(3, edit->height() / 2));
         ASSERT_EQ(QApplication::focusWidget(), picker) << picker->objectName().toStdString();
         qm::test::typeKeys(keys);
+        qm::test::pressKey(Qt::Key_Return);
     };
     auto* from = reportChild<QDateTimeEdit>("dtFrom");
     auto* to = reportChild<QDateTimeEdit>("dtTo");

@@ -34,6 +34,8 @@ protected:
         setNow(QDateTime(QDate(2004, 6, 1), QTime(9, 30)));
         exec("INSERT INTO tblSubcategory (SubcategoryID, CategoryID, Display, TaxDeductable) VALUES "
              "(902, 900, 'Redecoration', 0), (901, 900, 'Plumbing work', -1)");
+        // Rent comes tax-related; here the user has unticked it, so that the filter has an income to leave out.
+        exec("UPDATE tblCategory SET TaxDeductable=0 WHERE CategoryID=?", {kRent});
         // The last tax year (6 Apr 2003 - 5 Apr 2004).
         add(100, kRent, 1000, QDate(2004, 1, 10));
         add(100, kRepairs, 250, QDate(2003, 4, 6), 43.75);
@@ -85,7 +87,7 @@ TEST_F(IncomeTaxTest, OpensOnTheLastTaxYearWithOnlyTaxRelatedCategoriesAndItsOwn
     EXPECT_EQ(from(), QDate(2003, 4, 6));
     EXPECT_EQ(to(), QDate(2004, 4, 5));
 
-    // Rent is not tax-related, nor is the redecoration; repairs on the loan count with the property.
+    // Rent (unticked here) is not tax-related, nor is the redecoration; repairs on the loan count with the property.
     EXPECT_EQ(lines(), QStringList({"TITLEINCOME|INCOME|||", "SUBTOTALINCOMESEP|||_____|_____", "BLANK",
                                     "VALUESUBTOTALINCOME||Subtotal|£0.00|£0.00", "BLANK", "TITLEEXPENSES|EXPENSES|||", "BLANK",
                                     "CATTITLE900|Repairs||£250.00|£43.75", "CATESUB900_901||Plumbing work|£40.00|£0.00",

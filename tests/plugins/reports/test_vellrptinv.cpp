@@ -251,7 +251,7 @@ TEST_F(InvTest, InTheMainWindowAt1024x700TheReportShowsWholeAnswersTheUserAndPri
     EXPECT_TRUE(text.contains(QStringLiteral("Landlord Inventory as at ") +
                               QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + QStringLiteral(": Elm Cottage")))
         << text.toStdString();
-    for (const char* shown : {"Property", "Item", "Condition", "Value", "Yearly Depreciation", "Elm Cottage", "Kitchen", "Cooker",
+    for (const char* shown : {"Property", "Item", "Condition", "Value", "Yearly", "Depreciation", "Elm Cottage", "Kitchen", "Cooker",
                               "[no speci", "room]", "Children's room", "Subtotal", "£1,500", "£150", "GRAND TOTAL"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 }

@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <map>
 
@@ -424,7 +425,7 @@ TEST_F(LoanReviewTest, ThePreviewHoldsTheDocumentLineByLineWhateverTheLocale)
             "          <Loan>",
             "               <LoanName>Elm mortgage</LoanName>",
             "               <CurrentBalance>60000.50</CurrentBalance>",
-            "               <InterestRate>0.05</InterestRate>",
+            "               <InterestRate>0.0525</InterestRate>",
             "               <IsFixed>Y</IsFixed>",
             "               <InterestOnly>Y</InterestOnly>",
             "               <Notes/>",
@@ -440,8 +441,9 @@ TEST_F(LoanReviewTest, ThePreviewHoldsTheDocumentLineByLineWhateverTheLocale)
 TEST_F(LoanReviewTest, TextsAreEscapedRatesRoundedAndTheFileIsWindows1252)
 {
     elm = addProperty("Elm Cottage", 100000);
-    addLoan({.name = "Up", .amount = 1, .propertyId = elm, .rate = 0.0451, .notes = "  Fix & save  "});
-    addLoan({.name = "Down", .amount = 2, .propertyId = elm, .rate = 0.0449});
+    // Rates keep four decimals, halves away from zero: 4.205 % and 4.20 %.
+    addLoan({.name = "Up", .amount = 1, .propertyId = elm, .rate = 0.04205, .notes = "  Fix & save  "});
+    addLoan({.name = "Down", .amount = 2, .propertyId = elm, .rate = 0.042});
     ASSERT_NE(openFromBrowser(), nullptr);
     QString shown;
     openSendWindow([&](QDialog* form) {
@@ -457,7 +459,7 @@ TEST_F(LoanReviewTest, TextsAreEscapedRatesRoundedAndTheFileIsWindows1252)
     });
     const QStringList lines = shown.split('\n');
     for (const char* line : {"   <Comments>A&amp;B &lt;c&gt; &apos;d&apos; &quot;e&quot; &amp;lt;</Comments>", "   <PostCode/>",
-                             "               <InterestRate>0.05</InterestRate>", "               <InterestRate>0.04</InterestRate>",
+                             "               <InterestRate>0.0421</InterestRate>", "               <InterestRate>0.0420</InterestRate>",
                              "               <Notes>Fix &amp; save</Notes>", "               <Notes/>"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
     EXPECT_TRUE(lines.contains(QString::fromUtf8("   <FirstName>\xc5\x82ukasz</FirstName>")));
@@ -564,6 +566,99 @@ TEST_F(LoanReviewTest, ARefusedHandOverIsReportedAndTheWindowStays)
     }
 }
 
+// Names in the data file holding each character XML 1.0 cannot carry (every control character but tab and
+// line ends, U+FFFE, U+FFFF): the sent file still parses as XML, each name read back without that character.
+TEST_F(LoanReviewTest, TheSentFileParsesWhateverControlCharactersTheNamesHold)
+{
+    std::vector<std::pair<QString, QString>> names; // as stored, as the file should give it back
+    for (char16_t c = 0; c < 0x20; ++c)
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            names.push_back({QStringLiteral("Flat ") + QChar(c) + QStringLiteral(" %1").arg(int(c)), QStringLiteral("Flat  %1").arg(int(c))});
+    for (const char16_t c : {char16_t(0xFFFE), char16_t(0xFFFF)})
+        names.push_back({QStringLiteral("Flat ") + QChar(c) + QStringLiteral(" %1").arg(int(c)), QStringLiteral("Flat  %1").arg(int(c))});
+    names.push_back({QStringLiteral("Flat \t tab"), QStringLiteral("Flat \t tab")});
+    for (const auto& [stored, kept] : names) {
+        const int property = addProperty(stored, 100000);
+        addLoan({.name = stored + QStringLiteral(" loan"), .amount = 1000, .propertyId = property, .notes = stored});
+    }
+    ASSERT_NE(openFromBrowser(), nullptr);
+    openSendWindow([&](QDialog* form) {
+        fillAll(form);
+        click(form, "cmdSend");
+    });
+    QFile sent(sentFile());
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    // The file is plain ASCII here (every name is), so its bytes read as they stand.
+    QXmlStreamReader xml(QString::fromLatin1(sent.readAll()));
+    QStringList propertyNames;
+    QStringList loanNames;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Name"))
+            propertyNames << xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("LoanName"))
+            loanNames << xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+    ASSERT_EQ(propertyNames.size(), int(names.size()));
+    for (const auto& [stored, kept] : names) {
+        EXPECT_TRUE(propertyNames.contains(kept)) << kept.toStdString();
+        EXPECT_TRUE(loanNames.contains(kept + QStringLiteral(" loan"))) << kept.toStdString();
+    }
+}
+
+// The advisor's address of the installation's settings, as the mail program would take it: an option (a
+// leading "-") or headers after "?" ("?attach=" a file of the user's, a copy to someone else) are refused with
+// a message and nothing is sent or written; plain addresses, with or without "mailto:", go through.
+TEST_F(LoanReviewTest, AnAdvisorAddressThatIsNoPlainAddressIsRefusedWithAMessage)
+{
+    elmCottageWithOneLoan();
+    ASSERT_NE(openFromBrowser(), nullptr);
+    const struct {
+        const char* address;
+        const char* reason; // nullptr: sent
+    } cases[] = {
+        {"--attach=/etc/shadow", "it begins with \"-\", which the mail program would take for one of its options"},
+        {"-x@example.org", "it begins with \"-\", which the mail program would take for one of its options"},
+        {"mailto:advisor@example.org?attach=/home/ann/.ssh/id_rsa",
+         "it carries mail headers (\"?attach=/home/ann/.ssh/id_rsa\"), which could attach files or change the message"},
+        {"advisor@example.org?cc=thief@example.net", "it carries mail headers (\"?cc=thief@example.net\"), which could attach files or change the message"},
+        {"MAILTO:advisor@example.org?body=x&attach=/etc/passwd",
+         "it carries mail headers (\"?body=x&attach=/etc/passwd\"), which could attach files or change the message"},
+        {"advisor@example.org\nBcc: thief@example.net", "it holds a line break or another control character"},
+        {"advisor@example.org", nullptr},
+        {"mailto:advisor@example.org", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        qm::RegistryStore::instance().writeInstallationValue(HKEY_LOCAL_MACHINE, kSettingsKey, QStringLiteral("AdvisorMailAddress"), 1,
+                                                             QString::fromUtf8(c.address));
+        QFile::remove(mailArgsFile());
+        QFile::remove(sentFile());
+        bool stayed = false;
+        openSendWindow([&](QDialog* form) {
+            fillAll(form);
+            click(form, "cmdSend");
+            stayed = form->isVisible();
+            if (stayed)
+                click(form, "cmdCancel");
+        });
+        const QString box = titlesAsked("frmMessageOK").last();
+        if (!c.reason) {
+            EXPECT_FALSE(stayed);
+            EXPECT_TRUE(box.startsWith("Your details have been sent|")) << box.toStdString();
+            EXPECT_EQ(mailArgs().last(), QString::fromUtf8(c.address));
+            continue;
+        }
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(box, QStringLiteral("A problem has occurred|The advisor's address \"%1\" cannot be used: %2. Nothing was sent; the "
+                                      "address is the setting AdvisorMailAddress of the loan review.")
+                           .arg(QString::fromUtf8(c.address).simplified(), QString::fromUtf8(c.reason)));
+        EXPECT_FALSE(QFileInfo::exists(mailArgsFile())) << "the mail program was not started";
+        EXPECT_FALSE(QFileInfo::exists(sentFile())) << "nothing was written";
+    }
+}
+
 // The real main window at 1024x700, every step a mouse click or a key: the toolbar's "Loans", its side bar's
 // "Get your loans reviewed", the review's own filter, its print.
 TEST_F(LoanReviewTest, InTheMainWindowAt1024x700TheReviewShowsWholeAnswersTheUserAndPrints)
@@ -621,7 +716,7 @@ TEST_F(LoanReviewTest, InTheMainWindowAt1024x700TheReviewShowsWholeAnswersTheUse
     EXPECT_TRUE(text.contains(QStringLiteral("Review your loans as at ") +
                               QLocale().toString(qm::Clock::today(), QLocale::LongFormat) + QStringLiteral(": North")))
         << text.toStdString();
-    for (const char* part : {"Item", "Value", "Fixed Rate", "Rate", "Int Only", "PROPERTIES", "Elm Cottage", "75% LTV", "£100,000",
+    for (const char* part : {"Item", "Value", "Fixed", "Rate", "Int Only", "PROPERTIES", "Elm Cottage", "75% LTV", "£100,000",
                              "First charge", "5.00%", "OTHER LOANS"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }

@@ -4,6 +4,8 @@
 // and its print in the main window at 1024x700.
 #include "reportpagefixture.h"
 
+#include "home/reportpluginloader.h"
+
 #include "clock.h"
 #include "controls/datepicker.h"
 #include "oledate.h"
@@ -19,6 +21,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTreeView>
+
+#include <cmath>
+#include <memory>
 
 namespace qm::reports::test {
 namespace {
@@ -290,6 +295,33 @@ TEST_F(PerformanceTest, ADoubleClickShowsTheHoldingOrLoanAndNothingForHeadings)
             ASSERT_NE(reopen(), nullptr);
             chooseInReportCombo("cmbAssets", "Buy to let");
         });
+}
+
+// Showing the control tells the host nothing; Display tells it the list's height, so the page's scroll range
+// follows the list, not the control.
+TEST_F(PerformanceTest, ResizeComesFromDisplayWithTheListsHeight)
+{
+    workedExample();
+    QWidget parent;
+    parent.resize(800, 900);
+    std::unique_ptr<QWidget> fresh(qm::home::CreateReportControl(QStringLiteral("VellRptPerformance.Performance"), &parent));
+    ASSERT_NE(fresh, nullptr);
+    fresh->setProperty("db", QVariant::fromValue<QObject*>(&db));
+    QSignalSpy resized(fresh.get(), SIGNAL(Resize(int, QString)));
+    parent.show();
+    fresh->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resized.count(), 0) << "showing raises nothing";
+    ASSERT_TRUE(QMetaObject::invokeMethod(fresh.get(), "Display"));
+    ASSERT_EQ(resized.count(), 1);
+    const auto* list = fresh->findChild<QTreeView*>(QStringLiteral("lvwReport"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_NEAR(resized.first().at(1).toString().toDouble(), qm::pixelsToTwipsY(list->height()), 15);
+    EXPECT_LT(list->height(), fresh->height());
+    fresh->hide();
+    fresh->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resized.count(), 1);
 }
 
 TEST_F(PerformanceTest, InTheMainWindowAt1024x700ItShowsWholeAndPrintsItsRows)

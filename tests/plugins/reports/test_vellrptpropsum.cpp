@@ -510,6 +510,11 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
     const int elm = addProperty("Elm Cottage");
     addTransaction(accountOf(elm), 6, 85000, QDate(2002, 3, 1));
     addTransaction(accountOf(elm), 6, 90000, QDate(2003, 3, 1));
+    // A long type, before the bedrooms on the same line.
+    ASSERT_EQ(db.RunCommand("UPDATE tblProperties SET PropertyType=(SELECT Value FROM lutSelectionLookup WHERE Type=9 AND "
+                            "Display='Semi-detached house'), Bedrooms=3 WHERE PropertyID=?",
+                            {elm}),
+              0);
     addProperty("Mill House");
     ASSERT_NO_FATAL_FAILURE(openReportsByToolbar());
     QWidget* summary = clickBrowserNode(QStringLiteral("VellRptPropSum"));
@@ -548,6 +553,19 @@ TEST_F(PropSumTest, InTheMainWindowAt1024x700TheSummaryShowsWholeAnswersTheUserA
             EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
         }
     }
+    // No text of a panel runs into another.
+    for (const char* panel : {"usrPhysical", "usrHProj", "usrTen", "usrJour", "usrFinance"}) {
+        const QList<QLabel*> labels = summary->findChild<QWidget*>(QString::fromLatin1(panel))->findChildren<QLabel*>();
+        for (QLabel* a : labels)
+            for (QLabel* b : labels)
+                if (a < b && a->isVisible() && b->isVisible() && !a->text().isEmpty() && !b->text().isEmpty() &&
+                    !a->hasScaledContents() && !b->hasScaledContents() && a->objectName() != QLatin1String("lblObjectTitle") &&
+                    b->objectName() != QLatin1String("lblObjectTitle")) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << panel << ": \"" << a->text().toStdString() << "\" and \"" << b->text().toStdString() << "\"";
+                }
+    }
+    EXPECT_TRUE(text("lblPropertyType").contains("Semi-detached house")) << text("lblPropertyType").toStdString();
     const int hidden = summary->height() - page->height();
     ASSERT_GT(hidden, 0);
     EXPECT_GE(qm::twipsToPixelsY(page->scrFormContainer()->maximum()), hidden);

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
@@ -18,6 +19,9 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace qm::reports::test {
 namespace {
@@ -71,6 +75,22 @@ TEST_F(JobSheetTest, TheBrowserShowsTheJobSheetByPropertyThenTheGeneralTasks)
     for (const char* name : {"lblTitle", "cmbProperties", "chkShowCompleted", "cmbPriority", "lvwReport", "cmdPrint"})
         EXPECT_NE(sheet->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(reportChild<QLabel>("lblTitle")->text(), "Job Sheet for [All properties]");
+    // Five bold captions stand over the list's columns, in their place of the list's own header.
+    auto* list = reportChild<QTreeView>("lvwReport");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isHeaderHidden());
+    QList<QLabel*> captions = sheet->findChildren<QLabel*>("lblCaption");
+    std::sort(captions.begin(), captions.end(), [](QLabel* a, QLabel* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
+    QStringList texts;
+    for (int i = 0; i < captions.size(); ++i) {
+        texts << captions[i]->text();
+        EXPECT_TRUE(captions[i]->font().bold()) << i;
+        EXPECT_TRUE(captions[i]->isVisible()) << i;
+        const int columnX = list->mapTo(sheet, QPoint(list->frameWidth() + list->header()->sectionPosition(i), 0)).x();
+        EXPECT_NEAR(captions[i]->mapTo(sheet, QPoint(0, 0)).x(), columnX, 4) << "over its column " << i;
+        EXPECT_LE(captions[i]->mapTo(sheet, QPoint(0, captions[i]->height())).y(), list->mapTo(sheet, QPoint(0, 0)).y()) << "above the list";
+    }
+    EXPECT_EQ(texts, QStringList({"Property", "Task", "Due", "Progress", "Priority"}));
     QComboBox* properties = reportChild<QComboBox>("cmbProperties");
     ASSERT_EQ(properties->count(), 2);
     EXPECT_EQ(properties->itemText(0), "Elm Cottage");

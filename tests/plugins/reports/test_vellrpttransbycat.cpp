@@ -202,14 +202,17 @@ TEST_F(TransByCatTest, NoInformationNoCategoryQueryAndEveryCategoryWhenNothingIs
     click("chkHideUnused");
     ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT COUNT(*) FROM tblCategory WHERE CategoryType=2 OR CategoryType=3")), 0);
     const int categories = db.RecordSet()->Fields(0).toInt();
+    // A loan's capital repayment is never listed.
     ASSERT_EQ(db.RunCommand(QStringLiteral("SELECT COUNT(*) FROM tblSubcategory s INNER JOIN tblCategory c ON s.CategoryID=c.CategoryID "
-                                           "WHERE c.CategoryType=2 OR c.CategoryType=3")),
+                                           "WHERE (c.CategoryType=2 OR c.CategoryType=3) AND s.SubcategoryID<>292")),
               0);
     const int subcategories = db.RecordSet()->Fields(0).toInt();
     EXPECT_EQ(keys().filter(QRegularExpression(QStringLiteral("^CATTITLE"))).size(), categories);
     EXPECT_EQ(keys().filter(QRegularExpression(QStringLiteral("^CATESUB"))).size(), subcategories);
     EXPECT_EQ(reportRowCells(QStringLiteral("VALUETOTALTITLE"), {"ITEM", "VALUE", "VAT"}), "GRAND TOTAL|£0.00|£0.00");
-    EXPECT_EQ(keys().first(), "CATTITLE436") << "\"Account Adjustment\", income, comes first by name";
+    EXPECT_EQ(keys().first(), "CATTITLE10") << "\"Advertising\", an expense, comes first by name";
+    for (const char* special : {"CATTITLE414", "CATTITLE435", "CATTITLE436", "CATESUB430_292"})
+        EXPECT_EQ(rows().Find(QLatin1String(special)), -1) << special;
 
     // Neither type: the category table is not even read.
     click("chkIncome");

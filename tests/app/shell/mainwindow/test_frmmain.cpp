@@ -295,7 +295,11 @@ TEST_F(MainWindowTest, EveryCommandReachesItsTarget)
             EXPECT_TRUE(calls().contains(target)) << name.toStdString() << " -> " << calls().join('|').toStdString();
         }
     }
-    EXPECT_EQ(dialogs->count(), 0);                   // no command fell through to "not available"
+    // No command fell through to "not available"; the calculator, which the hooks say is not installed, is
+    // said to be missing.
+    for (const qm::DialogRequest& r : dialogs->requests())
+        EXPECT_TRUE(r.text.startsWith(QLatin1String("No calculator was found on this computer"))) << r.text.toStdString();
+    EXPECT_EQ(dialogs->count(), 1);
 
     // Every menu item the window has was covered (submenus and separators aside).
     QStringList covered;

@@ -412,4 +412,23 @@ TEST_F(RealWindows, FileNewKeepsTheWindow)
     EXPECT_EQ(main()->size(), before);
 }
 
+// File > Open Existing File keeps the main window where and as large as the user has it, whatever place the
+// opened file holds.
+TEST_F(RealWindows, FileOpenKeepsTheWindow)
+{
+    const QString file = path(QStringLiteral("Data/other.mdb"));
+    ASSERT_TRUE(QFile::copy(qm::test::stageDir() + QStringLiteral("/sample.mdb"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    dialogs->setHandler([file](const qm::DialogRequest& request) {
+        qm::DialogAnswer answer;
+        answer.value = request.kind == QLatin1String("open-file") ? QVariant(file) : request.defaultAnswer;
+        return answer;
+    });
+    resizeWindow({1111, 777});
+    const QSize before = main()->size();
+    menu("mnuFileOpen");
+    EXPECT_EQ(main()->DataFileName(), QStringLiteral("other.mdb"));
+    EXPECT_EQ(main()->size(), before);
+}
+
 } // namespace

@@ -416,6 +416,26 @@ TEST_F(StartupTest, OpensTheFileOnceAndBuildsASectionWhenItIsFirstShown)
     EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(StartupTest, TheBrowserEngineIsNotLoadedUntilTheMemberAreaIsShown)
+{
+    // The home page's web view loads its engine (a large library) when it first shows a page; a run that
+    // only looks at the dashboard never maps it.
+    ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
+    qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+    ASSERT_TRUE(main);
+    main->show();
+    QWidget* home = main->Toolbar()->widgetForAction(main->findChild<QAction*>(QStringLiteral("tbrNav_Home")));
+    ASSERT_TRUE(home);
+    QTest::mouseClick(home, Qt::LeftButton);
+    ASSERT_EQ(main->GetActiveUserForm(), QStringLiteral("Home"));
+    ASSERT_TRUE(main->findChild<QWidget*>(QStringLiteral("WebBrowser")));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libQt6WebEngineCore"));
+    EXPECT_FALSE(mapped.contains("qmwebengine.so"));
+}
+
 TEST_F(StartupTest, AFailedCompactionAtExitIsReportedAndSwitchesCompactionOff)
 {
     ASSERT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);

@@ -78,6 +78,23 @@ LocalHttpServer::Reply text(const QByteArray& body)
 
 class RateDownloadTest : public QmTest {};
 
+TEST_F(RateDownloadTest, WithoutAServiceAddressItSaysSoAndAsksNothing)
+{
+    RecordingHost host;
+    RateDownloadSettings settings{QString(), QString(), QStringLiteral("Old provider"), QString()};
+    const RateDownloadOutcome outcome = DownloadExchangeRates(host, QString(), settings);
+    EXPECT_EQ(outcome.kind, RateDownloadOutcome::Kind::NotSetUp);
+    EXPECT_TRUE(host.urls.isEmpty());
+    EXPECT_EQ(host.prompts, 0);
+    EXPECT_TRUE(host.progressStatus.isEmpty()) << "no progress box";
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Service not set up|The exchange-rate download is not set up")));
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("\"WebServiceBaseAddress\"")));
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_EQ(settings.providerName, QStringLiteral("Old provider"));
+    EXPECT_TRUE(errorLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("WebServiceBaseAddress")));
+}
+
 TEST_F(RateDownloadTest, ProviderAndCurrencyLinesAreStoredWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -5,6 +5,7 @@
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
 #include "qmglobal.h"
+#include "registry.h"
 #include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "settings/settings.h"
@@ -191,6 +192,12 @@ TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
 {
     gOnlineUsername = QStringLiteral("me&you");
     gOnlinePassword = QStringLiteral("p#+");
+    // Not set up: said before anything is asked or sent.
+    OpenMemberArea(*window, QStringLiteral("<community>"));
+    ASSERT_GE(dialogs->count(), 1);
+    EXPECT_TRUE(dialogs->last().text.startsWith(QStringLiteral("The member area is not set up"))) << dialogs->last().text.toStdString();
+    ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral("https://svc.example"), REG_SZ), 0);
     OpenMemberArea(*window, QString());
     EXPECT_EQ(window->GetActiveUserForm(), QStringLiteral("Home"));
     EXPECT_EQ(window->GetActiveNavBarForm(), QStringLiteral("Home"));

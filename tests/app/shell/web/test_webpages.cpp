@@ -21,9 +21,16 @@ TEST_F(WebPagesTest, MemberAreaAddressEncodesEveryValue)
               QStringLiteral("https://svc.example:8080/x.php"));
 }
 
-TEST_F(WebPagesTest, DefaultBaseAddressUsesHttps)
+TEST_F(WebPagesTest, WithoutAStoreValueNoServiceIsSetUp)
 {
-    EXPECT_TRUE(WebServiceBaseAddress().startsWith(QStringLiteral("https://")));
+    // No built-in address: an installation that names none has no service (and no member area) set up.
+    EXPECT_EQ(WebServiceBaseAddress(), QString());
+    EXPECT_EQ(MemberAreaBaseAddress(), QString());
+    ASSERT_EQ(CreateRegKey(qm::kProgramRegistryKey), 0);
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral(" https://svc.example// "), REG_SZ), 0);
+    EXPECT_EQ(WebServiceBaseAddress(), QStringLiteral("https://svc.example"));
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, QStringLiteral("WebServiceBaseAddress"), QStringLiteral("   "), REG_SZ), 0);
+    EXPECT_EQ(WebServiceBaseAddress(), QString()) << "blanks name no service";
 }
 
 TEST_F(WebPagesTest, OnlyWebAndMailAddressesAreOpened)

@@ -332,6 +332,7 @@ QString realWorld(const char* name) { return qm::test::testDataDir() + QStringLi
 
 TEST_F(QifImport, QuickenCanadaApostropheDates)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     // The first account ("canadian bank") is imported; its opening balance of 0.00 is not a transaction.
     ASSERT_EQ(import(realWorld("quicken-canada-apostrophe-dates-autoswitch.qif")), 0) << error.Description().toStdString();
     expectCounters(1, 0, 1);
@@ -340,6 +341,7 @@ TEST_F(QifImport, QuickenCanadaApostropheDates)
 
 TEST_F(QifImport, QuickenAllAccountTypesDoubleCaret)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     // "6/17/97" cannot be day-first, so the whole file is month-first under the UK locale.
     ASSERT_EQ(import(realWorld("quicken-all-account-types-double-caret.qif")), 0) << error.Description().toStdString();
     expectCounters(10, 0, 0);
@@ -360,6 +362,7 @@ TEST_F(QifImport, QuickenAllAccountTypesDoubleCaret)
 
 TEST_F(QifImport, BankWebDownloadWithBrokenDatesIsRefused)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     EXPECT_EQ(import(realWorld("bank-web-download-broken-y2k-dates.qif")), 1);
     EXPECT_TRUE(error.Description().contains(QStringLiteral("03/25/099Share Withdrawal"))) << error.Description().toStdString();
     expectUntouched();
@@ -367,6 +370,7 @@ TEST_F(QifImport, BankWebDownloadWithBrokenDatesIsRefused)
 
 TEST_F(QifImport, FinanzmanagerDottedMonthFirstDates)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     ASSERT_EQ(import(realWorld("finanzmanager-de-dotted-mdy-classes.qif")), 0) << error.Description().toStdString();
     expectCounters(1, 0, 1);
     expectRows({{QDate(2023, 10, 18), 200, 2, QStringLiteral("Donor"), QStringLiteral("Donation"), 2, QStringLiteral("Spende"),
@@ -375,6 +379,7 @@ TEST_F(QifImport, FinanzmanagerDottedMonthFirstDates)
 
 TEST_F(QifImport, BnpLowerCaseHeaderAndBlankLines)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     ASSERT_EQ(import(realWorld("bnp-money2000-lowercase-header-blank-lines.qif")), 0) << error.Description().toStdString();
     expectCounters(12, 0, 0);
     auto r = [](int y, int m, int d, double amount, int type, const char* memo) {
@@ -398,6 +403,7 @@ TEST_F(QifImport, BnpLowerCaseHeaderAndBlankLines)
 
 TEST_F(QifImport, MsMoneyDayFirstApostropheYear)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     ASSERT_EQ(import(realWorld("msmoney-fr-ddmm-apostrophe-year-splits.qif")), 0) << error.Description().toStdString();
     expectCounters(4, 0, 0);
     expectRows({
@@ -413,6 +419,7 @@ TEST_F(QifImport, MsMoneyDayFirstApostropheYear)
 
 TEST_F(QifImport, Csv2ofxIsoDatesAndRepeatedHeaders)
 {
+    QM_REQUIRE_TEST_DATA("realworld/qif");
     ASSERT_EQ(import(realWorld("csv2ofx-ubs-iso-dates.qif")), 0) << error.Description().toStdString();
     expectCounters(2, 0, 0);
     expectRows({

@@ -127,6 +127,7 @@ TEST_F(ContactImport, IsCreatedByItsClassIdentifier)
 
 TEST_F(ContactImport, AndroidQuotedPrintable)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("android-2.1-quoted-printable.vcf")), 0) << description.toStdString();
     EXPECT_EQ(imported, 6);
     Contact c1, c2, c3, c4, c5, c6;
@@ -155,6 +156,7 @@ TEST_F(ContactImport, AndroidQuotedPrintable)
 
 TEST_F(ContactImport, BlackBerryUnfoldedPhoto)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("blackberry-2.1-unfolded-base64-photo.vcf")), 0) << description.toStdString();
     EXPECT_EQ(imported, 1);
     Contact c;
@@ -168,6 +170,7 @@ TEST_F(ContactImport, BlackBerryUnfoldedPhoto)
 
 TEST_F(ContactImport, ThunderbirdLowerCase)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("thunderbird-legacy-2.1-lowercase.vcf")), 0) << description.toStdString();
     EXPECT_EQ(imported, 2);
     Contact a, b;
@@ -184,6 +187,7 @@ TEST_F(ContactImport, ThunderbirdLowerCase)
 
 TEST_F(ContactImport, EvolutionFoldedLines)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("evolution-3.0-folded-lines.vcf")), 0) << description.toStdString();
     Contact c;
     c.FirstName = QStringLiteral("John");
@@ -200,6 +204,7 @@ TEST_F(ContactImport, EvolutionFoldedLines)
 
 TEST_F(ContactImport, MacAddressBookGroupsAndPhoto)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("macos-addressbook-3.0-groups-photo.vcf")), 0) << description.toStdString();
     Contact c;
     c.FirstName = QStringLiteral("John");
@@ -220,6 +225,7 @@ TEST_F(ContactImport, MacAddressBookGroupsAndPhoto)
 
 TEST_F(ContactImport, GmailManyMailsTelephonesAndAddresses)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("gmail-3.0-multiple-email-tel-adr.vcf")), 0) << description.toStdString();
     Contact c;
     c.DisplayName = QStringLiteral("VCard Test");
@@ -242,6 +248,7 @@ TEST_F(ContactImport, GmailManyMailsTelephonesAndAddresses)
 
 TEST_F(ContactImport, OutlookVersion4)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("outlook-converted-4.0-ezvcard.vcf")), 0) << description.toStdString();
     Contact c;
     c.FirstName = QStringLiteral("John");
@@ -263,6 +270,7 @@ TEST_F(ContactImport, OutlookVersion4)
 
 TEST_F(ContactImport, ImportingTwiceWritesEveryContactTwice)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     ASSERT_EQ(importFile(realWorld("thunderbird-legacy-2.1-lowercase.vcf")), 0);
     ASSERT_EQ(importFile(realWorld("thunderbird-legacy-2.1-lowercase.vcf")), 0);
     EXPECT_EQ(count(), base + 4);
@@ -289,6 +297,7 @@ TEST_F(ContactImport, BrokenFilesWriteNothing)
 
 TEST_F(ContactImport, TheFileDialogAsksAndCancellingWritesNothing)
 {
+    QM_REQUIRE_TEST_DATA("realworld/vcard");
     int num = 42;
     QString desc = QStringLiteral("untouched");
     dialogs->pushCancel();

@@ -125,6 +125,7 @@ TEST_F(InventoryImport, TheLineRules)
 // Spreadsheet exports begin with their column titles: that line is no item.
 TEST_F(InventoryImport, HomeboxSheet)
 {
+    QM_REQUIRE_TEST_DATA("realworld/csv");
     ASSERT_EQ(run(realWorld("homebox-import-items.csv")), 0) << description.toStdString();
     EXPECT_EQ(imported, 6);
     const QList<Item> got = items();
@@ -140,6 +141,7 @@ TEST_F(InventoryImport, HomeboxSheet)
 
 TEST_F(InventoryImport, SnipeItConsumables)
 {
+    QM_REQUIRE_TEST_DATA("realworld/csv");
     const int ornare = addProperty(QStringLiteral("ornare"));
     ASSERT_EQ(run(realWorld("snipeit-mock-consumables.csv")), 0) << description.toStdString();
     EXPECT_EQ(imported, 100);

@@ -1,0 +1,99 @@
+// The home page's web view (see webbrowsercontrol.h).
+#include "home/webbrowsercontrol.h"
+
+#include "errorlog.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+namespace qm::home {
+
+namespace {
+const char* const kModuleName = "qmwebengine.so";
+}
+
+WebBrowserControl::WebBrowserControl(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_events.navigateComplete = [this](const QUrl& address) { emit NavigateComplete(address); };
+    m_events.navigateError = [this](const QUrl& address) { emit NavigateError(address); };
+    m_events.scriptError = [this](const QString& description, const QString& url, int line) {
+        emit ScriptError(description, url, line);
+    };
+    m_events.titleChanged = [this](const QString& title) { emit TitleChange(title); };
+}
+
+WebBrowserControl::~WebBrowserControl() = default;
+
+QString WebBrowserControl::ModuleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&WebBrowserControl::ModuleFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QString();
+}
+
+bool WebBrowserControl::startEngine()
+{
+    if (m_engine)
+        return true;
+    if (!m_failure.isEmpty())
+        return false;
+    QLibrary module(ModuleFolder() + QLatin1Char('/') + QString::fromLatin1(kModuleName));
+    auto create = reinterpret_cast<CreateWebBrowserEngineFunction>(module.resolve(kCreateWebBrowserEngineSymbol));
+    if (!create) {
+        m_failure = QStringLiteral("The web view cannot show pages: its browser engine could not be loaded (") +
+                    module.errorString() + QLatin1Char(')');
+        LogError(0, m_failure);
+        m_failureLabel = new QLabel(m_failure, this);
+        m_failureLabel->setObjectName(QStringLiteral("lblWebFailure"));
+        m_failureLabel->setWordWrap(true);
+        m_failureLabel->setAlignment(Qt::AlignCenter);
+        layout()->addWidget(m_failureLabel);
+        return false;
+    }
+    m_engine.reset(create(this, m_events));
+    layout()->addWidget(m_engine->widget());
+    setFocusProxy(m_engine->widget());
+    if (m_firstPage.isValid())
+        m_engine->navigate(m_firstPage);
+    return true;
+}
+
+void WebBrowserControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    startEngine();
+}
+
+bool WebBrowserControl::Navigate(const QUrl& address)
+{
+    if (!startEngine())
+        return false;
+    m_engine->navigate(address);
+    return true;
+}
+
+QUrl WebBrowserControl::LocationURL() const
+{
+    return m_engine ? m_engine->address() : QUrl();
+}
+
+QString WebBrowserControl::LocationName() const
+{
+    return m_engine ? m_engine->title() : QString();
+}
+
+void WebBrowserControl::RunScript(const QString& script, const std::function<void(const QVariant&)>& done)
+{
+    if (m_engine)
+        m_engine->runScript(script, done);
+}
+
+} // namespace qm::home

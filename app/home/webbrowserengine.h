@@ -1,0 +1,43 @@
+// The browser engine behind the home page's web view, as the program sees it. The engine lives in a module
+// of its own ("qmwebengine"), loaded the first time a page is shown: a run that never shows one never loads
+// it. Plain C++ on both sides of the module's edge: no Qt meta-objects cross it.
+#pragma once
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace qm::home {
+
+// What the engine reports to its host.
+struct WebBrowserEvents {
+    // A navigation finished: the address now shown.
+    std::function<void(const QUrl& address)> navigateComplete;
+    // A navigation failed (unreachable host, refused connection, ...): the address asked for. The view
+    // keeps the page it showed; no error page is drawn.
+    std::function<void(const QUrl& address)> navigateError;
+    // A script of the shown page raised an error; the page goes on.
+    std::function<void(const QString& description, const QString& url, int line)> scriptError;
+    std::function<void(const QString& title)> titleChanged;
+};
+
+class WebBrowserEngine {
+public:
+    virtual ~WebBrowserEngine() = default;
+    // The engine's view, a child of the parent given at creation.
+    virtual QWidget* widget() = 0;
+    virtual void navigate(const QUrl& address) = 0;
+    virtual QUrl address() const = 0;
+    virtual QString title() const = 0;
+    // Runs a script in the shown page; `done` gets its result (asynchronously).
+    virtual void runScript(const QString& script, const std::function<void(const QVariant&)>& done) = 0;
+};
+
+// The module's one entry point.
+using CreateWebBrowserEngineFunction = WebBrowserEngine* (*)(QWidget* parent, const WebBrowserEvents& events);
+inline constexpr const char* kCreateWebBrowserEngineSymbol = "qmCreateWebBrowserEngine";
+
+} // namespace qm::home

@@ -1,0 +1,281 @@
+// The books as a landlord reads them, in the started program (Reports reached by the toolbar, each report by
+// its node in the report browser): the staged sample file and a file of an earlier build read by the profit
+// and loss, income tax, transactions by category, capital gains and property summary reports. Only money
+// received and paid counts: no information-only deposit, no purchase price, no valuation, no transfer
+// between the owner's own accounts, a mortgage payment once by its interest (its capital repayment is no
+// expense).
+#include "realwindowfixture.h"
+
+#include "bookrules.h"
+#include "clsadoaccess.h"
+#include "clsexchangerates.h"
+#include "home/datareports.h"
+#include "home/frmuserreports.h"
+#include "oledate.h"
+#include "qmdatatest.h"
+#include "qmglobal.h"
+#include "registry.h"
+#include "reportcontrol.h"
+#include "reportrowmodel.h"
+#include "settings/appstate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using qm::reports::ReportControl;
+using qm::reports::ReportRowModel;
+
+constexpr int kPounds = 24;
+
+class LandlordBooks : public qm::test::RealWindowTest {
+protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        // The staged "Plugins" entries of the installation's store, read before the start as an installed
+        // program finds them.
+        ASSERT_TRUE(QFile::copy(qm::test::stageDir() + QStringLiteral("/installation-registry.json"),
+                                path(QStringLiteral("installation-registry.json"))));
+        qm::RegistryStore::instance().reload();
+    }
+    // The day the staged sample file was written (its rows are dated from it): the value date of its bank
+    // account. The clock stands at that day, so no scheduled payment falls due at the start.
+    QDate sampleDay()
+    {
+        clsADOAccess staged;
+        qm::test::attachDataFile(staged, qm::test::stageDir(), QStringLiteral("sample.mdb"));
+        staged.setReadOnly(true);
+        QVariant day;
+        staged.GetField(QStringLiteral("CurrentValueDate"), day, QStringLiteral("tblAssets"),
+                        QStringLiteral("SELECT CurrentValueDate FROM tblAssets WHERE AssetName='Property deposit account'"));
+        staged.Disconnect();
+        return qm::oleDateToDate(day.toDouble());
+    }
+    // A query on the open data file, as the program's own connection reads it.
+    QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        if (!gDBAccess || gDBAccess->RunCommand(sql, params) != 0 || gDBAccess->RecordSet()->Eof())
+            return {};
+        return gDBAccess->RecordSet()->Fields(0);
+    }
+
+    // Home, then Reports by the toolbar, then the report's node in the browser.
+    ReportControl* openReport(const QString& title)
+    {
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QStringLiteral("Reports"));
+        clickSideBarLink(title);
+        return shown();
+    }
+    ReportControl* shown() const
+    {
+        auto* reports = qobject_cast<frmUserReports*>(page());
+        return reports ? qobject_cast<ReportControl*>(reports->ctlDynamic()) : nullptr;
+    }
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        return shown() ? shown()->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    ReportRowModel& rows() const { return *shown()->Rows(); }
+    QString cell(const QString& key, const char* column) const
+    {
+        const int r = rows().Find(key);
+        return r < 0 ? QStringLiteral("<no row %1>").arg(key) : rows().Text(r, QLatin1String(column)).trimmed();
+    }
+    // The category rows of the report ("CATTITLE..." and "CATESUB...").
+    QStringList categoryKeys() const
+    {
+        QStringList keys;
+        for (int r = 0; r < rows().Count(); ++r)
+            if (rows().Key(r).startsWith(QLatin1String("CAT")))
+                keys << rows().Key(r);
+        return keys;
+    }
+    // The entry of a drop-down list chosen with the arrow keys on the box itself.
+    void choose(const char* combo, const QString& text)
+    {
+        auto* box = control<QComboBox>(combo);
+        ASSERT_NE(box, nullptr) << combo;
+        const int target = box->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        while (box->currentIndex() < target)
+            QTest::keyClick(box, Qt::Key_Down);
+        settle();
+        ASSERT_EQ(box->currentText(), text);
+    }
+    QString pounds(double amount, int decimals = 2) const
+    {
+        return qobject_cast<clsExchangeRates*>(gExRate)->FormatInCurrency(amount, kPounds, decimals);
+    }
+};
+
+// The sample portfolio over its year, every date: three lets, a bank account with its interest and a
+// transfer from the owner, a mortgage paid monthly, and the running costs.
+TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
+{
+    const QDate today = sampleDay();
+    ASSERT_TRUE(today.isValid());
+    setNow(QDateTime(today, QTime(12, 0)));
+    startProgram({1024, 700});
+    if (HasFatalFailure())
+        return;
+
+    // Worked out by hand from the sample's year:
+    // income: rent 12 months x (850 + 725 + 950) = 30,300; bank interest 7.45 + 7.55 + ... + 8.55 (12 months)
+    //   = 12 x 7.45 + 0.1 x (0 + 1 + ... + 11) = 89.40 + 6.60 = 96.00; the 1,000 top-up is the owner's own money
+    //   moved in (a transfer) and the three deposits (980, 835, 1,095) are held, not earned: neither counts.
+    //   Income 30,396.00.
+    // expenses: insurance 3 x 412.80 = 1,238.40; safety certificates 3 x 78 + 240 = 474.00; maintenance
+    //   186.50 + 2,450 + 96 + 820 + 330 = 3,882.50 (the decorator's split counts by its two parts); ground rent
+    //   and charges 1,340.00; the agent's 12 % of 725 = 87.00 for each month whose fee fell due (two days after
+    //   the rent of the 15th: the last month's not yet on the 15th and 16th); the mortgage interest of the
+    //   lender's statement lines. The capital repaid, the purchase prices and the valuations are no expense.
+    const int fees = (today.day() == 15 || today.day() == 16) ? 11 : 12;
+    const double interest = value(QStringLiteral("SELECT SUM(Amount) FROM tblTransactions WHERE SubcategoryID=291")).toDouble();
+    ASSERT_GT(interest, 2000) << "a year of interest at 4.2 % on about 70,000";
+    ASSERT_LT(interest, 4000);
+    const double income = 30300 + 96;
+    const double expenses = 1238.40 + 474 + 3882.50 + 1340 + 87.0 * fees + interest;
+
+    ReportControl* report = openReport(QStringLiteral("Profit & Loss Sheet"));
+    ASSERT_NE(report, nullptr);
+    // Every date: the pickers start empty.
+    EXPECT_EQ(categoryKeys(), QStringList({"CATTITLE14", "CATTITLE12", "CATTITLE7", "CATTITLE3", "CATESUB3_10", "CATTITLE4",
+                                           "CATESUB4_14", "CATTITLE430", "CATESUB430_291", "CATTITLE2", "CATESUB2_4", "CATESUB2_2",
+                                           "CATESUB2_6", "CATESUB2_3", "CATESUB2_1", "CATTITLE9", "CATESUB9_25", "CATESUB9_24"}))
+        << categoryKeys().join(' ').toStdString();
+    EXPECT_EQ(cell("CATTITLE12", "VALUE"), pounds(30300));
+    EXPECT_EQ(cell("CATESUB430_291", "ITEM"), "Interest");
+    EXPECT_EQ(cell("CATESUB430_291", "VALUE"), pounds(interest));
+    EXPECT_EQ(cell("CATTITLE430", "VALUE"), "") << "the whole payment counts nowhere";
+    EXPECT_EQ(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(income));
+    EXPECT_EQ(cell("VALUESUBTOTALEXPENSE", "VALUE"), pounds(expenses));
+    EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(income - expenses));
+
+    // The income tax report, every date, only tax-related (as it opens): the rent, the bank interest and every
+    // cost above are on the tax return, the mortgage by its interest.
+    report = openReport(QStringLiteral("Income Tax Report"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(control<QCheckBox>("chkExcludeNonTax")->isChecked());
+    choose("cmbDateRange", QStringLiteral("No date restriction"));
+    EXPECT_EQ(cell("CATTITLE12", "VALUE"), pounds(30300));
+    EXPECT_EQ(cell("CATESUB430_291", "VALUE"), pounds(interest));
+    EXPECT_EQ(cell("VALUETOTALTITLE", "ITEM"), "TOTAL PROFIT/LOSS");
+    EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(income - expenses));
+
+    // Transactions by category: one alphabetical list, the grand total the plain sum of every listed
+    // category; every cell of the category and sub-category rows bold and blue.
+    report = openReport(QStringLiteral("Transactions by category"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(categoryKeys(), QStringList({"CATTITLE7", "CATTITLE3", "CATESUB3_10", "CATTITLE14", "CATTITLE4", "CATESUB4_14",
+                                           "CATTITLE430", "CATESUB430_291", "CATTITLE2", "CATESUB2_1", "CATESUB2_2", "CATESUB2_3",
+                                           "CATESUB2_4", "CATESUB2_6", "CATTITLE12", "CATTITLE9", "CATESUB9_24", "CATESUB9_25"}))
+        << categoryKeys().join(' ').toStdString();
+    EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(income + expenses));
+    for (const QString& key : categoryKeys()) {
+        const int r = rows().Find(key);
+        for (const char* column : {"TITLE", "ITEM", "VALUE", "VAT"}) {
+            if (key.startsWith(QLatin1String("CATESUB")) && QLatin1String(column) == QLatin1String("TITLE"))
+                continue; // empty
+            EXPECT_TRUE(rows().Bold(r, QLatin1String(column))) << key.toStdString() << " " << column;
+            EXPECT_EQ(rows().Colour(r, QLatin1String(column)), QColor(0, 0, 255)) << key.toStdString() << " " << column;
+        }
+    }
+
+    // Capital gains: value less purchase cost; no capital spend anywhere (the purchase price is the cost,
+    // not spend on top of it): 212,000 - 145,000 = 67,000; 131,500 - 118,000 = 13,500; 201,000 - 189,500 =
+    // 11,500; the bank account 4,500 + 96 + 1,000 = 5,596 (bought for nothing); the ISA 23,850 - 20,000 =
+    // 3,850. Total 101,446.
+    report = openReport(QStringLiteral("Capital Gains"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(cell("VALUETOTALTITLE", "GAIN"), pounds(101446, 0));
+    for (int r = 0; r < rows().Count(); ++r) {
+        const QString key = rows().Key(r);
+        if ((key.startsWith(QLatin1Char('P')) || key.startsWith(QLatin1Char('A'))) && !key.endsWith(QLatin1String("TITLE"))) {
+            EXPECT_EQ(rows().Text(r, QStringLiteral("SPEND")).trimmed(), pounds(0, 0)) << key.toStdString();
+        }
+    }
+
+    // The property summary of Cherry Tree Road: no qualifying spend, a gain of 67,000.
+    report = openReport(QStringLiteral("Property Summary"));
+    ASSERT_NE(report, nullptr);
+    choose("cmbProperty", QStringLiteral("14 Cherry Tree Road"));
+    auto* spend = report->findChild<QLabel*>(QStringLiteral("lblCostBaseSpend"));
+    auto* gain = report->findChild<QLabel*>(QStringLiteral("lblCapitalGain"));
+    ASSERT_NE(spend, nullptr);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(spend->text(), QStringLiteral("Qualifying capital spend: ") + pounds(0, 0));
+    EXPECT_EQ(gain->text(), QStringLiteral("Chargeable Capital Gain: ") + pounds(67000, 0));
+}
+
+// A file of an earlier build kept the reserved rows as plain income and expense. Opened, it reads as a new
+// file does; the user's own categories keep their flags, and a second opening changes nothing.
+TEST_F(LandlordBooks, AFileOfAnEarlierBuildIsMendedWhenOpened)
+{
+    const QString file = path(QStringLiteral("older.mdb"));
+    ASSERT_TRUE(QFile::copy(qm::test::templateFile(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        clsADOAccess older;
+        qm::test::attachDataFile(older, folder(), QStringLiteral("older.mdb"));
+        const char* statements[] = {
+            "UPDATE tblCategory SET CategoryType=3, PurchaseCostAdj=1 WHERE CategoryID=414",
+            "UPDATE tblCategory SET CategoryType=3 WHERE CategoryID=435",
+            "UPDATE tblCategory SET CategoryType=2 WHERE CategoryID=436",
+            "UPDATE tblCategory SET TaxDeductable=0 WHERE CategoryID IN (430, 12)",
+            // The user's own: a capital-spend category and the rent left untaxed.
+            "INSERT INTO tblCategory (CategoryID, Display, CategoryType, PurchaseCostAdj) VALUES (900, 'Extension', 3, 1)",
+            "INSERT INTO tblProperties (PropertyID, PropertyName, TransactionAccountID, Currency, PurchaseCost, CurrentValue) "
+            "VALUES (1, '12 Mill Lane', 1, 24, 150000, 150000)",
+            "INSERT INTO tblLoans (LoanID, DisplayName, TransactionAccountID, PropertyID, Currency) VALUES (1, 'Mill Lane loan', 2, 1, 24)",
+            "UPDATE tblSettings SET NextTranAcc=3",
+            // Bought for 150,000 (with its valuation), a month of rent, a repair, a loan payment of 600 as the run
+            // writes it (capital 250, interest 350) and the deposit, held for information.
+            "INSERT INTO tblTransactions (TransactionID, AccountID, Type, Amount, TransactionDate, CategoryID, SubcategoryID, SpID, "
+            "InformationOnly) VALUES (1, 1, 4, 150000, 45000, 414, -1, 0, 0), (2, 1, 6, 150000, 45000, 435, -1, 0, 0), "
+            "(3, 1, 2, 950, 45001, 12, -1, 0, 0), (4, 1, 3, 240, 45002, 2, 9, 0, 0), (5, 2, 3, 600, 45003, 430, -1, 0, 0), "
+            "(6, 2, 3, 250, 45003, 430, 292, 5, 0), (7, 2, 3, 350, 45003, 430, 291, 5, 0), (8, 1, 2, 1095, 45001, 315, -1, 0, 1)",
+        };
+        for (const char* sql : statements)
+            ASSERT_EQ(older.RunCommand(QString::fromLatin1(sql)), 0) << sql;
+        older.Disconnect();
+    }
+    startProgram({1024, 700}, file);
+    if (HasFatalFailure())
+        return;
+
+    struct Row { int id; int type; bool tax; bool capital; };
+    for (const Row& r : {Row{414, 6, false, false}, Row{435, 6, false, false}, Row{436, 6, false, false}, Row{430, 3, true, false},
+                         Row{900, 3, false, true}, Row{12, 2, false, false}}) {
+        EXPECT_EQ(value(QStringLiteral("SELECT CategoryType FROM tblCategory WHERE CategoryID=?"), {r.id}).toInt(), r.type) << r.id;
+        EXPECT_EQ(value(QStringLiteral("SELECT TaxDeductable FROM tblCategory WHERE CategoryID=?"), {r.id}).toInt() != 0, r.tax) << r.id;
+        EXPECT_EQ(value(QStringLiteral("SELECT PurchaseCostAdj FROM tblCategory WHERE CategoryID=?"), {r.id}).toInt() != 0, r.capital)
+            << r.id;
+    }
+
+    // Rent 950 less the repair 240 and the interest 350: 360. Not the purchase, the valuation, the capital
+    // repaid, the whole payment a second time or the deposit.
+    ASSERT_NE(openReport(QStringLiteral("Profit & Loss Sheet")), nullptr);
+    EXPECT_EQ(categoryKeys(), QStringList({"CATTITLE12", "CATTITLE430", "CATESUB430_291", "CATTITLE2", "CATESUB2_9"}))
+        << categoryKeys().join(' ').toStdString();
+    EXPECT_EQ(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(950));
+    EXPECT_EQ(cell("VALUESUBTOTALEXPENSE", "VALUE"), pounds(590));
+    EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(360));
+    // No capital spend: value 150,000 less cost 150,000.
+    ASSERT_NE(openReport(QStringLiteral("Capital Gains")), nullptr);
+    EXPECT_EQ(cell("P1", "SPEND"), pounds(0, 0));
+    EXPECT_EQ(cell("P1", "GAIN"), pounds(0, 0));
+
+    // Once only: the user who later makes the loan payment not tax-related keeps that.
+    ASSERT_EQ(gDBAccess->RunCommand(QStringLiteral("UPDATE tblCategory SET TaxDeductable=0 WHERE CategoryID=430")), 0);
+    EXPECT_TRUE(qm::books::MendReservedCategories(*gDBAccess));
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxDeductable FROM tblCategory WHERE CategoryID=430")).toInt(), 0);
+}
+
+} // namespace
