@@ -515,8 +515,6 @@ protected:
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
         for (const char* name : {"ndb.mdb", "sample.mdb", "TIPOFDAY.TXT", "preload.htm", "installation-registry.json"})
             QFile::copy(stage + QLatin1Char('/') + QLatin1String(name), folder() + QLatin1Char('/') + QLatin1String(name));
-        // The store is read again, so the program meets the installation's entries (its report plug-ins).
-        qm::RegistryStore::instance().reload();
         for (const char* tree : {"images", "help"}) {
             const QString from = stage + QLatin1Char('/') + QLatin1String(tree);
             QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
