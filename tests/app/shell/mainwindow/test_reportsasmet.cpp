@@ -102,12 +102,25 @@ protected:
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled()) << "navigation button " << button;
         clickOn(b);
+        // The wizard sets itself on top again, which leaves no window active offscreen; a desktop keeps it so.
+        if (wizard->isVisible())
+            activate(wizard);
     }
+    static void activate(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000)) << w->objectName().toStdString();
+        settle();
+    }
+    // The open window of that name, made the active one (where the keys go).
     static QWidget* window(const QString& name)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
+            if (w->objectName() == name && w->isVisible()) {
+                activate(w);
                 return w;
+            }
         return nullptr;
     }
     static QVariant value(const QString& sql, const QVariantList& params = {})
@@ -163,14 +176,14 @@ TEST_F(ReportsAsMet, ProfitAndLossOwnerConfirmedWithEnterIsChecked)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(dialogs->count(), before + 1) << "Enter ran no check";
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Error in TGet 0"));
-    bool noInformation = false;
+    QStringList shown;
     for (auto* view : report()->findChildren<QAbstractItemView*>())
-        if (view->isVisible() && view->model() &&
-            !view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("No information to display."), 1,
-                                  Qt::MatchFixedString | Qt::MatchRecursive)
-                 .isEmpty())
-            noInformation = true;
-    EXPECT_TRUE(noInformation);
+        if (view->isVisible() && view->model())
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    if (const QString text = view->model()->index(r, c).data().toString(); !text.isEmpty())
+                        shown << text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("No information to display."))) << shown.join('|').toStdString();
 
     // A listed owner typed and confirmed asks nothing.
     const QString listed = owner->itemText(0);
@@ -291,10 +304,10 @@ TEST_F(ReportsAsMet, EnterMoreRecordsStartsFromTheDefaults)
     nav(wizard, 3); // address
     nav(wizard, 3); // additional details
     choose(type, type->itemText(defaultType == 0 ? 1 : 0));
-    clickOn(garden);
+    clickOn(garden, QPoint(8, garden->height() / 2));
     ASSERT_TRUE(garden->isChecked());
     nav(wizard, 3); // due dates
-    clickOn(skip);
+    clickOn(skip, QPoint(8, skip->height() / 2));
     ASSERT_TRUE(skip->isChecked());
     nav(wizard, 3); // insurance
     nav(wizard, 3); // values
@@ -304,10 +317,14 @@ TEST_F(ReportsAsMet, EnterMoreRecordsStartsFromTheDefaults)
     nav(wizard, 3); // notes
     nav(wizard, 3); // ready
     nav(wizard, 3); // added: the tenancy agreement
-    clickOn(in(wizard, "optInputAgreements", 2));
+    QWidget* later = in(wizard, "optInputAgreements", 2);
+    clickOn(later, QPoint(8, later->height() / 2));
+    ASSERT_TRUE(in<QRadioButton>(wizard, "optInputAgreements", 2)->isChecked());
     nav(wizard, 3); // finished
     EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblProperties WHERE PropertyName='3 Mill Lane'")).toInt(), 0);
-    clickOn(in(wizard, "optInputRepeat", 2));
+    QWidget* more = in(wizard, "optInputRepeat", 2);
+    clickOn(more, QPoint(8, more->height() / 2));
+    ASSERT_TRUE(in<QRadioButton>(wizard, "optInputRepeat", 2)->isChecked());
     nav(wizard, 4);
 
     ASSERT_TRUE(wizard->isVisible());
@@ -315,7 +332,7 @@ TEST_F(ReportsAsMet, EnterMoreRecordsStartsFromTheDefaults)
     EXPECT_FALSE(garden->isChecked());
     EXPECT_FALSE(skip->isChecked());
     for (const char* due : {"txtInputFireCompliantDate", "txtInputGasCompliantDate"})
-        EXPECT_TRUE(in(wizard, due)->isEnabled()) << due;
+        EXPECT_TRUE(in(wizard, due)->isEnabledTo(in(wizard, due)->parentWidget())) << due; // its step is not on show
     EXPECT_TRUE(in<QRadioButton>(wizard, "optInputAgreements", 1)->isChecked());
     EXPECT_TRUE(in<QLineEdit>(wizard, "txtInputName")->text().isEmpty());
     wizard->close();
