@@ -149,6 +149,7 @@ TEST_F(ReportsAsMet, PriceHistoryWithTooFewValuationsShowsTheMessageNotTheOldCha
     EXPECT_LT(staleShare(area), 0.01);
 
     typeDate(in<QDateTimeEdit>(report(), "dtFrom"), QStringLiteral("01/01/2090"));
+    pressKey(Qt::Key_Return); // the typed date is taken
     EXPECT_FALSE(chart->isVisible());
     EXPECT_TRUE(noData->isVisible());
     EXPECT_LT(staleShare(area), 0.01) << "the old chart is still on the screen";
