@@ -28,10 +28,9 @@ QString MemberAreaProblem()
         return !GetRegString(HKEY_LOCAL_MACHINE, qm::kProgramRegistryKey, QString::fromLatin1(name)).trimmed().isEmpty();
     };
     if (!stored("MemberAreaBaseAddress") && !stored("WebServiceBaseAddress"))
-        return QStringLiteral("The member area is not set up: no member-area address is set. The setting "
-                              "\"MemberAreaBaseAddress\" (the member-area page's address) or \"WebServiceBaseAddress\" (the "
-                              "address of the maker's web service) in the installation's settings (installation-registry.json) "
-                              "sets it. Nothing was sent.");
+        return ServiceNotSetUpText(QStringLiteral("The member area"), QStringLiteral("MemberAreaBaseAddress"),
+                                   QStringLiteral("Without it, the member area is \"WebServiceBaseAddress\" followed by "
+                                                  "\"/red_members.php\". Nothing was sent."));
     const QUrl address(MemberAreaBaseAddress());
     if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || address.host().isEmpty())
         return QStringLiteral("The member area was not opened: its address (") + RedactedAddress(address) +

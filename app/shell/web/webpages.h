@@ -9,6 +9,7 @@ namespace qm::shell {
 
 using qm::EncodeQueryValue;
 using qm::RedactedAddress;
+using qm::ServiceNotSetUpText;
 using qm::WebServiceBaseAddress;
 
 // The member-area page: the store value "MemberAreaBaseAddress", else the base address + "/red_members.php";
