@@ -1,6 +1,8 @@
 // The performance summary (see performance.h).
 #include "performance.h"
 
+#include <QSignalBlocker>
+
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
@@ -159,6 +161,9 @@ void Performance::ApplyDateRange(const QString& name)
         return;
     if (name == DateRangeNames().last())
         to = keptTo;
+    // A preset is one change: the caller displays once, and "Custom..." waits for the user.
+    const QSignalBlocker holdFrom(m_from);
+    const QSignalBlocker holdTo(m_to);
     qm::SetPickerDate(m_from, from);
     qm::SetPickerDate(m_to, to);
 }

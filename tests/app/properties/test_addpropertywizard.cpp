@@ -350,7 +350,7 @@ TEST_F(AddPropertyWizard, EnterMoreRecordsStartsAgainFromDefaultsAndCancelWrites
     EXPECT_EQ(w->CurrentStep(), 0);
     EXPECT_EQ(w->NewHoldingID(), 0);
     EXPECT_TRUE(ctl<QLineEdit>("txtInputName")->text().isEmpty());
-    EXPECT_TRUE(ctl<QLineEdit>("txtIncome", 1)->text().isEmpty());
+    EXPECT_EQ(ctl<QLineEdit>("txtIncome", 1)->text(), QStringLiteral("0")) << "as the wizard opens";
     EXPECT_TRUE(ctl<QRadioButton>("optInputRepeat", 1)->isChecked());
     EXPECT_EQ(ctl<QLineEdit>("txtInputEstimatedIncome")->text(), QStringLiteral("0"));
     EXPECT_FALSE(window->isEnabled());

@@ -257,9 +257,9 @@ TEST_F(ProfLossTest, DatePresetsSetThePickersAndCustomWaitsForTheUser)
 
     // The user steps the start back a year with the keyboard: the report follows.
     auto* from = reportChild<QDateTimeEdit>("dtFrom");
-    QTest::keyClick(from, Qt::Key_Tab);
-    QTest::keyClick(from, Qt::Key_Tab);
+    QTest::keyClick(from, Qt::Key_End);
     QTest::keyClick(from, Qt::Key_Down);
+    QTest::keyClick(from, Qt::Key_Return);
     EXPECT_EQ(qm::PickerDate(from), QDate(2003, 7, 15));
     EXPECT_EQ(rebuilds(), before + 1);
     EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£307.00");

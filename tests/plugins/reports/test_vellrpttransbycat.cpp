@@ -139,6 +139,7 @@ TEST_F(TransByCatTest, TheHomeSideBarOpensItWithEveryControlItsCaptionTipAndDefa
     auto* dtTo = reportChild<QDateTimeEdit>("dtTo");
     dtTo->setFocus();
     QTest::keyClick(dtTo, Qt::Key_Down);
+    QTest::keyClick(dtTo, Qt::Key_Return);
     EXPECT_EQ(rebuilds(), ++expected) << "a date changed by the user";
 }
 
@@ -270,13 +271,14 @@ TEST_F(TransByCatTest, CustomMakesTodayTheStartKeepsTheEndAndWaitsForTheUser)
     EXPECT_TRUE(dtFrom->hasFocus());
     EXPECT_EQ(rebuilds(), before);
 
-    // The user then sets the start back a year and a half: the report follows.
-    QTest::keyClick(dtFrom, Qt::Key_Tab);
-    QTest::keyClick(dtFrom, Qt::Key_Tab);
+    // The user then sets the start back two years in its year part and confirms: the report follows once.
+    QTest::keyClick(dtFrom, Qt::Key_End);
     QTest::keyClick(dtFrom, Qt::Key_Down);
     QTest::keyClick(dtFrom, Qt::Key_Down);
+    EXPECT_EQ(rebuilds(), before) << "a date being changed in the box waits for Return or the box being left";
+    QTest::keyClick(dtFrom, Qt::Key_Return);
     EXPECT_EQ(qm::PickerDate(dtFrom), QDate(2002, 7, 15));
-    EXPECT_EQ(rebuilds(), before + 2);
+    EXPECT_EQ(rebuilds(), before + 1);
     EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
 
     // "No date restriction" opens both ends.
