@@ -79,6 +79,28 @@ protected:
         return chosen;
     }
 
+    // Documents handed over for editing are recorded in `opened` and refused while `refuse` is set; the dialog's
+    // steps run as above; other questions are recorded as "title|text" and answered Yes where `yes` is set.
+    void recordOpenedDocuments(QStringList& opened, const bool& refuse, bool yes)
+    {
+        dialogs->setHandler([this, &opened, &refuse, yes](const qm::DialogRequest& r) -> qm::DialogAnswer {
+            if (r.kind == QLatin1String("open-document")) {
+                opened << r.text;
+                return {QVariant(), refuse};
+            }
+            if (r.kind == QLatin1String("frmLetterSelector")) {
+                auto* form = qobject_cast<frmLetterSelector*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
+                if (step >= steps.size())
+                    return {QVariant(), true};
+                form->show();
+                steps[step++](*form);
+                return {QVariant(), false};
+            }
+            asked << r.title + QLatin1Char('|') + r.text;
+            return {yes && r.kind == QLatin1String("frmMessageYesNo") ? QVariant(6) : r.defaultAnswer};
+        });
+    }
+
     static QListView* list(frmLetterSelector& f) { return f.findChild<QListView*>(QStringLiteral("lstTemplates")); }
     static void click(frmLetterSelector& f, const QString& entry, bool twice = false)
     {
@@ -298,22 +320,7 @@ TEST_F(PickerTest, EditOpensTheChosenTemplateOrSaysWhyNot)
 {
     QStringList openedPaths;
     bool refuse = false;
-    dialogs->setHandler([&](const qm::DialogRequest& r) -> qm::DialogAnswer {
-        if (r.kind == QLatin1String("open-document")) {
-            openedPaths << r.text;
-            return {QVariant(), refuse};
-        }
-        if (r.kind == QLatin1String("frmLetterSelector")) {
-            auto* form = qobject_cast<frmLetterSelector*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
-            if (step >= steps.size())
-                return {QVariant(), true};
-            form->show();
-            steps[step++](*form);
-            return {QVariant(), false};
-        }
-        asked << r.title + QLatin1Char('|') + r.text;
-        return {r.defaultAnswer};
-    });
+    recordOpenedDocuments(openedPaths, refuse, false);
     const QString chosen = display(tpl, {[&](frmLetterSelector& f) {
         click(f, QStringLiteral("a.dotx"));
         press(f, "cmdEdit");
@@ -337,22 +344,8 @@ TEST_F(PickerTest, TheProgramsTemplatesAreOfferedEditedAsACopyAndNeverDeleted)
     writeFile(path(QStringLiteral("Data/Templates/b.odt")), "program's b");
     writeFile(path(QStringLiteral("Data/Templates/Notice.rtf")));
     QStringList openedPaths;
-    dialogs->setHandler([&](const qm::DialogRequest& r) -> qm::DialogAnswer {
-        if (r.kind == QLatin1String("open-document")) {
-            openedPaths << r.text;
-            return {QVariant(), false};
-        }
-        if (r.kind == QLatin1String("frmLetterSelector")) {
-            auto* form = qobject_cast<frmLetterSelector*>(r.extra.value(QStringLiteral("form")).value<QObject*>());
-            if (step >= steps.size())
-                return {QVariant(), true};
-            form->show();
-            steps[step++](*form);
-            return {QVariant(), false};
-        }
-        asked << r.title + QLatin1Char('|') + r.text;
-        return {r.kind == QLatin1String("frmMessageYesNo") ? QVariant(6) : r.defaultAnswer};
-    });
+    const bool refuse = false;
+    recordOpenedDocuments(openedPaths, refuse, true);
     const QString chosen = display(tpl, {[&](frmLetterSelector& f) {
         EXPECT_EQ(f.Entries(), (QStringList{QStringLiteral("a.dotx"), QStringLiteral("b.odt"), QStringLiteral("D.DOCX"),
                                             QStringLiteral("e.ott"), QStringLiteral("Letter.docx")}));

@@ -107,8 +107,9 @@ TEST_F(LetterTemplates, ANewFileOffersTheProgramsTemplatesAndNamesALetterNothing
         SCOPED_TRACE(name.toStdString());
         const QString copy = books + QStringLiteral("/Templates/") + name;
         ASSERT_TRUE(QFileInfo::exists(copy));
-        if (name != QLatin1String("Letter.docx"))
+        if (name != QLatin1String("Letter.docx")) {
             EXPECT_EQ(fileHash(copy), fileHash(path(QStringLiteral("Data/Templates/")) + name));
+        }
     }
     for (const char* name : {"Letter.docx", "Letter.odt", "Standing Order Setup.docx", "Section 21 Notice.rtf",
                              "Assured Shorthold Tenancy Agreement.rtf"})

@@ -443,8 +443,9 @@ TEST_F(WordMergeTest, ALetterNameTooLongForTheFileSystemIsShortenedKeepingItsDat
     for (const auto& c : cases) {
         const QString name = clsQMWordMerge::LetterFileName(c.templateName, c.contact, day, QStringLiteral("docx"));
         SCOPED_TRACE(name.toStdString());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(name, QString::fromUtf8(c.expected));
+        }
         const int bytes = int(name.toUtf8().size());
         EXPECT_LE(bytes, 255 - clsQMWordMerge::kNumberRoom);
         EXPECT_TRUE(name.endsWith(QStringLiteral(" - 2004-03-15.docx")));
