@@ -1,5 +1,6 @@
 // The books as a landlord reads them, in the started program (Reports reached by the toolbar, each report by
-// its node in the report browser): the staged sample file and a file of an earlier build read by the profit
+// its node in the report browser): the staged sample file, a file built through the wizards and the register
+// by a new user, and a file of an earlier build read by the profit
 // and loss, income tax, transactions by category, capital gains and property summary reports. Only money
 // received and paid counts: no information-only deposit, no purchase price, no valuation, no transfer
 // between the owner's own accounts, a mortgage payment once by its interest (its capital repayment is no
@@ -8,6 +9,7 @@
 
 #include "bookrules.h"
 #include "clsadoaccess.h"
+#include "controls/vbuflattextbutton.h"
 #include "clsexchangerates.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
@@ -22,7 +24,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -276,6 +282,140 @@ TEST_F(LandlordBooks, AFileOfAnEarlierBuildIsMendedWhenOpened)
     ASSERT_EQ(gDBAccess->RunCommand(QStringLiteral("UPDATE tblCategory SET TaxDeductable=0 WHERE CategoryID=430")), 0);
     EXPECT_TRUE(qm::books::MendReservedCategories(*gDBAccess));
     EXPECT_EQ(value(QStringLiteral("SELECT TaxDeductable FROM tblCategory WHERE CategoryID=430")).toInt(), 0);
+}
+
+// A new user's books: a new data file, a property added with the add-property wizard (bought for 150,000,
+// valued at 160,000, 150,000 of cash spent), then in its register a month of two rents and a repair, and a
+// deposit taken for information only. Worked out by hand: rent 950 + 950 = 1,900 less the repair 240 is
+// +1,660. The purchase cash the wizard books, the valuation and the held deposit are no income or expense.
+TEST_F(LandlordBooks, AFileBuiltThroughTheWizardsReadsAsALandlordsBooks)
+{
+    startProgram({1024, 700}, qm::test::templateFile());
+    if (HasFatalFailure())
+        return;
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    QAction* add = main()->MenuAction(QStringLiteral("mnuWizardsAddProperty"));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    settle();
+    QPointer<QWidget> wizard;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmWizardAddProperty") && w->isVisible())
+            wizard = w;
+    ASSERT_NE(wizard, nullptr);
+    // The wizard sets itself on top again after each step, which leaves no window active offscreen; a desktop
+    // keeps it active, so the test does.
+    const auto activate = [&] {
+        wizard->activateWindow();
+        QApplication::setActiveWindow(wizard);
+        settle();
+    };
+    const auto in = [&](const char* name, int index = -1) -> QWidget* {
+        for (QWidget* w : wizard->findChildren<QWidget*>(QLatin1String(name)))
+            if (index < 0 || w->property("Index").toInt() == index)
+                return w;
+        return nullptr;
+    };
+    const auto next = [&](int button = 3) {
+        auto* b = qobject_cast<vbuFlatTextButton*>(in("cmdNav", button));
+        ASSERT_TRUE(b && b->isEnabled()) << "navigation button " << button;
+        clickOn(b);
+        if (wizard && wizard->isVisible())
+            activate();
+    };
+    const auto type = [&](const char* name, const QString& text) {
+        clickOn(in(name));
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(text);
+    };
+    activate();
+    next(); // the name
+    type("txtInputName", QStringLiteral("12 Mill Lane"));
+    for (int step = 0; step < 6; ++step) // acquisition, address, details, due dates, insurance, values
+        next();
+    type("txtInputPurchaseCost", QStringLiteral("150000"));
+    type("txtInputCurrentValue", QStringLiteral("160000"));
+    type("txtInputCashCost", QStringLiteral("150000"));
+    for (int step = 0; step < 4; ++step) // income and expenses, notes, ready, added
+        next();
+    QWidget* later = in("optInputAgreements", 2);
+    clickOn(later, QPoint(8, later->height() / 2));
+    ASSERT_TRUE(qobject_cast<QRadioButton*>(later)->isChecked());
+    next();
+    next(4); // Finish
+    ASSERT_FALSE(wizard && wizard->isVisible());
+    main()->activateWindow();
+    QApplication::setActiveWindow(main());
+    settle();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblProperties WHERE PropertyName='12 Mill Lane'")).toInt(), 1);
+    // The wizard booked the cash spent on the purchase and the valuation in the property's account.
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) FROM tblTransactions WHERE CategoryID=414")).toDouble(), 150000);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) FROM tblTransactions WHERE CategoryID=435")).toDouble(), 160000);
+
+    // The register of the property, each record entered by keys: Insert in the list, the inputs by Tab.
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_GT(holdings->model()->rowCount(), 0);
+    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
+    clickSideBarLink(QStringLiteral("View transactions"));
+    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto tabTo = [](const char* name) {
+        for (int i = 0; i < 40 && !(focused() && focused()->objectName() == QLatin1String(name)); ++i)
+            pressKey(Qt::Key_Tab);
+        return focused() && focused()->objectName() == QLatin1String(name);
+    };
+    const auto enter = [&](const QString& category, const QString& subcategory, const QString& amount, const QString& date,
+                           bool received, bool informationOnly) {
+        grid->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_Insert);
+        settle();
+        ASSERT_TRUE(tabTo("cmbInputCategory"));
+        typeKeys(category);
+        if (!subcategory.isEmpty()) {
+            ASSERT_TRUE(tabTo("cmbInputSubcategory"));
+            typeKeys(subcategory);
+        }
+        ASSERT_TRUE(tabTo("txtInputAmount"));
+        typeKeys(amount);
+        ASSERT_TRUE(tabTo("txtInputDate"));
+        typeKeys(date);
+        pressKey(Qt::Key_Tab);
+        // "Received" or "Paid out": the arrow keys along the options, Space on the one wanted.
+        ASSERT_TRUE(tabTo("optDirection"));
+        const int direction = received ? 0 : 1;
+        for (int i = 0; i < 3 && focused()->property("Index").toInt() > direction; ++i)
+            pressKey(Qt::Key_Left);
+        for (int i = 0; i < 3 && focused()->property("Index").toInt() < direction; ++i)
+            pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_Space);
+        ASSERT_TRUE(qobject_cast<QRadioButton*>(focused()) && qobject_cast<QRadioButton*>(focused())->isChecked() &&
+                    focused()->property("Index").toInt() == direction);
+        if (informationOnly) {
+            ASSERT_TRUE(tabTo("chkMonitoringOnly"));
+            pressKey(Qt::Key_Space);
+        }
+        ASSERT_TRUE(tabTo("cmdEnter"));
+        pressKey(Qt::Key_Return);
+        settle();
+    };
+    const int before = value(QStringLiteral("SELECT COUNT(*) FROM tblTransactions")).toInt();
+    enter(QStringLiteral("Rent"), QString(), QStringLiteral("950"), QStringLiteral("01/03/2025"), true, false);
+    enter(QStringLiteral("Rent"), QString(), QStringLiteral("950"), QStringLiteral("15/03/2025"), true, false);
+    enter(QStringLiteral("Maintenance"), QStringLiteral("General repairs"), QStringLiteral("240"), QStringLiteral("20/03/2025"), false,
+          false);
+    enter(QStringLiteral("Refundable deposit"), QString(), QStringLiteral("1100"), QStringLiteral("01/03/2025"), true, true);
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblTransactions")).toInt(), before + 4);
+
+    // Every date: the pickers start empty. Only the rent and the maintenance are listed.
+    ASSERT_NE(openReport(QStringLiteral("Profit & Loss Sheet")), nullptr);
+    EXPECT_EQ(categoryKeys(), QStringList({"CATTITLE12", "CATTITLE2", "CATESUB2_9"})) << categoryKeys().join(' ').toStdString();
+    EXPECT_EQ(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(1900));
+    EXPECT_EQ(cell("VALUESUBTOTALEXPENSE", "VALUE"), pounds(240));
+    EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(1660));
 }
 
 } // namespace
