@@ -34,6 +34,8 @@
 #pragma once
 #include "qmtest.h"
 
+#include "home/datareports.h" // frmuserreports.h needs its report type whole
+#include "home/frmuserreports.h"
 #include "mainwindow/frmmain.h"
 #include "passwordhash.h"
 #include "registry.h"
@@ -681,6 +683,17 @@ protected:
         FAIL() << "nothing shows \"" << text.toStdString() << "\" under " << realwindow::WidgetPath(root).toStdString();
     }
     void clickSideBarLink(const QString& text) { clickText(sideBar(), text); }
+    // The report of that title opened by its name in the report browser, the Reports page reached by the toolbar
+    // after the section `from`, as a user does; the report's control on the page.
+    QWidget* openReportFromBrowser(const QString& title, const QString& from = QStringLiteral("Home"))
+    {
+        clickToolbar(from);
+        clickToolbar(QStringLiteral("Reports"));
+        clickSideBarLink(title);
+        auto* reports = qobject_cast<frmUserReports*>(page());
+        EXPECT_NE(reports, nullptr);
+        return reports ? reports->ctlDynamic() : nullptr;
+    }
     void clickGallery(const QString& text) { clickText(page(), text); }
 
     // Keys go where the keyboard sends them: to the focused widget of the active window.

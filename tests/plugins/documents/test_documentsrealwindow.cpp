@@ -16,15 +16,7 @@ using qm::test::RealWindowTest;
 class DocumentsInTheRealWindow : public RealWindowTest {
 protected:
     // The document of that title opened from the report browser; its control on the report page.
-    QWidget* openDocument(const QString& title)
-    {
-        clickToolbar(QStringLiteral("Contacts"));
-        clickToolbar(QStringLiteral("Reports"));
-        clickSideBarLink(title);
-        auto* reports = qobject_cast<frmUserReports*>(page());
-        EXPECT_NE(reports, nullptr);
-        return reports ? reports->ctlDynamic() : nullptr;
-    }
+    QWidget* openDocument(const QString& title) { return openReportFromBrowser(title, QStringLiteral("Contacts")); }
     template <typename T = QWidget>
     static T* child(QWidget* ctl, const char* name)
     {

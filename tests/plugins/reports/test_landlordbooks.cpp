@@ -70,13 +70,7 @@ protected:
     }
 
     // Home, then Reports by the toolbar, then the report's node in the browser.
-    ReportControl* openReport(const QString& title)
-    {
-        clickToolbar(QStringLiteral("Home"));
-        clickToolbar(QStringLiteral("Reports"));
-        clickSideBarLink(title);
-        return shown();
-    }
+    ReportControl* openReport(const QString& title) { return qobject_cast<ReportControl*>(openReportFromBrowser(title)); }
     ReportControl* shown() const
     {
         auto* reports = qobject_cast<frmUserReports*>(page());

@@ -36,15 +36,7 @@ protected:
     }
 
     // The report of that title opened from the report browser after another section; its control.
-    QWidget* openReport(const QString& title)
-    {
-        clickToolbar(QStringLiteral("Tasks"));
-        clickToolbar(QStringLiteral("Reports"));
-        clickSideBarLink(title);
-        auto* reports = qobject_cast<frmUserReports*>(page());
-        EXPECT_NE(reports, nullptr);
-        return reports ? reports->ctlDynamic() : nullptr;
-    }
+    QWidget* openReport(const QString& title) { return openReportFromBrowser(title, QStringLiteral("Tasks")); }
     // A click on the report's print link, the printer dialog answered with a PDF file in the test's folder.
     QString print(QWidget* report, const QString& name)
     {
