@@ -80,7 +80,8 @@ bool interceptedByTest(QDialog* form, const QString& kind)
     request.kind = kind;
     request.title = form->windowTitle();
     request.extra.insert(QStringLiteral("form"), QVariant::fromValue<QObject*>(form));
-    return qm::DialogSeam::intercept(request).has_value();
+    const auto answer = qm::DialogSeam::intercept(request);
+    return answer && !answer->showWindow;
 }
 
 } // namespace

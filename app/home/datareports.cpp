@@ -636,8 +636,9 @@ void DataReport::Show()
     req.text = m_title;
     req.extra.insert(QStringLiteral("report"), m_name);
     req.extra.insert(QStringLiteral("pages"), PageCount());
-    // A scripted answer stands for the user looking at the preview; the window stays open, unshown.
-    if (DialogSeam::intercept(req))
+    // A scripted answer stands for the user looking at the preview; the window stays open, unshown (unless
+    // the answer asks for the window itself).
+    if (const auto answer = DialogSeam::intercept(req); answer && !answer->showWindow)
         return;
     if (!m_preview) {
         auto* layoutBox = new QVBoxLayout(this);

@@ -12,6 +12,8 @@
 #include "web/shellcommands.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -66,6 +68,10 @@ frmUserWelcome::frmUserWelcome(QWidget* parent)
             picture->installEventFilter(this);
             PlaceTwips(picture, 240, b.top, 7500, 1575);
             picture->setVisible(index == 0);
+            // The normal picture is the button's Tab stop: Return, Enter or Space press it, and while Tab has put
+            // the focus there the highlighted picture shows over it.
+            if (index == 0)
+                picture->setFocusPolicy(Qt::StrongFocus);
             (index == 0 ? button.normal : button.lit) = picture;
         }
         m_buttons.append(button);
@@ -94,7 +100,7 @@ QLabel* frmUserWelcome::ButtonPicture(const QString& name, int index) const
 void frmUserWelcome::ShowNormalPictures()
 {
     for (const PictureButton& b : m_buttons) {
-        b.lit->hide();
+        b.lit->setVisible(b.normal == m_keyFocus);
         b.normal->show();
     }
 }
@@ -112,15 +118,41 @@ bool frmUserWelcome::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Enter:
             if (watched == b.normal) {
                 ShowNormalPictures();
-                b.normal->hide();
+                // The focused picture stays (under the highlighted one), so the focus stays on the button.
+                if (b.normal != m_keyFocus)
+                    b.normal->hide();
                 b.lit->show();
             }
             break;
         case QEvent::Leave:
             // Off the button: its normal picture comes back.
             if (watched == b.lit) {
-                b.lit->hide();
+                b.lit->setVisible(b.normal == m_keyFocus);
                 b.normal->show();
+            }
+            break;
+        case QEvent::FocusIn:
+            if (watched == b.normal) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                    m_keyFocus = b.normal;
+                    ShowNormalPictures();
+                }
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == b.normal && m_keyFocus == b.normal) {
+                m_keyFocus = nullptr;
+                ShowNormalPictures();
+            }
+            break;
+        case QEvent::KeyPress:
+            if (watched == b.normal) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                    (this->*b.click)();
+                    return true;
+                }
             }
             break;
         case QEvent::MouseButtonRelease:

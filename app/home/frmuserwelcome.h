@@ -1,6 +1,7 @@
 // The welcome page: three large picture buttons, to learn about the program (its help), to run the
 // getting-started wizard and to open the sample data file. Each button is two pictures at one place, the
-// normal one (Index 0) and the highlighted one (Index 1) that shows while the pointer is over the button.
+// normal one (Index 0) and the highlighted one (Index 1) that shows while the pointer is over the button. By
+// keys: Tab reaches each button (its highlighted picture shows) and Return, Enter or Space press it.
 // The main window shows the page where a section page stands and unloads it at the next switch.
 #pragma once
 #include <QList>
@@ -36,4 +37,6 @@ private:
     };
     QList<PictureButton> m_buttons;
     QLabel* m_wizardText = nullptr;
+    // The normal picture that Tab has given the focus to (its highlighted picture shows), if any.
+    QLabel* m_keyFocus = nullptr;
 };

@@ -42,7 +42,7 @@ void DialogSeam::askUntilDone(QDialog* form, const DialogRequest& request, const
 {
     while (true) {
         const auto answer = intercept(request);
-        if (!answer) {
+        if (!answer || answer->showWindow) {
             form->exec();
             return;
         }

@@ -12,7 +12,7 @@
 //       clickOn(main()->findChild<QWidget*>("cmdEnter"));   // any control, where the user would click it
 //       chooseWithMouse(combo, "Flat A");       // a drop-down list opened on its arrow, the entry clicked
 //       clickMenu("mnuView", "mnuViewCalculator"); // a menu opened on the menu bar, its command clicked
-//       typeKeys("Smith"); pressKey(Qt::Key_Return);        // keys to the focused widget
+//       typeKeys("Smith"); pressKey(Qt::Key_Return);        // keys to the focused widget (an open menu's, when one is)
 //       EXPECT_SHOWS_WHOLE();                    // the main window; EXPECT_THAT(ShowsWholeFaults(w), IsEmpty()) for another window
 //       keepPicture(main(), "contacts");         // with QM_TEST_SHOTS=<folder>, a picture to look at
 //   }
@@ -703,15 +703,22 @@ protected:
         EXPECT_NE(w, nullptr) << "no widget has the focus";
         return w;
     }
+    // While a menu or other pop-up is open, the keyboard talks to it (its focused child, else the pop-up).
+    static QWidget* keyTarget()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return focused();
+    }
     static void typeKeys(const QString& text)
     {
-        if (QWidget* w = focused())
+        if (QWidget* w = keyTarget())
             QTest::keyClicks(w, text);
         settle();
     }
     static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        if (QWidget* w = focused())
+        if (QWidget* w = keyTarget())
             QTest::keyClick(w, key, modifiers);
         settle();
     }

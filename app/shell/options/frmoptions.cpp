@@ -9,6 +9,7 @@
 #include "errorlog.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "validation/validateform.h"
 #include "controls/vbuflattextbutton.h"
@@ -821,6 +822,13 @@ void frmOptions::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         reject();
+        return;
+    }
+    // Return that no control takes (a box, a list, a tick box) is OK, the default button; the focused box's
+    // own check runs first, as it does for a click on OK.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        qm::FinishFocusedCheck(this);
+        OK();
         return;
     }
     QDialog::keyPressEvent(e);

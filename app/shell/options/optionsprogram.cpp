@@ -164,7 +164,7 @@ void ShowOptionsDialog(QWidget* owner, int tab)
     request.kind = QStringLiteral("frmOptions");
     request.title = QStringLiteral("Options");
     request.extra.insert(QStringLiteral("tab"), tab);
-    if (qm::DialogSeam::intercept(request))
+    if (const auto answer = qm::DialogSeam::intercept(request); answer && !answer->showWindow)
         return;
     try {
         frmOptions dlg(ProgramOptionsEnvironment(), owner);

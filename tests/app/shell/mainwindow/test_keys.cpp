@@ -2,7 +2,7 @@
 // keyboard sends them (the focused widget): a record added in the register with a typed date, the wizards
 // from their first step to Finish, side-bar links, galleries and the report browser followed by keys, and the
 // windows that Esc closes.
-#include "realwindowfixture.h"
+#include "keysfixture.h"
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
@@ -24,86 +24,7 @@
 
 namespace {
 
-class Keys : public qm::test::RealWindowTest {
-protected:
-    void SetUp() override
-    {
-        RealWindowTest::SetUp();
-        startProgram({1024, 700});
-    }
-
-    static QString focusName()
-    {
-        QWidget* w = focused();
-        return w ? w->objectName() : QString();
-    }
-    // Presses Tab (or Shift+Tab) until the widget named `name` has the focus; false when it never does.
-    static bool tabTo(const QString& name, int most = 60, bool back = false)
-    {
-        for (int i = 0; i < most && focusName() != name; ++i)
-            pressKey(back ? Qt::Key_Backtab : Qt::Key_Tab);
-        return focusName() == name;
-    }
-    static QVariant value(const QString& sql, const QVariantList& params = {})
-    {
-        QVariant v;
-        gDBAccess->GetField(QStringLiteral("v"), v, QString(), sql, params);
-        return v;
-    }
-    static QWidget* window(const QString& name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // A wizard opened from the Wizards menu, with its first step showing.
-    qm::shell::WizardFrame* openWizard(const char* action, const char* name)
-    {
-        QAction* a = main()->MenuAction(QLatin1String(action));
-        if (!a)
-            return nullptr;
-        a->trigger();
-        settle();
-        auto* wizard = qobject_cast<qm::shell::WizardFrame*>(window(QLatin1String(name)));
-        if (wizard)
-            qm::test::showActive(wizard);
-        settle();
-        m_wizard = wizard;
-        return wizard;
-    }
-    static bool gone(const char* name) { return window(QLatin1String(name)) == nullptr; }
-    // Keys to the open wizard. It drops and restores its keep-on-top state around each step's check, which
-    // shows its window again; the desktop makes it the active window again, the offscreen test platform
-    // does not: here the test does.
-    void keyToWizard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        wizardActive();
-        pressKey(key, modifiers);
-        settle();
-    }
-    void typeToWizard(const QString& text)
-    {
-        wizardActive();
-        typeKeys(text);
-    }
-    void wizardActive()
-    {
-        if (m_wizard && m_wizard->isVisible() && !m_wizard->isActiveWindow())
-            qm::test::showActive(m_wizard);
-    }
-    bool wizardTabTo(const QString& name, int most = 20)
-    {
-        wizardActive();
-        return tabTo(name, most);
-    }
-    QString wizardFocus()
-    {
-        wizardActive();
-        return focusName();
-    }
-    QPointer<qm::shell::WizardFrame> m_wizard;
-};
+using Keys = qm::test::KeysTest;
 
 // A transaction added in the register by keys alone: Insert in the list, the inputs reached by Tab, a date
 // typed in the UK's order, Split..., Enter and Cancel as Tab stops in reading order, Return on Enter; Esc

@@ -1,0 +1,170 @@
+// The program by keys alone in the real main window on the sample data: the fixture of the keyboard tests.
+// Keys go where the keyboard sends them (the focused widget); wizards and modal windows are worked the same
+// way, and the data file is read back to check what was stored.
+//
+//   class MyKeys : public qm::test::KeysTest {};
+//   TEST_F(MyKeys, Something)
+//   {
+//       openWindowsOf({"frmOptions"});                  // these windows open for real instead of being answered
+//       onModal("frmOptions", [&](QWidget* options) {   // keys to the modal window while it is open
+//           typeKeys("..."); pressKey(Qt::Key_Return);
+//       });
+//       pressKey(Qt::Key_V, Qt::AltModifier); pressKey(Qt::Key_O);   // opens it (returns once it has closed)
+//       EXPECT_EQ(value("SELECT ... AS v FROM ..."), ...);
+//   }
+#pragma once
+#include "realwindowfixture.h"
+
+#include "clsadoaccess.h"
+#include "settings/appstate.h"
+#include "userinput.h"
+#include "wizard/wizardframe.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace qm::test {
+
+class KeysTest : public RealWindowTest {
+protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        startProgram({1024, 700});
+    }
+    void TearDown() override
+    {
+        m_modalWatch.reset();
+        RealWindowTest::TearDown();
+    }
+
+    static QString focusName()
+    {
+        QWidget* w = focused();
+        return w ? w->objectName() : QString();
+    }
+    // Presses Tab (or Shift+Tab) until the widget named `name` has the focus; false when it never does.
+    static bool tabTo(const QString& name, int most = 60, bool back = false)
+    {
+        for (int i = 0; i < most && focusName() != name; ++i)
+            pressKey(back ? Qt::Key_Backtab : Qt::Key_Tab);
+        return focusName() == name;
+    }
+    static QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        QVariant v;
+        gDBAccess->GetField(QStringLiteral("v"), v, QString(), sql, params);
+        return v;
+    }
+    static QWidget* window(const QString& name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // A wizard opened from the Wizards menu, with its first step showing.
+    qm::shell::WizardFrame* openWizard(const char* action, const char* name)
+    {
+        QAction* a = main()->MenuAction(QLatin1String(action));
+        if (!a)
+            return nullptr;
+        a->trigger();
+        settle();
+        return takeWizard(name);
+    }
+    // The wizard of that name that the program has just opened, made the active window.
+    qm::shell::WizardFrame* takeWizard(const char* name)
+    {
+        auto* wizard = qobject_cast<qm::shell::WizardFrame*>(window(QLatin1String(name)));
+        if (wizard)
+            qm::test::showActive(wizard);
+        settle();
+        m_wizard = wizard;
+        return wizard;
+    }
+    static bool gone(const char* name) { return window(QLatin1String(name)) == nullptr; }
+    // Keys to the open wizard. It drops and restores its keep-on-top state around each step's check, which
+    // shows its window again; the desktop makes it the active window again, the offscreen test platform
+    // does not: here the test does.
+    void keyToWizard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        wizardActive();
+        pressKey(key, modifiers);
+        settle();
+    }
+    void typeToWizard(const QString& text)
+    {
+        wizardActive();
+        typeKeys(text);
+    }
+    void wizardActive()
+    {
+        if (m_wizard && m_wizard->isVisible() && !m_wizard->isActiveWindow())
+            qm::test::showActive(m_wizard);
+    }
+    bool wizardTabTo(const QString& name, int most = 20)
+    {
+        wizardActive();
+        return tabTo(name, most);
+    }
+    QString wizardFocus()
+    {
+        wizardActive();
+        return focusName();
+    }
+
+    // The windows of these kinds (the names they ask the dialog seam with) open for real, as without a
+    // seam; every other dialog gets its default answer, recorded as before.
+    void openWindowsOf(const QStringList& kinds)
+    {
+        dialogs->setHandler([kinds](const qm::DialogRequest& req) {
+            qm::DialogAnswer a;
+            if (kinds.contains(req.kind)) {
+                a.showWindow = true;
+                return a;
+            }
+            a.value = req.defaultAnswer.isValid() ? req.defaultAnswer : QVariant(req.defaultText);
+            a.cancelled = !req.defaultAnswer.isValid() && req.defaultText.isNull();
+            return a;
+        });
+    }
+    // Once the modal window named `name` shows (the keys that open it return only when it has closed), it is
+    // made the active window and `steps` work it; a window they leave open fails the test and is closed, so
+    // no test waits for ever.
+    void onModal(const QString& name, std::function<void(QWidget*)> steps)
+    {
+        m_modalWatch = std::make_unique<QTimer>();
+        QTimer* timer = m_modalWatch.get();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, name, steps = std::move(steps)] {
+            QPointer<QWidget> w = QApplication::activeModalWidget();
+            if (!w || w->objectName() != name)
+                return;
+            timer->stop();
+            qm::test::showActive(w);
+            settle();
+            steps(w);
+            settle();
+            if (w && w->isVisible()) {
+                ADD_FAILURE() << name.toStdString() << " is still open";
+                if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+                    dialog->reject();
+                else
+                    w->close();
+            }
+        });
+        timer->start();
+    }
+    // True once `onModal`'s window has shown and its steps have run.
+    bool modalDone() const { return m_modalWatch && !m_modalWatch->isActive(); }
+
+    QPointer<qm::shell::WizardFrame> m_wizard;
+    std::unique_ptr<QTimer> m_modalWatch;
+};
+
+} // namespace qm::test

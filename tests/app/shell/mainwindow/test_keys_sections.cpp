@@ -1,0 +1,389 @@
+// The program by keys alone, part two: a record added in each section that the first part leaves out, the
+// tenancy agreement and getting-started wizards from their first step to Finish, the Options and text-message
+// windows worked by keys, and Esc on a built-in report's preview. Each test reads back what the data file
+// holds afterwards.
+#include "keysfixture.h"
+
+#include "clock.h"
+#include "home/datareports.h"
+#include "home/frmuserreports.h"
+#include "oledate.h"
+#include "settings/registrydefaults.h"
+#include "settings/settings.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+class KeysSections : public qm::test::KeysTest {
+protected:
+    // One thing a user does in a form: Tab to a box (when `to` is given), then type `text` or press `key`.
+    struct Step {
+        const char* to = nullptr;
+        const char* text = nullptr;
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        bool back = false; // Shift+Tab to the box
+    };
+    static void run(const std::vector<Step>& steps)
+    {
+        for (const Step& s : steps) {
+            if (s.to)
+                ASSERT_TRUE(tabTo(QLatin1String(s.to), 200, s.back)) << "Tab never reaches " << s.to << " (stops on " << focusName().toStdString() << ")";
+            if (s.text)
+                typeKeys(QString::fromUtf8(s.text));
+            if (s.key != Qt::Key_unknown)
+                pressKey(s.key, s.modifiers);
+        }
+    }
+    static int count(const QString& sql, const QVariantList& params) { return value(sql, params).toInt(); }
+
+    // The first property (not another kind of asset) of the asset register chosen with a click, as a user
+    // starts there; its id.
+    int chooseFirstProperty()
+    {
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QStringLiteral("Assets"));
+        auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
+        EXPECT_NE(holdings, nullptr);
+        if (!holdings)
+            return 0;
+        for (int row = 0; row < holdings->model()->rowCount(); ++row) {
+            const QModelIndex name = holdings->model()->index(row, 1);
+            const int id = value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties WHERE PropertyName=?"), {name.data()}).toInt();
+            if (id <= 0)
+                continue;
+            holdings->scrollTo(name);
+            clickOn(holdings->viewport(), holdings->visualRect(name).center());
+            return id;
+        }
+        ADD_FAILURE() << "the asset register lists no property";
+        return 0;
+    }
+};
+
+// A record added by keys alone in each section page with an input panel: the section reached by its toolbar
+// button, Insert in its list (the side bar's "Add new ..."), the inputs reached by Tab (Ctrl+Tab turns the
+// panel's tabs), Return enters the record; the data file then holds it.
+TEST_F(KeysSections, RecordInEachSectionByKeys)
+{
+    const QVariant property = value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties ORDER BY PropertyID"));
+    const QByteArray propertyName =
+        value(QStringLiteral("SELECT PropertyName AS v FROM tblProperties WHERE PropertyID=?"), {property}).toString().toUtf8();
+    ASSERT_FALSE(propertyName.isEmpty());
+    const struct {
+        const char* button;
+        const char* list;
+        const char* first; // the box that Insert gives the focus to
+        std::vector<Step> steps;
+        const char* check; // counts the stored record
+        QVariantList params;
+    } sections[] = {
+        {"Tasks", "lstTasks", "txtInputDescription",
+         {{nullptr, "Clear the gutters"},
+          {"txtInputComplete", "25"},
+          {nullptr, nullptr, Qt::Key_Tab, Qt::ControlModifier}, // "More Details"
+          // Shift+Tab round the window: Tab forward is held in the empty reminder date box.
+          {"txtInputEstmatedCost", "120", Qt::Key_unknown, Qt::NoModifier, true},
+          {nullptr, nullptr, Qt::Key_Return}},
+         "SELECT COUNT(*) AS v FROM tblTasks WHERE Description=? AND Completed=25 AND EstimatedCost=120",
+         {QStringLiteral("Clear the gutters")}},
+        {"Journal", "lstJournal", "txtInputDescription",
+         {{nullptr, "Boiler serviced"}, {"cmbInputPriority", nullptr, Qt::Key_Return}},
+         "SELECT COUNT(*) AS v FROM tblJournal WHERE Notes=?",
+         {QStringLiteral("Boiler serviced")}},
+        {"Inventory", "lstInventory", "txtInputDescription",
+         {{nullptr, "Oak dining table"},
+          {"cmbInputLocation", propertyName.constData()},
+          {"txtInputValue", "350"},
+          {nullptr, nullptr, Qt::Key_Return}},
+         "SELECT COUNT(*) AS v FROM tblInventory WHERE Description=? AND Value=350 AND PropertyID=?",
+         {QStringLiteral("Oak dining table"), property}},
+    };
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.button);
+        const int before = count(QString::fromLatin1(s.check), s.params);
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QLatin1String(s.button));
+        auto* list = page()->findChild<QAbstractItemView*>(QLatin1String(s.list));
+        ASSERT_NE(list, nullptr);
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_Insert);
+        ASSERT_EQ(focusName(), QLatin1String(s.first)) << "Insert in the list";
+        run(s.steps);
+        EXPECT_EQ(count(QString::fromLatin1(s.check), s.params), before + 1) << "messages: " << dialogs->count() << ", last: "
+                                                                            << dialogs->last().text.toStdString();
+    }
+}
+
+// A scheduled income added by keys alone: Insert in the schedule list opens the scheduled-item window with the
+// focus in its first input; the account chosen with the arrow key, a known payee typed, the amount, a typed
+// first date and the count of payments reached by Tab; Return is OK.
+TEST_F(KeysSections, ScheduledItemByKeys)
+{
+    const QString payee = value(QStringLiteral("SELECT DisplayName AS v FROM tblContacts ORDER BY ContactID")).toString();
+    ASSERT_FALSE(payee.isEmpty());
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Payments"));
+    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    ASSERT_NE(list, nullptr);
+    openWindowsOf({QStringLiteral("frmSchedInput")});
+    int account = 0;
+    onModal(QStringLiteral("frmSchedInput"), [&](QWidget* form) {
+        EXPECT_EQ(focusName(), QStringLiteral("cmbAccountName")) << "the window opens in its first input";
+        pressKey(Qt::Key_Down);
+        account = qobject_cast<QComboBox*>(focused())->currentData().toInt();
+        run({{"cmbInputCounterparty", qPrintable(payee)},
+             {"txtInputAmount", "450"},
+             {"dtFirstRun", "01/02/2030"},
+             {"txtInputRemainingInstances", "12"},
+             {nullptr, nullptr, Qt::Key_Return}});
+        EXPECT_FALSE(form->isVisible()) << "Return leaves the window open; messages: " << dialogs->count();
+    });
+    list->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Insert);
+    ASSERT_TRUE(modalDone()) << "Insert opens no scheduled-item window";
+    EXPECT_GT(account, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT TransactionDate AS v FROM tblScheduledItems WHERE Amount=450 AND AccountID=? AND "
+                                   "RemainingInstances=12"),
+                    {account})
+                  .toDouble(),
+              qm::toOleDate(QDate(2030, 2, 1)));
+}
+
+// The tenancy agreement wizard by keys alone, opened from the asset register's side bar on a chosen property:
+// each step's first input has the focus, a new signatory typed, rent and deposit, a meter reading and notes,
+// Return through the steps and Finish. The property's agreement, the new contact and the deposit are stored.
+TEST_F(KeysSections, AgreementWizardByKeys)
+{
+    const int property = chooseFirstProperty();
+    ASSERT_GT(property, 0);
+    clickSideBarLink(QStringLiteral("Add agreement wizard"));
+    qm::shell::WizardFrame* wizard = takeWizard("frmWizardAddAgreement");
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->property("PropertyID").toInt(), property);
+    ASSERT_EQ(wizard->CurrentStep(), 1) << "the chosen property skips its step";
+    EXPECT_EQ(wizardFocus(), QStringLiteral("cmbInputAgreementType"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 2);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputStartDate"));
+    const QDate start = QDate(qm::Clock::today().year(), qm::Clock::today().month(), 1).addMonths(1);
+    typeToWizard(start.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputAgreementLength")));
+    keyToWizard(Qt::Key_A, Qt::ControlModifier);
+    typeToWizard(QStringLiteral("12"));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmbInputSignatory")));
+    typeToWizard(QStringLiteral("Tamsin Keyworth"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 3);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputDeposit"));
+    typeToWizard(QStringLiteral("900"));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputRentalAmount")));
+    typeToWizard(QStringLiteral("750"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 4);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputGasReading"));
+    typeToWizard(QStringLiteral("1234"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 5);
+    typeToWizard(QStringLiteral("Typed by keys"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 6);
+    keyToWizard(Qt::Key_Return);
+    EXPECT_TRUE(gone("frmWizardAddAgreement")) << "Return on the last step is Finish";
+
+    const int tenant = value(QStringLiteral("SELECT ContactID AS v FROM tblContacts WHERE DisplayName=?"), {QStringLiteral("Tamsin Keyworth")}).toInt();
+    EXPECT_GT(tenant, 0) << "the typed signatory is a new contact";
+    const QString agreement = QStringLiteral("FROM tblAgreements WHERE PropertyID=? AND Filed=0 ORDER BY AgreementID");
+    EXPECT_EQ(value(QStringLiteral("SELECT RentalAmount AS v ") + agreement, {property}).toDouble(), 750.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT StartDate AS v ") + agreement, {property}).toDouble(), qm::toOleDate(start));
+    EXPECT_EQ(value(QStringLiteral("SELECT EndDate AS v ") + agreement, {property}).toDouble(), qm::toOleDate(start.addMonths(12)));
+    EXPECT_EQ(value(QStringLiteral("SELECT Signatory1ContactID AS v ") + agreement, {property}).toInt(), tenant);
+    EXPECT_EQ(value(QStringLiteral("SELECT StartGasReading AS v ") + agreement, {property}).toDouble(), 1234.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT AgreementNotes AS v ") + agreement, {property}).toString(), QStringLiteral("Typed by keys"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions t JOIN tblProperties p ON p.TransactionAccountID=t.AccountID "
+                                   "WHERE p.PropertyID=? AND t.Amount=900 AND t.CounterpartyID=?"),
+                    {property, tenant}),
+              1)
+        << "the deposit taken";
+}
+
+// The getting-started wizard by keys alone, from the welcome page (Alt+V, W) where a new user meets it: its
+// button reached by Tab and pressed with Return; the owner's name and age, the exchange rate of the home
+// currency, the retirement goals, each chained wizard skipped with Space on its tick box, Return through to
+// Finish. The owner is a contact with both parts of the name, the rate is stored for the currency and the goals
+// are the program's.
+TEST_F(KeysSections, GettingStartedWizardByKeys)
+{
+    page()->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_V, Qt::AltModifier);
+    pressKey(Qt::Key_W);
+    ASSERT_NE(main()->GetActiveDynamicForm(), nullptr) << "Alt+V, W shows no welcome page";
+    ASSERT_EQ(main()->GetActiveDynamicForm()->objectName(), QStringLiteral("frmUserWelcome"));
+    ASSERT_TRUE(tabTo(QStringLiteral("vbuTTBRunWizard"), 200)) << "Tab never reaches the welcome page's wizard button";
+    pressKey(Qt::Key_Return);
+    qm::shell::WizardFrame* wizard = takeWizard("frmWizardGettingStarted");
+    ASSERT_NE(wizard, nullptr) << "Return on the button opens no getting-started wizard";
+    ASSERT_EQ(wizard->CurrentStep(), 0);
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 1);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtInputFirstName"));
+    typeToWizard(QStringLiteral("Kit"));
+    keyToWizard(Qt::Key_Tab);
+    typeToWizard(QStringLiteral("Keyman"));
+    keyToWizard(Qt::Key_Tab);
+    typeToWizard(QStringLiteral("41"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 2);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("cmbInputDefaultCurrency"));
+    auto* home = wizard->findChild<QComboBox*>(QStringLiteral("cmbInputHomeCurrency"));
+    ASSERT_NE(home, nullptr);
+    const int currency = home->currentData().toInt();
+    const bool dollar = !wizard->findChild<QLineEdit*>(QStringLiteral("txtInputExRate"))->isEnabled();
+    if (!dollar) {
+        ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputExRate")));
+        keyToWizard(Qt::Key_A, Qt::ControlModifier);
+        typeToWizard(QStringLiteral("0.8125"));
+    }
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 3);
+    EXPECT_EQ(wizardFocus(), QStringLiteral("txtDesiredRetirementAge"));
+    typeToWizard(QStringLiteral("63"));
+    keyToWizard(Qt::Key_Tab);
+    typeToWizard(QStringLiteral("32000"));
+    keyToWizard(Qt::Key_Return);
+    for (int step = 4; step <= 6; ++step) {
+        ASSERT_EQ(wizard->CurrentStep(), step);
+        EXPECT_EQ(wizardFocus(), QStringLiteral("chkSkip"));
+        keyToWizard(Qt::Key_Space);
+        keyToWizard(Qt::Key_Return);
+    }
+    ASSERT_EQ(wizard->CurrentStep(), 7);
+    keyToWizard(Qt::Key_Return);
+    EXPECT_TRUE(gone("frmWizardGettingStarted")) << "Return on the last step is Finish";
+
+    const int owner = value(QStringLiteral("SELECT ContactID AS v FROM tblContacts WHERE FirstName=? AND LastName=?"),
+                            {QStringLiteral("Kit"), QStringLiteral("Keyman")})
+                          .toInt();
+    EXPECT_GT(owner, 0);
+    EXPECT_EQ(gDefaultOwnerID, owner);
+    EXPECT_EQ(gDefaultRetirementAge, 63);
+    EXPECT_EQ(gDefaultRetirementCurrentAge, 41);
+    EXPECT_EQ(gDefaultDesiredRetirementIncome, 32000.0);
+    if (!dollar)
+        EXPECT_EQ(value(QStringLiteral("SELECT DollarRate AS v FROM lutISOCurrency WHERE Value=?"), {currency}).toDouble(), 0.8125);
+}
+
+// Options by keys alone (Alt+V, O): it opens with the focus in its first page's first input; on every page
+// Tab reaches every input that takes the keyboard (the text-message account too); a changed value is saved
+// with Return and shows again when the window is opened again.
+TEST_F(KeysSections, OptionsByKeys)
+{
+    openWindowsOf({QStringLiteral("frmOptions")});
+    const auto openOptions = [this] {
+        qm::test::showActive(main());
+        page()->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_V, Qt::AltModifier);
+        pressKey(Qt::Key_O);
+    };
+    onModal(QStringLiteral("frmOptions"), [&](QWidget* options) {
+        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("tabDefaults"));
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        QWidget* first = focused();
+        ASSERT_TRUE(first && tabs->widget(0)->isAncestorOf(first)) << "the focus starts on " << focusName().toStdString();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(first) || qobject_cast<QComboBox*>(first) || qobject_cast<QAbstractButton*>(first))
+            << focusName().toStdString();
+        for (int page = 0; page < tabs->count(); ++page) {
+            SCOPED_TRACE(tabs->tabText(page).toStdString());
+            if (page > 0)
+                pressKey(Qt::Key_Tab, Qt::ControlModifier);
+            ASSERT_EQ(tabs->currentIndex(), page) << "Ctrl+Tab turns the pages";
+            // What the keyboard must reach on this page, and what Tab reaches in one round of the window.
+            QSet<QWidget*> wanted;
+            for (QWidget* w : tabs->widget(page)->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                    !qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !w->inherits("QScrollBar"))
+                    wanted.insert(w);
+            QSet<QWidget*> reached;
+            for (int i = 0; i < 120; ++i) {
+                reached.insert(focused());
+                pressKey(Qt::Key_Tab);
+            }
+            for (QWidget* w : std::as_const(wanted))
+                EXPECT_TRUE(reached.contains(w)) << "Tab never reaches " << qm::test::realwindow::WidgetPath(w).toStdString();
+            if (tabs->tabText(page) == QLatin1String("SMS Settings"))
+                EXPECT_TRUE(reached.contains(options->findChild<QWidget*>(QStringLiteral("txtSMSGatewayPassword"))));
+        }
+        // Back to the first page; the retirement age changed and saved with Return.
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        ASSERT_TRUE(tabTo(QStringLiteral("txtDefaultRetirementAge"), 80));
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("59"));
+        pressKey(Qt::Key_Return);
+    });
+    openOptions();
+    ASSERT_TRUE(modalDone()) << "Alt+V, O opens no Options window";
+    EXPECT_EQ(gDefaultRetirementAge, 59);
+
+    QString shown;
+    onModal(QStringLiteral("frmOptions"), [&](QWidget* options) {
+        shown = options->findChild<QLineEdit*>(QStringLiteral("txtDefaultRetirementAge"))->text();
+        pressKey(Qt::Key_Escape);
+    });
+    openOptions();
+    ASSERT_TRUE(modalDone());
+    EXPECT_EQ(shown, QStringLiteral("59"));
+    EXPECT_EQ(gDefaultRetirementAge, 59) << "Esc keeps what was saved";
+}
+
+// The text-message window by keys (Alt+T, its first command): Tab reaches the message box and leaves it,
+// Ctrl+Tab types a tab into it, Return there adds no line; Esc closes the window and nothing is sent.
+TEST_F(KeysSections, SmsMessageBoxByKeys)
+{
+    gSMSProvider = QStringLiteral("http://127.0.0.1:9/unused"); // set up, but nothing here sends
+    openWindowsOf({QStringLiteral("frmSendSMS")});
+    QString typed;
+    QString leftTo;
+    onModal(QStringLiteral("frmSendSMS"), [&](QWidget* form) {
+        ASSERT_TRUE(tabTo(QStringLiteral("txtMessage"), 20));
+        typeKeys(QStringLiteral("Rent"));
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        typeKeys(QStringLiteral("due"));
+        pressKey(Qt::Key_Return);
+        typed = form->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText();
+        pressKey(Qt::Key_Tab);
+        leftTo = focusName();
+        pressKey(Qt::Key_Escape);
+    });
+    page()->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_T, Qt::AltModifier);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(modalDone()) << "Alt+T, Return opens no text-message window";
+    EXPECT_EQ(typed, QStringLiteral("Rent\tdue"));
+    EXPECT_EQ(leftTo, QStringLiteral("chkAddEventToJournal")) << "Tab leaves the message box for the next box";
+    EXPECT_EQ(window(QStringLiteral("frmSendSMS")), nullptr) << "Esc leaves the window open";
+}
+
+// A built-in report's preview, opened from the report browser, is a window of its own, and Esc closes it.
+TEST_F(KeysSections, EscClosesReportPreview)
+{
+    openWindowsOf({QStringLiteral("print-preview")});
+    openReportFromBrowser(QStringLiteral("Untenanted properties"));
+    auto* reports = qobject_cast<frmUserReports*>(page());
+    ASSERT_NE(reports, nullptr);
+    QWidget* preview = reports->InternalReport();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible()) << "the preview window does not show";
+    ASSERT_TRUE(qm::test::showActive(preview));
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible()) << "Esc leaves the report preview open";
+}
+
+} // namespace
