@@ -200,6 +200,8 @@ void frmKeys::buildControls()
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("txtInputItem"));
     m_notes->setProperty("Index", 3);
+    // Tab leaves the notes for the buttons, so the window works by keys alone.
+    m_notes->setTabChangesFocus(true);
     m_notes->setMaximumHeight(qm::twipsToPixelsY(600));
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this]() {
         // Typing limit of the column (150); a loaded text is never cut.
@@ -225,6 +227,8 @@ void frmKeys::buildControls()
         b->setObjectName(QString::fromLatin1(name));
         b->setButtonText(QString::fromLatin1(caption));
         b->setMinimumSize(qm::twipsToPixelsX(1000), qm::twipsToPixelsY(345));
+        // A Tab stop: Return or Space press it, so the window works by keys alone.
+        b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
     cmdUpdate = button(fraCommands, "cmdUpdate", "Save");

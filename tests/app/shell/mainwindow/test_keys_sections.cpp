@@ -156,6 +156,33 @@ TEST_F(KeysSections, ScheduledItemByKeys)
               qm::toOleDate(QDate(2030, 2, 1)));
 }
 
+// A key of a property added by keys alone in the Key Manager (its button on the asset register, a property
+// chosen): Add reached by Tab and pressed with Return, the reference, type and alarm code typed, Return is OK,
+// Esc closes the window. The property's key is stored.
+TEST_F(KeysSections, PropertyKeyByKeys)
+{
+    const int property = chooseFirstProperty();
+    ASSERT_GT(property, 0);
+    openWindowsOf({QStringLiteral("frmKeys")});
+    onModal(QStringLiteral("frmKeys"), [&](QWidget* form) {
+        ASSERT_TRUE(tabTo(QStringLiteral("cmdAdd"), 40));
+        pressKey(Qt::Key_Return);
+        for (int i = 0; i < 40 && !(focusName() == QLatin1String("txtInputItem") && focused()->property("Index").toInt() == 0); ++i)
+            pressKey(Qt::Key_Tab);
+        ASSERT_EQ(focused()->property("Index").toInt(), 0) << "Tab never reaches the key reference";
+        typeKeys(QStringLiteral("K-101"));
+        run({{"txtInputItemCombo", "Yale"}});
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << "Esc leaves the Key Manager open";
+    });
+    clickGallery(QStringLiteral("Key Manager"));
+    ASSERT_TRUE(modalDone()) << "the button opens no Key Manager";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblKeys WHERE PropertyID=? AND KeyNumber=? AND KeyType=?"),
+                    {property, QStringLiteral("K-101"), QStringLiteral("Yale")}),
+              1);
+}
+
 // The tenancy agreement wizard by keys alone, opened from the asset register's side bar on a chosen property:
 // each step's first input has the focus, a new signatory typed, rent and deposit, a meter reading and notes,
 // Return through the steps and Finish. The property's agreement, the new contact and the deposit are stored.
