@@ -8,6 +8,7 @@
 #include "convert/conversions.h"
 #include "db/lookups.h"
 #include "desktopaddress.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/formseam.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
@@ -23,6 +24,7 @@
 #include "printing/printablelist.h"
 #include "validation/validateform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -83,6 +85,8 @@ vbuFlatTextButton* flatButton(QWidget* parent, const char* name, const QString& 
     auto* b = new vbuFlatTextButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setButtonText(caption);
+    // A Tab stop: Return or Space press it, so the window works by keys alone.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -430,8 +434,17 @@ QWidget* frmInvoices::buildInputArea()
     connect(cmdBrowse, &vbuFlatTextButton::Click, this, &frmInvoices::cmdBrowse_Click);
     connect(cmdOpenAssDoc, &vbuFlatTextButton::Click, this, &frmInvoices::cmdOpenAssDoc_Click);
     connect(cmdDropCalc, &QToolButton::clicked, this, &frmInvoices::cmdDropCalc_Click);
-    for (QLineEdit* e : {txtInputNetAmount, txtInputVAT, txtInputTotal})
-        e->installEventFilter(this);
+    // The amounts' checks run when their box is left, and first thing when Enter, Update or Return saves
+    // while the box still has the focus.
+    for (QLineEdit* e : {txtInputNetAmount, txtInputVAT})
+        qm::AddLeaveCheck(e, [this] {
+            if (fraInputHolder && fraInputHolder->isEnabled())
+                netOrTaxLeft();
+        });
+    qm::AddLeaveCheck(txtInputTotal, [this] {
+        if (fraInputHolder && fraInputHolder->isEnabled())
+            totalLeft();
+    });
     return holder;
 }
 
@@ -505,13 +518,22 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
-    if (event->type() == QEvent::FocusOut && fraInputHolder->isEnabled()) {
-        if (watched == txtInputNetAmount || watched == txtInputVAT)
-            netOrTaxLeft();
-        else if (watched == txtInputTotal)
-            totalLeft();
-    }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmInvoices::keyPressEvent(QKeyEvent* event)
+{
+    // Return in the open invoice, where the box takes no Return itself, saves it as Return in the list does.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && fraInputHolder->isEnabled() && fraInputHolder->isAncestorOf(QApplication::focusWidget())) {
+        qm::FinishFocusedCheck(this);
+        if (m_currentInvoiceId != 0)
+            cmdUpdate_Click();
+        else
+            cmdEnter_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmInvoices::failed(const QString& text, const QString& title, const QString& logText)
@@ -757,7 +779,11 @@ void frmInvoices::InputFrameClear()
     for (QCheckBox* c : {chkTermsCash, chkTermsCheque, chkTermsCCard})
         c->setChecked(false);
     m_currentInvoiceId = 0;
+    // A closed invoice gives the focus back to the list, where the keyboard goes on.
+    const bool focusInside = fraInputHolder->isAncestorOf(QApplication::focusWidget());
     setInputOpen(false, false);
+    if (focusInside || (isActiveWindow() && !QApplication::focusWidget()))
+        lstInvoice->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInvoices::PrepForAdd()
@@ -766,6 +792,8 @@ void frmInvoices::PrepForAdd()
     setInputOpen(true, true);
     tabInputSelection->setCurrentIndex(0);
     txtPaymentTerms->setText(QString::number(m_defaultPaymentTerms));
+    // The new invoice opens with the focus in its first box.
+    txtInputDescription->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInvoices::OpenListRow(int row)

@@ -6,8 +6,9 @@
 // Seam: RunModal asks kind "frmInvoices" (extra "form" = this window, default answer "cmdClose") until the
 // window has closed; a text answer presses the flat button of that name, a cancelled one closes the window.
 //
-// Keys in the list: Enter saves (Update while an invoice is open, else Enter), Insert starts a new invoice,
-// Escape closes the input area unsaved, Delete deletes the open invoice (after a question).
+// Keys in the list: Enter saves (Update while an invoice is open, else Enter), Insert starts a new invoice
+// (the focus in its first box), Escape closes the input area unsaved, Delete deletes the open invoice (after a
+// question). Return in a box of the open invoice saves it too.
 #pragma once
 #include <QDialog>
 #include <QPointer>
@@ -20,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -75,6 +77,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 

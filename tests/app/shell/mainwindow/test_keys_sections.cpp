@@ -183,6 +183,41 @@ TEST_F(KeysSections, PropertyKeyByKeys)
               1);
 }
 
+// An invoice raised by keys alone in the invoice register (the contacts' side-bar link "View all invoices
+// sent"): Insert in its list opens a new invoice with the focus in its first box, the text, a known recipient
+// and the net amount reached by Tab, Return saves it and gives the focus back to the list; Close Window by Tab
+// and Return.
+TEST_F(KeysSections, InvoiceByKeys)
+{
+    const QString recipient = value(QStringLiteral("SELECT DisplayName AS v FROM tblContacts ORDER BY ContactID")).toString();
+    const int recipientId = value(QStringLiteral("SELECT ContactID AS v FROM tblContacts ORDER BY ContactID")).toInt();
+    ASSERT_FALSE(recipient.isEmpty());
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Contacts"));
+    openWindowsOf({QStringLiteral("frmInvoices")});
+    onModal(QStringLiteral("frmInvoices"), [&](QWidget* form) {
+        auto* list = form->findChild<QAbstractItemView*>(QStringLiteral("lstInvoice"));
+        ASSERT_NE(list, nullptr);
+        // Shift+Tab: Tab forward is held in the empty date box of the filters.
+        ASSERT_TRUE(tabTo(QStringLiteral("lstInvoice"), 60, true));
+        pressKey(Qt::Key_Insert);
+        EXPECT_EQ(focusName(), QStringLiteral("txtInputDescription")) << "Insert opens the new invoice in its first box";
+        run({{"txtInputDescription", "Garden clearance"},
+             {"cmbInputContactID", qPrintable(recipient)},
+             {"txtInputNetAmount", "240"},
+             {nullptr, nullptr, Qt::Key_Return}});
+        EXPECT_EQ(focused(), list) << "the saved invoice gives the focus back to the list";
+        ASSERT_TRUE(tabTo(QStringLiteral("cmdClose"), 60));
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible()) << "Return on Close Window leaves the window open";
+    });
+    clickSideBarLink(QStringLiteral("View all invoices sent"));
+    ASSERT_TRUE(modalDone()) << "the link opens no invoice register";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblInvoices WHERE Regarding=? AND SentToID=? AND Amount=240"),
+                    {QStringLiteral("Garden clearance"), recipientId}),
+              1);
+}
+
 // The tenancy agreement wizard by keys alone, opened from the asset register's side bar on a chosen property:
 // each step's first input has the focus, a new signatory typed, rent and deposit, a meter reading and notes,
 // Return through the steps and Finish. The property's agreement, the new contact and the deposit are stored.
