@@ -21,14 +21,7 @@ protected:
     {
         RealWindowTest::SetUp();
         startProgram({1024, 700});
-        // The register of the first holding, reached from the asset register's side bar.
-        clickToolbar(QStringLiteral("Home"));
-        clickToolbar(QStringLiteral("Assets"));
-        auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-        ASSERT_NE(holdings, nullptr);
-        clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
-        clickSideBarLink(QStringLiteral("View transactions"));
-        grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+        grid = openRegister();
         ASSERT_NE(grid, nullptr);
         date = page()->findChild<QDateTimeEdit*>(QStringLiteral("txtInputDate"));
         ASSERT_NE(date, nullptr);

@@ -65,13 +65,7 @@ TEST_P(TabCycle, ShiftTabGoesBackTheWayTabCame)
 TEST_F(TabCycleTest, RegisterEntryFrame)
 {
     startProgram({1024, 700});
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Assets"));
-    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-    ASSERT_NE(holdings, nullptr);
-    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
-    clickSideBarLink(QStringLiteral("View transactions"));
-    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    QAbstractItemView* grid = openRegister();
     ASSERT_NE(grid, nullptr);
     grid->setFocus(Qt::OtherFocusReason);
     pressKey(Qt::Key_Insert);
