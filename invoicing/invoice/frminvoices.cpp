@@ -440,10 +440,12 @@ QWidget* frmInvoices::buildInputArea()
         qm::AddLeaveCheck(e, [this] {
             if (fraInputHolder && fraInputHolder->isEnabled())
                 netOrTaxLeft();
+            return true;
         });
     qm::AddLeaveCheck(txtInputTotal, [this] {
         if (fraInputHolder && fraInputHolder->isEnabled())
             totalLeft();
+        return true;
     });
     return holder;
 }
@@ -526,7 +528,8 @@ void frmInvoices::keyPressEvent(QKeyEvent* event)
     // Return in the open invoice, where the box takes no Return itself, saves it as Return in the list does.
     const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (returnKey && fraInputHolder->isEnabled() && fraInputHolder->isAncestorOf(QApplication::focusWidget())) {
-        qm::FinishFocusedCheck(this);
+        if (!qm::FinishFocusedCheck(this))
+            return;
         if (m_currentInvoiceId != 0)
             cmdUpdate_Click();
         else

@@ -827,8 +827,8 @@ void frmOptions::keyPressEvent(QKeyEvent* e)
     // Return that no control takes (a box, a list, a tick box) is OK, the default button; the focused box's
     // own check runs first, as it does for a click on OK.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
-        qm::FinishFocusedCheck(this);
-        OK();
+        if (qm::FinishFocusedCheck(this))
+            OK();
         return;
     }
     QDialog::keyPressEvent(e);

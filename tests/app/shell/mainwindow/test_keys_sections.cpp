@@ -28,13 +28,12 @@ protected:
         const char* text = nullptr;
         Qt::Key key = Qt::Key_unknown;
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        bool back = false; // Shift+Tab to the box
     };
     static void run(const std::vector<Step>& steps)
     {
         for (const Step& s : steps) {
             if (s.to)
-                ASSERT_TRUE(tabTo(QLatin1String(s.to), 200, s.back)) << "Tab never reaches " << s.to << " (stops on " << focusName().toStdString() << ")";
+                ASSERT_TRUE(tabTo(QLatin1String(s.to), 200)) << "Tab never reaches " << s.to << " (stops on " << focusName().toStdString() << ")";
             if (s.text)
                 typeKeys(QString::fromUtf8(s.text));
             if (s.key != Qt::Key_unknown)
@@ -88,8 +87,7 @@ TEST_F(KeysSections, RecordInEachSectionByKeys)
          {{nullptr, "Clear the gutters"},
           {"txtInputComplete", "25"},
           {nullptr, nullptr, Qt::Key_Tab, Qt::ControlModifier}, // "More Details"
-          // Shift+Tab round the window: Tab forward is held in the empty reminder date box.
-          {"txtInputEstmatedCost", "120", Qt::Key_unknown, Qt::NoModifier, true},
+          {"txtInputEstmatedCost", "120"},
           {nullptr, nullptr, Qt::Key_Return}},
          "SELECT COUNT(*) AS v FROM tblTasks WHERE Description=? AND Completed=25 AND EstimatedCost=120",
          {QStringLiteral("Clear the gutters")}},
@@ -198,8 +196,7 @@ TEST_F(KeysSections, InvoiceByKeys)
     onModal(QStringLiteral("frmInvoices"), [&](QWidget* form) {
         auto* list = form->findChild<QAbstractItemView*>(QStringLiteral("lstInvoice"));
         ASSERT_NE(list, nullptr);
-        // Shift+Tab: Tab forward is held in the empty date box of the filters.
-        ASSERT_TRUE(tabTo(QStringLiteral("lstInvoice"), 60, true));
+        ASSERT_TRUE(tabTo(QStringLiteral("lstInvoice"), 60));
         pressKey(Qt::Key_Insert);
         EXPECT_EQ(focusName(), QStringLiteral("txtInputDescription")) << "Insert opens the new invoice in its first box";
         run({{"txtInputDescription", "Garden clearance"},
