@@ -688,23 +688,32 @@ protected:
     // register by the toolbar, the holding's row clicked, "View transactions". The register's grid.
     QTableView* openRegister(const QString& holding = QString())
     {
+        if (!chooseHolding(holding))
+            return nullptr;
+        clickSideBarLink(QStringLiteral("View transactions"));
+        return page()->findChild<QTableView*>(QStringLiteral("flxTransactionGrid"));
+    }
+    // The asset register reached by the toolbar after Home and a holding's row clicked (the first one listed
+    // unless named); false when there is none.
+    bool chooseHolding(const QString& holding = QString())
+    {
         clickToolbar(QStringLiteral("Home"));
         clickToolbar(QStringLiteral("Assets"));
         auto* list = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
         EXPECT_NE(list, nullptr);
         if (!list || list->model()->rowCount() == 0)
-            return nullptr;
+            return false;
         QModelIndex row = list->model()->index(0, 1);
         if (!holding.isEmpty()) {
             const QModelIndexList found = list->model()->match(row, Qt::DisplayRole, holding, 1, Qt::MatchFixedString);
             EXPECT_FALSE(found.isEmpty()) << holding.toStdString();
             if (found.isEmpty())
-                return nullptr;
+                return false;
             row = found.first();
         }
+        list->scrollTo(row);
         clickOn(list->viewport(), list->visualRect(row).center());
-        clickSideBarLink(QStringLiteral("View transactions"));
-        return page()->findChild<QTableView*>(QStringLiteral("flxTransactionGrid"));
+        return true;
     }
     // The report of that title opened by its name in the report browser, the Reports page reached by the toolbar
     // after the section `from`, as a user does; the report's control on the page.

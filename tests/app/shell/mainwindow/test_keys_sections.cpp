@@ -15,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -42,27 +43,13 @@ protected:
     }
     static int count(const QString& sql, const QVariantList& params) { return value(sql, params).toInt(); }
 
-    // The first property (not another kind of asset) of the asset register chosen with a click, as a user
+    // The first property (not another kind of asset) chosen in the asset register with a click, as a user
     // starts there; its id.
     int chooseFirstProperty()
     {
-        clickToolbar(QStringLiteral("Home"));
-        clickToolbar(QStringLiteral("Assets"));
-        auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-        EXPECT_NE(holdings, nullptr);
-        if (!holdings)
-            return 0;
-        for (int row = 0; row < holdings->model()->rowCount(); ++row) {
-            const QModelIndex name = holdings->model()->index(row, 1);
-            const int id = value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties WHERE PropertyName=?"), {name.data()}).toInt();
-            if (id <= 0)
-                continue;
-            holdings->scrollTo(name);
-            clickOn(holdings->viewport(), holdings->visualRect(name).center());
-            return id;
-        }
-        ADD_FAILURE() << "the asset register lists no property";
-        return 0;
+        const int id = value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties ORDER BY PropertyID")).toInt();
+        const QString name = value(QStringLiteral("SELECT PropertyName AS v FROM tblProperties WHERE PropertyID=?"), {id}).toString();
+        return id > 0 && chooseHolding(name) ? id : 0;
     }
 };
 
@@ -406,7 +393,10 @@ TEST_F(KeysSections, OptionsByKeys)
 // Ctrl+Tab types a tab into it, Return there adds no line; Esc closes the window and nothing is sent.
 TEST_F(KeysSections, SmsMessageBoxByKeys)
 {
-    gSMSProvider = QStringLiteral("http://127.0.0.1:9/unused"); // set up, but nothing here sends
+    // A service set up (nothing here sends); the setting is the process's, so it is put back afterwards.
+    const QString provider = gSMSProvider;
+    const auto restore = qScopeGuard([provider] { gSMSProvider = provider; });
+    gSMSProvider = QStringLiteral("http://127.0.0.1:9/unused");
     openWindowsOf({QStringLiteral("frmSendSMS")});
     QString typed;
     QString leftTo;
