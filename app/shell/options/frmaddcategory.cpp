@@ -253,8 +253,17 @@ void frmAddCategory::keyPressEvent(QKeyEvent* event)
 
 bool frmAddCategory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent*>(event)->key()))
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Tab and Shift+Tab go through the options, the list and the name box as everywhere; the arrows stay
+        // the name box's and the options' own. The mark stays where it is (on OK unless moved elsewhere).
+        const bool arrowsOwn = qobject_cast<QLineEdit*>(watched) || qobject_cast<QRadioButton*>(watched) ||
+                               qobject_cast<QComboBox*>(watched);
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || ((key == Qt::Key_Left || key == Qt::Key_Right) && arrowsOwn))
+            return QDialog::eventFilter(watched, event);
+        if (keyPressed(key))
+            return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -263,7 +272,7 @@ void frmAddCategory::Display()
     qm::DialogRequest request;
     request.kind = QStringLiteral("frmAddCategory");
     request.title = windowTitle();
-    if (qm::DialogSeam::intercept(request))
+    if (const auto answer = qm::DialogSeam::intercept(request); answer && !answer->showWindow)
         return;
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());

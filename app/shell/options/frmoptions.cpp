@@ -58,6 +58,8 @@ vbuFlatTextButton* flatButton(QWidget* parent, const QString& name, const QStrin
     auto* b = new vbuFlatTextButton(parent);
     b->setObjectName(name);
     b->setButtonText(caption);
+    // A Tab stop: Return or Space press it, so the window works by keys alone.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

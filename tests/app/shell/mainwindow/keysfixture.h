@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qm::test {
 
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        m_modalWatch.reset();
+        m_modalWatch.clear();
         RealWindowTest::TearDown();
     }
 
@@ -135,11 +136,11 @@ protected:
     }
     // Once the modal window named `name` shows (the keys that open it return only when it has closed), it is
     // made the active window and `steps` work it; a window they leave open fails the test and is closed, so
-    // no test waits for ever.
+    // no test waits for ever. Steps may watch for a window that they open in turn.
     void onModal(const QString& name, std::function<void(QWidget*)> steps)
     {
-        m_modalWatch = std::make_unique<QTimer>();
-        QTimer* timer = m_modalWatch.get();
+        m_modalWatch.push_back(std::make_unique<QTimer>());
+        QTimer* timer = m_modalWatch.back().get();
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, name, steps = std::move(steps)] {
             QPointer<QWidget> w = QApplication::activeModalWidget();
@@ -160,11 +161,11 @@ protected:
         });
         timer->start();
     }
-    // True once `onModal`'s window has shown and its steps have run.
-    bool modalDone() const { return m_modalWatch && !m_modalWatch->isActive(); }
+    // True once the window of the last `onModal` has shown and its steps have run.
+    bool modalDone() const { return !m_modalWatch.empty() && !m_modalWatch.back()->isActive(); }
 
     QPointer<qm::shell::WizardFrame> m_wizard;
-    std::unique_ptr<QTimer> m_modalWatch;
+    std::vector<std::unique_ptr<QTimer>> m_modalWatch;
 };
 
 } // namespace qm::test

@@ -347,8 +347,12 @@ TEST_F(KeysSections, OptionsByKeys)
             << focusName().toStdString();
         for (int page = 0; page < tabs->count(); ++page) {
             SCOPED_TRACE(tabs->tabText(page).toStdString());
-            if (page > 0)
+            if (page > 0) {
+                // Ctrl+Tab turns the pages from inside them (not from OK or Cancel below them).
+                for (int i = 0; i < 40 && !tabs->isAncestorOf(focused()); ++i)
+                    pressKey(Qt::Key_Tab);
                 pressKey(Qt::Key_Tab, Qt::ControlModifier);
+            }
             ASSERT_EQ(tabs->currentIndex(), page) << "Ctrl+Tab turns the pages";
             // What the keyboard must reach on this page, and what Tab reaches in one round of the window.
             QSet<QWidget*> wanted;
@@ -367,6 +371,8 @@ TEST_F(KeysSections, OptionsByKeys)
                 EXPECT_TRUE(reached.contains(options->findChild<QWidget*>(QStringLiteral("txtSMSGatewayPassword"))));
         }
         // Back to the first page; the retirement age changed and saved with Return.
+        for (int i = 0; i < 40 && !tabs->isAncestorOf(focused()); ++i)
+            pressKey(Qt::Key_Tab);
         pressKey(Qt::Key_Tab, Qt::ControlModifier);
         ASSERT_EQ(tabs->currentIndex(), 0);
         ASSERT_TRUE(tabTo(QStringLiteral("txtDefaultRetirementAge"), 80));
@@ -387,6 +393,35 @@ TEST_F(KeysSections, OptionsByKeys)
     ASSERT_TRUE(modalDone());
     EXPECT_EQ(shown, QStringLiteral("59"));
     EXPECT_EQ(gDefaultRetirementAge, 59) << "Esc keeps what was saved";
+}
+
+// A category added by keys alone in Options: its Categories page turned to with Ctrl+Tab, Add reached by Tab
+// and pressed with Return, the name typed in the window that opens, Return is its OK; Options then closes with
+// Esc and the category is in the data file.
+TEST_F(KeysSections, CategoryByKeysInOptions)
+{
+    openWindowsOf({QStringLiteral("frmOptions"), QStringLiteral("frmAddCategory")});
+    onModal(QStringLiteral("frmOptions"), [&](QWidget* options) {
+        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("tabDefaults"));
+        ASSERT_NE(tabs, nullptr);
+        while (tabs->currentIndex() < 2 && tabs->tabText(tabs->currentIndex()) != QLatin1String("Categories"))
+            pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Categories"));
+        ASSERT_TRUE(tabTo(QStringLiteral("cmdAddCategory"), 80));
+        onModal(QStringLiteral("frmAddCategory"), [&](QWidget*) {
+            ASSERT_TRUE(tabTo(QStringLiteral("txtInputName"), 20));
+            typeKeys(QStringLiteral("Keyboard repairs"));
+            pressKey(Qt::Key_Return);
+        });
+        pressKey(Qt::Key_Return);
+        EXPECT_TRUE(modalDone()) << "Return on Add opens no window";
+        qm::test::showActive(options);
+        pressKey(Qt::Key_Escape);
+    });
+    page()->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_V, Qt::AltModifier);
+    pressKey(Qt::Key_O);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblCategory WHERE Display=?"), {QStringLiteral("Keyboard repairs")}), 1);
 }
 
 // The text-message window by keys (Alt+T, its first command): Tab reaches the message box and leaves it,
