@@ -70,6 +70,8 @@ vbuFlatTextButton* button(QWidget* parent, const QString& name, const QString& t
     b->setButtonText(text);
     b->setIsDefault(isDefault);
     b->setMinimumHeight(24);
+    // A Tab stop: Return or Space press it, so the window works by keys alone.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

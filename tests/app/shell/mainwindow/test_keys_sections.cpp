@@ -425,7 +425,8 @@ TEST_F(KeysSections, CategoryByKeysInOptions)
 }
 
 // The text-message window by keys (Alt+T, its first command): Tab reaches the message box and leaves it,
-// Ctrl+Tab types a tab into it, Return there adds no line; Esc closes the window and nothing is sent.
+// Ctrl+Tab types a tab into it, Return there adds no line; Tab reaches Send and Cancel, and Return on Cancel
+// closes the window with nothing sent.
 TEST_F(KeysSections, SmsMessageBoxByKeys)
 {
     // A service set up (nothing here sends); the setting is the process's, so it is put back afterwards.
@@ -444,7 +445,14 @@ TEST_F(KeysSections, SmsMessageBoxByKeys)
         typed = form->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText();
         pressKey(Qt::Key_Tab);
         leftTo = focusName();
-        pressKey(Qt::Key_Escape);
+        // Send and Cancel are Tab stops; Return on Cancel closes the window unsent.
+        EXPECT_TRUE(tabTo(QStringLiteral("cmdOK"), 10)) << "Tab never reaches Send";
+        EXPECT_TRUE(tabTo(QStringLiteral("cmdCancel"), 10));
+        pressKey(Qt::Key_Return);
+        if (form->isVisible()) {
+            ADD_FAILURE() << "Return on Cancel leaves the window open";
+            pressKey(Qt::Key_Escape);
+        }
     });
     page()->setFocus(Qt::OtherFocusReason);
     pressKey(Qt::Key_T, Qt::AltModifier);
@@ -452,7 +460,7 @@ TEST_F(KeysSections, SmsMessageBoxByKeys)
     ASSERT_TRUE(modalDone()) << "Alt+T, Return opens no text-message window";
     EXPECT_EQ(typed, QStringLiteral("Rent\tdue"));
     EXPECT_EQ(leftTo, QStringLiteral("chkAddEventToJournal")) << "Tab leaves the message box for the next box";
-    EXPECT_EQ(window(QStringLiteral("frmSendSMS")), nullptr) << "Esc leaves the window open";
+    EXPECT_EQ(window(QStringLiteral("frmSendSMS")), nullptr);
 }
 
 // A built-in report's preview, opened from the report browser, is a window of its own, and Esc closes it.
