@@ -119,6 +119,33 @@ protected:
         return focusName();
     }
 
+    // The controls under `root` that `presses` presses of Tab from the focused widget never reach: every shown,
+    // enabled control that takes Tab, and every flat button (a window that works by keys alone makes them Tab
+    // stops). One line each, naming the control.
+    static QStringList unreachedByTab(QWidget* root, int presses = 120)
+    {
+        QSet<QWidget*> wanted;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || w->isWindow())
+                continue;
+            const bool takesTab = (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                                  !qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !w->inherits("QScrollBar");
+            if (takesTab || w->inherits("vbuFlatTextButton"))
+                wanted.insert(w);
+        }
+        QSet<QWidget*> reached;
+        for (int i = 0; i < presses; ++i) {
+            reached.insert(focused());
+            pressKey(Qt::Key_Tab);
+        }
+        QStringList missed;
+        for (QWidget* w : std::as_const(wanted))
+            if (!reached.contains(w))
+                missed << qm::test::realwindow::WidgetPath(w);
+        missed.sort();
+        return missed;
+    }
+
     // The windows of these kinds (the names they ask the dialog seam with) open for real, as without a
     // seam; every other dialog gets its default answer, recorded as before.
     void openWindowsOf(const QStringList& kinds)

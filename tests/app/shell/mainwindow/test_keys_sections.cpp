@@ -150,6 +150,7 @@ TEST_F(KeysSections, PropertyKeyByKeys)
     ASSERT_GT(property, 0);
     openWindowsOf({QStringLiteral("frmKeys")});
     onModal(QStringLiteral("frmKeys"), [&](QWidget* form) {
+        EXPECT_THAT(unreachedByTab(form), testing::IsEmpty());
         ASSERT_TRUE(tabTo(QStringLiteral("cmdAdd"), 40));
         pressKey(Qt::Key_Return);
         for (int i = 0; i < 40 && !(focusName() == QLatin1String("txtInputItem") && focused()->property("Index").toInt() == 0); ++i)
@@ -183,6 +184,7 @@ TEST_F(KeysSections, InvoiceByKeys)
     onModal(QStringLiteral("frmInvoices"), [&](QWidget* form) {
         auto* list = form->findChild<QAbstractItemView*>(QStringLiteral("lstInvoice"));
         ASSERT_NE(list, nullptr);
+        EXPECT_THAT(unreachedByTab(form), testing::IsEmpty());
         ASSERT_TRUE(tabTo(QStringLiteral("lstInvoice"), 60));
         pressKey(Qt::Key_Insert);
         EXPECT_EQ(focusName(), QStringLiteral("txtInputDescription")) << "Insert opens the new invoice in its first box";
@@ -354,21 +356,9 @@ TEST_F(KeysSections, OptionsByKeys)
                 pressKey(Qt::Key_Tab, Qt::ControlModifier);
             }
             ASSERT_EQ(tabs->currentIndex(), page) << "Ctrl+Tab turns the pages";
-            // What the keyboard must reach on this page, and what Tab reaches in one round of the window.
-            QSet<QWidget*> wanted;
-            for (QWidget* w : tabs->widget(page)->findChildren<QWidget*>())
-                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
-                    !qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !w->inherits("QScrollBar"))
-                    wanted.insert(w);
-            QSet<QWidget*> reached;
-            for (int i = 0; i < 120; ++i) {
-                reached.insert(focused());
-                pressKey(Qt::Key_Tab);
-            }
-            for (QWidget* w : std::as_const(wanted))
-                EXPECT_TRUE(reached.contains(w)) << "Tab never reaches " << qm::test::realwindow::WidgetPath(w).toStdString();
-            if (tabs->tabText(page) == QLatin1String("SMS Settings"))
-                EXPECT_TRUE(reached.contains(options->findChild<QWidget*>(QStringLiteral("txtSMSGatewayPassword"))));
+            // What the keyboard must reach on this page (and the window's buttons), in one round of Tab.
+            const QStringList missed = unreachedByTab(options);
+            EXPECT_TRUE(missed.isEmpty()) << "Tab never reaches " << missed.join(QStringLiteral(", ")).toStdString();
         }
         // Back to the first page; the retirement age changed and saved with Return.
         for (int i = 0; i < 40 && !tabs->isAncestorOf(focused()); ++i)
@@ -437,6 +427,7 @@ TEST_F(KeysSections, SmsMessageBoxByKeys)
     QString typed;
     QString leftTo;
     onModal(QStringLiteral("frmSendSMS"), [&](QWidget* form) {
+        EXPECT_THAT(unreachedByTab(form, 40), testing::IsEmpty());
         ASSERT_TRUE(tabTo(QStringLiteral("txtMessage"), 20));
         typeKeys(QStringLiteral("Rent"));
         pressKey(Qt::Key_Tab, Qt::ControlModifier);
