@@ -204,6 +204,23 @@ TEST_F(KeysSections, InvoiceByKeys)
               1);
 }
 
+// A property revalued by keys alone: the asset register's side-bar link "Revalue single asset" on a chosen
+// property, the new value and a note reached by Tab, Return is OK. The property's current value is the new
+// one (dated today, so the newest valuation).
+TEST_F(KeysSections, RevaluationByKeys)
+{
+    const int property = chooseFirstProperty();
+    ASSERT_GT(property, 0);
+    openWindowsOf({QStringLiteral("frmRevaluation")});
+    onModal(QStringLiteral("frmRevaluation"), [&](QWidget* form) {
+        run({{"txtInputValue", "255000"}, {"txtNotes", "Agent's estimate"}, {nullptr, nullptr, Qt::Key_Return}});
+        EXPECT_FALSE(form->isVisible()) << "Return leaves the window open";
+    });
+    clickSideBarLink(QStringLiteral("Revalue single asset"));
+    ASSERT_TRUE(modalDone()) << "the link opens no revaluation window";
+    EXPECT_EQ(value(QStringLiteral("SELECT CurrentValue AS v FROM tblProperties WHERE PropertyID=?"), {property}).toDouble(), 255000.0);
+}
+
 // The tenancy agreement wizard by keys alone, opened from the asset register's side bar on a chosen property:
 // each step's first input has the focus, a new signatory typed, rent and deposit, a meter reading and notes,
 // Return through the steps and Finish. The property's agreement, the new contact and the deposit are stored.
