@@ -65,8 +65,9 @@ frmUserAssets::~frmUserAssets() = default;
 void frmUserAssets::buildControls()
 {
     // The page lays itself out: heading and tools over the list, the input tabs under it at the height their
-    // inputs need, the list taking what is left.
-    auto* root = new QVBoxLayout(this);
+    // inputs need, the list taking what is left. A window too small for the page (its tabs side by side, its
+    // inputs at their height) scrolls it.
+    auto* root = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     root->setContentsMargins(tx(40), ty(40), 0, ty(40));
     root->setSpacing(ty(60));
     auto* top = new QHBoxLayout;
@@ -159,6 +160,8 @@ void frmUserAssets::buildControls()
     tabInputSelection = new QTabWidget(this);
     tabInputSelection->setObjectName(QStringLiteral("tabInputSelection"));
     tabInputSelection->setMinimumHeight(ty(kTabHeight));
+    // Every tab shows whole: the page is never narrower than its tabs side by side.
+    tabInputSelection->setUsesScrollButtons(false);
     root->addWidget(tabInputSelection);
     qm::shell::HoldToNeededHeight(tabInputSelection);
     const char* captions[8] = {"Asset *", "Financial", "Physical", "Dates && Reminders", "Current Tenant", "Tenant History",

@@ -202,9 +202,7 @@ void FitPlacedTexts(QWidget* root)
             offset += p->pos();
             room &= p->parentWidget()->rect().translated(-offset);
         }
-        // The root may be taller than what holds it (it scrolls), never wider.
-        if (const QWidget* holder = root->parentWidget())
-            room.setRight(std::min(room.right(), holder->width() - root->x() - offset.x() - 1));
+        // The root may be taller and wider than what holds it: it scrolls both ways.
         for (QObject* o : parent->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
                 fitText(w, room, root);

@@ -16,7 +16,8 @@ namespace qm {
 
 // Texts placed by hand (labels, tick boxes and options at twips positions under `root`) that need more room
 // than their design size with the desktop's fonts take it where it is free: first to the right on their own
-// line, then downwards for a wrapped text. Controls that a layout places are left to it.
+// line, then downwards for a wrapped text, inside `root` (which its holder scrolls, so the holder's own size is
+// no limit). Controls that a layout places are left to it.
 void FitPlacedTexts(QWidget* root);
 
 } // namespace qm
