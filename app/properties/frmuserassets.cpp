@@ -160,7 +160,7 @@ void frmUserAssets::buildControls()
     tabInputSelection = new QTabWidget(this);
     tabInputSelection->setObjectName(QStringLiteral("tabInputSelection"));
     tabInputSelection->setMinimumHeight(ty(kTabHeight));
-    // Every tab shows whole: the page is never narrower than its tabs side by side.
+    // Every tab shows whole: the page is never narrower than its tabs side by side (a smaller window scrolls it).
     tabInputSelection->setUsesScrollButtons(false);
     root->addWidget(tabInputSelection);
     qm::shell::HoldToNeededHeight(tabInputSelection);
@@ -173,6 +173,10 @@ void frmUserAssets::buildControls()
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("tabPage%1").arg(t));
         page->setProperty("qmContainer", true);
+        // The page's width comes from the tabs side by side; the inputs share the width the tab set has, as they
+        // always did (the first tab's need a little more than a 1024 window's page, which does not scroll sideways
+        // for them).
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tabInputSelection->addTab(page, QString::fromLatin1(captions[t]));
         const int h = holderOfTab[t];
         if (h < 0)
