@@ -311,7 +311,10 @@ QWidget* frmUserContacts::buildAdditionalTab()
     m_contactType = MakeInputCombo(w, QStringLiteral("cmbContactType"), true);
     m_contactType->lineEdit()->setMaxLength(25);
     AttachAutoComplete(m_contactType);
-    qm::AddLeaveCheck(m_contactType, [this] { cmbContactType_Validate(); });
+    qm::AddLeaveCheck(m_contactType, [this] {
+        cmbContactType_Validate();
+        return true;
+    });
     m_quality = MakeInputCombo(w, QStringLiteral("cmbInputQuality"), false);
     for (int q = 0; q <= 10; ++q)
         m_quality->addItem(QString::number(q), q);

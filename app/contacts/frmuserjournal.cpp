@@ -193,7 +193,10 @@ void frmUserJournal::buildPage()
         AttachAutoComplete(c);
     // A typed category is asked about when the box is left, or first thing when Enter saves while it has
     // the focus, so the entry stores the category chosen.
-    qm::AddLeaveCheck(m_category, [this] { cmbInputCategory_Validate(); });
+    qm::AddLeaveCheck(m_category, [this] {
+        cmbInputCategory_Validate();
+        return true;
+    });
     connect(m_property, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0)
             m_rememberedProperty = m_property->itemData(index).toInt();

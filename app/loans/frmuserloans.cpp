@@ -1038,7 +1038,8 @@ bool frmUserLoans::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<QTextEdit*>(watched))
             return false;
         if (m_tabs->isEnabled()) {
-            qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched));
+            if (!qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched)))
+                return true;
             if (m_selectedLoanID != 0)
                 cmdUpdate_Click(visibleTab());
             else

@@ -133,8 +133,15 @@ void AttachCategoryBoxes(QComboBox* payee, QComboBox* category, QComboBox* subca
     }
     QObject::connect(category, qOverload<int>(&QComboBox::currentIndexChanged), subcategory,
                      [=](int) { LoadSubcategories(db(), category, subcategory); });
-    qm::AddLeaveCheck(category, [=] { ValidateCategoryBox(db(), category, categoryType(), formName); });
-    qm::AddLeaveCheck(subcategory, [=] { ValidateSubcategoryBox(db(), category, subcategory, formName); });
+    // A failed check leaves the typed text for the user to see; the entry being made is not held up by it.
+    qm::AddLeaveCheck(category, [=] {
+        ValidateCategoryBox(db(), category, categoryType(), formName);
+        return true;
+    });
+    qm::AddLeaveCheck(subcategory, [=] {
+        ValidateSubcategoryBox(db(), category, subcategory, formName);
+        return true;
+    });
 }
 
 } // namespace qm::transactions

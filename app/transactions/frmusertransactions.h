@@ -146,6 +146,7 @@ private:
     void buildChart();
     void applyTaxWording();
     void setValuationLook(bool valuation);
+    void followCategoryDirection();
     void setReceiptLinkEnabled(bool enabled);
     bool categoryShowsSplit() const;
     // The number of parts the split editor holds (0 when it is not loaded).
@@ -178,6 +179,7 @@ private:
     int m_displayedAccountID = 0;
     int m_selectedTransactionID = 0;
     bool m_firstActivation = true;
+    bool m_directionChosen = false; // the user chose the direction of the entry being made
     bool m_suppressAccountClick = false;
     bool m_chartShown = true;
     int m_lastLayoutWidth = 0;

@@ -111,6 +111,9 @@ void frmUserTransactions::buildEntryFrame()
     auto combo = [this](const QString& name, const QString& tag) {
         auto* c = new QComboBox(fraInputHolder);
         c->setObjectName(name);
+        // Editable from the start, so its text field follows it in the Tab order (Shift+Tab included).
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
         if (!tag.isEmpty())
             c->setProperty("Tag", tag);
         c->setMinimumWidth(150);
@@ -172,6 +175,14 @@ void frmUserTransactions::buildEntryFrame()
         directionRow->addWidget(option);
     }
     optDirection[2]->setEnabled(false);
+    qm::MakeOneTabStop({optDirection[0], optDirection[1], optDirection[2]});
+    // A direction the user chooses is kept; until then a new entry follows its category.
+    for (int i = 0; i < 2; ++i)
+        connect(optDirection[i], &QRadioButton::clicked, this, [this] { m_directionChosen = true; });
+    connect(cmbInputCategory, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0)
+            followCategoryDirection();
+    });
     chkMonitoringOnly = new QCheckBox(QStringLiteral("Info"), fraInputHolder);
     chkMonitoringOnly->setObjectName(QStringLiteral("chkMonitoringOnly"));
     chkToBeConfirmed = new QCheckBox(QStringLiteral("Unconfirmed"), fraInputHolder);
@@ -299,6 +310,25 @@ void frmUserTransactions::applyTaxWording()
     }
 }
 
+// An income category chosen for a new entry makes it "Received", an expense "Paid out", unless the user has
+// chosen the direction (a refund of an expense is received). A loaded row keeps the direction it was stored with.
+void frmUserTransactions::followCategoryDirection()
+{
+    if (m_directionChosen || m_selectedTransactionID != 0 || !fraInputHolder->isEnabled() || !gDBAccess || categoryShowsSplit())
+        return;
+    const int categoryId = GetComboItemData(cmbInputCategory);
+    if (categoryId <= 0)
+        return;
+    QVariant type;
+    if (gDBAccess->GetField(QStringLiteral("CategoryType"), type, QString(),
+                            QStringLiteral("SELECT CategoryType FROM tblCategory WHERE CategoryID=?"), {categoryId}) != 0)
+        return;
+    if (type.toInt() == kTypeReceived)
+        optDirection[0]->setChecked(true);
+    else if (type.toInt() == kTypePaid)
+        optDirection[1]->setChecked(true);
+}
+
 int frmUserTransactions::NewCategoryType() const
 {
     return optDirection[0]->isChecked() ? 2 : 3;
@@ -356,6 +386,7 @@ void frmUserTransactions::InputFrameClear()
     setReceiptLinkEnabled(false);
     setValuationLook(false);
     optDirection[1]->setChecked(true);
+    m_directionChosen = false;
     if (frmSplit::loaded())
         frmSplit::instance()->Dirty = false;
 }
@@ -655,7 +686,8 @@ void frmUserTransactions::EnterKey()
     if (!fraInputHolder->isEnabled())
         return;
     // The focused box is checked first, so a typed new category is asked about before the save.
-    qm::FinishFocusedCheck(fraInputHolder);
+    if (!qm::FinishFocusedCheck(fraInputHolder))
+        return;
     if (m_selectedTransactionID != 0)
         cmdUpdate_Click();
     else

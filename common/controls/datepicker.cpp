@@ -96,8 +96,10 @@ public:
         if (m_edit)
             m_edit->installEventFilter(this);
         AddLeaveCheck(picker, [this] {
-            takeTyped(true);
+            if (!takeTyped(true))
+                return false;
             keepWantedDay();
+            return true;
         });
     }
 
@@ -236,6 +238,14 @@ private:
     {
         if (!takeTyped(false))
             return true;
+        // A box without a date shows its blank text, where the picker itself would keep Tab: the window moves on.
+        if (blank()) {
+            if (QWidget* up = m_picker->parentWidget()) {
+                QKeyEvent move(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QCoreApplication::sendEvent(up, &move);
+            }
+            return true;
+        }
         if (m_picker->sectionCount() > 0)
             m_picker->setCurrentSectionIndex(forward ? m_picker->sectionCount() - 1 : 0);
         return false;

@@ -196,8 +196,9 @@ void vbuFlatTextButton::AccessKeyPress(int keyAscii)
 void vbuFlatTextButton::click()
 {
     // The button takes no focus, so the box that has it has not been checked yet.
-    if (m_causesValidation)
-        qm::FinishFocusedCheck(this);
+    // A box that refuses what it holds (a date that is no date) stops the click: nothing is saved from it.
+    if (m_causesValidation && !qm::FinishFocusedCheck(this))
+        return;
     emit Click();
 }
 

@@ -1,7 +1,9 @@
 // Keys and checks of entry boxes (see entrykeys.h).
 #include "entrykeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QScopedValueRollback>
@@ -26,15 +28,18 @@ public:
         box->installEventFilter(this);
     }
 
-    void add(std::function<void()> check) { m_checks.push_back(std::move(check)); }
+    void add(std::function<bool()> check) { m_checks.push_back(std::move(check)); }
 
-    void run()
+    // False when a check refused the box's input.
+    bool run()
     {
         if (m_busy)
-            return;
+            return true;
         const QScopedValueRollback<bool> busy(m_busy, true);
+        bool passed = true;
         for (const auto& check : m_checks)
-            check();
+            passed = check() && passed;
+        return passed;
     }
 
 protected:
@@ -65,7 +70,7 @@ private:
     }
 
     QWidget* m_box;
-    std::vector<std::function<void()>> m_checks;
+    std::vector<std::function<bool()>> m_checks;
     bool m_busy = false;
 };
 
@@ -74,9 +79,62 @@ LeaveChecks* checksOf(const QWidget* w)
     return static_cast<LeaveChecks*>(w->findChild<QObject*>(kCheckName, Qt::FindDirectChildrenOnly));
 }
 
+// Keeps the Tab stop of an option group on its chosen option, as options are chosen, shown or enabled.
+class OneTabStop : public QObject {
+public:
+    explicit OneTabStop(const QList<QAbstractButton*>& options)
+        : QObject(options.first())
+    {
+        for (QAbstractButton* o : options) {
+            m_options << o;
+            o->installEventFilter(this);
+            connect(o, &QAbstractButton::toggled, this, [this] { place(); });
+        }
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        QAbstractButton* stop = nullptr;
+        for (const auto& o : m_options)
+            if (o && o->isChecked() && o->isEnabled() && !o->isHidden())
+                stop = o;
+        for (const auto& o : m_options)
+            if (!stop && o && o->isEnabled() && !o->isHidden())
+                stop = o;
+        for (const auto& o : m_options)
+            if (o)
+                o->setFocusPolicy(o == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QList<QPointer<QAbstractButton>> m_options;
+};
+
 } // namespace
 
-void AddLeaveCheck(QWidget* box, std::function<void()> check)
+void MakeOneTabStop(const QList<QAbstractButton*>& options)
+{
+    if (!options.isEmpty())
+        new OneTabStop(options);
+}
+
+void AddLeaveCheck(QWidget* box, std::function<bool()> check)
 {
     if (!box || !check)
         return;
@@ -86,15 +144,14 @@ void AddLeaveCheck(QWidget* box, std::function<void()> check)
     checks->add(std::move(check));
 }
 
-void FinishFocusedCheck(const QWidget* scope)
+bool FinishFocusedCheck(const QWidget* scope)
 {
     QWidget* focus = scope ? scope->window()->focusWidget() : QApplication::focusWidget();
     for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (LeaveChecks* checks = checksOf(w)) {
-            checks->run();
-            return;
-        }
+        if (LeaveChecks* checks = checksOf(w))
+            return checks->run();
     }
+    return true;
 }
 
 bool KeyForOpenList(const QObject* receiver)

@@ -13,8 +13,8 @@ namespace {
 // A button that does not cancel finishes the focused box's check before it acts.
 void press(const FocusMarks& marks, FocusMarks::Button button, const std::function<void()>& action, QObject* watched)
 {
-    if (button != marks.escapeButton())
-        FinishFocusedCheck(qobject_cast<QWidget*>(watched));
+    if (button != marks.escapeButton() && !FinishFocusedCheck(qobject_cast<QWidget*>(watched)))
+        return;
     action();
 }
 

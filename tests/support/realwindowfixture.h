@@ -69,6 +69,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -713,6 +714,28 @@ protected:
         FAIL() << "nothing shows \"" << text.toStdString() << "\" under " << realwindow::WidgetPath(root).toStdString();
     }
     void clickSideBarLink(const QString& text) { clickText(sideBar(), text); }
+    // The register of a holding (the first one listed unless named), reached as the user does: Home, the asset
+    // register by the toolbar, the holding's row clicked, "View transactions". The register's grid.
+    QTableView* openRegister(const QString& holding = QString())
+    {
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QStringLiteral("Assets"));
+        auto* list = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
+        EXPECT_NE(list, nullptr);
+        if (!list || list->model()->rowCount() == 0)
+            return nullptr;
+        QModelIndex row = list->model()->index(0, 1);
+        if (!holding.isEmpty()) {
+            const QModelIndexList found = list->model()->match(row, Qt::DisplayRole, holding, 1, Qt::MatchFixedString);
+            EXPECT_FALSE(found.isEmpty()) << holding.toStdString();
+            if (found.isEmpty())
+                return nullptr;
+            row = found.first();
+        }
+        clickOn(list->viewport(), list->visualRect(row).center());
+        clickSideBarLink(QStringLiteral("View transactions"));
+        return page()->findChild<QTableView*>(QStringLiteral("flxTransactionGrid"));
+    }
     // The report of that title opened by its name in the report browser, the Reports page reached by the toolbar
     // after the section `from`, as a user does; the report's control on the page.
     QWidget* openReportFromBrowser(const QString& title, const QString& from = QStringLiteral("Home"))

@@ -219,7 +219,8 @@ bool SectionPage::HandlePanelKey(QObject* watched, int key, const PanelKeys& key
         if (!keys.panelReady || (!keys.enterInTextBoxes && qobject_cast<QTextEdit*>(watched)))
             return false;
         // The focused box finishes its own check first (a typed category is asked about, then stored).
-        qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched));
+        if (!qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched)))
+            return true;
         if (keys.loaded)
             keys.update();
         else

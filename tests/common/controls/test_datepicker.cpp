@@ -216,6 +216,19 @@ TEST_F(DatePickerTest, TheBoxIsOneTabStop)
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_EQ(qm::PickerDate(picker), QDate(2026, 3, 14));
 
+    // A box without a date (its blank text shown) lets Tab and Shift+Tab through too.
+    qm::SetPickerDate(picker, QDate());
+    ASSERT_FALSE(qm::PickerHasDate(picker));
+    qm::test::pressKey(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    qm::test::pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    qm::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(qm::PickerHasDate(picker));
+
     // In a tabbed form Ctrl+PgDn turns the tabs, never the date.
     QTabWidget tabs;
     auto* page = new QWidget;

@@ -38,7 +38,11 @@ public:
         g->addWidget(text, 1, 0);
         g->addWidget(ok, 2, 0);
         g->addWidget(cancel, 2, 1);
-        qm::AddLeaveCheck(box, [this] { log << QStringLiteral("check ") + box->currentText(); });
+        // The check refuses one text, as a date box refuses a text that is no date.
+        qm::AddLeaveCheck(box, [this] {
+            log << QStringLiteral("check ") + box->currentText();
+            return box->currentText() != QLatin1String("Refused");
+        });
         connect(ok, &vbuFlatTextButton::Click, this, [this] { log << QStringLiteral("ok ") + box->currentText(); });
         connect(cancel, &vbuFlatTextButton::Click, this, [this] { log << QStringLiteral("cancel"); });
         box->view(); // the list exists, as in the program's forms, when they install their filters
@@ -111,6 +115,20 @@ TEST_F(EntryKeysTest, TheCheckRunsWhenTheFocusLeavesAndBeforeOKButNeverForACance
     form->box->setEnabled(false);
     EXPECT_NE(QApplication::focusWidget(), form->box);
     EXPECT_TRUE(form->log.isEmpty());
+}
+
+TEST_F(EntryKeysTest, ARefusedCheckStopsOKAndTheEnterKey)
+{
+    type(QStringLiteral("Refused"));
+    QTest::mouseClick(form->ok, Qt::LeftButton);
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->log, (QStringList{QStringLiteral("check Refused"), QStringLiteral("check Refused")}));
+    // Put right, the same keys save.
+    form->log.clear();
+    form->box->lineEdit()->selectAll();
+    type(QStringLiteral("Rent"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->log, (QStringList{QStringLiteral("check Rent"), QStringLiteral("ok Rent")}));
 }
 
 TEST_F(EntryKeysTest, ReturnInTheOpenListChoosesTheItem)

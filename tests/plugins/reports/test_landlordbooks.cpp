@@ -348,14 +348,7 @@ TEST_F(LandlordBooks, AFileBuiltThroughTheWizardsReadsAsALandlordsBooks)
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) FROM tblTransactions WHERE CategoryID=435")).toDouble(), 160000);
 
     // The register of the property, each record entered by keys: Insert in the list, the inputs by Tab.
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Assets"));
-    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-    ASSERT_NE(holdings, nullptr);
-    ASSERT_GT(holdings->model()->rowCount(), 0);
-    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
-    clickSideBarLink(QStringLiteral("View transactions"));
-    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    QAbstractItemView* grid = openRegister();
     ASSERT_NE(grid, nullptr);
     const auto tabTo = [](const char* name) {
         for (int i = 0; i < 40 && !(focused() && focused()->objectName() == QLatin1String(name)); ++i)

@@ -72,24 +72,6 @@ protected:
         return file;
     }
 
-    // The register of a let, reached as the user does: the asset register, the let's row, "View transactions".
-    QTableView* openRegister(const QString& let)
-    {
-        clickToolbar(QStringLiteral("Home"));
-        clickToolbar(QStringLiteral("Assets"));
-        auto* list = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-        EXPECT_NE(list, nullptr);
-        if (!list)
-            return nullptr;
-        const QModelIndexList found = list->model()->match(list->model()->index(0, 1), Qt::DisplayRole, let, 1, Qt::MatchFixedString);
-        EXPECT_FALSE(found.isEmpty()) << let.toStdString();
-        if (found.isEmpty())
-            return nullptr;
-        clickOn(list->viewport(), list->visualRect(found.first()).center());
-        clickSideBarLink(QStringLiteral("View transactions"));
-        return page()->findChild<QTableView*>(QStringLiteral("flxTransactionGrid"));
-    }
-
     // Lets the program run for `ms` as it would while the user looks at it (timers, posted events).
     static void idle(int ms)
     {
