@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 #include <algorithm>
 
@@ -240,6 +241,14 @@ void CalculatorPage::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void CalculatorPage::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the page (where no input or list takes the turn) scrolls it, as its bars do.
+    if (qm::TurnScrollBars(event, m_scroll, m_sideways))
+        return;
+    QWidget::wheelEvent(event);
 }
 
 void CalculatorPage::resizeEvent(QResizeEvent* event)

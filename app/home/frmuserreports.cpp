@@ -8,6 +8,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/windowsize.h"
 #include "errorlog.h"
 #include "mainwindow/frmmain.h"
 #include "dialogs/messagedialogs.h"
@@ -28,7 +29,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 QM_REGISTER_SECTION_PAGE("Reports", frmUserReports)
 
@@ -389,12 +389,8 @@ void frmUserReports::wheelEvent(QWheelEvent* event)
 {
     // The wheel over the report (where no list inside it takes the turn) scrolls the page: up and down, or
     // sideways for a sideways turn.
-    const bool across = std::abs(event->angleDelta().x()) > std::abs(event->angleDelta().y());
-    QScrollBar* bar = across ? m_sideways : m_scroll;
-    if (m_ctl && bar->isVisible() && bar->maximum() > 0) {
-        QCoreApplication::sendEvent(bar, event);
+    if (m_ctl && qm::TurnScrollBars(event, m_scroll, m_sideways))
         return;
-    }
     SectionPage::wheelEvent(event);
 }
 

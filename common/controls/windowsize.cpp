@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace qm {
 
@@ -230,6 +233,20 @@ void CentreOverMainWindow(QWidget* window)
         frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
     }
     window->move(frame.topLeft());
+}
+
+} // namespace qm
+
+namespace qm {
+
+bool TurnScrollBars(QWheelEvent* event, QScrollBar* vertical, QScrollBar* sideways)
+{
+    const bool across = std::abs(event->angleDelta().x()) > std::abs(event->angleDelta().y());
+    QScrollBar* bar = across ? sideways : vertical;
+    if (!bar || !bar->isVisible() || bar->maximum() <= bar->minimum())
+        return false;
+    QCoreApplication::sendEvent(bar, event);
+    return true;
 }
 
 } // namespace qm

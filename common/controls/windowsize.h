@@ -30,3 +30,15 @@ namespace qm {
 void CentreOverMainWindow(QWidget* window);
 
 } // namespace qm
+
+class QScrollBar;
+class QWheelEvent;
+
+namespace qm {
+
+// A page that moves its content with scroll bars of its own: a wheel turn that reached the page (no control under
+// the pointer took it) goes to the bar of its direction, `sideways` for a sideways turn, when that bar shows and
+// can move. True when a bar took the turn.
+bool TurnScrollBars(QWheelEvent* event, QScrollBar* vertical, QScrollBar* sideways);
+
+} // namespace qm

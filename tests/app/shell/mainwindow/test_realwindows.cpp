@@ -346,6 +346,37 @@ TEST_F(RealWindows, TheWheelScrollsTheReportPage)
     EXPECT_EQ(bar->value(), 0);
 }
 
+// A calculator page at 800x600 scrolls with the wheel too, turned over its content; a sideways turn scrolls the
+// page, narrower than its content, sideways.
+TEST_F(RealWindows, TheWheelScrollsACalculatorPage)
+{
+    resizeWindow({800, 600});
+    clickToolbar(QStringLiteral("Analysis"));
+    clickGallery(QStringLiteral("How much will a loan cost?"));
+    QWidget* calculator = page();
+    ASSERT_NE(calculator, nullptr);
+    auto* bar = calculator->findChild<QScrollBar*>(QStringLiteral("scrFormContainer"));
+    auto* sideways = calculator->findChild<QScrollBar*>(QStringLiteral("hscFormContainer"));
+    auto* content = calculator->findChild<QWidget*>(QStringLiteral("fraFormContainer"));
+    ASSERT_TRUE(bar && sideways && content);
+    ASSERT_TRUE(bar->isVisible() && bar->maximum() > 0) << "the content is taller than the page";
+    ASSERT_TRUE(sideways->isVisible() && sideways->maximum() > 0) << "the content is wider than the page";
+    // Whatever lies at the page's middle (the content, or a caption on it).
+    const QPoint middle = calculator->rect().center();
+    QWidget* under = main()->childAt(calculator->mapTo(main(), middle));
+    ASSERT_TRUE(under && (under == content || content->isAncestorOf(under)));
+    turnWheel(under, under->mapFrom(calculator, middle), -1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(content->y(), -qm::twipsToPixelsY(bar->value()));
+    under = main()->childAt(calculator->mapTo(main(), middle));
+    turnWheel(under, under->mapFrom(calculator, middle), -1, Qt::Horizontal);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(content->x(), -sideways->value());
+    under = main()->childAt(calculator->mapTo(main(), middle));
+    turnWheel(under, under->mapFrom(calculator, middle), 5);
+    EXPECT_EQ(bar->value(), 0);
+}
+
 // Tool windows and wizards open over the main window and show whole; the key list (a window that waits for
 // the user) is looked at while it is open.
 TEST_F(RealWindows, ToolWindowsAndWizards)
