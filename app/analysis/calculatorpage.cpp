@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 #include <algorithm>
 
@@ -38,10 +39,20 @@ CalculatorPage::CalculatorPage(const QString& formName, QWidget* parent)
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setObjectName(QStringLiteral("scrFormContainer"));
     m_scroll->setRange(0, 0);
+    // A page narrower than the content scrolls it sideways.
+    m_sideways = new QScrollBar(Qt::Horizontal, this);
+    m_sideways->setObjectName(QStringLiteral("hscFormContainer"));
+    m_sideways->setRange(0, 0);
+    m_sideways->setSingleStep(20);
+    m_sideways->hide();
     // Both the position change and the drag move the content.
-    auto move = [this](int value) { m_container->move(m_container->x(), -qm::twipsToPixelsY(value)); };
-    connect(m_scroll, &QScrollBar::valueChanged, this, move);
-    connect(m_scroll, &QScrollBar::sliderMoved, this, move);
+    auto move = [this] {
+        m_container->move(-m_sideways->value(), -qm::twipsToPixelsY(m_scroll->value()));
+    };
+    for (QScrollBar* bar : {m_scroll, m_sideways}) {
+        connect(bar, &QScrollBar::valueChanged, this, move);
+        connect(bar, &QScrollBar::sliderMoved, this, move);
+    }
 }
 
 void CalculatorPage::setContainerHeightTwips(int twips)
@@ -54,11 +65,25 @@ void CalculatorPage::setContainerHeightTwips(int twips)
 void CalculatorPage::ResizeStep()
 {
     const int bar = qm::twipsToPixelsX(kBarWidthTwips);
-    m_scroll->setGeometry(width() - bar, 0, bar, height());
-    const int pageTwips = int(std::lround(qm::pixelsToTwipsY(height())));
+    // The content keeps the width it was laid out for; a wider page gives it the page's width.
+    if (m_contentWidth == 0)
+        m_contentWidth = m_container->width();
+    const int room = std::max(0, width() - bar);
+    const bool sideways = m_contentWidth > room;
+    const int barHeight = sideways ? qm::twipsToPixelsY(kBarWidthTwips) : 0;
+    m_scroll->setGeometry(width() - bar, 0, bar, height() - barHeight);
+    m_sideways->setGeometry(0, height() - barHeight, room, barHeight);
+    m_sideways->setRange(0, sideways ? m_contentWidth - room : 0);
+    m_sideways->setPageStep(std::max(1, room));
+    m_sideways->setVisible(sideways);
+    if (m_container->width() != std::max(m_contentWidth, room))
+        m_container->resize(std::max(m_contentWidth, room), m_container->height());
+    const int pageTwips = int(std::lround(qm::pixelsToTwipsY(height() - barHeight)));
     const int range = m_containerTwips >= pageTwips ? std::min(m_containerTwips - pageTwips, kMaxRange) : 0;
     m_scroll->setMaximum(range);
+    m_container->move(-m_sideways->value(), -qm::twipsToPixelsY(m_scroll->value()));
     m_scroll->raise();
+    m_sideways->raise();
 }
 
 bool CalculatorPage::ToggleNotesButton(vbuFlatTextButton* button)
@@ -218,6 +243,14 @@ void CalculatorPage::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void CalculatorPage::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the page (where no input or list takes the turn) scrolls it, as its bars do.
+    if (qm::TurnScrollBars(event, m_scroll, m_sideways))
+        return;
+    QWidget::wheelEvent(event);
+}
+
 void CalculatorPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -232,11 +265,13 @@ void CalculatorPage::showEvent(QShowEvent* event)
         m_textsFitted = true;
         const int before = m_container->height();
         qm::FitPlacedTexts(m_container);
+        // A row that texts pushed right widens the content.
+        m_contentWidth = std::max(m_contentWidth, m_container->childrenRect().right() + 1 + qm::twipsToPixelsX(120));
         if (m_container->height() > before) {
             m_fitExtraTwips = int(std::lround(qm::pixelsToTwipsY(m_container->height() - before)));
             m_containerTwips += m_fitExtraTwips;
-            ResizeStep();
         }
+        ResizeStep();
     }
     Activated();
 }

@@ -35,8 +35,11 @@ public:
 
     QFrame* fraFormContainer() const { return m_container; }
     QScrollBar* scrFormContainer() const { return m_scroll; }
+    // The sideways bar along the page's foot: shown while the page is narrower than its content.
+    QScrollBar* hscFormContainer() const { return m_sideways; }
 
-    // Places the scroll bar at the right edge and sets its range from the container's height (twips).
+    // Places the scroll bar at the right edge and sets its range from the container's height (twips); a page
+    // narrower than the content shows the sideways bar along its foot.
     void ResizeStep();
     // The container's height in twips.
     void setContainerHeightTwips(int twips);
@@ -81,11 +84,14 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QFrame* m_container;
     QScrollBar* m_scroll;
+    QScrollBar* m_sideways;
+    int m_contentWidth = 0; // the content's own width (pixels): the design's, or wider where texts needed it
     int m_containerTwips = 0;
     bool m_textsFitted = false;
     int m_fitExtraTwips = 0; // how much taller the fitted texts made the content

@@ -8,6 +8,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/windowsize.h"
 #include "errorlog.h"
 #include "mainwindow/frmmain.h"
 #include "dialogs/messagedialogs.h"
@@ -26,6 +27,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 QM_REGISTER_SECTION_PAGE("Reports", frmUserReports)
 
@@ -88,10 +91,13 @@ frmUserReports::frmUserReports(QWidget* parent)
     m_scroll->setSingleStep(500);
     m_scroll->setPageStep(2000);
     m_scroll->hide();
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_ctl)
-            m_ctl->move(0, -qm::twipsToPixelsY(value));
-    });
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this] { placeReportControl(); });
+    m_sideways = new QScrollBar(Qt::Horizontal, this);
+    m_sideways->setObjectName(QStringLiteral("hscFormContainer"));
+    m_sideways->setRange(0, 0);
+    m_sideways->setSingleStep(20);
+    m_sideways->hide();
+    connect(m_sideways, &QScrollBar::valueChanged, this, [this] { placeReportControl(); });
     setStale(true);
 }
 
@@ -193,6 +199,7 @@ void frmUserReports::ShowReport()
         fitReportControl();
         m_scroll->setFocus();
         m_scroll->setValue(0);
+        m_sideways->setValue(0);
     } catch (const qm::QmError& e) {
         qm::shell::ReportError(QStringLiteral("Failed in ShowReport function in form ") + objectName() +
                                    QLatin1Char(' ') + e.description(),
@@ -222,6 +229,8 @@ void frmUserReports::UnloadReport()
     }
     m_scroll->hide();
     m_scroll->setMaximum(0);
+    m_sideways->hide();
+    m_sideways->setMaximum(0);
     setStale(true);
 }
 
@@ -333,7 +342,7 @@ void frmUserReports::placeReportWindow()
 
 double frmUserReports::innerHeightTwips() const
 {
-    return qm::pixelsToTwipsY(height());
+    return qm::pixelsToTwipsY(height() - (m_sideways->isVisibleTo(this) ? m_sideways->height() : 0));
 }
 
 void frmUserReports::fitReportControl()
@@ -343,19 +352,45 @@ void frmUserReports::fitReportControl()
     // room a taller window gives instead of scrolling inside itself above an empty page.
     if (!m_ctl)
         return;
+    // A report is never squeezed below the width it needs (its list's columns, its inputs): in a narrower page
+    // it keeps that width and the page scrolls sideways.
+    const int room = std::max(0, width() - m_scroll->width());
+    const int least = std::max({m_ctl->minimumWidth(), m_ctl->minimumSizeHint().width(), 0});
+    const int wide = std::max(room, least);
+    const bool sideways = wide > room;
+    const int barHeight = m_sideways->sizeHint().height();
+    m_sideways->setGeometry(0, height() - barHeight, room, barHeight);
+    m_sideways->setRange(0, wide - room);
+    m_sideways->setPageStep(std::max(1, room));
+    const bool sidewaysBefore = m_sideways->isVisibleTo(this);
+    m_sideways->setVisible(sideways && m_scroll->isVisibleTo(this));
+    m_scroll->setGeometry(width() - m_scroll->width(), 0, m_scroll->width(), height() - (m_sideways->isVisibleTo(this) ? barHeight : 0));
     // Only a report whose list is sized to it grows (a report that sizes itself, the property summary, keeps
     // its own height).
     const bool sizesItsList = m_ctl->findChild<QWidget*>(QStringLiteral("lvwReport"), Qt::FindDirectChildrenOnly);
-    m_ctl->resize(std::max(0, width() - m_scroll->width()), sizesItsList ? std::max(m_ctl->height(), height()) : m_ctl->height());
+    const int pageHeight = height() - (m_sideways->isVisibleTo(this) ? barHeight : 0);
+    m_ctl->resize(wide, sizesItsList ? std::max(m_ctl->height(), pageHeight) : m_ctl->height());
+    placeReportControl();
+    // The bars stay over a report that reaches under them.
+    m_scroll->raise();
+    m_sideways->raise();
+    // The bar under the page takes its height from the report's room.
+    if (sidewaysBefore != m_sideways->isVisibleTo(this))
+        setScrollRange();
+}
+
+void frmUserReports::placeReportControl()
+{
+    if (m_ctl)
+        m_ctl->move(-m_sideways->value(), -qm::twipsToPixelsY(m_scroll->value()));
 }
 
 void frmUserReports::wheelEvent(QWheelEvent* event)
 {
-    // The wheel over the report (where no list inside it takes the turn) scrolls the page.
-    if (m_ctl && m_scroll->isVisible() && m_scroll->maximum() > 0) {
-        QCoreApplication::sendEvent(m_scroll, event);
+    // The wheel over the report (where no list inside it takes the turn) scrolls the page: up and down, or
+    // sideways for a sideways turn.
+    if (m_ctl && qm::TurnScrollBars(event, m_scroll, m_sideways))
         return;
-    }
     SectionPage::wheelEvent(event);
 }
 

@@ -45,6 +45,8 @@ public:
     QWidget* ctlDynamic() const { return m_ctl.data(); }
     qm::home::DataReport* InternalReport() const { return m_report.data(); }
     QScrollBar* scrFormContainer() const { return m_scroll; }
+    // The page's sideways scroll bar: shown while the report is wider than the page.
+    QScrollBar* hscFormContainer() const { return m_sideways; }
     QLabel* lblCurrentStatus() const { return m_status; }
 
 protected:
@@ -61,8 +63,11 @@ private slots:
 private:
     void connectEvents(QWidget* ctl);
     void placeReportWindow();
-    // The plug-in control's width: the page's less the scroll bar.
+    // The plug-in control's width: the page's less the scroll bar, never less than the control needs (its least
+    // width, or its layout's); a control wider than the page scrolls sideways.
     void fitReportControl();
+    // The control at the scroll bars' places.
+    void placeReportControl();
     // The scroll range for the plug-in's last told height.
     void setScrollRange();
     void closeReportWindow();
@@ -70,6 +75,7 @@ private:
 
     QLabel* m_status = nullptr;
     QScrollBar* m_scroll = nullptr;
+    QScrollBar* m_sideways = nullptr;
     QPointer<QWidget> m_ctl;
     double m_reportHeightTwips = 0; // the plug-in's height as its Resize event last told it
     QPointer<qm::home::DataReport> m_report;

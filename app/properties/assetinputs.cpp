@@ -270,6 +270,7 @@ void frmUserAssets::buildInputControls()
     auto innerTabs = [&](int holder, const char* name, const char* const* captions, int count) {
         auto* t = new QTabWidget(m_holders[holder]);
         t->setObjectName(QString::fromLatin1(name));
+        t->setUsesScrollButtons(false);
         for (int i = 0; i < count; ++i) {
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("%1Page%2").arg(QString::fromLatin1(name)).arg(i));

@@ -65,8 +65,9 @@ frmUserAssets::~frmUserAssets() = default;
 void frmUserAssets::buildControls()
 {
     // The page lays itself out: heading and tools over the list, the input tabs under it at the height their
-    // inputs need, the list taking what is left.
-    auto* root = new QVBoxLayout(this);
+    // inputs need, the list taking what is left. A window too small for the page (its tabs side by side, its
+    // inputs at their height) scrolls it.
+    auto* root = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     root->setContentsMargins(tx(40), ty(40), 0, ty(40));
     root->setSpacing(ty(60));
     auto* top = new QHBoxLayout;
@@ -159,6 +160,8 @@ void frmUserAssets::buildControls()
     tabInputSelection = new QTabWidget(this);
     tabInputSelection->setObjectName(QStringLiteral("tabInputSelection"));
     tabInputSelection->setMinimumHeight(ty(kTabHeight));
+    // Every tab shows whole: the page is never narrower than its tabs side by side (a smaller window scrolls it).
+    tabInputSelection->setUsesScrollButtons(false);
     root->addWidget(tabInputSelection);
     qm::shell::HoldToNeededHeight(tabInputSelection);
     const char* captions[8] = {"Asset *", "Financial", "Physical", "Dates && Reminders", "Current Tenant", "Tenant History",
@@ -170,6 +173,10 @@ void frmUserAssets::buildControls()
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("tabPage%1").arg(t));
         page->setProperty("qmContainer", true);
+        // The page's width comes from the tabs side by side; the inputs share the width the tab set has, as they
+        // always did (the first tab's need a little more than a 1024 window's page, which does not scroll sideways
+        // for them).
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tabInputSelection->addTab(page, QString::fromLatin1(captions[t]));
         const int h = holderOfTab[t];
         if (h < 0)

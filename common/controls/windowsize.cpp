@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace qm {
 
@@ -202,9 +205,7 @@ void FitPlacedTexts(QWidget* root)
             offset += p->pos();
             room &= p->parentWidget()->rect().translated(-offset);
         }
-        // The root may be taller than what holds it (it scrolls), never wider.
-        if (const QWidget* holder = root->parentWidget())
-            room.setRight(std::min(room.right(), holder->width() - root->x() - offset.x() - 1));
+        // The root may be taller and wider than what holds it: it scrolls both ways.
         for (QObject* o : parent->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
                 fitText(w, room, root);
@@ -232,6 +233,20 @@ void CentreOverMainWindow(QWidget* window)
         frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
     }
     window->move(frame.topLeft());
+}
+
+} // namespace qm
+
+namespace qm {
+
+bool TurnScrollBars(QWheelEvent* event, QScrollBar* vertical, QScrollBar* sideways)
+{
+    const bool across = std::abs(event->angleDelta().x()) > std::abs(event->angleDelta().y());
+    QScrollBar* bar = across ? sideways : vertical;
+    if (!bar || !bar->isVisible() || bar->maximum() <= bar->minimum())
+        return false;
+    QCoreApplication::sendEvent(bar, event);
+    return true;
 }
 
 } // namespace qm

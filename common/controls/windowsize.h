@@ -16,7 +16,8 @@ namespace qm {
 
 // Texts placed by hand (labels, tick boxes and options at twips positions under `root`) that need more room
 // than their design size with the desktop's fonts take it where it is free: first to the right on their own
-// line, then downwards for a wrapped text. Controls that a layout places are left to it.
+// line, then downwards for a wrapped text, inside `root` (which its holder scrolls, so the holder's own size is
+// no limit). Controls that a layout places are left to it.
 void FitPlacedTexts(QWidget* root);
 
 } // namespace qm
@@ -27,5 +28,17 @@ namespace qm {
 // (the top-level window named "frmMain"), kept inside that window's screen; without a main window on show,
 // centred on the screen.
 void CentreOverMainWindow(QWidget* window);
+
+} // namespace qm
+
+class QScrollBar;
+class QWheelEvent;
+
+namespace qm {
+
+// A page that moves its content with scroll bars of its own: a wheel turn that reached the page (no control under
+// the pointer took it) goes to the bar of its direction, `sideways` for a sideways turn, when that bar shows and
+// can move. True when a bar took the turn.
+bool TurnScrollBars(QWheelEvent* event, QScrollBar* vertical, QScrollBar* sideways);
 
 } // namespace qm

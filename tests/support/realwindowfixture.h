@@ -13,6 +13,7 @@
 //       chooseWithMouse(combo, "Flat A");       // a drop-down list opened on its arrow, the entry clicked
 //       clickMenu("mnuView", "mnuViewCalculator"); // a menu opened on the menu bar, its command clicked
 //       typeKeys("Smith"); pressKey(Qt::Key_Return);        // keys to the focused widget (an open menu's, when one is)
+//       turnWheel(page(), {100, 200}, -1);      // the mouse wheel one notch towards the user, the pointer there
 //       EXPECT_SHOWS_WHOLE();                    // the main window; EXPECT_THAT(ShowsWholeFaults(w), IsEmpty()) for another window
 //       keepPicture(main(), "contacts");         // with QM_TEST_SHOTS=<folder>, a picture to look at
 //   }
@@ -75,6 +76,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <gmock/gmock.h>
 
 namespace qm::test {
@@ -583,6 +587,32 @@ protected:
         QWindow* handle = window->windowHandle();
         ASSERT_NE(handle, nullptr);
         QTest::mouseClick(handle, button, Qt::NoModifier, at);
+        settle();
+    }
+
+    // The mouse wheel turned `notches` notches (positive: away from the user, scrolling up; sideways: to the left)
+    // with the pointer at
+    // `pos` of the control, as the wheel makes it: the event reaches the window, which hands it to whatever lies
+    // at that place; a control that does not take it passes it on to its parents. (A wheel event sent to a
+    // control directly is not passed on: only the window system's events are.) A control under another one
+    // fails the test.
+    void turnWheel(QWidget* target, QPoint pos, int notches, Qt::Orientation orientation = Qt::Vertical)
+    {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->isVisible()) << realwindow::WidgetPath(target).toStdString() << " is not shown";
+        QWidget* window = target->window();
+        const QPoint at = target->mapTo(window, pos);
+        QWidget* hit = window->childAt(at);
+        ASSERT_TRUE(hit && (hit == target || target->isAncestorOf(hit)))
+            << realwindow::WidgetPath(target).toStdString() << " lies under " << (hit ? realwindow::WidgetPath(hit).toStdString() : "nothing");
+        QWindow* handle = window->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        QTest::mouseMove(handle, at);
+        const QPoint angle = orientation == Qt::Vertical ? QPoint(0, 120 * notches) : QPoint(120 * notches, 0);
+        QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(handle, &wheel);
         settle();
     }
 

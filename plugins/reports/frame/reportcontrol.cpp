@@ -241,6 +241,18 @@ double ReportControl::listChromePixels() const
     return chrome;
 }
 
+int ReportControl::listColumnsWidth() const
+{
+    if (!m_list)
+        return 0;
+    int columns = 0;
+    for (int i = 0; i < m_list->header()->count(); ++i)
+        if (!m_list->isColumnHidden(i))
+            columns += m_list->header()->sectionSize(i);
+    // Room for the list's own vertical scroll bar, whether it shows or not, so the width never depends on it.
+    return columns + 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+}
+
 void ReportControl::FitListHeight(double bottomLimitTwips)
 {
     fitListHeight(bottomLimitTwips, false);
@@ -367,6 +379,21 @@ void placeCaptionRow(QWidget* control, QTreeView* list)
         caption->setGeometry(left.x(), 0, std::max(header->sectionSize(i), caption->sizeHint().width()), row->height());
     }
 }
+// The width the caption row needs to show each caption whole over its column (0 without a row).
+int captionRowWidth(const QWidget* control, const QTreeView* list)
+{
+    const auto* row = control->findChild<QWidget*>(kCaptionRow);
+    if (!row || !list)
+        return 0;
+    int need = 0;
+    for (const QLabel* caption : row->findChildren<QLabel*>(QStringLiteral("lblCaption"), Qt::FindDirectChildrenOnly)) {
+        const int i = caption->property("Index").toInt();
+        if (i >= 0 && i < list->header()->count())
+            need = std::max(need, list->frameWidth() + list->header()->sectionPosition(i) +
+                                      std::max(list->header()->sectionSize(i), caption->sizeHint().width()));
+    }
+    return need;
+}
 } // namespace
 
 void ReportControl::MakeCaptionRow(const QStringList& captions)
@@ -401,7 +428,12 @@ void ReportControl::LayoutReport()
         return;
     }
     const int listTop = kMargin + topHeight + kListGap;
-    m_list->setGeometry(kMargin, listTop, inner, m_list->height());
+    // Never narrower than the controls above the list and the list's columns need: the host scrolls a report
+    // wider than its page sideways, so every column shows whole under its caption.
+    const int least = 2 * kMargin + std::max({m_top->minimumSizeHint().width(), listColumnsWidth(), captionRowWidth(this, m_list)});
+    if (minimumWidth() != least)
+        setMinimumWidth(least);
+    m_list->setGeometry(kMargin, listTop, std::max(0, width() - 2 * kMargin), m_list->height());
     placeCaptionRow(this, m_list);
     if (m_working) {
         m_working->move(kMargin + 4, listTop + 4);

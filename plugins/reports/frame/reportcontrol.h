@@ -201,6 +201,8 @@ protected:
 
 private:
     double listChromePixels() const;
+    // The width the list's shown columns take, with its frame and the room of its vertical scroll bar.
+    int listColumnsWidth() const;
     void fitListHeight(double bottomLimitTwips, bool fromZero);
     void loadFiltersOnShow();
 

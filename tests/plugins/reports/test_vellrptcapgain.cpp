@@ -168,10 +168,11 @@ TEST_F(CapGainTest, WithoutHoldingsBothHeadingsAndAZeroTotalAndReOrderPageOnAnEm
                                                  "VALUETOTALSEP", "BLANK5", "VALUETOTALTITLE", "BLANK6"}));
     EXPECT_EQ(cells("VALUETOTALTITLE"), "|GRAND TOTAL| ||£0");
     EXPECT_EQ(cells("VALUETOTALSEP"), "|| ||__");
-    // The rows fit in the first steps of 500 twips from 0.
-    const long listHeight = std::lround(qm::pixelsToTwipsY(reportChild<QTreeView>("lvwReport")->height()));
-    EXPECT_EQ(listHeight % 500, 0);
-    EXPECT_GE(listHeight, 500);
+    // The rows fit in the first steps of 500 twips from 0 (a step's height rounded to whole pixels).
+    const int listPixels = reportChild<QTreeView>("lvwReport")->height();
+    const long steps = std::lround(qm::pixelsToTwipsY(listPixels) / 500.0);
+    EXPECT_EQ(listPixels, qm::twipsToPixelsY(steps * 500.0));
+    EXPECT_GE(steps, 1);
 
     // A control that has not been displayed: its empty list goes to height 0, and the host still hears of it.
     QWidget parent;

@@ -11,12 +11,14 @@
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
 #include "settings/registrydefaults.h"
+#include "visual.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -297,6 +299,82 @@ TEST_F(RealWindows, BuiltInReportBesideTheSideBar)
     const QRect client(main()->centralWidget()->mapToGlobal(QPoint(0, 0)), main()->centralWidget()->size());
     EXPECT_GE(report->geometry().left(), client.left() + sideBar()->width());
     EXPECT_LE(report->geometry().right(), client.right() + 1);
+}
+
+// At 800x600 the mouse wheel scrolls a report taller than the page, turned where the pointer is: over the report's
+// title and over its list, which shows all its rows and so passes the turn on to the page; a sideways turn scrolls a
+// report wider than the page sideways.
+TEST_F(RealWindows, TheWheelScrollsTheReportPage)
+{
+    resizeWindow({800, 600});
+    QWidget* report = openReportFromBrowser(QStringLiteral("Landlord Inventory"));
+    ASSERT_NE(report, nullptr);
+    auto* reports = qobject_cast<frmUserReports*>(page());
+    ASSERT_NE(reports, nullptr);
+    QScrollBar* bar = reports->scrFormContainer();
+    ASSERT_TRUE(qm::test::waitFor([&] { return bar->isVisible() && bar->maximum() > 0; })) << "the report is taller than the page";
+    ASSERT_EQ(bar->value(), 0);
+    auto* list = report->findChild<QTreeView*>(QStringLiteral("lvwReport"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->verticalScrollBar()->maximum(), 0) << "the list shows all its rows";
+
+    auto* title = report->findChild<QLabel*>(QStringLiteral("lblTitle"));
+    ASSERT_NE(title, nullptr);
+    turnWheel(title, title->rect().center(), -1);
+    const int down = bar->value();
+    EXPECT_GT(down, 0);
+    EXPECT_EQ(report->y(), -qm::twipsToPixelsY(down));
+
+    // The page's middle lies over the list.
+    const QPoint middle = reports->rect().center();
+    ASSERT_TRUE(list->viewport()->rect().contains(list->viewport()->mapFrom(reports, middle)));
+    turnWheel(list->viewport(), list->viewport()->mapFrom(reports, middle), 1);
+    EXPECT_LT(bar->value(), down);
+    turnWheel(list->viewport(), list->viewport()->mapFrom(reports, middle), 2);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(report->y(), 0);
+    turnWheel(list->viewport(), list->viewport()->mapFrom(reports, middle), -1);
+    EXPECT_EQ(bar->value(), down);
+    turnWheel(list->viewport(), list->viewport()->mapFrom(reports, middle), 1);
+    ASSERT_EQ(bar->value(), 0);
+
+    QScrollBar* sideways = reports->hscFormContainer();
+    ASSERT_TRUE(sideways->isVisible() && sideways->maximum() > 0) << "the report's columns are wider than the page";
+    turnWheel(list->viewport(), list->viewport()->mapFrom(reports, middle), -1, Qt::Horizontal);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(report->x(), -sideways->value());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// A calculator page at 800x600 scrolls with the wheel too, turned over its content; a sideways turn scrolls the
+// page, narrower than its content, sideways.
+TEST_F(RealWindows, TheWheelScrollsACalculatorPage)
+{
+    resizeWindow({800, 600});
+    clickToolbar(QStringLiteral("Analysis"));
+    clickGallery(QStringLiteral("How much will a loan cost?"));
+    QWidget* calculator = page();
+    ASSERT_NE(calculator, nullptr);
+    auto* bar = calculator->findChild<QScrollBar*>(QStringLiteral("scrFormContainer"));
+    auto* sideways = calculator->findChild<QScrollBar*>(QStringLiteral("hscFormContainer"));
+    auto* content = calculator->findChild<QWidget*>(QStringLiteral("fraFormContainer"));
+    ASSERT_TRUE(bar && sideways && content);
+    ASSERT_TRUE(bar->isVisible() && bar->maximum() > 0) << "the content is taller than the page";
+    ASSERT_TRUE(sideways->isVisible() && sideways->maximum() > 0) << "the content is wider than the page";
+    // Whatever lies at the page's middle (the content, or a caption on it).
+    const QPoint middle = calculator->rect().center();
+    QWidget* under = main()->childAt(calculator->mapTo(main(), middle));
+    ASSERT_TRUE(under && (under == content || content->isAncestorOf(under)));
+    turnWheel(under, under->mapFrom(calculator, middle), -1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(content->y(), -qm::twipsToPixelsY(bar->value()));
+    under = main()->childAt(calculator->mapTo(main(), middle));
+    turnWheel(under, under->mapFrom(calculator, middle), -1, Qt::Horizontal);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(content->x(), -sideways->value());
+    under = main()->childAt(calculator->mapTo(main(), middle));
+    turnWheel(under, under->mapFrom(calculator, middle), 5);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // Tool windows and wizards open over the main window and show whole; the key list (a window that waits for

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <algorithm>
@@ -56,12 +57,6 @@ TEST_P(SectionWalk, ShowsWhole)
     const auto& [sight, walk] = GetParam();
     if (sight.emptyFile && QLatin1String(walk.name) == QLatin1String("Transactions"))
         GTEST_SKIP() << "a file without holdings has no register to show";
-    // Still open at the first size: the loan calculators' captions placed in twips wrap into a second line they
-    // have no room for, and the asset register's input tabs run past their bar.
-    if (sight.size.width() < 1024 && (QLatin1String(walk.name) == QLatin1String("LoanCalculator") ||
-                                      QLatin1String(walk.name) == QLatin1String("LoanComparison") ||
-                                      QLatin1String(walk.name) == QLatin1String("Assets")))
-        GTEST_SKIP() << "known at 800x600: " << walk.name;
     startProgram(sight.size, sight.emptyFile ? qm::test::templateFile() : QString());
     const QString name = QString::fromLatin1(walk.name);
     // Another section first, so the switch is a real one.
@@ -123,11 +118,6 @@ TEST_P(ReportWalk, EveryReportShowsWhole)
             const QModelIndex report = model->index(r, 0, group);
             const QString name = report.data(Qt::DisplayRole).toString();
             SCOPED_TRACE(name.toStdString());
-            // Still open at the first size: the last column caption of the first two and a frame title of the
-            // third need more room.
-            if (GetParam().width() < 1024 && (name == QLatin1String("Landlord Inventory") || name == QLatin1String("Capital Gains") ||
-                                              name == QLatin1String("Assured Shorthold Tenancy Agreement")))
-                continue;
             browser->scrollTo(report);
             settle();
             clickOn(browser->viewport(), browser->visualRect(report).center());
@@ -135,7 +125,8 @@ TEST_P(ReportWalk, EveryReportShowsWhole)
             ASSERT_NE(control, nullptr) << "the report did not open";
             EXPECT_TRUE(control->isVisible());
             EXPECT_SHOWS_WHOLE();
-            keepPicture(main(), QStringLiteral("report-%1-%2").arg(GetParam().width()).arg(++shown));
+            keepPicture(main(), QStringLiteral("report-%1-%2-%3").arg(GetParam().width()).arg(++shown)
+                                    .arg(name.simplified().remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ]"))).replace(' ', '_')));
         }
     }
     EXPECT_GE(shown, 10) << "the browser lists the report plug-ins";
