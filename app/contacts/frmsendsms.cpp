@@ -82,8 +82,7 @@ bool interceptedByTest(QDialog* form, const QString& kind)
     request.kind = kind;
     request.title = form->windowTitle();
     request.extra.insert(QStringLiteral("form"), QVariant::fromValue<QObject*>(form));
-    const auto answer = qm::DialogSeam::intercept(request);
-    return answer && !answer->showWindow;
+    return qm::DialogSeam::intercept(request).has_value();
 }
 
 } // namespace

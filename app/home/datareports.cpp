@@ -638,7 +638,7 @@ void DataReport::Show()
     req.extra.insert(QStringLiteral("pages"), PageCount());
     // A scripted answer stands for the user looking at the preview; the window stays open, unshown (unless
     // the answer asks for the window itself).
-    if (const auto answer = DialogSeam::intercept(req); answer && !answer->showWindow)
+    if (const auto answer = DialogSeam::intercept(req); answer)
         return;
     if (!m_preview) {
         auto* layoutBox = new QVBoxLayout(this);

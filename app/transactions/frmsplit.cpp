@@ -9,6 +9,7 @@
 #include "clsexchangerates.h"
 #include "controls/vbuflattextbutton.h"
 #include "convert/conversions.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "lists/listroutines.h"
@@ -20,6 +21,7 @@
 #include "validation/validateform.h"
 #include "visual.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -240,6 +242,11 @@ void frmSplit::buildControls()
     cmdDelete->SetDisabledColor(true, true);
     cmdUpdate->hide();
     fraInputHolder->hide();
+    // By keys: the buttons are Tab stops in the order they stand (Return or Space presses the focused one),
+    // Return on a row of the list loads it as a click does, Return in the row's inputs enters or updates it.
+    for (vbuFlatTextButton* b : {cmdAdd, cmdDelete, cmdFinish, cmdEnter, cmdUpdate, cmdCancel})
+        b->setFocusPolicy(Qt::TabFocus);
+    connect(lstSplits, &QTreeView::activated, this, [this](const QModelIndex& index) { lstSplits_Click(index.row()); });
 }
 
 QString frmSplit::money(double amount) const
@@ -375,7 +382,7 @@ void frmSplit::cmdEnter_Click()
     writePart(part);
     m_parts.AddItem(part);
     RebuildList();
-    fraInputHolder->hide();
+    rowDone();
 }
 
 void frmSplit::cmdUpdate_Click()
@@ -387,7 +394,7 @@ void frmSplit::cmdUpdate_Click()
         return;
     writePart(m_parts.SplitCol()[row]);
     RebuildList();
-    fraInputHolder->hide();
+    rowDone();
 }
 
 void frmSplit::cmdDelete_Click()
@@ -397,12 +404,21 @@ void frmSplit::cmdDelete_Click()
         return;
     m_parts.SplitCol().removeAt(row);
     RebuildList();
-    fraInputHolder->hide();
+    rowDone();
 }
 
 void frmSplit::cmdCancel_Click()
 {
+    rowDone();
+}
+
+// The row's inputs close; the focus, if it was in them, goes to the list, where Insert adds the next row.
+void frmSplit::rowDone()
+{
+    const bool focusInRow = fraInputHolder->isAncestorOf(QApplication::focusWidget());
     fraInputHolder->hide();
+    if (focusInRow || !focusWidget() || !focusWidget()->isVisible())
+        lstSplits->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSplit::lstSplits_Click(int row)
@@ -474,7 +490,16 @@ void frmSplit::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The dialog has no default button: Return does nothing by itself.
+        // In the row's inputs Return enters the row (or updates the loaded one), after the focused box's own
+        // check; elsewhere the dialog has no default button.
+        if (fraInputHolder->isVisible() && fraInputHolder->isAncestorOf(QApplication::focusWidget())) {
+            if (!qm::FinishFocusedCheck(this))
+                return;
+            if (cmdUpdate->isVisible())
+                cmdUpdate_Click();
+            else
+                cmdEnter_Click();
+        }
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -89,6 +89,7 @@ private:
     void categoryChosen();
     void writePart(clsTransaction& part) const;
     bool inputValid();
+    void rowDone();
     void setTaskTimer(bool on);
     QString money(double amount) const;
 

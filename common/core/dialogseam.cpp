@@ -42,7 +42,7 @@ void DialogSeam::askUntilDone(QDialog* form, const DialogRequest& request, const
 {
     while (true) {
         const auto answer = intercept(request);
-        if (!answer || answer->showWindow) {
+        if (!answer) {
             form->exec();
             return;
         }
@@ -79,7 +79,11 @@ std::optional<DialogAnswer> DialogSeam::intercept(const DialogRequest& request)
 {
     if (state().answerer) {
         state().history.append(request);
-        return state().answerer(request);
+        DialogAnswer answer = state().answerer(request);
+        // The window opens as it does without a seam.
+        if (answer.showWindow)
+            return std::nullopt;
+        return answer;
     }
     if (unattended()) {
         state().history.append(request);

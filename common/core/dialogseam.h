@@ -28,8 +28,8 @@ struct DialogRequest {
 struct DialogAnswer {
     QVariant value;
     bool cancelled = false;
-    // A window that asks the seam before it shows (the options, the text-message form, a report's preview)
-    // opens as without a seam; a test then works it as the user does.
+    // The window that asked opens as without a seam (`intercept` gives no answer); a test then works it as
+    // the user does.
     bool showWindow = false;
 };
 

@@ -272,7 +272,7 @@ void frmAddCategory::Display()
     qm::DialogRequest request;
     request.kind = QStringLiteral("frmAddCategory");
     request.title = windowTitle();
-    if (const auto answer = qm::DialogSeam::intercept(request); answer && !answer->showWindow)
+    if (const auto answer = qm::DialogSeam::intercept(request); answer)
         return;
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());

@@ -164,7 +164,7 @@ void ShowOptionsDialog(QWidget* owner, int tab)
     request.kind = QStringLiteral("frmOptions");
     request.title = QStringLiteral("Options");
     request.extra.insert(QStringLiteral("tab"), tab);
-    if (const auto answer = qm::DialogSeam::intercept(request); answer && !answer->showWindow)
+    if (const auto answer = qm::DialogSeam::intercept(request); answer)
         return;
     try {
         frmOptions dlg(ProgramOptionsEnvironment(), owner);

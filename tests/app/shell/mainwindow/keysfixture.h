@@ -184,6 +184,8 @@ protected:
                     dialog->reject();
                 else
                     w->close();
+                if (w && w->isVisible())
+                    w->hide(); // a window that refuses to close (ends its modal loop all the same)
             }
         });
         timer->start();

@@ -487,3 +487,43 @@ TEST_F(KeysSections, EscClosesReportPreview)
 }
 
 } // namespace
+
+namespace {
+
+// A split transaction entered in the register by keys alone: "Multiple categories..." typed as the category,
+// Split... reached by Tab and pressed with Return; in the split editor Insert adds a row, the inputs reached by
+// Tab, Return enters the row, Finish reached by Tab and pressed with Return; Enter stores the parent and its
+// two parts.
+TEST_F(KeysSections, SplitTransactionByKeys)
+{
+    QAbstractItemView* grid = openRegister();
+    ASSERT_NE(grid, nullptr);
+    openWindowsOf({QStringLiteral("frmSplit")});
+    onModal(QStringLiteral("frmSplit"), [&](QWidget* split) {
+        for (const auto& [category, amount] : {std::pair{"Rent", "600"}, std::pair{"Maintenance", "-150.25"}}) {
+            pressKey(Qt::Key_Insert);
+            EXPECT_EQ(focusName(), QStringLiteral("cmbInputCategory")) << "Insert opens a row on its category";
+            typeKeys(QString::fromLatin1(category));
+            run({{"txtInputAmount", amount}, {nullptr, nullptr, Qt::Key_Return}});
+        }
+        auto* parts = split->findChild<QAbstractItemView*>(QStringLiteral("lstSplits"));
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->model()->rowCount(), 2);
+        run({{"cmdFinish", nullptr, Qt::Key_Return}});
+    });
+    grid->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Insert);
+    run({{"cmbInputCategory", "Multiple"}, {"txtInputAmount", "449.75"}, {"cmdSplit", nullptr, Qt::Key_Return}});
+    ASSERT_TRUE(modalDone()) << "Split... opens no split editor";
+    // The desktop makes the main window active again when the editor closes; the offscreen platform does not.
+    qm::test::showActive(main());
+    settle();
+    EXPECT_EQ(focusName(), QStringLiteral("cmdSplit"));
+    run({{"cmdEnter", nullptr, Qt::Key_Return}});
+    const int parent = value(QStringLiteral("SELECT TransactionID AS v FROM tblTransactions WHERE Amount=449.75 AND CategoryID=-2")).toInt();
+    ASSERT_GT(parent, 0) << "messages: " << dialogs->count() << " " << dialogs->last().title.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE SpID=?"), {parent}), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(Amount) AS v FROM tblTransactions WHERE SpID=?"), {parent}).toDouble(), 449.75);
+}
+
+} // namespace
