@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace qm::transactions {
@@ -243,6 +244,16 @@ void frmEnterTrans::Display()
 {
     txtInputAmount->setSelection(0, int(txtInputAmount->text().size()));
     FlatButtonDialog::Display();
+}
+
+// The dialog opens on the amount, selected, so the amount paid is typed over the amount due.
+void frmEnterTrans::showEvent(QShowEvent* event)
+{
+    FlatButtonDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        txtInputAmount->setFocus(Qt::OtherFocusReason);
+        txtInputAmount->selectAll();
+    }
 }
 
 bool frmEnterTrans::inputAccepted()

@@ -46,6 +46,7 @@ public:
 
 protected:
     bool inputAccepted() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Writes the payment row and applies it (SetApplyPayment) in one transaction; false (reported) when the

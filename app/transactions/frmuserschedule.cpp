@@ -243,6 +243,9 @@ QWidget* frmUserSchedule::buildListView()
     connect(m_cmdEditScheduled, &vbuFlatTextButton::Click, this, [this] { cmdEditScheduled_Click(); });
     connect(m_cmdDeleteScheduled, &vbuFlatTextButton::Click, this, [this] { cmdDeleteScheduled_Click(); });
     connect(m_cmdEnterBill, &vbuFlatTextButton::Click, this, [this] { cmdEnterBill_Click(); });
+    // By keys: the buttons are Tab stops (Return or Space presses the focused one).
+    for (auto* b : {m_cmdShowScheduled, m_cmdEditScheduled, m_cmdDeleteScheduled, m_cmdEnterBill})
+        b->setFocusPolicy(Qt::TabFocus);
 
     m_scheduleModel = new ScheduleListModel(this);
     m_scheduleModel->setIcons(QIcon(m_imlListItems.picture(QStringLiteral("OVERDUE"))), QIcon(m_imlListItems.picture(QStringLiteral("DUE"))));
@@ -252,6 +255,9 @@ QWidget* frmUserSchedule::buildListView()
     m_lstSchedule->header()->setStretchLastSection(false);
     connect(m_lstSchedule, &QTreeView::clicked, this, [this](const QModelIndex& i) { lstSchedule_ItemClick(i.row()); });
     connect(m_lstSchedule, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { cmdEnterBill_Click(); });
+    // A row reached with the arrow keys is chosen as a click chooses it.
+    connect(m_lstSchedule->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { lstSchedule_ItemClick(current.row()); });
     connect(m_lstSchedule->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortScheduled(ScheduleListModel::ColumnKeys().value(section)); });
     v->addWidget(m_lstSchedule, 1);
@@ -606,6 +612,14 @@ bool frmUserSchedule::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         cmdDeleteScheduled_Click();
         return true;
+    }
+    // Return on a row is the default button, "Enter bill/deposit", as a double click.
+    if (watched == m_lstSchedule && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_lstSchedule->currentIndex().isValid()) {
+            cmdEnterBill_Click();
+            return true;
+        }
     }
     // Insert in the list is the side bar's first "Add new ..." link, as in the other sections' lists.
     if (watched == m_lstSchedule && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {

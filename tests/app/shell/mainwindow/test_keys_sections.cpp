@@ -527,3 +527,33 @@ TEST_F(KeysSections, SplitTransactionByKeys)
 }
 
 } // namespace
+
+namespace {
+
+// A payment recorded by keys alone: Payments by the toolbar, a due item reached with the arrow keys (the
+// automated loan payments refuse), Return on it opens "Enter bill/deposit" with the amount ready to type over,
+// Return is OK; the register then holds the payment.
+TEST_F(KeysSections, PaymentRecordedByKeys)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Payments"));
+    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->model()->rowCount(), 0);
+    openWindowsOf({QStringLiteral("frmEnterTrans")});
+    list->setFocus(Qt::OtherFocusReason);
+    for (int row = 0; row < list->model()->rowCount() && !modalDone(); ++row) {
+        onModal(QStringLiteral("frmEnterTrans"), [&](QWidget* form) {
+            EXPECT_EQ(focusName(), QStringLiteral("txtInputAmount")) << "the window opens on the amount";
+            typeKeys(QStringLiteral("123.45"));
+            pressKey(Qt::Key_Return);
+            EXPECT_FALSE(form->isVisible()) << "Return leaves the window open";
+        });
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+    }
+    ASSERT_TRUE(modalDone()) << "Return on no row opened the payment window";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE Amount=123.45"), {}), 1);
+}
+
+} // namespace
