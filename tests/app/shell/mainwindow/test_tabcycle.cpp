@@ -1,8 +1,9 @@
 // Shift+Tab goes back the way Tab came, in every section of the real main window on the sample file: from a
 // page's first input, Tab a number of times, then Shift+Tab as many times, and each press of Shift+Tab lands on
 // the widget the matching Tab had left (an editable box whose text field was made after the boxes that follow
-// it is passed over by Tab but taken by Shift+Tab). The Reports page with a report open.
-#include "realwindowfixture.h"
+// it is passed over by Tab but taken by Shift+Tab). The Reports page with a report open; the windows a user
+// fills in likewise.
+#include "keysfixture.h"
 
 #include <QTreeView>
 
@@ -11,8 +12,9 @@ namespace {
 const char* const kSections[] = {"Home",      "Overview", "Contacts",    "Payments", "Tasks",   "Journal", "Loans",
                                  "Inventory", "Assets",   "Analysis",    "Projections", "Reports"};
 
-class TabCycleTest : public qm::test::RealWindowTest {
+class TabCycleTest : public qm::test::KeysTest {
 protected:
+    void SetUp() override { RealWindowTest::SetUp(); } // each test starts the program at its own size
     static std::string nameOf(const QWidget* w)
     {
         return w ? qm::test::realwindow::WidgetPath(w).section(QLatin1Char('/'), -2).toStdString() : std::string("(none)");
@@ -70,6 +72,47 @@ TEST_F(TabCycleTest, RegisterEntryFrame)
     grid->setFocus(Qt::OtherFocusReason);
     pressKey(Qt::Key_Insert);
     EXPECT_EQ(backAndForth(25), "");
+}
+
+// The windows a user fills in, opened by keys: Options (View > Options), a new scheduled item (Insert in the
+// Payments list) and the record-payment window (Return on a due item); Esc closes each.
+TEST_F(TabCycleTest, Windows)
+{
+    startProgram({1024, 700});
+    openWindowsOf({QStringLiteral("frmOptions"), QStringLiteral("frmSchedInput"), QStringLiteral("frmEnterTrans")});
+    const auto cycle = [this](const char* name) {
+        onModal(QLatin1String(name), [name](QWidget*) {
+            EXPECT_EQ(backAndForth(25), "") << name;
+            pressKey(Qt::Key_Escape);
+        });
+    };
+    cycle("frmOptions");
+    qm::test::showActive(main());
+    page()->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_V, Qt::AltModifier);
+    pressKey(Qt::Key_O);
+    EXPECT_TRUE(modalDone()) << "Options did not open";
+
+    // The desktop makes the main window active again when a window closes; the offscreen platform does not.
+    qm::test::showActive(main());
+    clickToolbar(QStringLiteral("Payments"));
+    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    ASSERT_NE(list, nullptr);
+    cycle("frmSchedInput");
+    list->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Insert);
+    EXPECT_TRUE(modalDone()) << "the scheduled-item window did not open";
+
+    // The first due item that is not an automated loan payment (those refuse with a message).
+    qm::test::showActive(main());
+    settle();
+    list->setFocus(Qt::OtherFocusReason);
+    for (int row = 0; row < list->model()->rowCount() && !(row > 0 && modalDone()); ++row) {
+        cycle("frmEnterTrans");
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_TRUE(modalDone()) << "the payment window did not open";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySection, TabCycle, ::testing::ValuesIn(kSections),
