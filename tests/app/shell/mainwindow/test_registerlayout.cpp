@@ -71,6 +71,17 @@ protected:
         db.Disconnect();
         return file;
     }
+    // The program started at `size` on the prepared sample, showing the register of let `let` (0 to 2).
+    QTableView* startOnRegister(const QSize& size, int let)
+    {
+        QStringList lets;
+        const QString file = preparedSample(lets);
+        EXPECT_GE(lets.size(), 3);
+        if (lets.size() <= let)
+            return nullptr;
+        startProgram(size, file);
+        return openRegister(lets[let]);
+    }
 
     // Lets the program run for `ms` as it would while the user looks at it (timers, posted events).
     static void idle(int ms)
@@ -121,11 +132,7 @@ TEST_F(RegisterLayout, GridSettlesAtEverySize)
 // The delete question answers while the page is shown: asked about a chosen row, Yes deletes it.
 TEST_F(RegisterLayout, DeleteQuestionAnswers)
 {
-    QStringList lets;
-    const QString file = preparedSample(lets);
-    ASSERT_GE(lets.size(), 3);
-    startProgram({800, 600}, file);
-    QTableView* grid = openRegister(lets[1]);
+    QTableView* grid = startOnRegister({800, 600}, 1);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     clickOn(grid->viewport(), grid->visualRect(grid->model()->index(0, 5)).center());
@@ -155,11 +162,7 @@ TEST_F(RegisterLayout, DeleteQuestionAnswers)
 // filters, the entry frame and the chart leave; with the chart hidden the grid takes its room too.
 TEST_F(RegisterLayout, GridShowsItsRowsAt1024x700)
 {
-    QStringList lets;
-    const QString file = preparedSample(lets);
-    ASSERT_GE(lets.size(), 3);
-    startProgram({1024, 700}, file);
-    QTableView* grid = openRegister(lets[2]);
+    QTableView* grid = startOnRegister({1024, 700}, 2);
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->rowCount(), 10);
     auto* body = page()->findChild<QScrollArea*>(QStringLiteral("scrPageBody"));
