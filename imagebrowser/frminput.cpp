@@ -69,6 +69,7 @@ vbuFlatTextButton* flatButton(QWidget* parent, const char* name, const QString& 
     b->setObjectName(QString::fromLatin1(name));
     b->setButtonText(caption);
     b->setGeometry(geometry);
+    b->setFocusPolicy(Qt::TabFocus); // reached by Tab, pressed with Return or Space
     return b;
 }
 

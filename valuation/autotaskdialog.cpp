@@ -25,6 +25,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "lists/controlroutines.h"
 #include "convert/conversions.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/flatbuttonkeys.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -72,6 +73,40 @@ QWidget* FlatButtonDialog::makeButtons(bool markDefault)
     return row;
 }
 
+QWidget* FlatButtonDialog::makeTabStopButtons()
+{
+    QWidget* row = makeButtons(false);
+    m_tabStops = true;
+    for (vbuFlatTextButton* b : {m_ok, m_cancel})
+        b->setFocusPolicy(Qt::TabFocus);
+    return row;
+}
+
+bool FlatButtonDialog::tabStopKey(QObject* watched, QEvent* event)
+{
+    if (qm::KeyForOpenList(watched))
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (key == Qt::Key_Escape) {
+        cmdCancel_Click();
+        return true;
+    }
+    // Return is OK wherever the focus is, also on Cancel (Space presses the focused button): a typed entry is
+    // never thrown away by Return.
+    if (qm::FinishFocusedCheck(qobject_cast<QWidget*>(watched)))
+        cmdOK_Click();
+    return true;
+}
+
 void FlatButtonDialog::routeKeys()
 {
     installEventFilter(this);
@@ -107,6 +142,8 @@ void FlatButtonDialog::showMarks()
 
 bool FlatButtonDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_tabStops && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return tabStopKey(watched, event) || QDialog::eventFilter(watched, event);
     // Before the buttons are made only Enter and Esc are the dialog's.
     if (m_ok || event->type() != QEvent::KeyPress) {
         const qm::FlatButtonKeys keys{[this] { return markedButton(); }, [this] { showMarks(); }, [this] { cmdOK_Click(); },

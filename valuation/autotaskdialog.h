@@ -5,7 +5,9 @@
 // Keys (the dialog sees them before its controls): Esc cancels; Tab, Left and Right move the mark to the
 // other button and still reach the control; Enter presses the marked button, OK when none is marked. Closing
 // the window cancels. The settings dialogs mark a button with its focus rectangle (none at first, so the first
-// press marks Cancel); a dialog may mark the default button instead (markDefault).
+// press marks Cancel); a dialog may mark the default button instead (markDefault). A form the user types a
+// record into makes its buttons Tab stops instead (makeTabStopButtons): there Tab only moves the focus, Return
+// is OK wherever the focus is, Space presses the focused button and Esc cancels.
 //
 // Seam (kind: the form's object name): a cancelled answer cancels; otherwise an answer that is a map sets the
 // named controls (a text box its text, a tick box its tick, a list the entry with that item data (an editable
@@ -58,6 +60,9 @@ protected:
     // Makes the two buttons (call once, where they go in the layout). With markDefault the keys move the
     // default look between the buttons (OK is the default at first) instead of the focus rectangle.
     QWidget* makeButtons(bool markDefault = false);
+    // Makes the two buttons as Tab stops of a form the user types into: Tab moves the focus, never a hidden
+    // mark; Return is always OK, Space presses the focused button and Esc cancels.
+    QWidget* makeTabStopButtons();
     // Whether OK may close the dialog (a dialog that checks its input says why not itself).
     virtual bool inputAccepted() { return true; }
     // Sends the keys of the dialog and every control to the dialog first (call after building the controls).
@@ -71,10 +76,13 @@ protected:
 
 private:
     qm::FocusMarks::Button markedButton() const;
+    // Return and Esc of a dialog whose buttons are Tab stops; true when the key was the dialog's.
+    bool tabStopKey(QObject* watched, QEvent* event);
     void showMarks();
 
     QPointer<QObject> m_db;
     bool m_markDefault = false;
+    bool m_tabStops = false;
     bool m_userCancel = false;
     bool m_closed = false;
     vbuFlatTextButton* m_ok = nullptr;

@@ -2,6 +2,9 @@
 #include "home/frmnavbarreports.h"
 
 #include "errorlog.h"
+#include "home/datareports.h"
+#include "home/frmuserreports.h"
+#include "lists/controlroutines.h"
 #include "mainwindow/frmmain.h"
 #include "sections/sectionfactory.h"
 #include "settings/plugins.h"
@@ -62,6 +65,14 @@ bool frmNavbarReports::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
         if (open && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_tree->currentIndex().isValid()) {
+            // The report already on show is not opened afresh: that would throw away what was typed into it.
+            // The keys go on into the report instead.
+            auto* page = qobject_cast<frmUserReports*>(SectionUserForm());
+            const QString key = m_tree->currentIndex().data(kKeyRole).toString();
+            if (page && !key.isEmpty() && page->ShownReport().compare(key, Qt::CaseInsensitive) == 0) {
+                FocusFirstInput(page->ctlDynamic());
+                return true;
+            }
             nodeClicked(m_tree->currentIndex());
             return true;
         }

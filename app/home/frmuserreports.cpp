@@ -123,6 +123,7 @@ QVariant frmUserReports::LoadReport(const QString& ObjectName)
         ctl->setProperty("qmScrolledArea", true);
         ctl->hide();
         m_ctl = ctl;
+        m_shownReport = ObjectName;
         connectEvents(ctl);
 
         // Plug-ins only read: they get a data-access object of their own, opened read only.
@@ -221,6 +222,7 @@ void frmUserReports::UnloadReport()
         ctl->deleteLater();
     }
     m_ctl.clear();
+    m_shownReport.clear();
     m_reportHeightTwips = 0;
     // The plug-in's own connection goes with it: closed now, deleted after the control that points to it.
     if (m_pluginDb) {

@@ -43,6 +43,8 @@ public:
     Q_INVOKABLE void Form_Activate() override;
 
     QWidget* ctlDynamic() const { return m_ctl.data(); }
+    // The plug-in name of the report on show ("" when none).
+    QString ShownReport() const { return m_ctl ? m_shownReport : QString(); }
     qm::home::DataReport* InternalReport() const { return m_report.data(); }
     QScrollBar* scrFormContainer() const { return m_scroll; }
     // The page's sideways scroll bar: shown while the report is wider than the page.
@@ -77,6 +79,7 @@ private:
     QScrollBar* m_scroll = nullptr;
     QScrollBar* m_sideways = nullptr;
     QPointer<QWidget> m_ctl;
+    QString m_shownReport;
     double m_reportHeightTwips = 0; // the plug-in's height as its Resize event last told it
     QPointer<qm::home::DataReport> m_report;
     std::unique_ptr<clsADOAccess> m_pluginDb;

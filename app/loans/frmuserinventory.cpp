@@ -150,6 +150,7 @@ void frmUserInventory::buildPage()
     browser->setButtonText(QStringLiteral("Picture Browser..."));
     browser->setToolTipText(QStringLiteral("Browse inventory images"));
     browser->setFixedHeight(24);
+    browser->setFocusPolicy(Qt::TabFocus);
     fg->addWidget(new QLabel(QStringLiteral("Property"), filters), 0, 0);
     fg->addWidget(m_filterProperty, 0, 1);
     fg->addWidget(m_autoUpdate, 0, 2);

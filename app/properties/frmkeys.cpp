@@ -486,6 +486,8 @@ void frmKeys::cmdAdd_Click()
     fraDuringEditCommands->show();
     m_position->setText(QStringLiteral("New key"));
     m_changed = false;
+    // The Add button just hid itself: the new key is typed from its first box, not from the navigator.
+    m_item[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmKeys::cmdAddRecordOK_Click()
@@ -510,6 +512,7 @@ void frmKeys::cmdAddRecordOK_Click()
     setSaveEnabled(true);
     setDeleteEnabled(true);
     m_changed = false;
+    cmdAdd->setFocus(Qt::OtherFocusReason);
 }
 
 void frmKeys::cmdAddRecordCancel_Click()
@@ -527,6 +530,7 @@ void frmKeys::cmdAddRecordCancel_Click()
     showRow();
     EnableKeyInputs(m_current >= 0);
     ShowRecordPosition();
+    cmdAdd->setFocus(Qt::OtherFocusReason);
 }
 
 void frmKeys::cmdUpdate_Click()

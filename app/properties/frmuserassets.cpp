@@ -117,6 +117,7 @@ void frmUserAssets::buildControls()
         if (t.tip)
             b->setToolTipText(QString::fromLatin1(t.tip));
         b->setFixedSize(QSize(tx(1500), ty(345)).expandedTo(b->minimumSizeHint()));
+        b->setFocusPolicy(Qt::TabFocus); // the tools open by keys too
         tools->addWidget(b);
     }
     top->addWidget(frmPictureBrowser, 0, Qt::AlignTop);

@@ -24,11 +24,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QDropEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTreeView>
+
+#include <utility>
 
 QM_REGISTER_SECTION_PAGE("Property Overview", frmUserPropertyViewer)
 
@@ -180,6 +183,8 @@ frmUserPropertyViewer::frmUserPropertyViewer(QWidget* parent) : SectionPage(QStr
         tree->setDragEnabled(true);
         tree->setDragDropMode(i == 1 ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
         tree->viewport()->setAcceptDrops(i == 1);
+        if (i == 1)
+            tree->installEventFilter(this); // Ctrl+X, Ctrl+V: the drag's move by keys
         connect(tree, &QTreeView::doubleClicked, this, [this] { tvwProperties_DblClick(); });
         m_trees[i] = tree;
     }
@@ -584,11 +589,8 @@ bool frmUserPropertyViewer::dragEvent(int Index, QEvent* event)
         drag->acceptProposedAction();
         return true;
     }
-    // A move is offered over a portfolio and over the unassociated group of the dragged item's own kind.
     const QString dragged = drag->mimeData() ? drag->mimeData()->text() : QString();
-    const bool move = KeyItemType(targetKey, 1) == QLatin1String("PORT")
-        || (KeyItemType(targetKey, 1) == QLatin1String("ORPH") && targetKey.mid(6, 4) == KeyItemType(dragged, 1));
-    if (move) {
+    if (MoveAllowed(dragged, targetKey)) {
         drag->setDropAction(Qt::MoveAction);
         drag->accept();
     } else if (event->type() == QEvent::DragEnter) {
@@ -600,8 +602,49 @@ bool frmUserPropertyViewer::dragEvent(int Index, QEvent* event)
     return true;
 }
 
+bool frmUserPropertyViewer::MoveAllowed(const QString& draggedKey, const QString& targetKey)
+{
+    // A move is offered over a portfolio and over the unassociated group of the dragged item's own kind.
+    return KeyItemType(targetKey, 1) == QLatin1String("PORT")
+        || (KeyItemType(targetKey, 1) == QLatin1String("ORPH") && targetKey.mid(6, 4) == KeyItemType(draggedKey, 1));
+}
+
+bool frmUserPropertyViewer::MoveByKeys(QKeyEvent* event)
+{
+    const QString current = m_trees[1]->currentIndex().data(KeyRole).toString();
+    if (event->matches(QKeySequence::Cut)) {
+        // Only a holding moves: neither a portfolio nor an unassociated group.
+        const bool holding = !current.isEmpty() && !current.startsWith(QLatin1String("ORPHAN"))
+            && KeyItemType(current, 1) != QLatin1String("PORT");
+        m_keyMove = holding ? current : QString();
+        if (!holding)
+            QApplication::beep();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (m_keyMove.isEmpty() || !MoveAllowed(m_keyMove, current)) {
+            QApplication::beep();
+            return true;
+        }
+        QMimeData data;
+        data.setText(std::exchange(m_keyMove, QString()));
+        DropOnPortfolioNode(&data, current);
+        // The tree was filled again: the portfolio or group the holding went to stays chosen.
+        if (QStandardItem* target = FindNode(*m_models[1], current))
+            m_trees[1]->setCurrentIndex(target->index());
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && !m_keyMove.isEmpty()) {
+        m_keyMove.clear();
+        return true;
+    }
+    return false;
+}
+
 bool frmUserPropertyViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_trees[1] && event->type() == QEvent::KeyPress && MoveByKeys(static_cast<QKeyEvent*>(event)))
+        return true;
     for (int i = 0; i < 2; ++i) {
         if (!m_trees[i] || watched != m_trees[i]->viewport())
             continue;

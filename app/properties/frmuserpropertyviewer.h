@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QLabel;
+class QKeyEvent;
 class QMimeData;
 class QStandardItemModel;
 class QTabBar;
@@ -58,6 +59,12 @@ public:
     // A drop of data on the portfolio tree's node targetKey: puts the dragged item into a portfolio or takes it
     // out of its own. True when something was written.
     bool DropOnPortfolioNode(const QMimeData* data, const QString& targetKey);
+    // The move a drag does, by keys in the portfolio tree: Ctrl+X takes the chosen holding, Ctrl+V puts it
+    // on the chosen portfolio or unassociated group (as a drop there), Esc forgets it. True when the key was
+    // the tree's.
+    bool MoveByKeys(QKeyEvent* event);
+    // Whether draggedKey may be moved onto targetKey (a portfolio, or the unassociated group of its kind).
+    static bool MoveAllowed(const QString& draggedKey, const QString& targetKey);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,4 +85,5 @@ private:
     int m_view = 0;
     bool m_switching = false;
     bool m_largeIcons = false;
+    QString m_keyMove; // the node taken with Ctrl+X, waiting for Ctrl+V
 };

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,6 +124,14 @@ void frmWizardAddPortfolio::addListPair(int step, const QString& kind)
     connect(remove, &vbuFlatTextButton::Click, this, [source, destination] { MoveEntry(destination, source); });
     connect(source, &QListWidget::itemDoubleClicked, this, [source, destination] { MoveEntry(source, destination); });
     connect(destination, &QListWidget::itemDoubleClicked, this, [source, destination] { MoveEntry(destination, source); });
+    // By keys: the buttons are Tab stops, and Space, or Return on a highlighted entry, moves the entry of either
+    // list across as a double click does (Return with no entry highlighted is still "Next >").
+    add->setFocusPolicy(Qt::TabFocus);
+    remove->setFocusPolicy(Qt::TabFocus);
+    m_otherList.insert(source, destination);
+    m_otherList.insert(destination, source);
+    source->installEventFilter(this);
+    destination->installEventFilter(this);
 }
 
 void frmWizardAddPortfolio::fillLists()
@@ -141,6 +150,8 @@ void frmWizardAddPortfolio::MoveEntry(QListWidget* from, QListWidget* to)
     if (!item || !item->isSelected())
         return;
     to->addItem(from->takeItem(from->row(item)));
+    // The moved entry stays highlighted where it went, so that the other button takes it back.
+    to->setCurrentItem(item);
 }
 
 void frmWizardAddPortfolio::Form_Load()
@@ -165,6 +176,18 @@ bool frmWizardAddPortfolio::txtPortfolioName_Validate()
 
 bool frmWizardAddPortfolio::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto* list = qobject_cast<QListWidget*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QListWidgetItem* entry = list && m_otherList.contains(list) ? list->currentItem() : nullptr;
+        // Space moves the entry under the focus; Return the highlighted one, and is "Next >" while none is.
+        const bool move = entry && (key == Qt::Key_Space || ((key == Qt::Key_Return || key == Qt::Key_Enter) && entry->isSelected()));
+        if (move) {
+            entry->setSelected(true);
+            MoveEntry(list, m_otherList.value(list));
+            return true;
+        }
+    }
     if (watched == txtPortfolioName && event->type() == QEvent::FocusOut && IsOpen() && isVisible() && txtPortfolioName->isEnabled()) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

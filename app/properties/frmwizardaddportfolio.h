@@ -4,6 +4,8 @@
 #pragma once
 #include "wizard/wizardframe.h"
 
+#include <QHash>
+
 class QLineEdit;
 class QListWidget;
 
@@ -32,4 +34,6 @@ private:
     void fillLists();
 
     QLineEdit* txtPortfolioName = nullptr;
+    // Each list of a pair with the list its entries move to.
+    QHash<QListWidget*, QListWidget*> m_otherList;
 };

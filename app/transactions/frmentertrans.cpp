@@ -118,7 +118,7 @@ frmEnterTrans::frmEnterTrans(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     lblPaymentDirection = MakePaymentDirectionLabel(this);
     bottom->addWidget(lblPaymentDirection);
-    bottom->addWidget(makeButtons(), 1);
+    bottom->addWidget(makeTabStopButtons(), 1);
     root->addLayout(bottom);
     cmdOK()->setObjectName(QStringLiteral("cmdRecordTrans"));
     cmdOK()->setButtonText(QStringLiteral("Record bill"));

@@ -163,7 +163,7 @@ frmSchedInput::frmSchedInput(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     lblPaymentDirection = MakePaymentDirectionLabel(this);
     bottom->addWidget(lblPaymentDirection);
-    bottom->addWidget(makeButtons(), 1);
+    bottom->addWidget(makeTabStopButtons(), 1);
     root->addLayout(bottom);
 
     AttachCategoryBoxes(cmbInputCounterparty, cmbInputCategory, cmbInputSubcategory, [] { return gDBAccess; },

@@ -51,6 +51,7 @@ QMFlButton* flatButton(QWidget* parent, const char* name, const QString& caption
     auto* b = new QMFlButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setButtonText(caption);
+    b->setFocusPolicy(Qt::TabFocus); // reached by Tab, pressed with Return or Space
     return b;
 }
 

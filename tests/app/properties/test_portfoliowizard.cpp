@@ -76,6 +76,9 @@ TEST_F(PortfolioWizard, OnlyItemsOfNoPortfolioAreOfferedAndEntriesMoveBothWays)
     click("cmdAddProperty");
     EXPECT_EQ(texts(list("lstDestinationProperty")), QStringList{"Oak Barn"});
     EXPECT_EQ(list("lstSourceProperty")->count(), 0);
+    // The moved entry stays highlighted, so that "< Remove" takes it back at once.
+    EXPECT_TRUE(list("lstDestinationProperty")->item(0)->isSelected());
+    list("lstDestinationProperty")->clearSelection();
     emit list("lstDestinationProperty")->itemDoubleClicked(list("lstDestinationProperty")->item(0));
     EXPECT_EQ(list("lstDestinationProperty")->count(), 1) << "a double click needs a selected entry";
     pick("lstDestinationProperty", 0);

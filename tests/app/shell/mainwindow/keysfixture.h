@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,15 +109,32 @@ protected:
         if (m_wizard && m_wizard->isVisible() && !m_wizard->isActiveWindow())
             qm::test::showActive(m_wizard);
     }
-    bool wizardTabTo(const QString& name, int most = 20)
+    bool wizardTabTo(const QString& name, int most = 20, bool back = false)
     {
         wizardActive();
-        return tabTo(name, most);
+        return tabTo(name, most, back);
     }
     QString wizardFocus()
     {
         wizardActive();
         return focusName();
+    }
+
+    // Walks a tree by keys (Home, then Down, opening each closed branch with Right) until `found` holds for the
+    // current node; false when the walk never gets there.
+    static bool arrowTo(QTreeView* tree, const std::function<bool(const QModelIndex&)>& found)
+    {
+        pressKey(Qt::Key_Home);
+        for (int i = 0; i < 400 && !found(tree->currentIndex()); ++i) {
+            if (tree->model()->hasChildren(tree->currentIndex()) && !tree->isExpanded(tree->currentIndex()))
+                pressKey(Qt::Key_Right);
+            pressKey(Qt::Key_Down);
+        }
+        return found(tree->currentIndex());
+    }
+    static bool arrowToText(QTreeView* tree, const QString& text)
+    {
+        return arrowTo(tree, [&](const QModelIndex& i) { return i.data().toString() == text; });
     }
 
     // The controls under `root` that `presses` presses of Tab from the focused widget never reach: every shown,

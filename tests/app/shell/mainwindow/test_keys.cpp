@@ -143,13 +143,7 @@ TEST_F(Keys, ReportBrowserByKeys)
     page()->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(tabTo(QStringLiteral("tvwReportBrowser"), 200)) << "Tab never reaches the report browser";
     // Down through the tree, each group opened with Right, to the report.
-    const QString wanted = QStringLiteral("Untenanted properties");
-    for (int i = 0; i < 200 && tree->currentIndex().data().toString() != wanted; ++i) {
-        if (tree->model()->hasChildren(tree->currentIndex()) && !tree->isExpanded(tree->currentIndex()))
-            pressKey(Qt::Key_Right);
-        pressKey(Qt::Key_Down);
-    }
-    ASSERT_EQ(tree->currentIndex().data().toString(), wanted);
+    ASSERT_TRUE(arrowToText(tree, QStringLiteral("Untenanted properties")));
     pressKey(Qt::Key_Return);
     settle();
     auto* reports = qobject_cast<frmUserReports*>(page());

@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -50,6 +52,24 @@ protected:
         const int id = value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties ORDER BY PropertyID")).toInt();
         const QString name = value(QStringLiteral("SELECT PropertyName AS v FROM tblProperties WHERE PropertyID=?"), {id}).toString();
         return id > 0 && chooseHolding(name) ? id : 0;
+    }
+    // The node of the Overview's tree with this key (item role 0x0101) made current by the arrows.
+    static bool arrowToKey(QTreeView* tree, const QString& key)
+    {
+        tree->setFocus(Qt::OtherFocusReason);
+        return arrowTo(tree, [&](const QModelIndex& i) { return i.data(0x0101).toString() == key; });
+    }
+    // Return on the due items of the Payments list, from the first down, until one opens the record-payment
+    // window (the automated loan payments refuse with a message); `steps` work the window. False when none did.
+    bool payFirstDueItem(QAbstractItemView* list, std::function<void(QWidget*)> steps)
+    {
+        list->setFocus(Qt::OtherFocusReason);
+        for (int row = 0; row < list->model()->rowCount() && !(row > 0 && modalDone()); ++row) {
+            onModal(QStringLiteral("frmEnterTrans"), steps);
+            pressKey(row == 0 ? Qt::Key_Home : Qt::Key_Down);
+            pressKey(Qt::Key_Return);
+        }
+        return modalDone();
     }
 };
 
@@ -153,12 +173,13 @@ TEST_F(KeysSections, PropertyKeyByKeys)
         EXPECT_THAT(unreachedByTab(form), testing::IsEmpty());
         ASSERT_TRUE(tabTo(QStringLiteral("cmdAdd"), 40));
         pressKey(Qt::Key_Return);
-        for (int i = 0; i < 40 && !(focusName() == QLatin1String("txtInputItem") && focused()->property("Index").toInt() == 0); ++i)
-            pressKey(Qt::Key_Tab);
-        ASSERT_EQ(focused()->property("Index").toInt(), 0) << "Tab never reaches the key reference";
+        // Add puts the focus in the key reference (it once stayed on the navigator, where Return stored a blank key).
+        ASSERT_EQ(focusName(), QStringLiteral("txtInputItem")) << "after Add the focus is on " << focusName().toStdString();
+        ASSERT_EQ(focused()->property("Index").toInt(), 0);
         typeKeys(QStringLiteral("K-101"));
         run({{"txtInputItemCombo", "Yale"}});
         pressKey(Qt::Key_Return);
+        EXPECT_EQ(focusName(), QStringLiteral("cmdAdd")) << "the stored key gives the focus back to Add";
         pressKey(Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << "Esc leaves the Key Manager open";
     });
@@ -541,19 +562,262 @@ TEST_F(KeysSections, PaymentRecordedByKeys)
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->model()->rowCount(), 0);
     openWindowsOf({QStringLiteral("frmEnterTrans")});
-    list->setFocus(Qt::OtherFocusReason);
-    for (int row = 0; row < list->model()->rowCount() && !modalDone(); ++row) {
-        onModal(QStringLiteral("frmEnterTrans"), [&](QWidget* form) {
-            EXPECT_EQ(focusName(), QStringLiteral("txtInputAmount")) << "the window opens on the amount";
-            typeKeys(QStringLiteral("123.45"));
-            pressKey(Qt::Key_Return);
-            EXPECT_FALSE(form->isVisible()) << "Return leaves the window open";
-        });
-        pressKey(Qt::Key_Down);
+    ASSERT_TRUE(payFirstDueItem(list, [](QWidget* form) {
+        EXPECT_EQ(focusName(), QStringLiteral("txtInputAmount")) << "the window opens on the amount";
+        typeKeys(QStringLiteral("123.45"));
         pressKey(Qt::Key_Return);
-    }
-    ASSERT_TRUE(modalDone()) << "Return on no row opened the payment window";
+        EXPECT_FALSE(form->isVisible()) << "Return leaves the window open";
+    })) << "Return on no row opened the payment window";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE Amount=123.45"), {}), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Return is OK in the scheduled-item and record-payment windows however many times Tab was pressed before it
+// (Tab once moved a hidden mark between OK and Cancel, so every odd count made Return a silent Cancel), and
+// the buttons are Tab stops that show the focus; Esc still cancels.
+TEST_F(KeysSections, ReturnIsOkAfterAnyNumberOfTabs)
+{
+    const QString payee = value(QStringLiteral("SELECT DisplayName AS v FROM tblContacts ORDER BY ContactID")).toString();
+    ASSERT_FALSE(payee.isEmpty());
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Payments"));
+    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    ASSERT_NE(list, nullptr);
+    openWindowsOf({QStringLiteral("frmSchedInput"), QStringLiteral("frmEnterTrans")});
+    for (int tabs : {1, 2, 3}) {
+        SCOPED_TRACE(tabs);
+        const QString amount = QString::number(460 + tabs);
+        onModal(QStringLiteral("frmSchedInput"), [&](QWidget* form) {
+            pressKey(Qt::Key_Down);
+            run({{"cmbInputCounterparty", qPrintable(payee)},
+                 {"txtInputAmount", qPrintable(amount)},
+                 {"dtFirstRun", "01/03/2031"},
+                 {"txtInputRemainingInstances", "6"}});
+            for (int i = 0; i < tabs; ++i)
+                pressKey(Qt::Key_Tab);
+            pressKey(Qt::Key_Return);
+            EXPECT_FALSE(form->isVisible()) << "Return leaves the window open on " << focusName().toStdString();
+        });
+        qm::test::showActive(main());
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_Insert);
+        ASSERT_TRUE(modalDone());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblScheduledItems WHERE Amount=? AND RemainingInstances=6"),
+                        {amount.toDouble()}),
+                  1);
+    }
+
+    // Tab reaches OK and Cancel; Space presses the focused Cancel, and Esc cancels too.
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
+        onModal(QStringLiteral("frmSchedInput"), [&](QWidget* form) {
+            pressKey(Qt::Key_Down);
+            ASSERT_TRUE(tabTo(QStringLiteral("txtInputAmount"), 20));
+            typeKeys(QStringLiteral("777"));
+            EXPECT_TRUE(tabTo(QStringLiteral("cmdOK"), 40)) << "Tab never reaches OK";
+            EXPECT_TRUE(tabTo(QStringLiteral("cmdCancel"), 5)) << "Tab never reaches Cancel";
+            if (key == Qt::Key_Escape)
+                pressKey(Qt::Key_Backtab);
+            pressKey(key);
+            EXPECT_FALSE(form->isVisible()) << "the window stays open";
+        });
+        qm::test::showActive(main());
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_Insert);
+        ASSERT_TRUE(modalDone());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblScheduledItems WHERE Amount=777"), {}), 0)
+        << "a cancelled window stored its entry";
+
+    // The record-payment window: the amount typed over, three Tabs, Return records the payment.
+    qm::test::showActive(main());
+    settle();
+    ASSERT_TRUE(payFirstDueItem(list, [](QWidget* form) {
+        typeKeys(QStringLiteral("98.76"));
+        for (int i = 0; i < 3; ++i)
+            pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible()) << "Return leaves the window open on " << focusName().toStdString();
+    })) << "Return on no row opened the payment window";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE Amount=98.76"), {}), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Portfolios by keys alone: on the Overview's portfolio arrangement, Ctrl+X on a holding and Ctrl+V on the
+// unassociated group of its kind or on a portfolio does what a drag there does; in the add-portfolio wizard
+// "Add >" and "< Remove" are Tab stops and a highlighted entry moves across with Return (Space too).
+TEST_F(KeysSections, PortfoliosByKeys)
+{
+    const int property = value(QStringLiteral("SELECT PropertyID AS v FROM tblPortfolioContents WHERE PropertyID > 0 ORDER BY PropertyID")).toInt();
+    ASSERT_GT(property, 0) << "the sample has a property in a portfolio";
+    const int home = value(QStringLiteral("SELECT PortfolioID AS v FROM tblPortfolioContents WHERE PropertyID=?"), {property}).toInt();
+    const QString propertyName = value(QStringLiteral("SELECT PropertyName AS v FROM tblProperties WHERE PropertyID=?"), {property}).toString();
+    const QString contents = QStringLiteral("SELECT COUNT(*) AS v FROM tblPortfolioContents WHERE PortfolioID=? AND PropertyID=?");
+    const auto portfolioTree = [this]() -> QTreeView* {
+        qm::test::showActive(main());
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QStringLiteral("Overview"));
+        clickSideBarLink(QStringLiteral("Arrange by portfolio"));
+        for (auto* t : page()->findChildren<QTreeView*>(QStringLiteral("tvwProperties")))
+            if (t->property("Index").toInt() == 1 && t->isVisible())
+                return t;
+        return nullptr;
+    };
+
+    // Out of its portfolio onto the unassociated properties.
+    QTreeView* tree = portfolioTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(arrowToKey(tree, QStringLiteral("PROP%1:%2").arg(home).arg(property)));
+    pressKey(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(arrowToKey(tree, QStringLiteral("ORPHANPROP")));
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(count(contents, {home, property}), 0) << "Ctrl+V on the unassociated properties";
+    EXPECT_EQ(tree->currentIndex().data(0x0101).toString(), QStringLiteral("ORPHANPROP")) << "the group stays chosen";
+
+    // A new portfolio holding it, made with the wizard by keys.
+    qm::shell::WizardFrame* wizard = openWizard("mnuWizardsAddPortfolio", "frmWizardAddPortfolio");
+    ASSERT_NE(wizard, nullptr);
+    typeToWizard(QStringLiteral("Keys Portfolio"));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(wizard->CurrentStep(), 1);
+    auto* source = wizard->findChild<QListWidget*>(QStringLiteral("lstSourceProperty"));
+    auto* destination = wizard->findChild<QListWidget*>(QStringLiteral("lstDestinationProperty"));
+    ASSERT_TRUE(source && destination);
+    // The entry reached with the arrows (the only one may not show highlighted: Space moves it all the same).
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("lstSourceProperty")));
+    keyToWizard(Qt::Key_End);
+    keyToWizard(Qt::Key_Home);
+    for (int i = 0; i < source->count() && source->currentItem()->text() != propertyName; ++i)
+        keyToWizard(Qt::Key_Down);
+    ASSERT_EQ(source->currentItem()->text(), propertyName);
+    keyToWizard(Qt::Key_Space);
+    ASSERT_EQ(destination->count(), 1) << "Space did not move the entry";
+    EXPECT_EQ(destination->item(0)->text(), propertyName);
+    // "< Remove" by Tab and Return takes the moved entry back, highlighted; Return on the list moves it again.
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdAddProperty")));
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdRemoveProperty")));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(destination->count(), 0) << "Return on \"< Remove\"";
+    EXPECT_EQ(wizard->CurrentStep(), 1);
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("lstSourceProperty"), 20, true));
+    keyToWizard(Qt::Key_Return);
+    ASSERT_EQ(destination->count(), 1) << "Return did not move the highlighted entry";
+    EXPECT_EQ(wizard->CurrentStep(), 1) << "Return on a highlighted entry went to the next step";
+    // Once more with Space on the buttons: out with "< Remove", in with "Add >".
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdRemoveProperty")));
+    keyToWizard(Qt::Key_Space);
+    ASSERT_EQ(destination->count(), 0);
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("cmdAddProperty"), 20, true));
+    keyToWizard(Qt::Key_Space);
+    ASSERT_EQ(destination->count(), 1) << "Space on \"Add >\"";
+    // Return on a focused button presses it: the steps go on with Alt+N, and Alt+F finishes.
+    for (int i = 0; i < 5 && !gone("frmWizardAddPortfolio"); ++i)
+        keyToWizard(i < 4 ? Qt::Key_N : Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(gone("frmWizardAddPortfolio"));
+    const int made = value(QStringLiteral("SELECT PortfolioID AS v FROM tblPortfolioList WHERE PortfolioName=?"), {QStringLiteral("Keys Portfolio")}).toInt();
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(count(contents, {made, property}), 1);
+
+    // Back into its own portfolio by Ctrl+X, Ctrl+V; a paste with nothing taken writes nothing.
+    tree = portfolioTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(arrowToKey(tree, QStringLiteral("PROP%1:%2").arg(made).arg(property)));
+    pressKey(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(arrowToKey(tree, QStringLiteral("PORT%1").arg(home)));
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(count(contents, {home, property}), 1) << "Ctrl+V on the portfolio";
+    EXPECT_EQ(count(contents, {made, property}), 0);
+    ASSERT_TRUE(arrowToKey(tree, QStringLiteral("PORT%1").arg(made)));
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS v FROM tblPortfolioContents WHERE PropertyID=?"), {property}), 1);
+}
+
+// Buttons that once took no Tab: the asset register's tools (Picture Browser, Key Manager, Tenant Matcher),
+// the Image Browser's own buttons (a picture added by keys starts with Return on "Add new image"), and the
+// Projects view's Rename, Delete and Timeline View.
+TEST_F(KeysSections, ToolButtonsAreTabStops)
+{
+    const auto unreached = [](QWidget* root, const QStringList& names) {
+        QStringList missed;
+        const QStringList all = unreachedByTab(root, 200);
+        for (const QString& n : names)
+            for (const QString& path : all)
+                if (path.endsWith(n) || path.contains(n + QLatin1Char('[')) || path.contains(n + QLatin1Char('/')))
+                    missed << path;
+        return missed;
+    };
+    ASSERT_GT(chooseFirstProperty(), 0);
+    EXPECT_THAT(unreached(page(), {QStringLiteral("cmdLaunchImageBrowser"), QStringLiteral("cmdKeys"), QStringLiteral("cmdTenantMatcher")}),
+                testing::IsEmpty());
+    ASSERT_TRUE(tabTo(QStringLiteral("cmdLaunchImageBrowser"), 200));
+    pressKey(Qt::Key_Return);
+    settle();
+    QWidget* browser = window(QStringLiteral("frmInput"));
+    ASSERT_NE(browser, nullptr) << "Return on Picture Browser... opens no Image Browser";
+    ASSERT_TRUE(qm::test::showActive(browser));
+    EXPECT_THAT(unreached(browser, {QStringLiteral("cmdClose"), QStringLiteral("cmdFit"), QStringLiteral("cmdAdd"), QStringLiteral("cmdDelete")}),
+                testing::IsEmpty());
+    pressKey(Qt::Key_Escape);
+    settle();
+
+    qm::test::showActive(main());
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Tasks"));
+    QToolButton* projects = nullptr;
+    for (auto* b : page()->findChildren<QToolButton*>(QStringLiteral("toolViewSelector_Button")))
+        if (b->property("Key").toString() == QLatin1String("PROJECTS"))
+            projects = b;
+    ASSERT_NE(projects, nullptr);
+    clickOn(projects);
+    auto* overview = page()->findChild<QWidget*>(QStringLiteral("ctlProjectOverview"));
+    ASSERT_TRUE(overview && overview->isVisible());
+    overview->setFocus(Qt::OtherFocusReason);
+    EXPECT_THAT(unreached(overview, {QStringLiteral("cmdRename"), QStringLiteral("cmdDelete"), QStringLiteral("cmdShowAsTimeline")}),
+                testing::IsEmpty());
+}
+
+// The Section 21 notice by keys: "Generate letter" is a Tab stop, and Return in the report browser on the
+// report already shown goes on into it instead of opening it afresh, which threw away what had been typed.
+TEST_F(KeysSections, ReturnOnTheShownReportKeepsItsInput)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Reports"));
+    auto* tree = sideBar()->findChild<QTreeView*>(QStringLiteral("tvwReportBrowser"));
+    ASSERT_NE(tree, nullptr);
+    const QString wanted = QStringLiteral("Section 21 'Notice To Quit' letter");
+    tree->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(arrowToText(tree, wanted));
+    pressKey(Qt::Key_Return);
+    settle();
+    auto* reports = qobject_cast<frmUserReports*>(page());
+    ASSERT_NE(reports, nullptr);
+    QPointer<QWidget> report = reports->ctlDynamic();
+    ASSERT_NE(report, nullptr) << "Return opens no report";
+    EXPECT_FALSE(unreachedByTab(report, 200).join(QLatin1Char('\n')).contains(QStringLiteral("cmdGenerateReport")))
+        << "Tab never reaches \"Generate letter\"";
+
+    // Something typed into the letter's notes.
+    ASSERT_TRUE(tabTo(QStringLiteral("txtNotes"), 60));
+    QPointer<QPlainTextEdit> box = qobject_cast<QPlainTextEdit*>(focused());
+    ASSERT_NE(box, nullptr);
+    typeKeys(QStringLiteral(" kept"));
+    const QString typed = box->toPlainText();
+    ASSERT_TRUE(typed.contains(QStringLiteral(" kept")));
+    ASSERT_TRUE(tabTo(QStringLiteral("tvwReportBrowser"), 300, true)) << "Shift+Tab never reaches the report browser";
+    ASSERT_EQ(tree->currentIndex().data().toString(), wanted);
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(reports->ctlDynamic(), report.data()) << "the report was opened afresh";
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(box->toPlainText(), typed);
+    EXPECT_TRUE(report->isAncestorOf(focused())) << "the keys go on into the report";
 }
 
 } // namespace
