@@ -181,8 +181,8 @@ bool CheckDataFileVersion(clsADOAccess& db)
         if (file.open(QIODevice::ReadOnly))
             qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
         else
-            qm::MessageOK(invalidDataFileTitle(),
-                          QStringLiteral("The datafile could not be opened. The error returned was: ") + file.errorString());
+            qm::MessageOK(invalidDataFileTitle(), QStringLiteral("The datafile \"%1\" could not be opened. The error returned was: %2")
+                                                      .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         return false;
     }
     QVariant version;

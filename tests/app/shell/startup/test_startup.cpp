@@ -318,6 +318,39 @@ TEST_F(StartupTest, AFileTheUserMayNotWriteIsSaidReadOnlyReadAndNotCompacted)
     EXPECT_EQ(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultCompressionActive")).toInt(), 1);
 }
 
+// Another owner's file the user may not even read: the start ends with a message that names the file.
+TEST_F(StartupTest, AFileTheUserMayNotReadIsNamedInTheMessage)
+{
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder() + QStringLiteral("/Data"), everyone));
+    ASSERT_TRUE(QFile::setPermissions(dataFile, QFile::Permissions()));
+    const QString report = path(QStringLiteral("asked-by-the-child.txt"));
+    const qm::test::ChildEnd end = qm::test::RunInChildKilledWhileWriting(
+        0,
+        [&] {
+            ::alarm(120);
+            const qm::shell::StartResult started = qm::shell::StartApplication();
+            QFile out(report);
+            if (!out.open(QIODevice::WriteOnly))
+                return 3;
+            out.write(asked().join(QLatin1Char('\n')).toUtf8());
+            return started == qm::shell::StartResult::Failed ? 0 : 1;
+        },
+        true);
+    QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_FALSE(end.killed);
+    QFile in(report);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(in.readAll());
+    EXPECT_EQ(end.exitCode, 0) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("frmMessageOK|Invalid datafile - unable to continue|The datafile \"%1\" could not be opened. "
+                                              "The error returned was: ")
+                                   .arg(dataFile)))
+        << lines.toStdString();
+}
+
 // The same file opened from the running program (File > Open): said read-only by name, and opened to be read.
 TEST_F(StartupTest, AFileOpenedFromTheProgramThatTheUserMayNotWriteIsSaidReadOnly)
 {
