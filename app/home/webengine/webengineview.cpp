@@ -164,8 +164,15 @@ public:
                 break;
             case QWebEngineLoadingInfo::LoadFailedStatus:
                 m_loadTimer->stop();
-                // An address the program replaced with another before it loaded (ERR_ABORTED) is no failure to tell.
-                if (!page->told() && info.errorCode() != -3)
+                // An address the program replaced with another before it loaded (ERR_ABORTED) is no failure to tell;
+                // a server's error status is said as such (its own page for it may be shown below).
+                if (page->told() || info.errorCode() == -3)
+                    break;
+                if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+                    page->tell(QStringLiteral("The page %1 answered with an error (HTTP status %2).")
+                                   .arg(shownAddress(info.url()))
+                                   .arg(info.errorCode()));
+                else
                     page->tell(QStringLiteral("The page %1 could not be shown: %2.")
                                    .arg(shownAddress(info.url()), info.errorString().isEmpty()
                                                                       ? QStringLiteral("it could not be loaded")

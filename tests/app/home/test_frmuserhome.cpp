@@ -662,6 +662,7 @@ TEST_F(HomeWebTest, AMemberAreaPageThatLeavesHttpsIsNotShown)
 }
 
 // A page that never answers is stopped after the view's time and the view says so; the page shown before stays.
+// A page the server refuses is said as such.
 TEST_F(HomeWebTest, APageThatNeverAnswersIsStoppedWithAMessage)
 {
     QTcpServer silent; // takes connections and never answers
@@ -676,6 +677,12 @@ TEST_F(HomeWebTest, APageThatNeverAnswersIsStoppedWithAMessage)
     EXPECT_EQ(web()->NotShownMessage(), QStringLiteral("The page %1 was not shown: it did not answer within 2 seconds.").arg(address));
     EXPECT_EQ(page()->ShownWebAddress(), pages.baseUrl() + "/script");
     EXPECT_EQ(shownText(), "scripted");
+
+    // A server that answers with an error status: said as such.
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/nothing-here");
+    ASSERT_TRUE(qm::test::waitFor([this] { return web()->NotShownMessage().contains("/nothing-here"); }, kWait))
+        << web()->NotShownMessage().toStdString();
+    EXPECT_EQ(web()->NotShownMessage(), QStringLiteral("The page %1/nothing-here answered with an error (HTTP status 404).").arg(pages.baseUrl()));
 }
 
 // A page whose certificate the engine does not trust: refused, and the view says why instead of staying empty.
