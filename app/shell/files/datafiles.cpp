@@ -119,7 +119,8 @@ bool ClearDataFileAttributes(const QString& fullName, QString* errorText)
 
 QString DataFileWriteProblem(const QString& fullName)
 {
-    // Opening for writing changes nothing in the file and asks exactly what a write would be asked.
+    // Opening for writing changes nothing in the file and asks exactly what a write would be asked. It is asked
+    // while the engine holds no lock on the file (no transaction is open), so closing this handle frees none.
     const QByteArray path = QFile::encodeName(fullName);
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
