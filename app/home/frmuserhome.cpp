@@ -703,6 +703,7 @@ void frmUserHome::toolViewSelector_ButtonClick(int Index)
 void frmUserHome::NavigateToWeb(const QString& TargetTag, const QString& TargetPage)
 {
     QString address;
+    bool memberArea = false;
     if (!TargetPage.isEmpty()) {
         address = qm::shell::WebPageAddress(TargetPage);
         if (address.isEmpty()) {
@@ -724,7 +725,10 @@ void frmUserHome::NavigateToWeb(const QString& TargetTag, const QString& TargetP
             gOnlineUsername = username.isEmpty() ? QStringLiteral("<none>") : username;
             gOnlinePassword = password;
         }
-        address = qm::shell::MemberAreaAddress(TargetTag, gOnlineUsername, gOnlinePassword);
+        memberArea = true;
+        // The user's own browser is another program: its address goes on a command line that other users of
+        // the computer can read, so it goes without the password and the member area asks for it there.
+        address = qm::shell::MemberAreaAddress(TargetTag, gOnlineUsername, gDefaultBrowserInNewWindow ? QString() : gOnlinePassword);
     }
     if (gDefaultBrowserInNewWindow) {
         qm::shell::OpenUrl(address);
@@ -732,13 +736,14 @@ void frmUserHome::NavigateToWeb(const QString& TargetTag, const QString& TargetP
         m_internalNavigation = true;
         toolViewSelector_ButtonClick(2);
         m_internalNavigation = false;
-        showWebPage(address);
+        showWebPage(address, memberArea);
     }
     if (gOnlineUsername == QLatin1String("<none>"))
         gOnlineUsername.clear();
 }
 
-void frmUserHome::showWebPage(const QString& address)
+void frmUserHome::showWebPage(const QString& address, bool memberArea)
 {
-    m_web->Navigate(QUrl(address));
+    // A member-area page is shown over https only, whatever it redirects or links to.
+    m_web->Navigate(QUrl(address), memberArea);
 }

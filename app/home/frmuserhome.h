@@ -84,7 +84,7 @@ private:
     void reload(const QString& list, int noItemsIndex, const QString& failure,
                 const std::function<QList<qm::home::HomeRow>(qm::home::ReloadProgress&)>& body);
     void goToSection(const QString& key);
-    void showWebPage(const QString& address);
+    void showWebPage(const QString& address, bool memberArea);
 
     QLabel* m_logo = nullptr;
     QLabel* m_title = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPalette>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -21,7 +22,29 @@ WebBrowserControl::WebBrowserControl(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_events.navigateComplete = [this](const QUrl& address) { emit NavigateComplete(address); };
+    layout->setSpacing(0);
+    // Why the last page was not shown, above the page that stays; gone once a page is shown.
+    m_notShownLabel = new QLabel(this);
+    m_notShownLabel->setObjectName(QStringLiteral("lblWebNotShown"));
+    m_notShownLabel->setWordWrap(true);
+    m_notShownLabel->setTextFormat(Qt::PlainText);
+    m_notShownLabel->setContentsMargins(6, 4, 6, 4);
+    m_notShownLabel->setAutoFillBackground(true);
+    QPalette notice = m_notShownLabel->palette();
+    notice.setColor(QPalette::Window, QColor(255, 244, 206));
+    notice.setColor(QPalette::WindowText, Qt::black);
+    m_notShownLabel->setPalette(notice);
+    m_notShownLabel->hide();
+    layout->addWidget(m_notShownLabel);
+    m_events.navigateComplete = [this](const QUrl& address) {
+        m_notShownLabel->hide();
+        emit NavigateComplete(address);
+    };
+    m_events.pageNotShown = [this](const QString& text) {
+        m_notShownLabel->setText(text);
+        m_notShownLabel->show();
+        emit PageNotShown(text);
+    };
     m_events.navigateError = [this](const QUrl& address) { emit NavigateError(address); };
     m_events.scriptError = [this](const QString& description, const QString& url, int line) {
         emit ScriptError(description, url, line);
@@ -59,10 +82,11 @@ bool WebBrowserControl::startEngine()
         return false;
     }
     m_engine.reset(create(this, m_events));
+    m_engine->setLoadTimeout(m_loadTimeoutMs);
     layout()->addWidget(m_engine->widget());
     setFocusProxy(m_engine->widget());
     if (m_firstPage.isValid())
-        m_engine->navigate(m_firstPage);
+        m_engine->navigate(m_firstPage, false);
     return true;
 }
 
@@ -72,12 +96,25 @@ void WebBrowserControl::showEvent(QShowEvent* event)
     startEngine();
 }
 
-bool WebBrowserControl::Navigate(const QUrl& address)
+bool WebBrowserControl::Navigate(const QUrl& address, bool httpsOnly)
 {
     if (!startEngine())
         return false;
-    m_engine->navigate(address);
+    m_notShownLabel->hide();
+    m_engine->navigate(address, httpsOnly);
     return true;
+}
+
+void WebBrowserControl::SetLoadTimeout(int ms)
+{
+    m_loadTimeoutMs = ms;
+    if (m_engine)
+        m_engine->setLoadTimeout(ms);
+}
+
+QString WebBrowserControl::NotShownMessage() const
+{
+    return m_notShownLabel->isHidden() ? QString() : m_notShownLabel->text();
 }
 
 QUrl WebBrowserControl::LocationURL() const

@@ -22,8 +22,13 @@ public:
     // The page shown when the engine starts, before any other (a local file).
     void SetFirstPage(const QUrl& address) { m_firstPage = address; }
     // Opens an address, starting the engine when it has not started yet. False when the engine cannot be
-    // started (the reason is shown in the view and logged).
-    bool Navigate(const QUrl& address);
+    // started (the reason is shown in the view and logged). With `httpsOnly` (a member-area address) no page
+    // of this navigation is shown unless it is https, redirects and the page's own links included.
+    bool Navigate(const QUrl& address, bool httpsOnly = false);
+    // How long a page may take to load before it is stopped and the view says so (0: the default, 30 s).
+    void SetLoadTimeout(int ms);
+    // What the view says above the page about the last page it did not show (empty: nothing).
+    QString NotShownMessage() const;
     // The address and title of the page shown (empty before the engine has started).
     QUrl LocationURL() const;
     QString LocationName() const;
@@ -41,6 +46,8 @@ signals:
     void NavigateError(const QUrl& address);
     void ScriptError(const QString& description, const QString& url, int line);
     void TitleChange(const QString& title);
+    // A page was not shown (left https, untrusted certificate, no answer, failed): the text the view shows.
+    void PageNotShown(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +59,8 @@ private:
     WebBrowserEvents m_events;
     std::unique_ptr<WebBrowserEngine> m_engine;
     QLabel* m_failureLabel = nullptr;
+    QLabel* m_notShownLabel = nullptr;
+    int m_loadTimeoutMs = 0;
     QString m_failure;
 };
 

@@ -22,6 +22,10 @@ struct WebBrowserEvents {
     // A script of the shown page raised an error; the page goes on.
     std::function<void(const QString& description, const QString& url, int line)> scriptError;
     std::function<void(const QString& title)> titleChanged;
+    // A page was not shown, or a navigation was stopped, for a reason the user is told in the view: a member-area
+    // page that left https, a certificate the engine does not trust, a page that failed to load. The text
+    // names the page's address without its query (a member-area address carries the account).
+    std::function<void(const QString& text)> pageNotShown;
 };
 
 class WebBrowserEngine {
@@ -29,7 +33,13 @@ public:
     virtual ~WebBrowserEngine() = default;
     // The engine's view, a child of the parent given at creation.
     virtual QWidget* widget() = 0;
-    virtual void navigate(const QUrl& address) = 0;
+    // Opens an address. With `httpsOnly` (the member area: its address carries the account), no page of this
+    // navigation or of the ones the page starts is shown unless it is https, redirects included.
+    virtual void navigate(const QUrl& address, bool httpsOnly) = 0;
+    // Stops the navigation under way.
+    virtual void stop() = 0;
+    // How long a page may take to load before it is stopped and the view says so (0: the engine's default).
+    virtual void setLoadTimeout(int ms) = 0;
     virtual QUrl address() const = 0;
     virtual QString title() const = 0;
     // Runs a script in the shown page; `done` gets its result (asynchronously).

@@ -102,11 +102,12 @@ bool locateDataFile()
 {
     while (true) {
         const QString full = gDataFilePath + gDataFileName;
-        QString problem;
-        if (DataFilePresent(full) && ClearDataFileAttributes(full, &problem))
+        // A read-only file is made writable where it can be; one that cannot (another owner's) is opened to
+        // be read, and the user is told once it is open.
+        if (DataFilePresent(full)) {
+            ClearDataFileAttributes(full);
             return true;
-        if (DataFilePresent(full) && !problem.isEmpty())
-            qm::RaiseError(75, problem, QStringLiteral("StartApplication"));
+        }
         qm::MessageOK(QStringLiteral("File not found"),
                       QStringLiteral("The datafile containing your information could not be found! Locate the ") +
                           QStringLiteral("file (extension of .mdb)"));
@@ -221,6 +222,7 @@ StartResult StartApplication()
         ApplyDBHotFix();
         if (!PromptForFilePassword(*gDBAccess))
             return StartResult::Ended;
+        SayWhenDataFileReadOnly(gDataFilePath + gDataFileName);
     } catch (const qm::QmError& e) {
         reportStartFailure(e.description());
         return StartResult::Failed;
@@ -336,6 +338,18 @@ long CompactDataFile(bool Forced)
     gDBAccess->Disconnect();
     if (!CompactionDue(Forced, gDefaultCompressionDays, gDefaultCompressionActive, gDefaultLastCompressed, qm::Clock::now()))
         return 0;
+    // A file this user cannot write is read, not changed: there is nothing to compact, and the schedule stays
+    // as the user set it (the file was said to be read-only when it was opened).
+    if (const QString problem = DataFileWriteProblem(gDataFilePath + gDataFileName); !problem.isEmpty()) {
+        const QString file = gDataFilePath + gDataFileName;
+        LogError(0, QStringLiteral("The data file %1 was not compacted: it is read-only here (%2).").arg(file, problem));
+        // Asked for now (Options), the user hears why nothing happened.
+        if (Forced)
+            qm::MessageOK(QStringLiteral("Read-only data file"),
+                          QStringLiteral("The data file \"%1\" was not compacted: it is read-only for you (%2).")
+                              .arg(QDir::toNativeSeparators(file), problem));
+        return 0;
+    }
     std::unique_ptr<clsADOAccess> compactor(
         qm::ComponentFactory::createAs<clsADOAccess>(QStringLiteral("qm_dcu.clsADOAccess")));
     long status = clsADOAccess::StatementFailed;

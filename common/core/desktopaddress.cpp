@@ -111,18 +111,71 @@ bool LaunchDesktopAddress(const QUrl& url)
     return true;
 }
 
+namespace {
+
+// A character the mail program may meet in a plain address: letters and digits of any script, and the few
+// marks that names and domains use. Anything else ("&", "'", "%", blanks, quotes) has a meaning to the
+// composer or to the shell script that xdg-email is, and never belongs in an advisor's address.
+bool plainAddressCharacter(QChar c, bool local)
+{
+    if (c.isLetterOrNumber())
+        return true;
+    if (c == QLatin1Char('.') || c == QLatin1Char('-'))
+        return true;
+    return local && (c == QLatin1Char('_') || c == QLatin1Char('+'));
+}
+
+bool plainLabel(const QString& label, bool local)
+{
+    if (label.isEmpty() || label.startsWith(QLatin1Char('.')) || label.endsWith(QLatin1Char('.')) ||
+        label.contains(QStringLiteral("..")) || label.startsWith(QLatin1Char('-')))
+        return false;
+    if (!local)
+        for (const QString& part : label.split(QLatin1Char('.')))
+            if (part.startsWith(QLatin1Char('-')) || part.endsWith(QLatin1Char('-')))
+                return false;
+    return true;
+}
+
+QString withoutMailScheme(const QString& recipient)
+{
+    const QLatin1String scheme("mailto:");
+    return recipient.startsWith(scheme, Qt::CaseInsensitive) ? recipient.mid(scheme.size()) : recipient;
+}
+
+} // namespace
+
 QString MailRecipientProblem(const QString& recipient)
 {
-    if (recipient.startsWith(QLatin1Char('-')))
+    const QString address = withoutMailScheme(recipient);
+    if (recipient.startsWith(QLatin1Char('-')) || address.startsWith(QLatin1Char('-')))
         return QStringLiteral("it begins with \"-\", which the mail program would take for one of its options");
     const qsizetype query = recipient.indexOf(QLatin1Char('?'));
     if (query >= 0)
         return QStringLiteral("it carries mail headers (\"%1\"), which could attach files or change the message")
             .arg(recipient.mid(query));
     for (const QChar c : recipient)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             return QStringLiteral("it holds a line break or another control character");
+    if (recipient.isEmpty())
+        return QString();
+    const QString plain = QStringLiteral("a name, \"@\" and a domain, as in advisor@example.org");
+    for (const QChar c : address)
+        if (c != QLatin1Char('@') && !plainAddressCharacter(c, true))
+            return QStringLiteral("it holds \"%1\", which no plain mail address has (%2)").arg(QString(c), plain);
+    const QStringList parts = address.split(QLatin1Char('@'));
+    if (parts.size() != 2 || !plainLabel(parts[0], true) || !plainLabel(parts[1], false))
+        return QStringLiteral("it is not a plain mail address (%1)").arg(plain);
+    for (const QChar c : parts[1])
+        if (!plainAddressCharacter(c, false))
+            return QStringLiteral("it holds \"%1\" in its domain, which no plain mail address has (%2)").arg(QString(c), plain);
     return QString();
+}
+
+QString MailRecipientAddress(const QString& recipient)
+{
+    return MailRecipientProblem(recipient).isEmpty() ? withoutMailScheme(recipient) : QString();
 }
 
 bool OpenDesktopAddress(const QUrl& url, const QString& title)
@@ -158,8 +211,9 @@ bool LaunchMailComposer(const QString& recipient, const QString& subject, const 
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
     if (!attachment.isEmpty())
         arguments << QStringLiteral("--attach") << attachment;
-    if (!recipient.isEmpty())
-        arguments << recipient;
+    // Only the plain address goes over: no scheme, nothing the composer could read as more than an address.
+    if (const QString address = MailRecipientAddress(recipient); !address.isEmpty())
+        arguments << address;
     // xdg-email returns once the composer has the mail; its exit code says whether it was refused.
     int code = 0;
     if (!RunDesktopOpener(composer, arguments, nullptr, &code))

@@ -38,10 +38,14 @@ QString noBrowserMessage();
 QString noMailProgramMessage();
 QString noProgramMessage(const QUrl& url);
 
-// Why `recipient` (a mail address or a "mailto:" address) cannot be handed to the mail composer: it begins
-// with "-" (an option of the composer), carries headers after "?" ("?attach=...", "?cc=...") or holds a
-// control character. Empty when it can (an empty recipient can: the user fills it in).
+// Why `recipient` (a mail address or a "mailto:" address) cannot be handed to the mail composer: a recipient
+// is a plain address (a name, "@" and a domain, with or without "mailto:") and nothing else. Says when it begins
+// with "-" (an option of the composer), carries headers after "?" ("?attach=...", "?cc=..."), holds a control
+// or format character, or holds anything else no plain address has ("&attach=", "'", blanks). Empty when it
+// can (an empty recipient can: the user fills it in).
 QString MailRecipientProblem(const QString& recipient);
+// The plain address of a recipient that MailRecipientProblem lets through, without "mailto:"; empty otherwise.
+QString MailRecipientAddress(const QString& recipient);
 
 // Opens a new mail in the desktop's mail composer (xdg-email) with the recipient (may be empty: the user
 // fills it in), subject, body and one attached file. Nothing is shown here: false, with the reason in

@@ -52,12 +52,16 @@ QString FreeFileName(const QString& folder, const QString& name)
 
 QString PlainFileNamePart(const QString& text)
 {
+    // Format characters (the right-to-left override, zero-width marks) go with the control characters: they
+    // make a name read otherwise than it is (after U+202E the rest shows backwards: "Rent\u202Excod.exe" shows
+    // as "Rentexe.docx"). Read by code point, so that those beyond the 16-bit range go too.
     QString plain;
     plain.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == U'/' || category == QChar::Other_Control || category == QChar::Other_Format || c == 0x2028 || c == 0x2029)
             continue;
-        plain.append(c);
+        plain.append(QString::fromUcs4(&c, 1));
     }
     return plain.trimmed();
 }

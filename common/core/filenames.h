@@ -17,8 +17,9 @@ QString CutToBytes(const QString& text, int maxBytes);
 // with "/" or not. A name (with its number) longer than kMaxFileNameBytes is cut before its extension.
 QString FreeFileName(const QString& folder, const QString& name);
 
-// `text` made fit to be part of a file name: "/" and control characters are dropped and the ends trimmed, so
-// a name taken from a record can neither leave its folder nor hide a line break.
+// `text` made fit to be part of a file name: "/", control characters, line and paragraph separators and format
+// characters (U+202E and the like) are dropped and the ends trimmed, so a name taken from a record can neither
+// leave its folder, hide a line break nor read differently from what it is.
 QString PlainFileNamePart(const QString& text);
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -43,26 +44,27 @@ public:
             zip_discard(m_zip);
     }
 
-    bool open(const QString& path)
+    // Opens the package at `path`; `readOnly` only reads it (the template itself is never written).
+    bool open(const QString& path, bool readOnly = false)
     {
         int code = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
+        m_zip = zip_open(QFile::encodeName(path).constData(), readOnly ? ZIP_RDONLY : 0, &code);
         if (!m_zip)
             m_error = zipErrorText(code);
         return m_zip != nullptr;
     }
 
-    // The bytes of `name`; false when the package has no such entry or it cannot be read.
-    bool read(const QString& name, QByteArray& data)
+    // Whether `name` is there and small enough to be read; its index and size when it is.
+    bool fits(const QString& name, zip_int64_t* index = nullptr, zip_uint64_t* size = nullptr)
     {
-        const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
-        if (index < 0) {
+        const zip_int64_t at = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+        if (at < 0) {
             m_error = QStringLiteral("it has no part \"%1\"").arg(name);
             return false;
         }
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        if (zip_stat_index(m_zip, zip_uint64_t(at), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
             m_error = QStringLiteral("its part \"%1\" cannot be read").arg(name);
             return false;
         }
@@ -74,15 +76,29 @@ public:
                           .arg(kMaxPartBytes / (1024 * 1024));
             return false;
         }
+        if (index)
+            *index = at;
+        if (size)
+            *size = stat.size;
+        return true;
+    }
+
+    // The bytes of `name`; false when the package has no such entry or it cannot be read.
+    bool read(const QString& name, QByteArray& data)
+    {
+        zip_int64_t index = -1;
+        zip_uint64_t size = 0;
+        if (!fits(name, &index, &size))
+            return false;
         zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file) {
             m_error = QString::fromUtf8(zip_strerror(m_zip));
             return false;
         }
-        data.resize(qsizetype(stat.size));
-        const zip_int64_t got = stat.size ? zip_fread(file, data.data(), stat.size) : 0;
+        data.resize(qsizetype(size));
+        const zip_int64_t got = size ? zip_fread(file, data.data(), size) : 0;
         zip_fclose(file);
-        if (got != zip_int64_t(stat.size)) {
+        if (got != zip_int64_t(size)) {
             m_error = QStringLiteral("its part \"%1\" is damaged").arg(name);
             return false;
         }
@@ -171,6 +187,33 @@ bool FillBookmarks(Package& package, PackageKind kind, const BookmarkText& textF
         package, QStringLiteral("content.xml"), [&](const QByteArray& xml) { return FillOdfBookmarks(xml, textFor); }, error, &filled);
 }
 
+// The parts a merge of `kind` reads: the text part, and for a template the part that says what it is
+// (OpenDocument's manifest only where the package has one).
+QStringList partsRead(Package& package, PackageKind kind)
+{
+    if (kind == PackageKind::WordDocument)
+        return {QStringLiteral("word/document.xml")};
+    if (kind == PackageKind::WordTemplate)
+        return {QStringLiteral("word/document.xml"), QStringLiteral("[Content_Types].xml")};
+    QStringList parts{QStringLiteral("content.xml")};
+    if (kind == PackageKind::OdfTemplate && package.has(QStringLiteral("META-INF/manifest.xml")))
+        parts << QStringLiteral("META-INF/manifest.xml");
+    return parts;
+}
+
+// Why the template cannot be filled, found in the template itself before anything is copied or written: it
+// is no package, or a part the merge reads is missing or unpacks to more than a template may hold.
+QString packageProblem(const QString& templatePath, PackageKind kind)
+{
+    Package package;
+    if (!package.open(templatePath, true))
+        return QStringLiteral("it is not a word-processor document (") + package.error() + QLatin1Char(')');
+    for (const QString& part : partsRead(package, kind))
+        if (!package.fits(part))
+            return package.error();
+    return QString();
+}
+
 // A template's package made a document's: the main part's content type, or the "mimetype" entry and the
 // manifest's root entry.
 bool MarkAsDocument(Package& package, PackageKind kind, QString& error)
@@ -189,9 +232,12 @@ bool MarkAsDocument(Package& package, PackageKind kind, QString& error)
                           [](const QByteArray& xml) { return ReplaceAttributeValue(xml, kOdfTemplateType, kOdfDocumentType); }, error);
 }
 
-// The start of the names of the files a merge works in: ".qm-letter-<process id>-". The zip library's own
-// temporary file takes the name of the file it rewrites with a suffix, so it starts the same way.
+// The start of the names of the files a merge works in: ".qm-letter-<process id>-" and six letters or digits
+// of its own. The zip library's own temporary file takes the name of the file it rewrites with "." and six
+// more. No letter has such a name (a letter's name always holds " - " before its date), however its template
+// is named: only names of exactly that form are work files.
 const QString kWorkFilePrefix = QStringLiteral(".qm-letter-");
+const QRegularExpression kWorkFileName(QStringLiteral("^\\.qm-letter-([0-9]+)-[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"));
 
 QString workFilePrefix(qint64 pid)
 {
@@ -206,8 +252,11 @@ void removeLeftovers(const QString& folder)
     const QDir dir(folder);
     const qint64 self = QCoreApplication::applicationPid();
     for (const QString& name : dir.entryList({kWorkFilePrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch work = kWorkFileName.match(name);
+        if (!work.hasMatch())
+            continue;
         bool ok = false;
-        const qint64 pid = name.mid(kWorkFilePrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        const qint64 pid = work.captured(1).toLongLong(&ok);
         if (!ok || pid <= 0)
             continue;
         const bool gone = pid != self && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -311,6 +360,11 @@ MergeOutcome WriteMergedDocument(const QString& templatePath, const QString& doc
     QFile templateFile(templatePath);
     if (!templateFile.open(QIODevice::ReadOnly)) {
         outcome.error = QStringLiteral("The template \"%1\" could not be read: %2").arg(templateName, templateFile.errorString());
+        return outcome;
+    }
+    // Measured in the template itself: a template the merge would refuse is refused before a byte is copied.
+    if (const QString problem = packageProblem(templatePath, kind); !problem.isEmpty()) {
+        outcome.error = QStringLiteral("The template \"%1\" could not be filled: %2.").arg(templateName, problem);
         return outcome;
     }
 

@@ -12,6 +12,8 @@
 #include <QLocale>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qm::letters::test {
 namespace {
@@ -418,6 +420,74 @@ TEST_F(WordMergeTest, TemplatesThatAreNoFilesOrTooLargeAreRefusedByName)
         EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_TRUE(opened().isEmpty());
+}
+
+// A letter's name from a template and a contact whose names hold the right-to-left override and other format
+// characters (which would make the name read otherwise than it is): the letter's name has none of them.
+TEST_F(WordMergeTest, ALetterNameHoldsNoFormatCharacters)
+{
+    ASSERT_EQ(db.RunCommand(QStringLiteral("UPDATE tblContacts SET DisplayName=? WHERE ContactID=5"),
+                            {QStringLiteral("\u200EAnn\u2066 Shaw\u202C\u200B")}),
+              0);
+    const QString tpl = templates() + QStringLiteral("/Rent\u202Ecod.exe.docx");
+    ASSERT_TRUE(writeWordPackage(tpl, wordBody()));
+    ASSERT_EQ(merge(tpl), 0);
+    EXPECT_EQ(documents(), QStringList{QStringLiteral("Rentcod.exe - Ann Shaw - 2004-03-15.docx")});
+}
+
+// A template over the limit is refused from what the template itself says, before anything is copied: the
+// merge runs in a child that would be killed the moment it wrote 64 KB of any file, and the template is a
+// 65 MB package stored as it is (a copy of it would pass that at once).
+TEST_F(WordMergeTest, ATemplateOverTheLimitIsRefusedBeforeAnyByteIsWritten)
+{
+    const QString huge = templates() + QStringLiteral("/Huge.docx");
+    ASSERT_TRUE(writePackage(huge, {{QStringLiteral("word/document.xml"),
+                                     QByteArray("<?xml version=\"1.0\"?><w:document><w:body><w:p><w:r><w:t>") +
+                                         QByteArray(65 * 1024 * 1024, ' ') + QByteArray("</w:t></w:r></w:p></w:body></w:document>"),
+                                     true}}));
+    ASSERT_GT(QFileInfo(huge).size(), 65 * 1024 * 1024);
+    ASSERT_TRUE(QDir().mkpath(documentsFolder()));
+    const qm::test::ChildEnd end =
+        qm::test::RunInChildKilledWhileWriting(64 * 1024, [&] { return merge(huge) == clsQMWordMerge::kTemplateUnreadable ? 0 : 1; });
+    EXPECT_FALSE(end.killed) << "the merge wrote more than the message and its log line";
+    EXPECT_EQ(end.exitCode, 0) << "refused as a template that cannot be read";
+    EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    // The same refusal in this process says why, naming the part.
+    EXPECT_EQ(merge(huge), clsQMWordMerge::kTemplateUnreadable);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("There was a problem with the mailmerge. The error was: \nThe template \"Huge.docx\" "
+                                                   "could not be filled: its part \"word/document.xml\" unpacks to 65 MB, more than "
+                                                   "the 64 MB a letter template may hold."));
+    EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+}
+
+// Templates named like the merge's own work files (".qm-letter-<process>-..."), of this process and of one
+// that has ended: the letters made from them are the user's, and the next merges into the folder keep them.
+TEST_F(WordMergeTest, ALetterNamedLikeAWorkFileIsKeptByTheNextMerges)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList names = {QStringLiteral(".qm-letter-%1-abcdef").arg(self), QStringLiteral(".qm-letter-%1-abcdef").arg(ended),
+                               QStringLiteral(".qm-letter-%1-x").arg(ended)};
+    QStringList letters;
+    for (const QString& name : names) {
+        const QString tpl = templates() + QLatin1Char('/') + name + QStringLiteral(".docx");
+        ASSERT_TRUE(writeWordPackage(tpl, wordBody()));
+        ASSERT_EQ(merge(tpl), 0);
+        letters << name + QStringLiteral(" - A & B <Ltd> - 2004-03-15.docx");
+    }
+    const QString plain = templates() + QStringLiteral("/Letter.docx");
+    ASSERT_TRUE(writeWordPackage(plain, wordBody()));
+    ASSERT_EQ(merge(plain), 0);
+    ASSERT_EQ(merge(plain), 0);
+    const QStringList all = QDir(documentsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& letter : letters)
+        EXPECT_TRUE(all.contains(letter)) << letter.toStdString() << " in " << all.join(',').toStdString();
+    EXPECT_EQ(all.size(), letters.size() + 2) << all.join(',').toStdString();
+    EXPECT_EQ(wordBookmarkText(documentsFolder() + QLatin1Char('/') + letters.first(), QStringLiteral("Address1")), QStringLiteral("1 High St"));
 }
 
 // Names that would make a file name too long: the template's and the contact's names are shortened (never

@@ -212,6 +212,58 @@ const char kTestKey[] =
     "q2+X6asaWGq0hUUSo4BSswI=\n"
     "-----END PRIVATE KEY-----\n";
 
+// Another self-signed certificate for 127.0.0.1 (valid to 2126) and its key, which no client of the tests is
+// told to trust: the server of Mode::UntrustedTls.
+const char kUntrustedCertificate[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIDHDCCAgSgAwIBAgIUDF5Q+q/GPrH6lsRbqmbYV3ysAnowDQYJKoZIhvcNAQEL\n"
+    "BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxODEwMTU1NloYDzIxMjYx\n"
+    "MTI0MTAxNTU2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB\n"
+    "AQUAA4IBDwAwggEKAoIBAQCwfukbIIqQkPMggrllFgEcMO0enxQ5TUmwP5E7lgMQ\n"
+    "FM1y+bpA34TKswCQrEvekfGAO9Db3d/A0q6xKAUdsV33kpg6hAC+cFC2d0bDT3E4\n"
+    "5db0VK9PFDREVYtyVFdMRJHoNOonuYjlNyKmstjirWIXkPpVPLWkVMQ0/Zy7iNui\n"
+    "A3qvkTiRb2/r8ALPN6JLo+2uZToPrYTsRpAEb9vjC82ATfTlLnRtVpXC7V1RxXEF\n"
+    "xgF34aJpn+5gK9mGI7h+j3jOvq8aa9ufec4gVEd8kuw2WJNXf7szvCIfCGlWEI1c\n"
+    "VesGFvd5NZL9lgiJyfSunehZZM0RlHnWTo9VciqxpW5HAgMBAAGjZDBiMB0GA1Ud\n"
+    "DgQWBBQdi9d73LLJUF53cO7Ry/2otCv8+DAfBgNVHSMEGDAWgBQdi9d73LLJUF53\n"
+    "cO7Ry/2otCv8+DAPBgNVHRMBAf8EBTADAQH/MA8GA1UdEQQIMAaHBH8AAAEwDQYJ\n"
+    "KoZIhvcNAQELBQADggEBAG1uhs8qesfivzjGLDrYUFlLg7OhTU0vBxu2wyeZtBTj\n"
+    "fCER5YE4cwixJVeickrIMYNaROOWjJogUZBiNvjvEtd5pAnffTIlpVtgSqqVqfYn\n"
+    "uykJZhOef/w/T+SLM50ZlXzK9GvuTOsuXDaejBIqVTfrg3j3ges1HpZsonZl6TLQ\n"
+    "IUu1fJdmGj42Ru81dqbeW5oI7612hjjMP0GkHgosldLmlK424YefesNYqyEooCV4\n"
+    "qJKecKI5A9mTx5Zh3t43GY7K5hn2VW2qfek2f30dP4/0nHvFKAjNEOvchKWKiLTN\n"
+    "9NiYLsJlluAkC7kbsS1WeUZeNS8uIOu7/Wr9ixLUyPU=\n"
+    "-----END CERTIFICATE-----\n";
+const char kUntrustedKey[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQCwfukbIIqQkPMg\n"
+    "grllFgEcMO0enxQ5TUmwP5E7lgMQFM1y+bpA34TKswCQrEvekfGAO9Db3d/A0q6x\n"
+    "KAUdsV33kpg6hAC+cFC2d0bDT3E45db0VK9PFDREVYtyVFdMRJHoNOonuYjlNyKm\n"
+    "stjirWIXkPpVPLWkVMQ0/Zy7iNuiA3qvkTiRb2/r8ALPN6JLo+2uZToPrYTsRpAE\n"
+    "b9vjC82ATfTlLnRtVpXC7V1RxXEFxgF34aJpn+5gK9mGI7h+j3jOvq8aa9ufec4g\n"
+    "VEd8kuw2WJNXf7szvCIfCGlWEI1cVesGFvd5NZL9lgiJyfSunehZZM0RlHnWTo9V\n"
+    "ciqxpW5HAgMBAAECggEALedED2ceQs1APqNhPpZDgaaD9WPgaardUHan+jxg3Yzb\n"
+    "hlzHAVpg+ismKXp2XRPOINDt2FFTgZ4KC09iTT+1Nc+twgJVAzLI+zv4bpG529eD\n"
+    "WZaw5btWgLNTClA/SDnJTQB+KgjKPvthCsQXPpVjnsd5JDQe9feJ9FJFsky8+tzI\n"
+    "Gi5vrrR/iq7XsEx3K7THVKXU8g/pDeGVlV36VnpmqfaQQxAnfxM0iKmiG235t9a4\n"
+    "lTXlFz0rQH4rpC0kwgIHPcRCZkaWob81WqUa52a/BkVzj7MU6JbVsWM2vngbAvCY\n"
+    "x+gp8qvzO+hyVUnRlfI5P9JcH7atpT48WOiLdUeEGQKBgQDevr7hKw9aXx+k44cU\n"
+    "dw8xezYa8Rgeps4Zmahypma9g2f9YNV5hcpM/hlwkKptucMQif7jYGEjgO0PnybV\n"
+    "cicwvlnvarssjdU5hQwn9ze70X6JuTi+MuWK9NIFy8A11k/gHdHZtRg/iXD1gz/I\n"
+    "mJ14PokCJQRSy0sKDVliYAYMkwKBgQDK2IcZEZMwu1otHyCt6JZPxVjhc+i5OY0E\n"
+    "Rd5hMeFJalLlkyZuumPfsowP4gqFDKeLNMS/pl7w4BhSpUw0Hn5XPIMVtRy7f+pQ\n"
+    "AG2h7IMtrNxpwMgNkwH2GNoQjLgZ9a5lQSN9op+iAWtBOmnO2eIcicPl7WCJY5kW\n"
+    "LvTdzHqb/QKBgAIBWZqRVqwLmy9S1Q58G+joIQ6RCRSNj+FvHrMZiGdAXZlMW9+i\n"
+    "MrYKu5Pl2YLvXzAw7diCL52wNXIkjqbxRiUMMacUIOc/x6Gi7v8VHK1WL3tx7W7Y\n"
+    "6nQbzCA9O1fAvCtaWV9KYBOCWz/6lIJrzU8d0QHx714Hcn9+q0VVc/h9AoGAb6XO\n"
+    "dlXeFiyI7dz8N7yVP0L4MN+DcK/klj1+sTCrN6V2CzZ7KOceobm8reFUuPbGITDi\n"
+    "Ojpwd1RhDtw8nVNLZui/nesZ7XnyliYmMcHkUfebOfoKIq6Pncz/+av6iQ9Y9hJs\n"
+    "XnJsOtddGYH1Sw1SDzMkyCFnyTcww60EyjAKLGECgYEA1enm2S26Zyy85ubGnhtN\n"
+    "awaEYIvahPz/OkhaM+QGqolNXzsSDgTfM8eYZQIcQfz5v6hSGyTl/XIQ8r+cjWEU\n"
+    "Z/R8Yoz4upJ4PK+FTSaZe7mSNu5MPcblbGrMjSI3pnoz/hymP396wwlhoQB/CBz2\n"
+    "9iRmiKHdyIILoigd8Fy0cAY=\n"
+    "-----END PRIVATE KEY-----\n";
+
 } // namespace
 
 struct LocalHttpServer::Impl {
@@ -238,11 +290,12 @@ LocalHttpServer::LocalHttpServer(Handler handler, Mode mode) : d(std::make_uniqu
 {
     d->handler = std::move(handler);
     d->mode = mode;
-    if (mode == Mode::Tls) {
+    if (mode == Mode::Tls || mode == Mode::UntrustedTls) {
+        const bool trusted = mode == Mode::Tls;
         auto ssl = std::make_unique<QSslServer>();
         QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-        c.setLocalCertificate(QSslCertificate(QByteArray(kTestCertificate)));
-        c.setPrivateKey(QSslKey(QByteArray(kTestKey), QSsl::Rsa));
+        c.setLocalCertificate(QSslCertificate(QByteArray(trusted ? kTestCertificate : kUntrustedCertificate)));
+        c.setPrivateKey(QSslKey(QByteArray(trusted ? kTestKey : kUntrustedKey), QSsl::Rsa));
         c.setPeerVerifyMode(QSslSocket::VerifyNone);
         ssl->setSslConfiguration(c);
         d->server = std::move(ssl);
@@ -285,7 +338,9 @@ LocalHttpServer::LocalHttpServer(Handler handler, Mode mode) : d(std::make_uniqu
                 const Reply reply = d->handler(req);
                 auto send = [socket, reply]() {
                     const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
-                                            "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
+                                            "\r\nContent-Type: " + reply.contentType +
+                                            (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location) +
+                                            "\r\nContent-Length: " +
                                             QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
                     if (reply.trickleMs <= 0) {
                         socket->write(head + reply.body);
@@ -323,7 +378,7 @@ quint16 LocalHttpServer::port() const
 
 QString LocalHttpServer::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(d->mode == Mode::Tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(d->mode != Mode::Plain ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 QList<LocalHttpServer::Request> LocalHttpServer::requests() const

@@ -81,11 +81,13 @@ public:
         int delayMs = 0;
         QByteArray reason = "X"; // the status line's reason phrase
         int trickleMs = 0;       // above 0: the body goes out one byte at a time, this far apart
+        QByteArray location;     // not empty: sent as the Location header (a redirect, with a 3xx status)
     };
     using Handler = std::function<Reply(const Request&)>;
     // Tls serves https with a self-signed certificate for 127.0.0.1; trustTestCertificate() makes this
-    // process's clients accept it, as they would a real service's.
-    enum class Mode { Plain, Tls };
+    // process's clients accept it, as they would a real service's. UntrustedTls serves https with another
+    // certificate that no client of the tests trusts.
+    enum class Mode { Plain, Tls, UntrustedTls };
 
     explicit LocalHttpServer(Handler handler, Mode mode = Mode::Plain);
     ~LocalHttpServer();

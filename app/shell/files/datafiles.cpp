@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +117,35 @@ bool ClearDataFileAttributes(const QString& fullName, QString* errorText)
     return true;
 }
 
+QString DataFileWriteProblem(const QString& fullName)
+{
+    // Opening for writing changes nothing in the file and asks exactly what a write would be asked. It is asked
+    // while the engine holds no lock on the file (no transaction is open), so closing this handle frees none.
+    const QByteArray path = QFile::encodeName(fullName);
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    const QByteArray folder = QFile::encodeName(QFileInfo(fullName).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("its folder takes no new files: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+bool SayWhenDataFileReadOnly(const QString& fullName)
+{
+    const QString problem = DataFileWriteProblem(fullName);
+    if (problem.isEmpty())
+        return false;
+    LogError(0, QStringLiteral("The data file %1 is read-only here (%2): it is read, not changed.").arg(fullName, problem));
+    qm::MessageOK(QStringLiteral("Read-only data file"),
+                  QStringLiteral("The data file \"%1\" is read-only for you (%2). Quillmoor will read it but not change it: "
+                                 "nothing you enter is saved in it, and it is not compacted. To work in it, open a copy "
+                                 "that you may change, or ask its owner to let you write it.")
+                      .arg(QDir::toNativeSeparators(fullName), problem));
+    return true;
+}
+
 bool DataFileVersionAccepted(const QVariant& version)
 {
     if (!version.isValid() || version.isNull())
@@ -151,8 +182,8 @@ bool CheckDataFileVersion(clsADOAccess& db)
         if (file.open(QIODevice::ReadOnly))
             qm::MessageOK(invalidDataFileTitle(), notADataFileMessage());
         else
-            qm::MessageOK(invalidDataFileTitle(),
-                          QStringLiteral("The datafile could not be opened. The error returned was: ") + file.errorString());
+            qm::MessageOK(invalidDataFileTitle(), QStringLiteral("The datafile \"%1\" could not be opened. The error returned was: %2")
+                                                      .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         return false;
     }
     QVariant version;
@@ -208,13 +239,15 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
     std::unique_ptr<clsADOAccess> candidate;
     try {
         QString problem;
-        if (!ClearDataFileAttributes(folder + name, &problem))
+        // A file that cannot be made writable (another owner's) is still opened, to be read; the user is told.
+        if (!ClearDataFileAttributes(folder + name, &problem) && !DataFilePresent(folder + name))
             qm::RaiseError(53, problem, QStringLiteral("OpenExisting"));
         candidate.reset(CreateDataAccess(name, folder));
         if (!CheckDataFileVersion(*candidate))
             return;
         if (!PromptForFilePassword(*candidate))
             return;
+        SayWhenDataFileReadOnly(folder + name);
     } catch (const qm::QmError& e) {
         reportOpenProblem(e.description());
         return;

@@ -34,6 +34,13 @@ QString dataFileDialogFilter();
 bool DataFilePresent(const QString& fullName);
 // Makes the file writable by its owner when it is not. False when the file is missing or cannot be changed.
 bool ClearDataFileAttributes(const QString& fullName, QString* errorText = nullptr);
+// Why this user cannot write the data file (empty when they can): the file refuses writing (another owner's
+// read-only file, a read-only file system) or its folder takes no new file, which the engine's journal and the
+// compaction need beside it.
+QString DataFileWriteProblem(const QString& fullName);
+// Tells the user, naming the file, that the open data file cannot be written and will be read, not changed
+// (nothing when it can be written). True when it was said.
+bool SayWhenDataFileReadOnly(const QString& fullName);
 
 // The version rule: the first character of the version text is a digit of 2 or more.
 bool DataFileVersionAccepted(const QVariant& version);

@@ -135,7 +135,9 @@ void NavigateToWeb(const QString& TargetTag, const QString& TargetPage)
             gOnlineUsername = username;
             gOnlinePassword = password;
         }
-        address = MemberAreaAddress(TargetTag, username.isEmpty() ? QStringLiteral("<none>") : username, password);
+        // The user's own browser is another program, whose command line every user of the computer can read:
+        // the address goes without the password, and the member area asks for it there.
+        address = MemberAreaAddress(TargetTag, username.isEmpty() ? QStringLiteral("<none>") : username, QString());
     }
     // Without the home page (no main window) pages open in the user's own browser.
     OpenUrl(address);

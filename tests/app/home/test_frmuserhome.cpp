@@ -465,6 +465,11 @@ protected:
             reply.body = html("error page", "errors<script>notDefinedAnywhere();</script><script>document.title = 'went on';</script>");
         else if (r.target.startsWith("/agent"))
             reply.body = html("agent", "page " + r.target);
+        else if (r.target == "/boxes")
+            // A page that raises message boxes in a loop, then goes on.
+            reply.body = html("boxes", "boxes<script>for (let i = 0; i < 200; i++) alert('box ' + i);"
+                                       "let yes = 0; for (let i = 0; i < 50; i++) yes += confirm('sure ' + i) ? 1 : 0;"
+                                       "document.title = 'after the boxes ' + yes;</script>");
         else
             reply.status = 404;
         return reply;
@@ -557,6 +562,10 @@ TEST_F(HomeWebTest, ScriptsRunAndAFailedNavigationKeepsThePageShown)
     QSignalSpy failed(web(), &qm::home::WebBrowserControl::NavigateError);
     page()->NavigateToWeb(QString(), QStringLiteral("http://127.0.0.1:%1/away").arg(closedPort));
     ASSERT_TRUE(qm::test::waitFor([&failed] { return !failed.isEmpty(); }, kWait));
+    // The view says why, above the page that stays.
+    ASSERT_TRUE(qm::test::waitFor([this] { return !web()->NotShownMessage().isEmpty(); }, kWait));
+    EXPECT_TRUE(web()->NotShownMessage().startsWith(QStringLiteral("The page http://127.0.0.1:%1/away could not be shown: ").arg(closedPort)))
+        << web()->NotShownMessage().toStdString();
     EXPECT_EQ(shownText(), "scripted");
     EXPECT_EQ(web()->LocationName(), "changed by the script");
     EXPECT_EQ(web()->LocationURL().toString(), shown);
@@ -578,6 +587,168 @@ TEST_F(HomeWebTest, AScriptErrorRaisesNoDialogAndThePageGoesOn)
     EXPECT_EQ(dialogs->count(), 0);
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(shownText(), "errors");
+}
+
+// A page that raises 200 alerts and 50 questions in a loop: the first few reach the user, each naming the
+// page's address, the rest are dropped (a dropped question answers as Cancel), and the page and the program go
+// on. A page the program opens anew gets its few again.
+TEST_F(HomeWebTest, APageRaisingMessagesInALoopGetsAFewEachNamingItsAddressAndTheProgramGoesOn)
+{
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/boxes");
+    ASSERT_TRUE(qm::test::waitFor([this] { return web()->LocationName().startsWith("after the boxes"); }, kWait))
+        << web()->LocationName().toStdString() << " after " << dialogs->count() << " boxes";
+    EXPECT_EQ(web()->LocationName(), "after the boxes 0");
+    ASSERT_EQ(dialogs->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialogs->requests().at(i).kind, "frmMessageOK");
+        EXPECT_EQ(dialogs->requests().at(i).text, QStringLiteral("The web page %1/boxes says:\n\nbox %2").arg(pages.baseUrl()).arg(i));
+    }
+    EXPECT_FALSE(dialogShown());
+
+    // The program answers the user: the dashboard, then another page in the view.
+    clickSelector(1);
+    EXPECT_TRUE(web()->isHidden());
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/script");
+    ASSERT_TRUE(waitForTitle("changed by the script"));
+    EXPECT_TRUE(web()->isVisible());
+
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/boxes");
+    ASSERT_TRUE(qm::test::waitFor([this] { return web()->LocationName().startsWith("after the boxes"); }, kWait));
+    EXPECT_EQ(dialogs->count(), 6);
+}
+
+// The member area redirecting to an http page: the page is not shown (nothing is asked of the http server),
+// and the view says why, naming the page without the account.
+TEST_F(HomeWebTest, AMemberAreaPageThatLeavesHttpsIsNotShown)
+{
+    Server plain{[](const Server::Request&) {
+        Server::Reply reply;
+        reply.contentType = "text/html";
+        reply.body = html("plain", "not secure");
+        return reply;
+    }};
+    const QString landing = plain.baseUrl() + "/landed";
+    Server leaving{[landing](const Server::Request& r) {
+                       Server::Reply reply;
+                       reply.contentType = "text/html";
+                       if (r.target.startsWith("/red_members.php")) {
+                           reply.status = 302;
+                           reply.location = landing.toUtf8() + "?from=member";
+                       } else {
+                           reply.body = html("secure", "still https");
+                       }
+                       return reply;
+                   },
+                   Server::Mode::Tls};
+    ASSERT_EQ(SaveRegValue(qm::kProgramRegistryKey, "MemberAreaBaseAddress", leaving.baseUrl() + "/red_members.php", REG_SZ), 0);
+    answerAccount("ann", "s3cret");
+    page()->NavigateToWeb("<community>");
+    ASSERT_TRUE(qm::test::waitFor([this] { return !web()->NotShownMessage().isEmpty(); }, kWait));
+    EXPECT_EQ(web()->NotShownMessage(), QStringLiteral("The page %1 was not shown: it leaves the secure https connection of the member "
+                                                       "area, and member-area pages are shown over https only.")
+                                            .arg(landing));
+    EXPECT_EQ(leaving.requests().size(), 1);
+    QTest::qWait(300);
+    EXPECT_TRUE(plain.requests().isEmpty()) << "the http page was never asked for";
+    EXPECT_FALSE(page()->ShownWebAddress().startsWith("http:")) << page()->ShownWebAddress().toStdString();
+    EXPECT_FALSE(web()->LocationURL().toString().startsWith(plain.baseUrl()));
+    for (const QString& line : errorLogLines())
+        EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+
+    // A page given by address (a contact's web site) may be http.
+    page()->NavigateToWeb(QString(), landing);
+    ASSERT_TRUE(waitForTitle("plain"));
+    EXPECT_TRUE(web()->NotShownMessage().isEmpty());
+}
+
+// A page that never answers is stopped after the view's time and the view says so; the page shown before stays.
+// A page the server refuses is said as such.
+TEST_F(HomeWebTest, APageThatNeverAnswersIsStoppedWithAMessage)
+{
+    QTcpServer silent; // takes connections and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    web()->SetLoadTimeout(1500);
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/script");
+    ASSERT_TRUE(waitForTitle("changed by the script"));
+    ASSERT_TRUE(waitForShown(pages.baseUrl() + "/script"));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/silent").arg(silent.serverPort());
+    page()->NavigateToWeb(QString(), address + "?q=1");
+    ASSERT_TRUE(qm::test::waitFor([this] { return !web()->NotShownMessage().isEmpty(); }, kWait));
+    EXPECT_EQ(web()->NotShownMessage(), QStringLiteral("The page %1 was not shown: it did not answer within 2 seconds.").arg(address));
+    EXPECT_EQ(page()->ShownWebAddress(), pages.baseUrl() + "/script");
+    EXPECT_EQ(shownText(), "scripted");
+
+    // A server that answers with an error status: said as such.
+    page()->NavigateToWeb(QString(), pages.baseUrl() + "/nothing-here");
+    ASSERT_TRUE(qm::test::waitFor([this] { return web()->NotShownMessage().contains("/nothing-here"); }, kWait))
+        << web()->NotShownMessage().toStdString();
+    EXPECT_EQ(web()->NotShownMessage(), QStringLiteral("The page %1/nothing-here answered with an error (HTTP status 404).").arg(pages.baseUrl()));
+}
+
+// A page whose certificate the engine does not trust: refused, and the view says why instead of staying empty.
+TEST_F(HomeWebTest, APageWithAnUntrustedCertificateIsNotShownWithAMessage)
+{
+    Server untrusted{[](const Server::Request&) {
+                         Server::Reply reply;
+                         reply.contentType = "text/html";
+                         reply.body = html("untrusted", "should not show");
+                         return reply;
+                     },
+                     Server::Mode::UntrustedTls};
+    page()->NavigateToWeb(QString(), untrusted.baseUrl() + "/site?id=1");
+    ASSERT_TRUE(qm::test::waitFor([this] { return !web()->NotShownMessage().isEmpty(); }, kWait));
+    EXPECT_TRUE(web()->NotShownMessage().startsWith(
+        QStringLiteral("The page %1/site was not shown: its certificate is not trusted (").arg(untrusted.baseUrl())))
+        << web()->NotShownMessage().toStdString();
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+    EXPECT_NE(web()->LocationName(), "untrusted");
+}
+
+// With the user's own browser, the member-area address goes to xdg-open (a stand-in that records its command
+// line) without the password; the program's own view still sends it, over https.
+TEST_F(HomeWebTest, TheUsersOwnBrowserGetsTheMemberAreaWithoutThePassword)
+{
+    const QString opened = path("opened.txt");
+    QDir().mkpath(path("bin"));
+    QFile opener(path("bin/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> \"$QM_TEST_OPENED\"\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldBrowser = qgetenv("BROWSER");
+    qputenv("PATH", path("bin").toLocal8Bit() + ':' + oldPath);
+    qunsetenv("BROWSER");
+    qputenv("QM_TEST_OPENED", opened.toLocal8Bit());
+    dialogs->setHandler([](const qm::DialogRequest& r) {
+        qm::DialogAnswer a;
+        if (r.kind == QLatin1String("open-url"))
+            a.showWindow = true; // handed to the desktop as without a seam
+        else
+            a.value = QVariantMap{{"username", "ann"}, {"password", "s3cret pw&x"}};
+        return a;
+    });
+    gDefaultBrowserInNewWindow = true;
+    page()->NavigateToWeb("<suppliers>");
+    qputenv("PATH", oldPath);
+    if (!oldBrowser.isEmpty())
+        qputenv("BROWSER", oldBrowser);
+    QFile record(opened);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << "xdg-open was started";
+    const QString commandLine = QString::fromUtf8(record.readAll());
+    EXPECT_TRUE(commandLine.contains(member.baseUrl() + "/red_members.php?username=ann&password=&target=%3Csuppliers%3E"))
+        << commandLine.toStdString();
+    for (const char* secret : {"s3cret", "s3cret%20pw", "s3cret+pw"})
+        EXPECT_FALSE(commandLine.contains(secret)) << commandLine.toStdString();
+    for (const auto& r : dialogs->requests())
+        EXPECT_FALSE(r.text.contains("s3cret")) << r.text.toStdString();
+    EXPECT_TRUE(member.requests().isEmpty());
+    EXPECT_EQ(gOnlinePassword, "s3cret pw&x") << "kept for the program's own view";
+
+    gDefaultBrowserInNewWindow = false;
+    page()->NavigateToWeb("<suppliers>");
+    ASSERT_TRUE(waitForTitle("member area"));
+    EXPECT_EQ(lastQuery("password"), "s3cret pw&x");
 }
 
 TEST_F(HomeWebTest, EmptyUserNameIsSentAsNoneAndAskedAgain)

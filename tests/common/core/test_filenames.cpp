@@ -35,7 +35,7 @@ TEST_F(FileNamesTest, AFreeNameCountsOnBeforeTheExtension)
     EXPECT_EQ(qm::FreeFileName(dir, QStringLiteral("link.docx")), dir + QStringLiteral("/link (2).docx"));
 }
 
-TEST_F(FileNamesTest, PlainNamePartsDropSlashesAndControlCharacters)
+TEST_F(FileNamesTest, PlainNamePartsDropSlashesControlAndFormatCharacters)
 {
     const struct {
         const char* text;
@@ -46,6 +46,13 @@ TEST_F(FileNamesTest, PlainNamePartsDropSlashesAndControlCharacters)
         {" A & B <Ltd>\n", "A & B <Ltd>"},
         {"Tab\there\r", "Tabhere"},
         {"", ""},
+        // Format characters would make the name read otherwise than it is (the override shows what follows it
+        // backwards).
+        {"Rent\u202Excod.docx", "Rentxcod.docx"},
+        {"\u200EAnn\u200B Shaw\uFEFF\u2066", "Ann Shaw"},
+        {"Line\u2028Two\u2029", "LineTwo"},
+        {"Tag\U000E0041\U000E007F", "Tag"},
+        {"Caf\u00E9 \U0001F600", "Caf\u00E9 \U0001F600"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::PlainFileNamePart(QString::fromUtf8(c.text)), QString::fromUtf8(c.plain)) << c.text;

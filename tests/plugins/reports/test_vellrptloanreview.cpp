@@ -608,8 +608,9 @@ TEST_F(LoanReviewTest, TheSentFileParsesWhateverControlCharactersTheNamesHold)
 }
 
 // The advisor's address of the installation's settings, as the mail program would take it: an option (a
-// leading "-") or headers after "?" ("?attach=" a file of the user's, a copy to someone else) are refused with
-// a message and nothing is sent or written; plain addresses, with or without "mailto:", go through.
+// leading "-"), headers after "?" or "&" ("attach=" a file of the user's, a copy to someone else), a quote that
+// would end xdg-email's own quoting, a control or format character: each is refused with a message and nothing
+// is sent or written; plain addresses, with or without "mailto:", go through as the plain address alone.
 TEST_F(LoanReviewTest, AnAdvisorAddressThatIsNoPlainAddressIsRefusedWithAMessage)
 {
     elmCottageWithOneLoan();
@@ -626,8 +627,26 @@ TEST_F(LoanReviewTest, AnAdvisorAddressThatIsNoPlainAddressIsRefusedWithAMessage
         {"MAILTO:advisor@example.org?body=x&attach=/etc/passwd",
          "it carries mail headers (\"?body=x&attach=/etc/passwd\"), which could attach files or change the message"},
         {"advisor@example.org\nBcc: thief@example.net", "it holds a line break or another control character"},
+        {"advisor@example.org\tx", "it holds a line break or another control character"},
+        {"advisor\u202E@example.org", "it holds a line break or another control character"},
+        {"mailto:advisor@example.org&attach=/etc/passwd",
+         "it holds \"&\", which no plain mail address has (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"advisor'@example.org", "it holds \"'\", which no plain mail address has (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"mailto:'advisor@example.org' --attach /etc/passwd",
+         "it holds \"'\", which no plain mail address has (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"advisor@example.org%26attach=x",
+         "it holds \"%\", which no plain mail address has (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"-", "it begins with \"-\", which the mail program would take for one of its options"},
+        {"mailto:--attach=/etc/passwd", "it begins with \"-\", which the mail program would take for one of its options"},
+        {"advisor@example.org?", "it carries mail headers (\"?\"), which could attach files or change the message"},
+        {"mailto:", "it is not a plain mail address (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"advisor@ex@ample.org", "it is not a plain mail address (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"advisor@-example.org", "it is not a plain mail address (a name, \"@\" and a domain, as in advisor@example.org)"},
+        {"advisor@example_x.org",
+         "it holds \"_\" in its domain, which no plain mail address has (a name, \"@\" and a domain, as in advisor@example.org)"},
         {"advisor@example.org", nullptr},
         {"mailto:advisor@example.org", nullptr},
+        {"Ann.O-Brien+loans@mail.example.co.uk", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -647,7 +666,9 @@ TEST_F(LoanReviewTest, AnAdvisorAddressThatIsNoPlainAddressIsRefusedWithAMessage
         if (!c.reason) {
             EXPECT_FALSE(stayed);
             EXPECT_TRUE(box.startsWith("Your details have been sent|")) << box.toStdString();
-            EXPECT_EQ(mailArgs().last(), QString::fromUtf8(c.address));
+            // Only the plain address reaches the composer, without its scheme.
+            const QString address = QString::fromUtf8(c.address);
+            EXPECT_EQ(mailArgs().last(), address.startsWith("mailto:") ? address.mid(7) : address);
             continue;
         }
         EXPECT_TRUE(stayed);

@@ -1,5 +1,6 @@
 // The start-up sequence and the shut-down: the file choice, the version rule, one running program, compaction
 // and the program started on a copy of the template.
+#include "childkill.h"
 #include "startedprogram.h"
 
 #include "files/datafiles.h"
@@ -40,6 +41,7 @@
 
 #include <sqlite3.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +257,140 @@ TEST_F(StartupTest, AReadOnlyFileIsMadeWritable)
     ASSERT_TRUE(QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::ReadGroup));
     EXPECT_EQ(qm::shell::StartApplication(), qm::shell::StartResult::Running);
     EXPECT_TRUE(QFile::permissions(dataFile) & QFile::WriteOwner);
+}
+
+// Another owner's read-only file, as a plain user meets it (a child of the test checks permissions as the user
+// "nobody", so that the file is read-only to it even when the test runs as root): the program starts on it and
+// says at once, naming the file, that it is read, not changed; at exit it does not try to compact it, so no
+// "routine maintenance" error comes, and the compaction schedule stays as the user set it.
+TEST_F(StartupTest, AFileTheUserMayNotWriteIsSaidReadOnlyReadAndNotCompacted)
+{
+    {
+        auto d = open(dataFile);
+        run(*d, QStringLiteral("UPDATE tblSettings SET DefaultCompressionActive=?, DefaultCompressionDays=?, DefaultLastCompressed=?"),
+            {1, 7, QDateTime::currentDateTime().addDays(-30)});
+    }
+    auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(dataFile);
+    ASSERT_FALSE(before.isEmpty());
+    // The program folder (logs, the store, the lock) is the plain user's to write; the data file is not.
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder() + QStringLiteral("/Data"), everyone));
+    ASSERT_TRUE(QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString report = path(QStringLiteral("asked-by-the-child.txt"));
+    const qm::test::ChildEnd end = qm::test::RunInChildKilledWhileWriting(
+        0,
+        [&] {
+            ::alarm(120);
+            const qm::shell::StartResult started = qm::shell::StartApplication();
+            QStringList lines = asked();
+            if (started == qm::shell::StartResult::Running) {
+                lines << QStringLiteral("-- running: %1").arg(gDataFileName);
+                if (qm::shell::frmMain* main = qm::shell::StartedMainWindow())
+                    main->close();
+                lines << asked().mid(lines.size() - 1);
+            }
+            QFile out(report);
+            if (!out.open(QIODevice::WriteOnly))
+                return 3;
+            out.write(lines.join(QLatin1Char('\n')).toUtf8());
+            return started == qm::shell::StartResult::Running ? 0 : 1;
+        },
+        true);
+    QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_FALSE(end.killed);
+    const QString shown = QString::fromUtf8(bytesOf(report));
+    EXPECT_EQ(end.exitCode, 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("frmMessageOK|Read-only data file|The data file \"%1\" is read-only for you (Permission "
+                                              "denied). Quillmoor will read it but not change it")
+                                   .arg(dataFile)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("-- running: qm.mdb"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("prevents Quillmoor from starting"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("routine maintenance"))) << shown.toStdString();
+    EXPECT_EQ(bytesOf(dataFile), before) << "the file was read, not changed";
+    auto d = open(dataFile);
+    EXPECT_EQ(field(*d, QStringLiteral("tblSettings"), QStringLiteral("DefaultCompressionActive")).toInt(), 1);
+}
+
+// Another owner's file the user may not even read: the start ends with a message that names the file.
+TEST_F(StartupTest, AFileTheUserMayNotReadIsNamedInTheMessage)
+{
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder() + QStringLiteral("/Data"), everyone));
+    ASSERT_TRUE(QFile::setPermissions(dataFile, QFile::Permissions()));
+    const QString report = path(QStringLiteral("asked-by-the-child.txt"));
+    const qm::test::ChildEnd end = qm::test::RunInChildKilledWhileWriting(
+        0,
+        [&] {
+            ::alarm(120);
+            const qm::shell::StartResult started = qm::shell::StartApplication();
+            QFile out(report);
+            if (!out.open(QIODevice::WriteOnly))
+                return 3;
+            out.write(asked().join(QLatin1Char('\n')).toUtf8());
+            return started == qm::shell::StartResult::Failed ? 0 : 1;
+        },
+        true);
+    QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_FALSE(end.killed);
+    QFile in(report);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(in.readAll());
+    EXPECT_EQ(end.exitCode, 0) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("frmMessageOK|Invalid datafile - unable to continue|The datafile \"%1\" could not be opened. "
+                                              "The error returned was: ")
+                                   .arg(dataFile)))
+        << lines.toStdString();
+}
+
+// The same file opened from the running program (File > Open): said read-only by name, and opened to be read.
+TEST_F(StartupTest, AFileOpenedFromTheProgramThatTheUserMayNotWriteIsSaidReadOnly)
+{
+    const QString other = qm::test::copyTemplate(folder() + QStringLiteral("/Data"), QStringLiteral("theirs.mdb"));
+    ASSERT_FALSE(other.isEmpty());
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder() + QStringLiteral("/Data"), everyone));
+    // The program's own file is the plain user's; the other is not theirs to write.
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(other, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString report = path(QStringLiteral("asked-by-the-child.txt"));
+    const qm::test::ChildEnd end = qm::test::RunInChildKilledWhileWriting(
+        0,
+        [&] {
+            ::alarm(120);
+            if (qm::shell::StartApplication() != qm::shell::StartResult::Running)
+                return 1;
+            const qsizetype seen = asked().size();
+            qm::shell::frmMain* main = qm::shell::StartedMainWindow();
+            qm::shell::OpenExisting(*main, other);
+            QStringList lines = asked().mid(seen);
+            lines << QStringLiteral("-- open: %1").arg(gDataFileName);
+            QFile out(report);
+            if (!out.open(QIODevice::WriteOnly))
+                return 3;
+            out.write(lines.join(QLatin1Char('\n')).toUtf8());
+            return 0;
+        },
+        true);
+    ASSERT_FALSE(end.killed);
+    QFile in(report);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(in.readAll());
+    EXPECT_EQ(end.exitCode, 0) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("frmMessageOK|Read-only data file|The data file \"%1\" is read-only for you").arg(other)))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("-- open: theirs.mdb"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("There was a problem opening the file"))) << lines.toStdString();
 }
 
 TEST_F(StartupTest, AnOldVersionIsRefused)

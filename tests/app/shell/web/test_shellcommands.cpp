@@ -188,7 +188,7 @@ TEST_F(ShellCommandsTest, BrokenContactFileFailsWithItsDescription)
     EXPECT_GT(messages()[0].size(), QStringLiteral("Failure|The import task failed, returning the following: \r\n\r\n").size());
 }
 
-TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
+TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccountButNotItsPassword)
 {
     gOnlineUsername = QStringLiteral("me&you");
     gOnlinePassword = QStringLiteral("p#+");
@@ -205,7 +205,10 @@ TEST_F(ShellCommandsTest, MemberAreaShowsHomeAndOpensTheTargetWithTheAccount)
     ASSERT_EQ(last.kind, QStringLiteral("open-url"));
     const QUrlQuery query{QUrl(last.text)};
     EXPECT_EQ(query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), QStringLiteral("me&you"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), QStringLiteral("p#+"));
+    // Handed to another program, the address goes without the password.
+    EXPECT_TRUE(query.hasQueryItem(QStringLiteral("password")));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), QString());
+    EXPECT_FALSE(last.text.contains(QStringLiteral("p#+")) || last.text.contains(QStringLiteral("p%23%2B")));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("target"), QUrl::FullyDecoded), QStringLiteral("<welcome>"));
 }
 
