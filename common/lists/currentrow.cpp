@@ -56,12 +56,15 @@ protected:
             // The list moves its current row while it handles this key; the mark ends once it has.
             m_byKey = true;
             QTimer::singleShot(0, this, [this] { m_byKey = false; });
+        } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+            m_beforePress = m_list->currentIndex();
         } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-            // After the release (and the click it may make): a drag that ended on another row loads that row.
+            // After the release (and the click it may make): a press and drag that made another row current without
+            // a click on it loads that row. A press that moved nothing (on the empty part of the list) loads nothing.
             QTimer::singleShot(0, this, [this] {
                 const QModelIndex current = m_list->currentIndex();
-                if (current.isValid() && m_list->selectionModel()->isSelected(current) &&
-                    (!m_loaded.isValid() || m_loaded.row() != current.row() || m_loaded.parent() != current.parent()))
+                if (current.isValid() && m_list->selectionModel()->isSelected(current) && !sameRow(current, m_beforePress) &&
+                    !sameRow(current, m_loaded))
                     loadRow(current, false);
             });
         }
@@ -69,6 +72,10 @@ protected:
     }
 
 private:
+    static bool sameRow(const QModelIndex& index, const QPersistentModelIndex& other)
+    {
+        return other.isValid() && other.row() == index.row() && other.parent() == index.parent();
+    }
     void loadRow(const QModelIndex& index, bool byKey)
     {
         if (m_loading || !index.isValid())
@@ -86,7 +93,8 @@ private:
 
     QAbstractItemView* m_list;
     std::function<void(const QModelIndex&)> m_load;
-    QPersistentModelIndex m_loaded;
+    QPersistentModelIndex m_loaded;      // the row this list last loaded
+    QPersistentModelIndex m_beforePress; // the current row when the mouse was pressed
     bool m_byKey = false;
     bool m_loading = false;
 };
