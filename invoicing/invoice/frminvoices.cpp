@@ -515,7 +515,13 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
                 openChosenInvoice();
             return true;
         case Qt::Key_Insert: PrepForAdd(); return true;
-        case Qt::Key_Escape: cmdClose_Click(); return true;
+        case Qt::Key_Escape:
+            // A new invoice being entered is dropped; otherwise the window closes.
+            if (fraInputHolder->isEnabled() && m_currentInvoiceId == 0)
+                InputFrameClear();
+            else
+                cmdClose_Click();
+            return true;
         case Qt::Key_Delete:
             if (m_currentInvoiceId != 0)
                 DeleteInvoice();

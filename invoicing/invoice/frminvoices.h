@@ -8,8 +8,8 @@
 //
 // Keys in the list: the arrows open the invoice of the row they reach, as a click does; Return opens the chosen
 // invoice with the focus in its first box (while a new invoice is being entered, Return saves it); Insert starts
-// a new invoice (the focus in its first box), Escape closes the window, Delete deletes the open invoice (after a
-// question). Return in a box of the open invoice saves it.
+// a new invoice (the focus in its first box), Escape closes the window (a new invoice being entered is dropped
+// first), Delete deletes the open invoice (after a question). Return in a box of the open invoice saves it.
 #pragma once
 #include <QDialog>
 #include <QPointer>
