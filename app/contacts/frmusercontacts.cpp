@@ -17,6 +17,7 @@
 #include "errorlog.h"
 #include "factory.h"
 #include "lists/controlroutines.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "printing/cprintlistview.h"
@@ -179,7 +180,8 @@ void frmUserContacts::buildPage()
     m_list->header()->setStretchLastSection(false);
     // A few rows at least; the inputs below keep their height, the list takes what is left.
     m_list->setMinimumHeight(m_list->fontMetrics().height() * 5);
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
+    // The row chosen by a click or by keys is the contact shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortContacts(ContactListModel::ColumnKeys().value(section)); });
     root->addWidget(m_list, 1);
@@ -1260,6 +1262,9 @@ bool frmUserContacts::eventFilter(QObject* watched, QEvent* event)
                 DeleteContact(0);
             return true;
         }
+        // Ctrl+Tab and Ctrl+Shift+Tab turn the panel's tabs from any box of the page.
+        if (qm::TurnTabsByKey(m_tabs, watched, key))
+            return true;
         PanelKeys keys;
         keys.panelReady = m_tabs->isEnabled() && !InputCovered();
         keys.loaded = m_currentId != 0;

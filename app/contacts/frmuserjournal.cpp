@@ -16,6 +16,7 @@
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "printing/cprintlistview.h"
@@ -153,7 +154,8 @@ void frmUserJournal::buildPage()
 
     m_model = new JournalListModel(this);
     m_list = qm::shell::MakePageList(this, QStringLiteral("lstJournal"), m_model, QStringLiteral("mnuJournalGrid"));
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstJournal_ItemClick(index.row()); });
+    // The row chosen by a click or by keys is the entry shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstJournal_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortEntries(JournalListModel::ColumnKeys().value(section)); });
     root->addWidget(m_list, 1);

@@ -15,6 +15,7 @@
 #include "errorlog.h"
 #include "factory.h"
 #include "lists/controlroutines.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
@@ -260,7 +261,8 @@ void frmUserTasks::buildPage()
 
     m_model = new TaskListModel(this);
     m_list = qm::shell::MakePageList(this, QStringLiteral("lstTasks"), m_model, QStringLiteral("mnuTaskGrid"));
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstTasks_ItemClick(index.row()); });
+    // The row chosen by a click or by keys is the task shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstTasks_ItemClick(index.row()); });
     connect(m_model, &TaskListModel::rowChecked, this, [this](int row, bool ticked) { lstTasks_ItemCheck(row, ticked); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortTasks(TaskListModel::ColumnKeys().value(section)); });
@@ -1344,12 +1346,8 @@ bool frmUserTasks::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Ctrl+Tab and Ctrl+Shift+Tab turn the panel's tabs from any box of the page.
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier) && m_tabs->isVisible()
-            && m_tabs->isEnabled() && !qm::KeyForOpenList(watched)) {
-            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            m_tabs->setCurrentIndex((m_tabs->currentIndex() + (back ? m_tabs->count() - 1 : 1)) % m_tabs->count());
+        if (qm::TurnTabsByKey(m_tabs, watched, key))
             return true;
-        }
         PanelKeys keys;
         keys.panelReady = m_holder->isEnabled() && !InputCovered();
         keys.loaded = m_currentId != 0;

@@ -14,6 +14,7 @@
 #include "errorlog.h"
 #include "factory.h"
 #include "lists/controlroutines.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "printing/cprintlistview.h"
@@ -171,7 +172,8 @@ void frmUserInventory::buildPage()
     m_model = new InventoryListModel(this);
     m_list = qm::shell::MakePageList(this, QStringLiteral("lstInventory"), m_model, QStringLiteral("mnuInventoryGrid"));
     m_list->setColumnHidden(0, true);
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstInventory_ItemClick(index.row()); });
+    // The row chosen by a click or by keys is the item shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstInventory_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortInventory(InventoryListModel::ColumnKeys().value(section)); });
     root->addWidget(m_list, 1);

@@ -13,6 +13,7 @@
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
@@ -203,7 +204,8 @@ void frmUserLoans::buildPage()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnHidden(0, false);
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& index) { lstLoans_ItemClick(index.row()); });
+    // The row chosen by a click or by keys is the loan shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstLoans_ItemClick(index.row()); });
     connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { lstLoans_DblClick(); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortLoans(LoanListModel::ColumnKeys().value(section)); });

@@ -7,6 +7,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "errorlog.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "sections/sectionfactory.h"
@@ -151,8 +152,8 @@ void frmUserAssets::buildControls()
     m_list->installEventFilter(this);
     connect(m_list->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { SortProperties(HoldingColumnKeys().value(section)); });
-    connect(m_list, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { lstProperties_ItemClick(index.data(HoldingsModel::KeyRole).toString()); });
+    // The row chosen by a click or by keys is the holding shown.
+    LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstProperties_ItemClick(index.data(HoldingsModel::KeyRole).toString()); });
     connect(m_list, &QTreeView::doubleClicked, this, [this]() { openTransactions(); });
     // The list gives way to the inputs in a small window.
     m_list->setMinimumHeight(ty(900));

@@ -8,6 +8,7 @@
 #include "dialogseam.h"
 #include "errorlog.h"
 #include "lookups.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "mainwindow/frmmain.h"
 #include "dialogs/messagedialogs.h"
@@ -202,6 +203,8 @@ void frmUserTransactions::buildControls()
     flxTransactionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     flxTransactionGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     flxTransactionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid in one press; the arrows move inside it.
+    flxTransactionGrid->setTabKeyNavigation(false);
     flxTransactionGrid->verticalHeader()->hide();
     flxTransactionGrid->verticalHeader()->setDefaultSectionSize(flxTransactionGrid->fontMetrics().height() + 6);
     flxTransactionGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -262,7 +265,8 @@ void frmUserTransactions::buildControls()
             [this] { dateWindowChosen(cmbFilterDateWindowFuture, txtFilterDateWindowFuture, true); });
     connect(cmdRefresh, &vbuTransTextBox::Click, this, [this] { RefreshData(QString(), false); });
     connect(cmdShowChart, &vbuFlatTextButton::Click, this, [this] { cmdShowChart_Click(); });
-    connect(flxTransactionGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectGridRow(index.row()); });
+    // The row chosen by a click or by keys is the entry shown.
+    LoadCurrentRow(flxTransactionGrid, [this](const QModelIndex& index) { SelectGridRow(index.row()); });
     connect(flxTransactionGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { gridRightClick(pos); });
 }
 

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <vector>
@@ -161,6 +163,17 @@ bool KeyForOpenList(const QObject* receiver)
     // Also once the list has closed on the key's shortcut stage: the key's press still comes to the list.
     const QWidget* window = static_cast<const QWidget*>(receiver)->window();
     return window && window->windowType() == Qt::Popup;
+}
+
+bool TurnTabsByKey(QTabWidget* tabs, const QObject* receiver, const QKeyEvent* key)
+{
+    if (!tabs || !key || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !(key->modifiers() & Qt::ControlModifier) || !tabs->isVisible() || !tabs->isEnabled() || tabs->count() < 2 ||
+        KeyForOpenList(receiver))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    tabs->setCurrentIndex((tabs->currentIndex() + (back ? tabs->count() - 1 : 1)) % tabs->count());
+    return true;
 }
 
 } // namespace qm

@@ -11,7 +11,9 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QObject;
+class QTabWidget;
 class QWidget;
 
 namespace qm {
@@ -35,5 +37,11 @@ void MakeOneTabStop(const QList<QAbstractButton*>& options);
 // True when receiver lies in a drop-down window (a combo box's list, a calendar, a menu): its keys are that
 // window's own, also the press of a key that closed it (Return chooses the item, Esc closes the list).
 bool KeyForOpenList(const QObject* receiver);
+
+// Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+Backtab) typed in any control of a page turn its tab set one tab on or back,
+// whatever control has the focus (a list box would otherwise keep the key). For a page's event filter on its
+// controls: true when the key turned the tabs (the filter then stops it); false for other keys, a key of an
+// open drop-down list, and a tab set that is hidden or disabled.
+bool TurnTabsByKey(QTabWidget* tabs, const QObject* receiver, const QKeyEvent* key);
 
 } // namespace qm

@@ -19,6 +19,7 @@
 #include "invoicebook.h"
 #include "invoicelistmodel.h"
 #include "letterpicker.h"
+#include "lists/currentrow.h"
 #include "lists/listroutines.h"
 #include "printing/cprintlistview.h"
 #include "printing/printablelist.h"
@@ -287,7 +288,8 @@ void frmInvoices::buildForm()
     });
     connect(cmbFilterDateWindowPast, &QComboBox::activated, this, [this](int i) { dateWindowChosen(true, i); });
     connect(cmbFilterDateWindowFuture, &QComboBox::activated, this, [this](int i) { dateWindowChosen(false, i); });
-    connect(lstInvoice, &QTreeView::clicked, this, [this](const QModelIndex& index) { OpenListRow(index.row()); });
+    // The row chosen by a click or by keys is the invoice shown.
+    LoadCurrentRow(lstInvoice, [this](const QModelIndex& index) { OpenListRow(index.row()); });
 }
 
 QWidget* frmInvoices::buildInputArea()
@@ -506,13 +508,20 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (m_currentInvoiceId != 0)
-                cmdUpdate_Click();
-            else
+            // A new invoice being entered is saved; otherwise the chosen invoice opens for editing.
+            if (fraInputHolder->isEnabled() && m_currentInvoiceId == 0)
                 cmdEnter_Click();
+            else
+                openChosenInvoice();
             return true;
         case Qt::Key_Insert: PrepForAdd(); return true;
-        case Qt::Key_Escape: InputFrameClear(); return true;
+        case Qt::Key_Escape:
+            // A new invoice being entered is dropped; otherwise the window closes.
+            if (fraInputHolder->isEnabled() && m_currentInvoiceId == 0)
+                InputFrameClear();
+            else
+                cmdClose_Click();
+            return true;
         case Qt::Key_Delete:
             if (m_currentInvoiceId != 0)
                 DeleteInvoice();
@@ -816,6 +825,18 @@ void frmInvoices::OpenListRow(int row)
     } catch (const qm::QmError&) {
         failed(QStringLiteral("A problem occurred in refresh in form frmInvoices"));
     }
+}
+
+void frmInvoices::openChosenInvoice()
+{
+    const QModelIndex current = lstInvoice->currentIndex();
+    if (!current.isValid())
+        return;
+    const int id = StrToLng(m_model->data(m_model->index(current.row(), 0), InvoiceListModel::KeyRole).toString().mid(1));
+    if (id != m_currentInvoiceId || !fraInputHolder->isEnabled())
+        OpenListRow(current.row());
+    if (m_currentInvoiceId != 0 && fraInputHolder->isEnabled())
+        txtInputDescription->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInvoices::showFields(const InvoiceFields& f)

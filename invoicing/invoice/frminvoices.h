@@ -6,9 +6,10 @@
 // Seam: RunModal asks kind "frmInvoices" (extra "form" = this window, default answer "cmdClose") until the
 // window has closed; a text answer presses the flat button of that name, a cancelled one closes the window.
 //
-// Keys in the list: Enter saves (Update while an invoice is open, else Enter), Insert starts a new invoice
-// (the focus in its first box), Escape closes the input area unsaved, Delete deletes the open invoice (after a
-// question). Return in a box of the open invoice saves it too.
+// Keys in the list: the arrows open the invoice of the row they reach, as a click does; Return opens the chosen
+// invoice with the focus in its first box (while a new invoice is being entered, Return saves it); Insert starts
+// a new invoice (the focus in its first box), Escape closes the window (a new invoice being entered is dropped
+// first), Delete deletes the open invoice (after a question). Return in a box of the open invoice saves it.
 #pragma once
 #include <QDialog>
 #include <QPointer>
@@ -74,6 +75,8 @@ public:
 
     // Opens the invoice of the list row `row` in the input area, as a click on it does.
     void OpenListRow(int row);
+    // Return in the list: the invoice of the current row open, the focus in its first box.
+    void openChosenInvoice();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,6 +40,16 @@ namespace {
 
 frmMain* g_instance = nullptr;
 
+// The first control of a page that Tab reaches: the first shown, enabled widget inside it in the focus chain
+// that takes the focus by Tab; null when it has none.
+QWidget* FirstTabStop(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
 // The client area: every child window lives here, and its resize runs the layout pass.
 class ClientArea : public QWidget {
 public:
@@ -486,8 +496,12 @@ void frmMain::SetUserForm(const QString& ID, bool ForceUpdate)
 {
     // An unknown key is refused before anything changes, so later switches still work.
     SectionPage* page = m_userForms.Item(ID);
-    if (!m_activeSection.isEmpty() && m_activeSection == ID && !ForceUpdate)
+    if (!m_activeSection.isEmpty() && m_activeSection == ID && !ForceUpdate) {
+        // The section chosen again: the focus goes to its first control, where showing it puts it.
+        if (QWidget* first = page->isVisible() ? FirstTabStop(page) : nullptr)
+            first->setFocus(Qt::OtherFocusReason);
         return;
+    }
     if (m_activeSection == QLatin1String("Reports"))
         if (SectionPage* reports = m_userForms.Find(m_activeSection))
             reports->ShutDownReportSystem();

@@ -379,6 +379,8 @@ NavBarForm::NavBarForm(const QString& key, QWidget* parent)
     pal.setColor(QPalette::Window, qm::colorFromVb(key == QLatin1String("Home") ? 0x400000 : 0xB4A396));
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
+    // Each time it shows, its Tab stops are put in reading order (OrderTabStopsAsRead, at its Show event).
+    installEventFilter(this);
 }
 
 void NavBarForm::followLink(int action, int view)
@@ -574,8 +576,73 @@ QWidget* NavBarForm::SectionUserForm() const
     return main ? main->UserForm(m_key) : nullptr;
 }
 
+namespace {
+
+// The widgets of a layout and of the layouts inside it (and of the widgets' own layouts), in the order they are
+// laid out: top to bottom in a column, left to right in a row, row by row in a grid.
+void CollectLaidOut(const QLayout* layout, QList<QWidget*>& order)
+{
+    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    const auto* grid = qobject_cast<const QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = i, column = 0, rowSpan = 0, columnSpan = 0;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.append({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : items) {
+        QLayoutItem* item = entry.second;
+        if (QWidget* w = item->widget()) {
+            order.append(w);
+            if (w->layout())
+                CollectLaidOut(w->layout(), order);
+        } else if (QLayout* inner = item->layout()) {
+            CollectLaidOut(inner, order);
+        }
+    }
+}
+
+// Links are made in the order of their arrays but laid out in groups: without this, Tab would jump about the side
+// bar. The Tab stops follow their places in the side bar's layout (hidden ones too, so a link shown later has its
+// place); a side bar that places its links itself orders them by where they stand, top to bottom, then left to right.
+void OrderTabStopsAsRead(QWidget* bar)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w : bar->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !w->isWindow())
+            stops.append(w);
+    if (stops.size() < 2)
+        return;
+    QList<QWidget*> laidOut;
+    if (bar->layout())
+        CollectLaidOut(bar->layout(), laidOut);
+    // A stop's place: its own in the layout, or that of the nearest container the layout holds.
+    auto place = [&](QWidget* w) -> qsizetype {
+        for (QWidget* p = w; p && p != bar; p = p->parentWidget())
+            if (const qsizetype i = laidOut.indexOf(p); i >= 0)
+                return i;
+        return -1;
+    };
+    const bool allLaidOut = std::all_of(stops.begin(), stops.end(), [&](QWidget* w) { return place(w) >= 0; });
+    if (allLaidOut) {
+        std::stable_sort(stops.begin(), stops.end(), [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+    } else {
+        std::stable_sort(stops.begin(), stops.end(), [bar](QWidget* a, QWidget* b) {
+            const QPoint pa = a->mapTo(bar, QPoint()), pb = b->mapTo(bar, QPoint());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+} // namespace
+
 bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this && event->type() == QEvent::Show)
+        OrderTabStopsAsRead(this);
     if (event->type() == QEvent::KeyPress && m_searchBoxes.contains(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
