@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
@@ -443,7 +444,14 @@ QLabel* NavBarForm::AddPrintImage()
 
 QPixmap NavBarForm::PrintPicture(int size) const
 {
-    return style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
+    // The style reads its picture from a file each time it is asked; every side bar shows the same one.
+    const QString key = QStringLiteral("qm-print-picture-%1-%2").arg(style()->name()).arg(size);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 void NavBarForm::imgPrint_Click()
