@@ -439,9 +439,9 @@ TEST_F(RichText, ATableWrittenAndReadBackKeepsItsCellsEdgesBordersAndMerges)
     EXPECT_EQ(blocks(*loose), (QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}));
 }
 
-// Long inputs read whole: a table of many rows (its rows made ahead in batches) holds each row once and no spare
-// one, whether another table or the document's end follows it; a long paragraph of \uN characters, tabs and
-// named characters reads as the text it stands for, in one format, and writes back the same.
+// Long inputs read whole: a table of many rows (made with the rows a first pass counted) holds each row once and
+// no spare one, whether another table or the document's end follows it; a long paragraph of \uN characters, tabs
+// and named characters reads as the text it stands for, in one format, and writes back the same.
 TEST_F(RichText, LongTablesAndParagraphsReadWholeAndNothingMore)
 {
     for (const bool secondTable : {false, true}) {
