@@ -8,6 +8,7 @@
 #include "mainwindow/frmmain.h"
 #include "support/frmpopups.h"
 #include "support/sidebarlinks.h"
+#include "support/stylepictures.h"
 #include "visual.h"
 
 #include <QBoxLayout>
@@ -22,7 +23,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPixmapCache>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
@@ -444,14 +444,7 @@ QLabel* NavBarForm::AddPrintImage()
 
 QPixmap NavBarForm::PrintPicture(int size) const
 {
-    // The style reads its picture from a file each time it is asked; every side bar shows the same one.
-    const QString key = QStringLiteral("qm-print-picture-%1-%2").arg(style()->name()).arg(size);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
-        QPixmapCache::insert(key, picture);
-    }
-    return picture;
+    return StylePicture(this, QStyle::SP_FileDialogDetailedView, size);
 }
 
 void NavBarForm::imgPrint_Click()
