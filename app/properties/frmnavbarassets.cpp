@@ -7,6 +7,7 @@
 #include "errorlog.h"
 #include "factory.h"
 #include "frmrevaluation.h"
+#include "frmuserassets.h"
 #include "mainwindow/frmmain.h"
 #include "qmglobal.h"
 #include "sections/sectionfactory.h"
@@ -28,6 +29,13 @@ QM_REGISTER_NAVBAR("Properties and Assets", frmNavbarAssets)
 using qm::shell::frmMain;
 
 namespace {
+
+// Whether the register page has been made: asking a page that has not been made for its choice would make it.
+bool registerPageMade()
+{
+    const frmMain* main = frmMain::instance();
+    return main && main->findChild<frmUserAssets*>();
+}
 
 const QString kSection = QStringLiteral("Properties and Assets");
 
@@ -110,9 +118,10 @@ frmNavbarAssets::frmNavbarAssets(QWidget* parent) : NavBarForm(kSection, parent)
 
     qm::shell::SetLinkEnabled(lblSideBarActions()[3], 0);
     qm::shell::SetLinkEnabled(lblSideBarActions()[7], 0);
-    // The bar is made when first shown: with no holding chosen yet, the links the register switches with its
-    // choice start as its cleared state has them ("Maintenance report" answers for itself).
-    if (selectedId() <= 0)
+    // The bar is made with the main window, before its page: with no holding chosen yet, the links the register
+    // switches with its choice start as its cleared state has them ("Maintenance report" answers for itself). The
+    // page is left to be made when it is first shown.
+    if (!registerPageMade() || selectedId() <= 0)
         for (int link : {1, 3, 4, 6, 7, 9})
             qm::shell::SetLinkEnabled(lblSideBarActions()[link], 0);
     SetKeyActions(0); // Insert adds an asset

@@ -193,22 +193,10 @@ void frmUserSchedule::buildPage()
     stack->addWidget(buildActionsView(), 0, 0);
     m_fraActions->hide();
 
-    QObject* component = qm::ComponentFactory::create(QStringLiteral("TaskCalGrid.usrTaskCalGrid"));
-    m_calendar = qobject_cast<QWidget*>(component);
-    if (!m_calendar) {
-        delete component; // logged when its view is asked for
-    } else {
-        m_calendar->setParent(views);
-        m_calendar->setObjectName(QStringLiteral("TaskCalGrid"));
-        // Items without a payee show too, with an empty name.
-        m_calendar->setProperty("SQLCall", QStringLiteral("SELECT tblScheduledItems.*, tblContacts.DisplayName FROM tblScheduledItems "
-                                                          "LEFT JOIN tblContacts ON tblScheduledItems.CounterpartyID = tblContacts.ContactID"));
-        m_calendar->setProperty("SQLDisplayField", QStringLiteral("DisplayName"));
-        m_calendar->setProperty("SQLDateField", QStringLiteral("TransactionDate"));
-        m_calendar->setProperty("SQLCurrencyField", QStringLiteral("Amount"));
-        stack->addWidget(m_calendar, 0, 0);
-        m_calendar->hide();
-    }
+    // The bill calendar is made when it is first shown: start-up makes this page for its timers, and the
+    // calendar would cost it as much again.
+    m_views = views;
+    m_viewStack = stack;
     root->addWidget(views, 1);
 
     m_cmbFrequency = new QComboBox(this);
@@ -308,6 +296,34 @@ QString frmUserSchedule::formatMoney(double amount, int currency) const
         }
     }
     return QLocale().toCurrencyString(amount);
+}
+
+QWidget* frmUserSchedule::makeCalendar()
+{
+    if (m_calendar || m_calendarMissing)
+        return m_calendar;
+    QObject* component = qm::ComponentFactory::create(QStringLiteral("TaskCalGrid.usrTaskCalGrid"));
+    m_calendar = qobject_cast<QWidget*>(component);
+    if (!m_calendar) {
+        delete component; // logged by the view that asked for it
+        m_calendarMissing = true;
+        return nullptr;
+    }
+    m_calendar->setParent(m_views);
+    m_calendar->setObjectName(QStringLiteral("TaskCalGrid"));
+    // Items without a payee show too, with an empty name.
+    m_calendar->setProperty("SQLCall", QStringLiteral("SELECT tblScheduledItems.*, tblContacts.DisplayName FROM tblScheduledItems "
+                                                      "LEFT JOIN tblContacts ON tblScheduledItems.CounterpartyID = tblContacts.ContactID"));
+    m_calendar->setProperty("SQLDisplayField", QStringLiteral("DisplayName"));
+    m_calendar->setProperty("SQLDateField", QStringLiteral("TransactionDate"));
+    m_calendar->setProperty("SQLCurrencyField", QStringLiteral("Amount"));
+    m_viewStack->addWidget(m_calendar, 0, 0);
+    m_calendar->hide();
+    if (db()) {
+        QMetaObject::invokeMethod(m_calendar, "SetDBConnection", Qt::DirectConnection, Q_ARG(QObject*, db()));
+        QMetaObject::invokeMethod(m_calendar, "SetExRateConnection", Qt::DirectConnection, Q_ARG(QObject*, gExRate));
+    }
+    return m_calendar;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -560,7 +576,7 @@ void frmUserSchedule::SetView(const QString& TabKey)
         if (m_listStale)
             RefreshDataScheduled();
     } else if (index == 1) {
-        if (!m_calendar) {
+        if (!makeCalendar()) {
             LogError(0, QStringLiteral("The control TaskCalGrid.usrTaskCalGrid is not available in this version"));
         } else {
             m_calendar->show();

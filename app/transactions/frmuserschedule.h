@@ -19,6 +19,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QGridLayout;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -85,7 +86,8 @@ public:
     AutoTaskListModel* ActionModel() const { return m_actionModel; }
     QTreeView* lstSchedule() const { return m_lstSchedule; }
     QTreeView* lstAutomated() const { return m_lstAutomated; }
-    QWidget* Calendar() const { return m_calendar; }
+    // The bill calendar, made when it is first asked for or shown.
+    QWidget* Calendar() { return makeCalendar(); }
     QTimer* tmrAutoAction() const { return m_tmrAutoAction; }
     QString CurrentView() const { return m_view; }
     frmSchedInput* SchedInput();
@@ -97,6 +99,8 @@ protected:
 
 private:
     void buildPage();
+    // The bill calendar, made the first time it is shown; nullptr when this version has none.
+    QWidget* makeCalendar();
     QWidget* buildListView();
     QWidget* buildActionsView();
     // Runs a call of a valuation service with the page disabled under the hourglass; returns what `call`
@@ -117,6 +121,9 @@ private:
     QTreeView* m_lstSchedule = nullptr;
     QTreeView* m_lstAutomated = nullptr;
     QWidget* m_calendar = nullptr;
+    QWidget* m_views = nullptr;         // the box the three views share
+    QGridLayout* m_viewStack = nullptr; // its layout
+    bool m_calendarMissing = false;
     QFrame* m_fraList = nullptr;
     QFrame* m_fraActions = nullptr;
     QToolBar* m_tabViewSelector = nullptr;

@@ -3,7 +3,9 @@
 // cells with QM_BENCH_SMALL=1), each against reading plain Latin text of the same size with as many paragraphs
 // (a cell is a paragraph) in the same run; the goal is a ratio within 3. Each is read into a document without
 // a view (the reader's own work) and into one laid out as an editor shows it (the "Shown" runs: the layout,
-// Qt's, runs once at the end of the read).
+// Qt's, runs once at the end of the read). And one long table of rows at two sizes, 1 MB and 8 MB (64 KB and
+// 512 KB with QM_BENCH_SMALL=1): the time per MB of the larger against that of the smaller, which stays near 1
+// while reading is linear in the number of rows.
 #include <benchmark/benchmark.h>
 
 #include "benchdata.h"
@@ -83,6 +85,17 @@ QByteArray tableDocument(int cells)
     return rtf + "\\pard\\par}";
 }
 
+// One table of two columns whose short rows fill about `bytes` bytes (some 11,000 rows a MB), each row as the
+// writer saves it: its own row definition, each cell a paragraph of its own.
+QByteArray tableRowsDocument(qsizetype bytes)
+{
+    QByteArray rtf = kHeader;
+    for (int row = 0; rtf.size() < bytes; ++row)
+        rtf += "\\trowd\\trgaph108\\cellx2000\\cellx4000\n\\pard\\plain\\intbl " + QByteArray::number(row) +
+               "\\cell\\pard\\plain\\intbl Rent\\cell\\row\n";
+    return rtf + "\\pard\\par}";
+}
+
 // Milliseconds to read `rtf` into a new document, laid out as an editor's when `shown`.
 double readMs(benchmark::State& state, const QByteArray& rtf, bool shown)
 {
@@ -144,5 +157,24 @@ void BM_RtfReadTableCellsShown(benchmark::State& state)
     tableCellsRead(state, true);
 }
 BENCHMARK(BM_RtfReadTableCellsShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The time per MB of reading the larger table against that of the smaller, each read once per iteration.
+void BM_RtfReadTableRowsTwoSizes(benchmark::State& state)
+{
+    const qsizetype smallBytes = qm::bench::smallRun() ? 64 * 1024 : 1024 * 1024;
+    const QByteArray smaller = tableRowsDocument(smallBytes);
+    const QByteArray larger = tableRowsDocument(8 * smallBytes);
+    constexpr double kMB = 1024.0 * 1024.0;
+    const qm::bench::StepTimes times = qm::bench::timeAgainstPlain(
+        state, [&] { benchmark::DoNotOptimize(readMs(state, larger, false)); },
+        [&] { return readMs(state, smaller, false) / (double(smaller.size()) / kMB); });
+    // The larger read's time per MB: the step was timed whole.
+    const qm::bench::StepTimes perMB{times.stepMs / (double(larger.size()) / kMB), times.plainMs};
+    state.counters["small_bytes"] = double(smaller.size());
+    state.counters["large_bytes"] = double(larger.size());
+    state.counters["large_rows"] = double(larger.count("\\row"));
+    qm::bench::reportAgainstPlain(state, perMB, "large_ms_per_mb", "small_ms_per_mb", "ratio_per_mb");
+}
+BENCHMARK(BM_RtfReadTableRowsTwoSizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

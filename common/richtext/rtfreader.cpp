@@ -10,6 +10,11 @@
 // table (its column widths from the cell edges) or one more row of the table just read when the columns
 // agree. \cell moves on to the next cell, \row merges the marked cells and leaves the cursor after the
 // table, so that the next row joins it and any other paragraph closes it.
+//
+// The text is read twice. The first pass builds nothing: it checks the text (so malformed input leaves the
+// document alone) and counts the rows of each table. The second makes each table with all of its rows at
+// once, because a QTextTable indexes all of its cells again after every change to its rows: growing a table
+// row by row, or in batches, makes reading a long table slow down with the square of its length.
 #include "richtext/rtfreader.h"
 
 #include "richtext/textunits.h"
@@ -26,7 +31,7 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include <climits>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -69,7 +74,7 @@ struct CharState {
 
 struct ParaState {
     Qt::Alignment alignment = Qt::AlignLeft;
-    int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    int left = 0, right = 0, first = 0, before = 0, after = 0; // twips, within +-kRtfParameterLimit
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool pageBreakBefore = false;
@@ -108,8 +113,14 @@ const QSet<QByteArray>& skippedDestinations()
 
 class Parser {
 public:
-    Parser(QTextDocument& document, int maxDepth)
-        : m_cursor(&document), m_maxDepth(maxDepth)
+    // Reads into `document`, each table with the number of rows `tableRows` gives it in turn.
+    Parser(QTextDocument& document, int maxDepth, const std::vector<int>& tableRows)
+        : m_cursor(&document), m_maxDepth(maxDepth), m_plannedRows(&tableRows)
+    {
+    }
+    // Only checks the text, counting the rows of each table into `tableRows`.
+    Parser(int maxDepth, std::vector<int>& tableRows)
+        : m_maxDepth(maxDepth), m_countedRows(&tableRows)
     {
     }
 
@@ -220,7 +231,7 @@ private:
         if (m_pos < m_data.size() && m_data.at(m_pos) == ' ')
             ++m_pos;
         value = negative ? -value : value;
-        const int param = static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+        const int param = static_cast<int>(std::clamp<qint64>(value, -kRtfParameterLimit, kRtfParameterLimit));
 
         if (word == "bin") {
             // Binary data of the given length follows at once; it is never text.
@@ -409,12 +420,15 @@ private:
         return f;
     }
 
+    bool measuring() const { return m_countedRows != nullptr; }
+
     void flush()
     {
         if (m_text.isEmpty())
             return;
         placeCursorForParagraph();
-        m_cursor.insertText(m_text, charFormat(state().chr));
+        if (!measuring())
+            m_cursor.insertText(m_text, charFormat(state().chr));
         m_blockHasText = true;
         m_text.clear();
     }
@@ -440,6 +454,10 @@ private:
     // Gives the block under the cursor the paragraph formatting in force, and its list.
     void finishBlock()
     {
+        if (measuring()) {
+            m_pageBreakPending = false;
+            return;
+        }
         const ParaState& p = state().para;
         QTextBlock block = m_cursor.block();
         if (QTextList* list = block.textList())
@@ -490,13 +508,18 @@ private:
         closeTable();
     }
 
-    // The table just read ends: the rows made ahead and not used are removed.
+    // The table just read ends: its rows are counted (first pass), or any rows made and not used are removed
+    // (which happens only when the second pass finds a table longer than the first counted).
     void closeTable()
     {
-        if (m_table && m_usedRows < m_table->rows())
-            m_table->removeRows(m_usedRows, m_table->rows() - m_usedRows);
+        if (m_tableColumns > 0 && measuring())
+            m_countedRows->push_back(m_usedRows);
+        if (m_table && m_usedRows < m_madeRows)
+            m_table->removeRows(m_usedRows, m_madeRows - m_usedRows);
         m_table = nullptr;
+        m_tableColumns = 0;
         m_usedRows = 0;
+        m_madeRows = 0;
     }
 
     QTextTableCellFormat cellFormat(const CellDef& def) const
@@ -536,12 +559,17 @@ private:
     void startRow()
     {
         const int columns = static_cast<int>(m_rowDef.size());
-        if (m_table && m_table->columns() == columns) {
-            // Every change to a table's rows makes it index all its cells again on the next look-up, so rows
-            // are made ahead in batches that grow with the table (the spare ones go when it ends): reading
-            // stays linear in the number of rows.
-            if (m_usedRows >= m_table->rows())
-                m_table->appendRows(std::clamp(m_usedRows / 8, 1, 512));
+        if (m_tableColumns > 0 && m_tableColumns == columns) {
+            // The table was made with the rows the first pass counted; should it be longer after all, rows are
+            // made ahead in batches that grow with it.
+            if (!measuring() && m_usedRows >= m_madeRows) {
+                const int more = std::clamp(m_usedRows / 8, 1, 512);
+                m_table->appendRows(more);
+                m_madeRows += more;
+            }
+        } else if (measuring()) {
+            closeTable();
+            m_tableColumns = columns;
         } else {
             // Right after another table (its last cell is the block before), nothing is taken away.
             const bool afterTable = m_table != nullptr;
@@ -559,24 +587,36 @@ private:
             tf.setCellSpacing(0);
             tf.setCellPadding(0);
             tf.setLeftMargin(TwipsToDocumentX(std::max(0, m_trLeft)));
+            // A cell is as wide as from the edge before it (or the row's left edge) to its own. The table
+            // cannot reach into the left margin, so the row starts at 0 at the least; and its right edge, as
+            // the writer gives it back (the left margin and the widths added up), stays within the numbers a
+            // control word takes.
             QList<QTextLength> widths;
-            int left = m_trLeft;
+            qint64 previous = m_trLeft;
+            qint64 edge = std::max(0, m_trLeft);
             for (const CellDef& def : m_rowDef) {
-                widths << QTextLength(QTextLength::FixedLength, TwipsToDocumentX(std::max(0, def.right - left)));
-                left = std::max(left, def.right);
+                const qint64 width = std::clamp<qint64>(qint64(def.right) - previous, 0, kRtfParameterLimit - edge);
+                widths << QTextLength(QTextLength::FixedLength, TwipsToDocumentX(double(width)));
+                edge += width;
+                previous = std::max<qint64>(previous, def.right);
             }
             tf.setColumnWidthConstraints(widths);
             tf.setAlignment(Qt::AlignLeft);
-            m_table = m_cursor.insertTable(1, columns, tf);
-            m_usedRows = 0;
+            const size_t index = m_tablesMade++;
+            const int rows = index < m_plannedRows->size() ? std::max(1, (*m_plannedRows)[index]) : 1;
+            m_table = m_cursor.insertTable(rows, columns, tf);
+            m_tableColumns = columns;
+            m_madeRows = rows;
         }
         m_row = m_usedRows++;
-        for (int c = 0; c < columns; ++c)
-            m_table->cellAt(m_row, c).setFormat(cellFormat(m_rowDef[static_cast<size_t>(c)]));
         m_rowOpen = true;
         m_cellIndex = 0;
-        m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
         m_blockHasText = false;
+        if (measuring())
+            return;
+        for (int c = 0; c < columns; ++c)
+            m_table->cellAt(m_row, c).setFormat(cellFormat(m_rowDef[static_cast<size_t>(c)]));
+        m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
     }
 
     void rowDefault(int, bool)
@@ -632,9 +672,10 @@ private:
         if (!m_rowOpen)
             startRow();
         finishBlock();
-        if (m_cellIndex + 1 < m_table->columns()) {
+        if (m_cellIndex + 1 < m_tableColumns) {
             ++m_cellIndex;
-            m_cursor = m_table->cellAt(m_row, m_cellIndex).firstCursorPosition();
+            if (!measuring())
+                m_cursor = m_table->cellAt(m_row, m_cellIndex).firstCursorPosition();
             m_blockHasText = false;
         }
     }
@@ -648,7 +689,11 @@ private:
         }
         if (!m_rowOpen)
             startRow();
-        const int columns = m_table->columns();
+        m_rowOpen = false;
+        m_blockHasText = false;
+        if (measuring())
+            return;
+        const int columns = m_tableColumns;
         for (int c = 0; c < columns; ++c) {
             if (!m_rowDef[static_cast<size_t>(c)].mergeFirst)
                 continue;
@@ -659,11 +704,9 @@ private:
                 m_table->mergeCells(m_row, c, 1, span);
             c += span - 1;
         }
-        m_rowOpen = false;
-        // After the table (past any rows made ahead): the next row joins it, any other paragraph closes it.
+        // After the table (past the rows still to come): the next row joins it, any other paragraph closes it.
         m_cursor = m_table->lastCursorPosition();
         m_cursor.movePosition(QTextCursor::NextBlock);
-        m_blockHasText = false;
     }
 
     // ---- handlers ----
@@ -672,7 +715,8 @@ private:
     {
         placeCursorForParagraph();
         finishBlock();
-        m_cursor.insertBlock();
+        if (!measuring())
+            m_cursor.insertBlock();
         m_blockHasText = false;
     }
     void pageBreak(int, bool)
@@ -947,8 +991,13 @@ private:
     int m_borderSide = -1;
     int m_trLeft = 0;
     int m_trGaph = 108;
+    const std::vector<int>* m_plannedRows = nullptr; // the second pass: the rows of each table, in turn
+    std::vector<int>* m_countedRows = nullptr;       // the first pass: where they are counted
+    size_t m_tablesMade = 0;
     QTextTable* m_table = nullptr;
-    int m_usedRows = 0; // rows of m_table read so far (it may hold more, made ahead)
+    int m_tableColumns = 0; // the columns of the table just read; 0 when there is none
+    int m_usedRows = 0;     // rows of the table read so far
+    int m_madeRows = 0;     // rows m_table holds
     bool m_rowOpen = false;
     int m_row = 0;
     int m_cellIndex = 0;
@@ -973,9 +1022,16 @@ bool RtfReader::isRtf(const QString& text)
     return text.trimmed().startsWith(QLatin1String("{\\rtf"));
 }
 
-bool RtfReader::parse(const QByteArray& rtf, QTextDocument& target)
+bool RtfReader::measure(const QByteArray& rtf, std::vector<int>& tableRows)
 {
-    m_error.clear();
+    tableRows.clear();
+    Parser parser(m_maxDepth, tableRows);
+    m_error = parser.run(rtf);
+    return m_error.isEmpty();
+}
+
+void RtfReader::fill(const QByteArray& rtf, QTextDocument& target, const std::vector<int>& tableRows)
+{
     const bool undo = target.isUndoRedoEnabled();
     target.setUndoRedoEnabled(false);
     // One edit block: the document lays itself out once at the end, not after every piece of text (which
@@ -983,26 +1039,23 @@ bool RtfReader::parse(const QByteArray& rtf, QTextDocument& target)
     QTextCursor edit(&target);
     edit.beginEditBlock();
     {
-        Parser parser(target, m_maxDepth);
+        Parser parser(target, m_maxDepth, tableRows);
         m_error = parser.run(rtf);
     }
     edit.endEditBlock();
     target.setUndoRedoEnabled(undo);
-    return m_error.isEmpty();
 }
 
 bool RtfReader::read(const QByteArray& rtf, QTextDocument& document)
 {
-    // Checked on a scratch document first, so that malformed input leaves the document as it was; then read
-    // straight into it, which keeps every paragraph's formatting exactly.
-    {
-        QTextDocument scratch;
-        if (!parse(rtf, scratch))
-            return false;
-    }
+    // Checked first, so that malformed input leaves the document as it was; then read straight into it,
+    // which keeps every paragraph's formatting exactly.
+    std::vector<int> tableRows;
+    if (!measure(rtf, tableRows))
+        return false;
     const bool undo = document.isUndoRedoEnabled();
     document.clear();
-    parse(rtf, document);
+    fill(rtf, document, tableRows);
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
     return true;
@@ -1025,11 +1078,13 @@ bool RtfReader::readFile(const QString& path, QTextDocument& document)
 
 bool RtfReader::insert(const QByteArray& rtf, QTextCursor& cursor)
 {
+    std::vector<int> tableRows;
+    if (!measure(rtf, tableRows))
+        return false;
     QTextDocument parsed;
     if (cursor.document())
         parsed.setDefaultFont(cursor.document()->defaultFont());
-    if (!parse(rtf, parsed))
-        return false;
+    fill(rtf, parsed, tableRows);
     cursor.insertFragment(QTextDocumentFragment(&parsed));
     return true;
 }

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <vector>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -28,6 +30,11 @@ namespace qm {
 // Block-format property for RTF's "keep with next paragraph" (\keepn), which QTextDocument has no property
 // of its own for; the writer writes it back.
 inline constexpr int kRtfKeepWithNext = QTextFormat::UserProperty + 0x5254;
+
+// The largest magnitude of a control word's number: the reader keeps every parameter within it (a longer or
+// larger number is cut to it, on either side of zero, so negating one never overflows), and the writer writes
+// no measure beyond it, so that what it writes reads back the same.
+inline constexpr int kRtfParameterLimit = 2147483647;
 
 class RtfReader {
 public:
@@ -53,7 +60,12 @@ public:
     static bool isRtf(const QString& text);
 
 private:
-    bool parse(const QByteArray& rtf, QTextDocument& target);
+    // The first pass over the text: checks it and counts the rows of each of its tables, in order, touching
+    // no document. False on malformed input.
+    bool measure(const QByteArray& rtf, std::vector<int>& tableRows);
+    // The second pass: reads the text checked by measure() into `target`, each table made at once with the
+    // rows counted.
+    void fill(const QByteArray& rtf, QTextDocument& target, const std::vector<int>& tableRows);
 
     int m_maxDepth = kDefaultMaxDepth;
     QString m_error;

@@ -21,15 +21,23 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
 
 namespace {
 
+// A whole number as a control word takes it: rounded, and kept within what the reader reads back.
+qint64 whole(double value)
+{
+    constexpr double limit = kRtfParameterLimit;
+    return std::isnan(value) ? 0 : std::llround(std::clamp(value, -limit, limit));
+}
+
 QByteArray number(double value)
 {
-    return QByteArray::number(static_cast<qint64>(std::lround(value)));
+    return QByteArray::number(whole(value));
 }
 
 bool isSymbolFont(const QString& family)
@@ -183,7 +191,7 @@ private:
         double left = f.leftMargin() + f.indent() * m_document.indentWidth();
         if (list)
             left += list->format().indent() * m_document.indentWidth();
-        const qint64 leftTwips = std::lround(DocumentXToTwips(left));
+        const qint64 leftTwips = whole(DocumentXToTwips(left));
         if (leftTwips != 0)
             out += "\\li" + QByteArray::number(leftTwips);
         if (f.rightMargin() != 0)
@@ -201,11 +209,15 @@ private:
             if (f.lineHeight() > 0 && f.lineHeight() != 100)
                 out += "\\sl" + number(f.lineHeight() * 240.0 / 100.0) + "\\slmult1";
             break;
+        // An exact height is written as a negative number, an at-least height as a positive one: neither is
+        // written unless it is above nothing, so the sign always says which it is.
         case QTextBlockFormat::FixedHeight:
-            out += "\\sl-" + number(DocumentYToTwips(f.lineHeight())) + "\\slmult0";
+            if (whole(DocumentYToTwips(f.lineHeight())) > 0)
+                out += "\\sl-" + number(DocumentYToTwips(f.lineHeight())) + "\\slmult0";
             break;
         case QTextBlockFormat::MinimumHeight:
-            out += "\\sl" + number(DocumentYToTwips(f.lineHeight())) + "\\slmult0";
+            if (whole(DocumentYToTwips(f.lineHeight())) > 0)
+                out += "\\sl" + number(DocumentYToTwips(f.lineHeight())) + "\\slmult0";
             break;
         default:
             break;
@@ -302,7 +314,7 @@ private:
                     w = kTextWidth * l.rawValue() / 100.0;
             }
             edge += w;
-            edges.push_back(std::lround(edge));
+            edges.push_back(whole(edge));
         }
         return edges;
     }
@@ -312,7 +324,7 @@ private:
         if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
             return {};
         const double twips = vertical ? DocumentYToTwips(width) : DocumentXToTwips(width);
-        return QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + QByteArray::number(std::max<qint64>(1, std::lround(twips)));
+        return QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + QByteArray::number(std::max<qint64>(1, whole(twips)));
     }
 
     void writeTable(const QTextTable& table)
@@ -326,7 +338,7 @@ private:
             const QTextTableCellFormat first = table.cellAt(r, 0).format().toTableCellFormat();
             const double gap = first.hasProperty(QTextFormat::TableCellLeftPadding) ? first.leftPadding() : tf.cellPadding();
             m_body += "\\trowd\\trgaph" + number(DocumentXToTwips(gap));
-            if (std::lround(leftTwips) != 0)
+            if (whole(leftTwips) != 0)
                 m_body += "\\trleft" + number(leftTwips);
             for (int c = 0; c < table.columns(); ++c) {
                 const QTextTableCell cell = table.cellAt(r, c);

@@ -1,6 +1,7 @@
 // The main window: registries, section switching, layout, menus, toolbar and status bar (see frmmain.h).
 #include "frmmain.h"
 #include "windowplacer.h"
+#include "support/stylepictures.h"
 
 #include "changedispatcher.h"
 #include "clock.h"
@@ -379,7 +380,7 @@ void frmMain::buildStatusBar()
     for (const Panel& p : panels) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString::fromLatin1(p.key));
-        label->setPixmap(style()->standardIcon(p.icon).pixmap(16, 16));
+        label->setPixmap(StylePicture(this, p.icon, 16));
         label->setToolTip(QString::fromLatin1(p.tip));
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "mainwindow/frmmain.h"
 #include "support/frmpopups.h"
 #include "support/sidebarlinks.h"
+#include "support/stylepictures.h"
 #include "visual.h"
 
 #include <QBoxLayout>
@@ -411,8 +412,8 @@ QLabel* NavBarForm::addLink(QList<QLabel*>& links, const QString& caption, const
     label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(links.size()));
     label->setCursor(Qt::PointingHandCursor);
     label->setAttribute(Qt::WA_Hover);
-    // A Tab stop: it lights up while it has the focus, and Return or Space follows it.
-    label->setFocusPolicy(Qt::TabFocus);
+    // A Tab stop once it shows (see eventFilter): it lights up while it has the focus, and Return or Space
+    // follows it.
     label->installEventFilter(this);
     links.append(label);
     SetLinkEnabled(label, 1);
@@ -445,7 +446,7 @@ QLabel* NavBarForm::AddPrintImage()
 
 QPixmap NavBarForm::PrintPicture(int size) const
 {
-    return style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(size, size);
+    return StylePicture(this, QStyle::SP_FileDialogDetailedView, size);
 }
 
 void NavBarForm::imgPrint_Click()
@@ -666,6 +667,13 @@ bool NavBarForm::eventFilter(QObject* watched, QEvent* event)
     if (!label || (action < 0 && view < 0))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Show:
+        // A label that takes the focus lays its text out through a text document of its own, which costs many
+        // times a plain label's: every side bar is made and measured at start-up, so a link becomes a Tab stop
+        // only when its bar first shows (Tab reaches nothing hidden).
+        if (label->focusPolicy() == Qt::NoFocus)
+            label->setFocusPolicy(Qt::TabFocus);
+        break;
     case QEvent::Enter:
     case QEvent::HoverEnter:
         // The pointer is on this link: it lights up, every other link goes back to normal.

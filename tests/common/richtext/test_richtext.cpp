@@ -14,7 +14,9 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <cmath>
 #include <memory>
+#include <tuple>
 
 using namespace qm::test;
 
@@ -437,9 +439,9 @@ TEST_F(RichText, ATableWrittenAndReadBackKeepsItsCellsEdgesBordersAndMerges)
     EXPECT_EQ(blocks(*loose), (QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}));
 }
 
-// Long inputs read whole: a table of many rows (its rows made ahead in batches) holds each row once and no spare
-// one, whether another table or the document's end follows it; a long paragraph of \uN characters, tabs and
-// named characters reads as the text it stands for, in one format, and writes back the same.
+// Long inputs read whole: a table of many rows (made with the rows a first pass counted) holds each row once and
+// no spare one, whether another table or the document's end follows it; a long paragraph of \uN characters, tabs
+// and named characters reads as the text it stands for, in one format, and writes back the same.
 TEST_F(RichText, LongTablesAndParagraphsReadWholeAndNothingMore)
 {
     for (const bool secondTable : {false, true}) {
@@ -501,4 +503,103 @@ TEST_F(RichText, PageBreakBeforeAndKeepWithNextSurviveAroundATable)
     EXPECT_TRUE(again.blockFormat().property(qm::kRtfKeepWithNext).toBool());
     EXPECT_EQ(tableCount(*back), 1);
     EXPECT_EQ(back->lastBlock().text(), QStringLiteral("End"));
+}
+
+namespace {
+
+// The line height of the paragraph holding `text`, in twips: negative when exact, as RTF writes it.
+double lineSpacingTwips(QTextDocument& doc, const QString& text)
+{
+    const QTextBlockFormat f = blockWith(doc, text).blockFormat();
+    const double twips = qm::DocumentYToTwips(f.lineHeight());
+    return f.lineHeightType() == QTextBlockFormat::FixedHeight ? -twips : twips;
+}
+
+// The table's left margin and its column widths, in twips.
+QList<double> tableMeasures(QTextDocument& doc)
+{
+    QList<double> out;
+    if (QTextTable* t = firstTable(doc)) {
+        out << qm::DocumentXToTwips(t->format().leftMargin());
+        for (const QTextLength& w : t->format().columnWidthConstraints())
+            out << qm::DocumentXToTwips(w.rawValue());
+    }
+    return out;
+}
+
+} // namespace
+
+// Numbers at and past the ends of what a control word holds read as the nearest number the reader keeps (the
+// same on either side of zero), never as text, nothing they add up to wraps round, and what is written reads
+// back the same: the same text, the same measures, and the same file when written again.
+TEST_F(RichText, HostileNumbersReadWriteAndReadBackTheSame)
+{
+    constexpr double kMax = qm::kRtfParameterLimit;
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QStringList text;            // the paragraphs read (a table's cells each one)
+        double lineSpacing = 0;      // twips of the paragraph "Rent", negative when exact; 0 for none
+        QList<double> table;         // left margin, then column widths, in twips; empty for no table
+    };
+    const QList<Case> cases = {
+        {"exact line height of the lowest 32-bit number", "\\pard\\sl-2147483648\\slmult0 Rent\\par Next",
+         {QStringLiteral("Rent"), QStringLiteral("Next")}, -kMax, {}},
+        {"exact line height far below it", "\\pard\\sl-99999999999999999999\\slmult0 Rent\\par Next",
+         {QStringLiteral("Rent"), QStringLiteral("Next")}, -kMax, {}},
+        {"at-least line height past the top", "\\pard\\sl2147483648\\slmult0 Rent", {QStringLiteral("Rent")}, kMax, {}},
+        {"indents and spacing past both ends",
+         "\\pard\\li-99999999999\\ri99999999999\\fi-2147483648\\sb2147483648\\sa99999999999 Rent", {QStringLiteral("Rent")}, 0, {}},
+        {"row starting left of the margin, cell edge at the top",
+         "Before\\par \\trowd\\trleft-108\\cellx2147483647\\pard\\intbl a\\cell\\row\\pard End",
+         {QStringLiteral("Before"), QStringLiteral("a"), QStringLiteral("End")}, 0, {0, kMax}},
+        {"row starting past the top, cells before it",
+         "Before\\par \\trowd\\trleft99999999999\\cellx1000\\cellx-2147483648\\pard\\intbl a\\cell b\\cell\\row\\pard End",
+         {QStringLiteral("Before"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("End")}, 0, {kMax, 0, 0}},
+        {"cells wider together than a control word holds",
+         "Before\\par \\trowd\\trleft-2147483648\\cellx2000000000\\cellx2147483647\\cellx2147483647\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+         "\\pard End",
+         {QStringLiteral("Before"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("End")}, 0,
+         {0, kMax, 0, 0}},
+        {"borders, gap and font size past the top",
+         "Before\\par \\trowd\\trgaph99999999999\\clbrdrt\\brdrs\\brdrw99999999999\\cellx1000\\pard\\intbl\\fs99999999999 a\\cell\\row"
+         "\\pard\\fs20 End",
+         {QStringLiteral("Before"), QStringLiteral("a"), QStringLiteral("End")}, 0, {0, 1000}},
+        {"a character past the top", "\\pard\\uc0 Rent\\u99999999999 x", {QStringLiteral("Rent") + QChar(0xFFFF) + QStringLiteral("x")}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QTextDocument> doc(readDoc("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + c.body + "}"));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(blocks(*doc).join(QLatin1Char('|')), c.text.join(QLatin1Char('|')));
+        const QByteArray once = qm::RtfWriter().write(*doc);
+        EXPECT_FALSE(once.contains("--")) << once.toStdString();
+        std::unique_ptr<QTextDocument> back(readDoc(once));
+        ASSERT_TRUE(back) << once.toStdString();
+        EXPECT_EQ(blocks(*back), blocks(*doc));
+        EXPECT_EQ(qm::RtfWriter().write(*back).toStdString(), once.toStdString());
+        if (c.lineSpacing != 0) {
+            EXPECT_DOUBLE_EQ(lineSpacingTwips(*doc, QStringLiteral("Rent")), c.lineSpacing);
+            EXPECT_DOUBLE_EQ(lineSpacingTwips(*back, QStringLiteral("Rent")), c.lineSpacing);
+        }
+        const QList<double> measures = tableMeasures(*doc);
+        ASSERT_EQ(measures.size(), c.table.size());
+        for (int i = 0; i < measures.size(); ++i) {
+            EXPECT_NEAR(measures.at(i), c.table.at(i), 0.5) << i;
+            EXPECT_NEAR(tableMeasures(*back).value(i), c.table.at(i), 0.5) << i;
+        }
+        // Indents and spacing stay within what a control word holds and come back as they were read.
+        const QTextBlockFormat read = blockWith(*doc, c.text.constLast()).blockFormat();
+        const QTextBlockFormat again = blockWith(*back, c.text.constLast()).blockFormat();
+        const auto twipsX = [](double px) { return qm::DocumentXToTwips(px); };
+        const auto twipsY = [](double px) { return qm::DocumentYToTwips(px); };
+        const std::tuple<double, double, double (*)(double)> measuresOfParagraph[] = {
+            {read.leftMargin(), again.leftMargin(), twipsX},   {read.rightMargin(), again.rightMargin(), twipsX},
+            {read.textIndent(), again.textIndent(), twipsX},   {read.topMargin(), again.topMargin(), twipsY},
+            {read.bottomMargin(), again.bottomMargin(), twipsY}};
+        for (const auto& [first, second, twips] : measuresOfParagraph) {
+            EXPECT_LE(std::abs(twips(first)), kMax + 0.5);
+            EXPECT_NEAR(twips(second), twips(first), 0.5);
+        }
+    }
 }
