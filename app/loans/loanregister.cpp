@@ -77,6 +77,19 @@ int PaymentTermLeft(int term, const QDate& start, const QDate& today)
     return std::max(1, term - months);
 }
 
+bool LoanTermInRange(double months)
+{
+    if (!std::isfinite(months))
+        return false;
+    const double whole = roundHalfEven(months, 0);
+    return whole >= 1 && whole <= kLongestLoanTermMonths;
+}
+
+QString LoanTermRangeMessage()
+{
+    return QStringLiteral("A loan's term must be at least one month and at most 100 years (1200 months).");
+}
+
 LoanRegister::LoanRegister(clsADOAccess* db, Hooks hooks)
     : m_db(db)
     , m_hooks(std::move(hooks))
