@@ -10,8 +10,8 @@ const QDate kOleEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 
 // The dates a data file can hold and the program can show: 1 January 100 (-657434) to 31 December 9999
-// (2958465, up to its last moment). A number outside is no date: a damaged or foreign value such as 1e300
-// cannot be turned into a day count at all.
+// (2958465, up to its last moment). A number outside is no date, in every reader below: a damaged or foreign
+// value such as 1e300 cannot be turned into a day count at all.
 bool inDateRange(double value)
 {
     return value > -657435.0 && value < 2958466.0;

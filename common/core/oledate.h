@@ -8,10 +8,8 @@ namespace qm {
 
 double toOleDate(const QDateTime& when);
 double toOleDate(const QDate& day);
-// Values outside the dates the program shows (1 January 100 to 31 December 9999), NaN and infinities give an
-// invalid date and time ("no date").
 QDateTime fromOleDate(double value);
-// The date part only; 0 (and values that are not dates, as above) give an invalid QDate ("no date").
+// The date part only; 0 (and values that are not dates) give an invalid QDate ("no date").
 QDate oleDateToDate(double value);
 // A date field's value as the recordset hands it (a QDateTime, a QDate or an OLE date number); Null, 0 and
 // values that are not dates give the empty date.
