@@ -1,6 +1,6 @@
 // Loans by keys in the real main window: a term no loan can have, typed in the add-loan wizard or on the Loans
 // page, is refused with a message and nothing is stored; the wizard's association step opens on the property of
-// a file that holds one, and its options are one Tab stop whose arrows choose.
+// a file that holds one; its options, and those of the loan calculator, are one Tab stop whose arrows choose.
 #include "keysfixture.h"
 
 #include "wizard/wizardframe.h"
@@ -308,6 +308,34 @@ TEST_F(LoanKeysOnNewFile, AMortgageAfterOnePropertyBelongsToIt)
     ASSERT_TRUE(gone("frmWizardAddLoan"));
     EXPECT_EQ(loanField(QStringLiteral("Harbour Row mortgage"), "PropertyID").toInt(), propertyId);
     EXPECT_EQ(loanField(QStringLiteral("Harbour Row mortgage"), "Term").toInt(), 300) << "the wizard's 25 years";
+}
+
+// The loan calculator, reached from the Analysis gallery: its two ways of giving the loan ("from the price" or
+// the amount itself) are one Tab stop on the chosen one; Down chooses the other, Tab leaves the group and
+// Shift+Tab comes back to the option now chosen.
+TEST_F(LoanKeys, LoanCalculatorOptionsAreOneTabStop)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Analysis"));
+    clickGallery(QStringLiteral("How much will a loan cost?"));
+    ASSERT_NE(main()->GetActiveDynamicForm(), nullptr);
+    QList<QRadioButton*> options;
+    for (QRadioButton* o : page()->findChildren<QRadioButton*>(QStringLiteral("optSelector1")))
+        options.insert(o->property("Index").toInt() == 0 ? 0 : options.size(), o);
+    ASSERT_EQ(options.size(), 2);
+    ASSERT_TRUE(options[0]->isChecked());
+    page()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabTo(QStringLiteral("optSelector1")));
+    EXPECT_EQ(QApplication::focusWidget(), options[0]) << "Tab reaches the chosen option";
+    pressKey(Qt::Key_Down);
+    EXPECT_TRUE(options[1]->isChecked()) << "Down chooses the other way";
+    EXPECT_EQ(QApplication::focusWidget(), options[1]);
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(focusName(), QStringLiteral("optSelector1")) << "Tab leaves the group";
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), options[1]) << "Shift+Tab comes back to the option chosen";
+    pressKey(Qt::Key_Up);
+    EXPECT_TRUE(options[0]->isChecked()) << "Up chooses the first way again";
 }
 
 } // namespace
