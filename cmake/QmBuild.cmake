@@ -27,6 +27,15 @@ macro(qm_add_all_subdirectories)
   endforeach()
 endmacro()
 
+# QM_SANITIZE=ON (scripts/build.sh and scripts/test.sh with QM_SANITIZE=1, in build-asan) instruments every
+# target with AddressSanitizer and UBSan, float-to-integer overflow included (GCC leaves it out of "undefined").
+# Frame pointers and line tables keep each report's stack readable.
+option(QM_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+if(QM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
 # Release builds optimise with -O2: -O3 costs about a fifth more compiler time, which the program never gives back.
 foreach(_qm_lang C CXX)
   string(REPLACE "-O3" "-O2" CMAKE_${_qm_lang}_FLAGS_RELEASE "${CMAKE_${_qm_lang}_FLAGS_RELEASE}")

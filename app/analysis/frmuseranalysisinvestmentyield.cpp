@@ -5,6 +5,7 @@
 #include "calculatormoney.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
+#include "dialogs/entrykeys.h"
 #include "lists/controlroutines.h"
 #include "convert/conversions.h"
 #include "investmentyield.h"
@@ -85,6 +86,7 @@ frmUserAnalysisInvestmentYield::frmUserAnalysisInvestmentYield(QWidget* parent)
         connect(optPercentOrLoan[i], &QRadioButton::clicked, this, &frmUserAnalysisInvestmentYield::borrowingStep);
     }
     optPercentOrLoan[0]->setChecked(true);
+    qm::MakeOneTabStop({optPercentOrLoan[0], optPercentOrLoan[1]});
     txtBorrowed = input(f, QStringLiteral("txtBorrowed"), QStringLiteral("VALUEINPUT"), 15, 4560, 2190, 1095);
     label(f, QStringLiteral("Borrowed:"), 5760, 2220, 900);
     lblBorrowed = label(f, QString(), 6660, 2220, 1500, 255, QStringLiteral("lblBorrowed"));

@@ -4,6 +4,7 @@
 #include "analysis/sectionlinks.h"
 #include "calculatormoney.h"
 #include "convert/conversions.h"
+#include "dialogs/entrykeys.h"
 #include "lists/listroutines.h"
 #include "dialogs/messagedialogs.h"
 #include "lists/controlroutines.h"
@@ -133,6 +134,7 @@ frmUserAnalysisLoanCalculator::frmUserAnalysisLoanCalculator(QWidget* parent)
         place(optSelector1[i], 2760, i == 0 ? 960 : 1800, 255, 255);
         connect(optSelector1[i], &QRadioButton::clicked, this, &frmUserAnalysisLoanCalculator::optSelectorClick);
     }
+    qm::MakeOneTabStop({optSelector1[0], optSelector1[1]});
     label(c, QStringLiteral("either"), 3060, 1380, 600);
     auto* rateLabel = label(c, QStringLiteral("Interest Rate:"), 3360, 990, 1200);
     rateLabel->setToolTip(QStringLiteral("The yearly interest (not APR) rate"));

@@ -10,6 +10,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
@@ -120,6 +121,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
     sldAgeDesired->setValue(65);
     m_followingText = false;
     optDirectionToggle[0]->setChecked(true);
+    qm::MakeOneTabStop({optDirectionToggle.begin(), optDirectionToggle.end()});
 
     setBold(label(fraInput, QStringLiteral("Select the item that best represents your entire retirement portfolio"), 120, 2220, 9000), true);
     label(fraInput, QStringLiteral("Select which item you want to specify"), 120, 2490, 9000);
@@ -134,6 +136,7 @@ frmUserAnalysisRetirementAge::frmUserAnalysisRetirementAge(QWidget* parent)
         connect(opt, &QRadioButton::clicked, this, [this, k] { optItemClick(k); });
         optItem << opt;
     }
+    qm::MakeOneTabStop({optItem.begin(), optItem.end()});
     label(fraInput, QStringLiteral("...and the specific item:"), 480, 3420, 2000);
     label(fraInput, QStringLiteral("Item:"), 480, 3720, 600);
     for (auto [list, name] : {std::pair{&cmbProperty, "cmbProperty"}, std::pair{&cmbAsset, "cmbAsset"},

@@ -10,6 +10,7 @@
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "convert/conversions.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
@@ -82,6 +83,7 @@ frmUserAnalysisValueEstimator::frmUserAnalysisValueEstimator(QWidget* parent)
             kinds << opt;
         }
         optItem << kinds;
+        qm::MakeOneTabStop({kinds.begin(), kinds.end()});
         for (auto [list, name] : {std::pair{&cmbProperty, "cmbProperty"}, std::pair{&cmbAsset, "cmbAsset"},
                                   std::pair{&cmbPortfolio, "cmbPortfolio"}, std::pair{&cmbBlank, "cmbBlank"}}) {
             auto* combo = new QComboBox(f);

@@ -119,7 +119,8 @@ double CalcLoanPayment(double Principal, int Term, double Rate, bool InterestOnl
         // Interest-free: the principal in equal parts.
         payment = Term > 0 ? Principal / Term : 0.0;
     } else {
-        payment = Principal * Rate / (1.0 - std::pow(1.0 + Rate, -Term));
+        // The term as a double: a damaged stored term of the lowest int has no int negation.
+        payment = Principal * Rate / (1.0 - std::pow(1.0 + Rate, -double(Term)));
     }
     // A calculation without a value gives 0 silently.
     return std::isfinite(payment) ? payment : 0.0;
@@ -130,7 +131,7 @@ double CalcLoanFromPayment(double Payment, int Term, double Rate, clsError*)
     const QString routine = QStringLiteral("CalcLoanFromPayment");
     if (Rate == 0.0)
         return Payment * Term;
-    return checked(routine, Payment * (1.0 - std::pow(1.0 + Rate, -Term)) / Rate);
+    return checked(routine, Payment * (1.0 - std::pow(1.0 + Rate, -double(Term))) / Rate);
 }
 
 double CalcLoanRepaymentInterestPart(double Balance, double Rate, clsError*)

@@ -47,12 +47,13 @@ AssociationOptions ChooseAssociationOptions(int properties, int assets, int port
 {
     AssociationOptions o;
     const int counts[4] = {0, properties, assets, portfolios};
-    for (int option = WizardProperty; option <= WizardPortfolio; ++option) {
-        if (counts[option] > 0)
-            continue;
-        o.enabled[option] = false;
-        o.selected = option + 1;
-    }
+    for (int option = WizardProperty; option <= WizardPortfolio; ++option)
+        o.enabled[option] = counts[option] > 0;
+    // The first option stays chosen while it can be; only a disabled option hands the choice on.
+    o.selected = WizardNothing;
+    for (int option = WizardPortfolio; option >= WizardProperty; --option)
+        if (o.enabled[option])
+            o.selected = option;
     o.nothingToAssociate = properties <= 0 && assets <= 0 && portfolios <= 0;
     return o;
 }

@@ -14,6 +14,7 @@ enum WizardAssociation { WizardProperty = 1, WizardAsset = 2, WizardPortfolio = 
 
 inline constexpr int kWizardSteps = 10;
 inline constexpr int kLenderStep = 5;
+inline constexpr int kFinancialStep = 7; // the amounts, the rate and the term
 inline constexpr int kLastWizardStep = 9;
 
 // The step Next leads to from `step` with `association` chosen on step 1.
@@ -21,9 +22,9 @@ int NextWizardStep(int step, int association);
 // The step Back leads to: steps 2 to 5 go back to step 1.
 int PreviousWizardStep(int step);
 
-// Options 1 to 3 that have something to choose, and the option selected when the wizard opens: options are
-// looked at in order and each empty list disables its option and selects the option with the next number, so
-// three empty lists leave "Nothing (no association)" selected and an empty asset list "A portfolio".
+// Options 1 to 3 that have something to choose, and the option selected when the wizard opens: each empty
+// list disables its option; "A property" stays selected unless it is disabled, and a disabled option hands the
+// selection on to the next one that is not ("Nothing (no association)" when all three lists are empty).
 struct AssociationOptions {
     std::array<bool, 5> enabled{false, true, true, true, true}; // by option number; [0] unused
     int selected = WizardProperty;

@@ -57,6 +57,17 @@ const double kColumnFractions[] = {0, 0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.
 constexpr long kGreyBack = 0xE0E0E0;
 constexpr long kWhiteBack = 0xFFFFFF;
 
+// A term no loan can have (none, below a month, or beyond the longest) is refused before anything is stored;
+// the box keeps the text with the focus, to be put right.
+bool refuseTermOutOfRange(QLineEdit* term)
+{
+    if (qm::loans::LoanTermInRange(qm::LeadingNumber(term->text())))
+        return false;
+    qm::MessageOK(QStringLiteral("Invalid value entered"), qm::loans::LoanTermRangeMessage());
+    SelectAllText(term);
+    return true;
+}
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& tag, int maxLength, const QString& tip = QString())
 {
     auto* e = new QLineEdit(parent);
@@ -785,6 +796,8 @@ bool frmUserLoans::ValidateLoanInput()
     QString failed;
     if (ValidateForm(this, false, failed) != 0)
         return false;
+    if (refuseTermOutOfRange(m_term))
+        return false;
     const double term = qm::LeadingNumber(m_term->text());
     if (term > 360) {
         const int answer = qm::MessageYesNo(QStringLiteral("You entered a loan term greater than 30 years, which is unusual. \r\nIs this correct?"),
@@ -825,6 +838,8 @@ void frmUserLoans::cmdEnter_Click(int)
     m_lastItemIDAdded = 0;
     QString failed;
     if (ValidateForm(this, false, failed) != 0)
+        return;
+    if (refuseTermOutOfRange(m_term))
         return;
     // An association needs its item: without one the loan would point at no holding.
     if (m_associationType->currentIndex() > NoAssociation && m_associationItem->currentIndex() < 0) {

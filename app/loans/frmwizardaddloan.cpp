@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <cmath>
+
 namespace qm::loans {
 
 namespace {
@@ -69,6 +71,12 @@ QRadioButton* option(const QString& name, int index, const QString& caption, con
     if (!tip.isEmpty())
         o->setToolTip(tip);
     return o;
+}
+
+// The term box holds years; the loan's term is that in whole months.
+double termMonths(const QLineEdit* years)
+{
+    return std::round(qm::LeadingNumber(years->text()) * 12);
 }
 
 frmUserLoans* loansPage()
@@ -240,11 +248,22 @@ void frmWizardAddLoan::Form_Activate()
         m_displayName->setFocus();
 }
 
+bool frmWizardAddLoan::refuseTermOutOfRange()
+{
+    if (LoanTermInRange(termMonths(m_term)))
+        return false;
+    TellOK(QStringLiteral("Invalid value entered"), LoanTermRangeMessage());
+    SelectAllText(m_term);
+    return true;
+}
+
 void frmWizardAddLoan::OnNext()
 {
     if (!ValidateCurrentStep())
         return;
     const int step = CurrentStep();
+    if (step == kFinancialStep && refuseTermOutOfRange())
+        return;
     if (step == kLenderStep && gDBAccess)
         qm::shell::AddContactFromCombo(*gDBAccess, m_lender, QString());
     ShowStep(NextWizardStep(step, SelectedAssociation()));
@@ -257,6 +276,12 @@ void frmWizardAddLoan::OnBack()
 
 void frmWizardAddLoan::OnFinish()
 {
+    // Finish stays open once the last step was shown: a term changed on the way back is checked here too.
+    if (!LoanTermInRange(termMonths(m_term))) {
+        ShowStep(kFinancialStep);
+        refuseTermOutOfRange();
+        return;
+    }
     if (!CommitWizard())
         return;
     if (m_repeat[1]->isChecked()) {
@@ -277,7 +302,7 @@ bool frmWizardAddLoan::CommitWizard()
         loans->InputFrameClear();
         CarryTaggedControls(this, loans, {QStringLiteral("txtInputTerm"), QStringLiteral("cmbInputLender")});
         if (auto* term = qobject_cast<QLineEdit*>(FindControl(QStringLiteral("txtInputTerm"), loans)))
-            term->setText(QString::number(qRound(qm::LeadingNumber(m_term->text()) * 12)));
+            term->setText(QString::number(termMonths(m_term), 'f', 0));
         if (auto* notes = qobject_cast<QTextEdit*>(FindControl(QStringLiteral("txtInputNotes"), loans)))
             notes->setPlainText(m_notes->toPlainText());
         // The register lists only "Lender" contacts: the contact chosen here joins its list when missing.

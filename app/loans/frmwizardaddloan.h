@@ -40,6 +40,8 @@ protected:
     void OnFinish() override;
 
 private:
+    // A term no loan can have is refused with a message, the term box keeping its text with the focus.
+    bool refuseTermOutOfRange();
     void buildSteps();
 
     int m_singlePageOnly = 0;

@@ -15,7 +15,9 @@
 #include "validation/validateform.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qm::loans {
 
@@ -75,6 +77,19 @@ int PaymentTermLeft(int term, const QDate& start, const QDate& today)
     if (term <= 0 || months <= 0)
         return term;
     return std::max(1, term - months);
+}
+
+bool LoanTermInRange(double months)
+{
+    if (!std::isfinite(months))
+        return false;
+    const double whole = roundHalfEven(months, 0);
+    return whole >= 1 && whole <= kLongestLoanTermMonths;
+}
+
+QString LoanTermRangeMessage()
+{
+    return QStringLiteral("A loan's term must be at least one month and at most 100 years (1200 months).");
 }
 
 LoanRegister::LoanRegister(clsADOAccess* db, Hooks hooks)
@@ -272,8 +287,9 @@ void LoanRegister::ChangeRate(int loanId, double percent, const QDate& today)
     const QDate start = qm::oleDateToDate(rs->Fields("StartDate").toDouble());
     const double owed = rs->Fields("AmountOutstanding").toDouble();
     const int months = start.isValid() ? CalendarMonths(start, today) : 0;
-    // A loan past its term still pays once: a count of 0 would give no payment at all.
-    const int paymentTerm = std::max(1, term - months);
+    // A loan past its term still pays once: a count of 0 would give no payment at all. Counted wide: a damaged
+    // stored term near the ends of the int range must not wrap round.
+    const int paymentTerm = static_cast<int>(std::clamp<qint64>(qint64(term) - months, 1, std::numeric_limits<int>::max()));
     if (m_db->RunCommand(QStringLiteral("UPDATE tblLoans SET CurrentPaymentTerm=?, CurrentPaymentBasis=?, InterestRate=? WHERE LoanID=?"),
                          {paymentTerm, owed, percent / 100.0, loanId})
         != 0)

@@ -84,6 +84,16 @@ int CalendarMonths(const QDate& from, const QDate& to);
 // has not begun (or has no term or start), else the months still to run, at least 1.
 int PaymentTermLeft(int term, const QDate& start, const QDate& today);
 
+// The longest term a loan can have: 100 years. Longer terms are no loan a lender offers; this keeps every
+// term a whole count of months that the payment formulas, the payment item's count and the end date (start
+// plus term, shown as a date) all take as it is.
+inline constexpr int kLongestLoanTermMonths = 1200;
+// True when `months` (a term in months, as typed) is a term a loan can have: at least one month once rounded to
+// whole months as it is stored (halves to the even neighbour), at most kLongestLoanTermMonths.
+bool LoanTermInRange(double months);
+// The message that refuses a term out of that range (the Loans page and the add-loan wizard).
+QString LoanTermRangeMessage();
+
 class LoanRegister {
 public:
     struct Hooks {

@@ -6,6 +6,7 @@
 #include "controls/windowsize.h"
 #include "convert/conversions.h"
 #include "db/lookups.h"
+#include "dialogs/entrykeys.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
 #include "lists/listroutines.h"
@@ -121,6 +122,7 @@ frmTenantPropertySearch::frmTenantPropertySearch(QWidget* parent) : QDialog(pare
         garden->addButton(optGarden[i], i);
         gardenRow->addWidget(optGarden[i]);
     }
+    qm::MakeOneTabStop({optGarden[0], optGarden[1], optGarden[2]});
     ag->addLayout(gardenRow, 2, 1);
     root->addWidget(aspects);
 

@@ -147,7 +147,9 @@ void FillPropertyTree(clsADOAccess& db, QStandardItemModel& model, const MoneyFo
                            "WHERE IFNULL(Status,0) NOT IN (5, 6) AND PropertyID > 0"),
             [&](const clsRecordset& rs) {
                 const QVariant due = rs.Fields(2);
-                const QString when = due.toDouble() > 0 ? dateText(due) : QStringLiteral("[no due date]");
+                // A number that is no date the program shows counts as no date.
+                const QString when = due.toDouble() > 0 && qm::fromOleDate(due.toDouble()).isValid() ? dateText(due)
+                                                                                                      : QStringLiteral("[no due date]");
                 addNode(index[QStringLiteral("GROUPTASK%1").arg(number(rs, 4))], QStringLiteral("TASK%1").arg(number(rs, 0)),
                         text(rs, 1) + QStringLiteral("  (Due ") + when + QLatin1Char(')'),
                         number(rs, 3) == 3 ? QStringLiteral("TASK_HIGH") : QString());
@@ -170,7 +172,7 @@ void FillPropertyTree(clsADOAccess& db, QStandardItemModel& model, const MoneyFo
                     const double end = rs.Fields(2).toDouble();
                     caption = QStringLiteral("Rent of ") + (money ? money(rent, number(rs, 4), 2) : QString::number(rent, 'f', 2))
                         + QStringLiteral(", agreement expires: ")
-                        + (end != 0 ? dateText(rs.Fields(2)) : QStringLiteral("<no expiry set>"));
+                        + (end != 0 && qm::fromOleDate(end).isValid() ? dateText(rs.Fields(2)) : QStringLiteral("<no expiry set>"));
                 }
                 addNode(index[QStringLiteral("GROUPAGREEMENT%1").arg(number(rs, 3))], QStringLiteral("AGRE%1").arg(number(rs, 0)), caption);
             });

@@ -8,6 +8,14 @@ namespace qm {
 namespace {
 const QDate kOleEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
+
+// The dates a data file can hold and the program can show: 1 January 100 (-657434) to 31 December 9999
+// (2958465, up to its last moment). A number outside is no date, in every reader below: a damaged or foreign
+// value such as 1e300 cannot be turned into a day count at all.
+bool inDateRange(double value)
+{
+    return value > -657435.0 && value < 2958466.0;
+}
 } // namespace
 
 double toOleDate(const QDateTime& when)
@@ -27,7 +35,7 @@ double toOleDate(const QDate& day)
 
 QDateTime fromOleDate(double value)
 {
-    if (!std::isfinite(value))
+    if (!inDateRange(value))
         return QDateTime();
     const double whole = std::trunc(value);
     const double fraction = std::fabs(value - whole);
@@ -42,7 +50,7 @@ QDateTime fromOleDate(double value)
 
 QDate oleDateToDate(double value)
 {
-    if (value == 0.0 || !std::isfinite(value))
+    if (value == 0.0 || !inDateRange(value))
         return QDate();
     // As fromOleDate(value).date(), without making a date and time in the local zone (lists read thousands).
     const double whole = std::trunc(value);

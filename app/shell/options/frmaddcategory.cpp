@@ -3,6 +3,7 @@
 
 #include "clsadoaccess.h"
 #include "controls/vbuflattextbutton.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -97,6 +98,8 @@ frmAddCategory::frmAddCategory(clsADOAccess* db, QWidget* parent) : QDialog(pare
         subGroup->addButton(b, i);
     }
     m_newCategory->setChecked(true);
+    qm::MakeOneTabStop({m_types.begin(), m_types.end()});
+    qm::MakeOneTabStop({m_newCategory, m_subcategory});
     v->addWidget(m_newCategory);
     auto* subRow = new QHBoxLayout;
     m_cmbCategory = new QComboBox(this);

@@ -3,6 +3,7 @@
 
 #include "controls/vbuflattextbutton.h"
 #include "web/contexthelp.h"
+#include "dialogs/entrykeys.h"
 #include "dialogs/formlook.h"
 #include "dialogs/messagedialogs.h"
 #include "errorlog.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -44,6 +46,32 @@ void setReminderTimer(QWidget* mainWindow, bool on)
         return;
     if (!QMetaObject::invokeMethod(tasks, "TimerEnabled", Qt::DirectConnection, Q_ARG(bool, on)))
         LogError(0, QStringLiteral("WizardFrame: the Tasks page offers no TimerEnabled"));
+}
+
+// The option buttons of a step, grouped as they exclude each other (the same parent), become one Tab stop each
+// group, on the chosen option, whose arrows choose: the step then opens with the focus on the chosen option.
+// Done once, the first time the step shows (every option has been made by then).
+void makeOptionGroupsOneTabStop(QWidget* step)
+{
+    if (step->property("qmOptionGroups").toBool())
+        return;
+    step->setProperty("qmOptionGroups", true);
+    QList<QWidget*> parents;
+    QList<QList<QAbstractButton*>> groups;
+    for (QRadioButton* option : step->findChildren<QRadioButton*>()) {
+        if (!option->autoExclusive())
+            continue;
+        const qsizetype at = parents.indexOf(option->parentWidget());
+        if (at >= 0) {
+            groups[at] << option;
+        } else {
+            parents << option->parentWidget();
+            groups << QList<QAbstractButton*>{option};
+        }
+    }
+    for (const auto& group : std::as_const(groups))
+        if (group.size() > 1)
+            qm::MakeOneTabStop(group);
 }
 
 } // namespace
@@ -245,6 +273,7 @@ void WizardFrame::ShowStep(int NewStep)
     if (NewStep == StepCount() - 1)
         m_finishAllowed = true;
     UpdateNavButtons();
+    makeOptionGroupsOneTabStop(target);
     FocusFirstInput(target);
 }
 

@@ -28,7 +28,7 @@ TEST(AddLoanWizardSteps, NextAndBackFollowTheAssociation)
     EXPECT_EQ(PreviousWizardStep(0), 0);
 }
 
-TEST(AddLoanWizardSteps, EmptyListsDisableTheirOptionsAndMoveTheSelectionOn)
+TEST(AddLoanWizardSteps, EmptyListsDisableTheirOptionsAndOnlyADisabledOptionLosesTheSelection)
 {
     const AssociationOptions none = ChooseAssociationOptions(0, 0, 0);
     EXPECT_TRUE(none.nothingToAssociate);
@@ -41,11 +41,23 @@ TEST(AddLoanWizardSteps, EmptyListsDisableTheirOptionsAndMoveTheSelectionOn)
     EXPECT_FALSE(noAssets.nothingToAssociate);
     EXPECT_TRUE(noAssets.enabled[WizardProperty]);
     EXPECT_FALSE(noAssets.enabled[WizardAsset]);
-    EXPECT_EQ(noAssets.selected, WizardPortfolio) << "the empty asset list selects the next option";
+    EXPECT_TRUE(noAssets.enabled[WizardPortfolio]);
+    EXPECT_EQ(noAssets.selected, WizardProperty) << "an empty list further on leaves the property chosen";
 
-    EXPECT_EQ(ChooseAssociationOptions(3, 1, 1).selected, WizardProperty);
-    EXPECT_EQ(ChooseAssociationOptions(0, 1, 1).selected, WizardAsset);
-    EXPECT_EQ(ChooseAssociationOptions(0, 1, 0).selected, WizardNothing) << "each empty list moves the selection on";
+    // {properties, assets, portfolios} -> the option chosen on opening.
+    const struct {
+        int counts[3];
+        int selected;
+    } cases[] = {
+        {{1, 0, 0}, WizardProperty}, // one property typed through the getting-started chain: its mortgage is the property's
+        {{3, 1, 1}, WizardProperty},  {{1, 1, 0}, WizardProperty}, {{0, 1, 1}, WizardAsset},
+        {{0, 1, 0}, WizardAsset},     {{0, 0, 4}, WizardPortfolio}, {{0, 0, 0}, WizardNothing},
+    };
+    for (const auto& c : cases) {
+        const AssociationOptions o = ChooseAssociationOptions(c.counts[0], c.counts[1], c.counts[2]);
+        EXPECT_EQ(o.selected, c.selected) << c.counts[0] << "," << c.counts[1] << "," << c.counts[2];
+        EXPECT_TRUE(o.enabled[o.selected]) << "the chosen option can be chosen";
+    }
 }
 
 TEST(AddLoanWizardSteps, TaggedControlsAreCarriedByNameAndKind)

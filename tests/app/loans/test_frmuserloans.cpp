@@ -142,7 +142,7 @@ TEST_F(LoansPage, UpdateQueriesLongTermsAndRefusesDiscountPeriodsAsLongAsTheLoan
                  {"360", "", QVariant(), true, nullptr},
                  {"120", "120", QVariant(), false, "Invalid input"},
                  {"120", "119", QVariant(), true, nullptr},
-                 {"", "500", QVariant(), true, nullptr}};
+                 {"", "500", QVariant(), false, "Invalid value entered"}}; // a loan has a term of a month at least
     for (const Case& c : cases) {
         load(id);
         const QString tag = QStringLiteral("ACC-%1-%2").arg(QLatin1String(c.term), QLatin1String(c.period));

@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <QDir>
 
 using namespace qm::test;
@@ -35,6 +37,22 @@ TEST(OleDate, KnownDaysAndTimes)
     EXPECT_EQ(qm::dateFromField(QDate(2004, 3, 5)), QDate(2004, 3, 5).startOfDay());
     for (const QVariant& none : {QVariant(), QVariant(0.0), QVariant(QStringLiteral("soon")), QVariant::fromValue(nullptr)})
         EXPECT_FALSE(qm::dateFromField(none).isValid());
+}
+
+// A number in a date column that lies outside the dates the program shows (a damaged or foreign file) is no
+// date, whichever way it is read; the first and last days still are dates.
+TEST(OleDate, NumbersOutsideTheShownDatesAreNoDate)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double far : {1e300, -1e300, 9.3e18, -9.3e18, 2958466.0, -657435.0, 1e10, inf, -inf, std::nan("")}) {
+        EXPECT_FALSE(qm::fromOleDate(far).isValid()) << far;
+        EXPECT_FALSE(qm::oleDateToDate(far).isValid()) << far;
+        EXPECT_FALSE(qm::dateFromField(far).isValid()) << far;
+    }
+    EXPECT_EQ(qm::oleDateToDate(2958465.0), QDate(9999, 12, 31));
+    EXPECT_EQ(qm::fromOleDate(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    EXPECT_EQ(qm::oleDateToDate(-657434.0), QDate(100, 1, 1));
+    EXPECT_EQ(qm::fromOleDate(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0)));
 }
 
 TEST(Visual, ColoursAreBlueGreenRed)

@@ -464,7 +464,9 @@ TEST_F(KeysSections, SmsMessageBoxByKeys)
     openWindowsOf({QStringLiteral("frmSendSMS")});
     QString typed;
     QString leftTo;
-    onModal(QStringLiteral("frmSendSMS"), [&](QWidget* form) {
+    onModal(QStringLiteral("frmSendSMS"), [&](QWidget* opened) {
+        // Held by a guarded pointer: Return on Cancel closes the window, which deletes itself.
+        const QPointer<QWidget> form(opened);
         EXPECT_THAT(unreachedByTab(form, 40), testing::IsEmpty());
         ASSERT_TRUE(tabTo(QStringLiteral("txtMessage"), 20));
         typeKeys(QStringLiteral("Rent"));
@@ -478,7 +480,7 @@ TEST_F(KeysSections, SmsMessageBoxByKeys)
         EXPECT_TRUE(tabTo(QStringLiteral("cmdOK"), 10)) << "Tab never reaches Send";
         EXPECT_TRUE(tabTo(QStringLiteral("cmdCancel"), 10));
         pressKey(Qt::Key_Return);
-        if (form->isVisible()) {
+        if (form && form->isVisible()) {
             ADD_FAILURE() << "Return on Cancel leaves the window open";
             pressKey(Qt::Key_Escape);
         }

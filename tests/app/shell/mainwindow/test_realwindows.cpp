@@ -4,12 +4,15 @@
 // File > New keeps the window, and the captions and tips are the program's own.
 #include "realwindowfixture.h"
 
+#include "clsadoaccess.h"
+#include "clsrecordset.h"
 #include "contacts/frmsendsms.h"
 #include "controls/vbuflattextbutton.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
+#include "settings/appstate.h"
 #include "settings/registrydefaults.h"
 #include "visual.h"
 
@@ -549,6 +552,71 @@ TEST_F(RealWindows, FileOpenKeepsTheWindow)
     menu("mnuFileOpen");
     EXPECT_EQ(main()->DataFileName(), QStringLiteral("other.mdb"));
     EXPECT_EQ(main()->size(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The texts of a list's row (every column) where the first column or any other starts with `text`, searching a
+// tree's branches too; empty when no row does.
+QStringList rowTexts(const QAbstractItemView* view, const QString& text)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndexList found = model->match(model->index(0, column), Qt::DisplayRole, text, 1,
+                                                   Qt::MatchStartsWith | Qt::MatchRecursive);
+        if (found.isEmpty())
+            continue;
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(found.first().parent()); ++c)
+            texts << found.first().siblingAtColumn(c).data().toString();
+        return texts;
+    }
+    return {};
+}
+
+// A date column of the data file holding a number far outside the dates the program shows (1e300, as a damaged
+// or foreign file may): the property viewer and the task list, each reached by its toolbar button, show the
+// task as having no date, and the agreement as having no expiry.
+TEST_F(RealWindows, ANumberFarOutsideTheDatesIsNoDate)
+{
+    const QString sql = QStringLiteral("SELECT TaskID, Description, PropertyID FROM tblTasks WHERE IFNULL(Status,0) NOT IN (5, 6) "
+                                       "AND PropertyID > 0 AND IFNULL(Description,'') <> '' ORDER BY TaskID");
+    ASSERT_EQ(gDBAccess->RunCommand(sql), 0);
+    ASSERT_TRUE(gDBAccess->RecordSet() && !gDBAccess->RecordSet()->Eof()) << "the sample file holds an open task of a property";
+    const QVariant task = gDBAccess->RecordSet()->Fields(0);
+    const QString description = gDBAccess->RecordSet()->Fields(1).toString();
+    ASSERT_EQ(gDBAccess->RunCommand(QStringLiteral("UPDATE tblTasks SET DueDateTime=?, ReminderDateTime=? WHERE TaskID=?"),
+                                    {1e300, 1e300, task}),
+              0);
+    ASSERT_EQ(gDBAccess->RunCommand(QStringLiteral("UPDATE tblAgreements SET EndDate=? WHERE IFNULL(AgreementActive,0) <> 0 "
+                                                   "AND RentalAmount > 0 AND PropertyID > 0"),
+                                    {-1e300}),
+              0);
+
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Overview"));
+    auto* viewer = page()->findChild<QAbstractItemView*>(QStringLiteral("tvwProperties"));
+    ASSERT_NE(viewer, nullptr);
+    const QStringList node = rowTexts(viewer, description);
+    ASSERT_FALSE(node.isEmpty()) << "the viewer lists the task";
+    EXPECT_TRUE(node.first().endsWith(QStringLiteral("(Due [no due date])"))) << node.first().toStdString();
+    const QStringList rent = rowTexts(viewer, QStringLiteral("Rent of "));
+    ASSERT_FALSE(rent.isEmpty()) << "the viewer lists a let property's rent";
+    EXPECT_TRUE(rent.first().endsWith(QStringLiteral("agreement expires: <no expiry set>"))) << rent.first().toStdString();
+
+    clickToolbar(QStringLiteral("Tasks"));
+    QStringList row;
+    for (auto* list : page()->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->model() && list->model()->columnCount() >= 7)
+            row = rowTexts(list, description);
+        if (!row.isEmpty())
+            break;
+    }
+    ASSERT_GE(row.size(), 7) << "the task list lists the task";
+    EXPECT_EQ(row.at(4), QString()) << "due: " << row.at(4).toStdString();
+    EXPECT_EQ(row.at(6), QString()) << "reminder: " << row.at(6).toStdString();
 }
 
 } // namespace
