@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLegendMarker>
 #include <QPieLegendMarker>
 #include <QPieSeries>
@@ -348,6 +349,33 @@ TEST_F(PrintedReports, EverySliceOfTheAssetAllocationIsNamedOnScreenAndOnPaper)
                 drawn = printed.rect().contains(x, y) && qGray(printed.pixel(x, y)) < 128;
         EXPECT_TRUE(drawn) << "a listed name is missing from the printed chart";
     }
+}
+
+// Price history of the sample file at 1024x700: every axis label of the chart shows whole inside it, the last
+// row label too, on screen and so on paper.
+TEST_F(PrintedReports, EveryAxisLabelOfThePriceHistoryShowsWhole)
+{
+    startProgram({1024, 700});
+    QWidget* report = openReport(QStringLiteral("Price History"));
+    ASSERT_NE(report, nullptr);
+    chooseWithMouse(report->findChild<QComboBox*>(QStringLiteral("cmbProperty")), QStringLiteral("27 Station Approach"));
+    qm::QmChart* chart = nullptr;
+    for (auto* c : report->findChildren<qm::QmChart*>())
+        if (c->isVisible())
+            chart = c;
+    ASSERT_NE(chart, nullptr) << "the sample's price history shows no chart";
+    QTest::qWait(100);
+    const QRectF shown(QPointF(0, 0), QSizeF(chart->viewport()->size()));
+    int labels = 0;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        ++labels;
+        const double m = text->document()->documentMargin();
+        EXPECT_TRUE(shown.contains(text->sceneBoundingRect().adjusted(m, m, -m, -m))) << text->toPlainText().toStdString() << " is cut";
+    }
+    EXPECT_GE(labels, 4);
 }
 
 } // namespace
