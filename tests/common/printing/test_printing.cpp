@@ -21,9 +21,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QTemporaryDir>
-#include <QImage>
-#include <QDir>
 #include <QTreeView>
 
 namespace {
@@ -558,19 +555,10 @@ TEST_F(PrintingTest, TextDocumentKeepsItsIndentsBulletsAndSpacingInPrint)
             w.xMax <= at[QStringLiteral("Listed")].xMin && w.xMin >= 72 - 1)
             bullet = true;
     if (!bullet) {
-        // A disc may be drawn rather than written: then a dark mark stands left of the item's text.
-        QProcess p;
-        QTemporaryDir pictures;
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
-                                             pictures.filePath(QStringLiteral("page"))});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QStringList made = QDir(pictures.path()).entryList({QStringLiteral("page*.png")});
-        ASSERT_EQ(made.size(), 1);
-        const QImage page(pictures.filePath(made.first()));
+        // A disc is drawn rather than written: then a dark mark stands left of the item's text, on the paper.
         const qm::test::PdfWord& listed = at[QStringLiteral("Listed")];
-        for (int y = int(listed.yMin); y <= int(listed.yMax) && !bullet; ++y)
-            for (int x = 70; x < int(listed.xMin) - 1 && !bullet; ++x)
-                bullet = qGray(page.pixel(x, y)) < 128;
+        bullet = qm::test::darkInside(qm::test::renderPdfPage(pdf, 0),
+                                      QRectF(72 - 1, listed.yMin, listed.xMin - 1 - (72 - 1), listed.yMax - listed.yMin));
     }
     EXPECT_TRUE(bullet) << "no bullet before the listed item";
     // Half an inch under "Plain", over and above the line's own height.
