@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -233,6 +234,15 @@ TEST_F(ChkInvTest, TheSavedFormStartsInTheDocumentsFolderAndKeepsEveryConditionH
                 ASSERT_EQ(block.text(), words[c - 1]);
                 ASSERT_NE(block.layout(), nullptr);
                 EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString() << " breaks inside the word";
+                // The column itself, as the file gives it to any word processor, holds the word and the cell's
+                // room either side of it.
+                QTextCursor first(block);
+                first.movePosition(QTextCursor::NextCharacter);
+                const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                const double room = t->format().columnWidthConstraints().at(c).rawValue() - cellFormat.leftPadding() -
+                                    cellFormat.rightPadding() - 2 * t->format().cellPadding();
+                EXPECT_GE(room, QFontMetricsF(first.charFormat().font()).horizontalAdvance(block.text()))
+                    << block.text().toStdString() << " is wider than its column";
                 ++headings;
             }
         }
