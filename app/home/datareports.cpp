@@ -303,15 +303,15 @@ public:
         if (pageHeader)
             pageHeader();
     }
-    // One line of column texts; texts of growing columns wrap downwards.
+    // One line of column texts; a text wider than its column wraps downwards inside it, so that it never
+    // runs over the next column.
     void row(const QList<Column>& cols, const QStringList& texts, const QFont& f)
     {
         c.setFont(f);
         QList<QStringList> lines;
         int most = 1;
         for (int i = 0; i < cols.size(); ++i) {
-            const QString t = texts.value(i);
-            lines << (cols[i].grows ? wrapText(c, t, cols[i].width - 80) : QStringList{t});
+            lines << wrapText(c, texts.value(i), cols[i].width - 80);
             most = std::max(most, int(lines.last().size()));
         }
         const double h = textHeight(f);

@@ -8,6 +8,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QtMath>
@@ -26,53 +28,18 @@ const QColor kSeriesColours[] = {QColor(0, 0, 128), QColor(192, 0, 0), QColor(0,
 // A point counts as under the pointer within this many pixels.
 constexpr double kHitRadius = 7.0;
 
+// The room around the plot, in pixels (more on the right where the last row label needs it).
+constexpr int kChartMargin = 2;
+
 // Lines with more rows than this are drawn without point markers.
 constexpr int kMarkedRows = 60;
 
-// The pie's slice labels where they stand clear of each other: the larger slices' labels first, a smaller
-// slice's label only where it overlaps none already shown and lies inside the chart (a hidden label shows
-// while the pointer is over its slice). The places follow the outside labels' arms: from the pie's edge out
-// along the slice's middle, then sideways, the text standing on the arm's end.
-void fitPieLabels(QChart* chart)
-{
-    QPieSeries* pie = nullptr;
-    for (QAbstractSeries* series : chart->series())
-        if ((pie = qobject_cast<QPieSeries*>(series)))
-            break;
-    if (!pie)
-        return;
-    const QRectF plot = chart->plotArea();
-    const QRectF room = chart->rect();
-    if (plot.isEmpty())
-        return;
-    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
-                         plot.top() + plot.height() * pie->verticalPosition());
-    const double radius = std::min(plot.width(), plot.height()) * pie->pieSize() / 2;
-    QList<QPieSlice*> slices = pie->slices();
-    std::stable_sort(slices.begin(), slices.end(), [](const QPieSlice* a, const QPieSlice* b) { return a->value() > b->value(); });
-    QList<QRectF> taken;
-    for (QPieSlice* slice : slices) {
-        bool shown = false;
-        if (slice->value() > 0 && !slice->label().isEmpty()) {
-            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-            const double arm = radius * slice->labelArmLengthFactor();
-            const QPointF out(std::sin(middle), -std::cos(middle));
-            const bool right = out.x() >= 0;
-            const QPointF end = centre + out * (radius + arm) + QPointF(right ? arm : -arm, 0);
-            const QFontMetricsF fm(slice->labelFont());
-            const QSizeF size(fm.horizontalAdvance(slice->label()) + 2, fm.height());
-            const QRectF text(right ? end.x() : end.x() - size.width(), end.y() - size.height(), size.width(), size.height());
-            shown = room.contains(text);
-            for (const QRectF& other : std::as_const(taken))
-                if (shown && other.adjusted(-1, -1, 1, 1).intersects(text))
-                    shown = false;
-            if (shown)
-                taken << text;
-        }
-        slice->setLabelVisible(shown);
-        slice->setProperty("qmLabelFits", shown);
-    }
-}
+// The length of a pie label's arm as a share of the radius: Qt's own first, then longer ones that carry a
+// label past its neighbours.
+constexpr double kArmLengths[] = {0.15, 0.35, 0.55, 0.75};
+
+// The pie's diameter as a share of the plot's smaller side (Qt's own).
+constexpr double kPieSize = 0.7;
 
 } // namespace
 
@@ -83,7 +50,7 @@ QmChart::QmChart(QWidget* parent)
     setMouseTracking(true);
     QChart* c = chart();
     c->legend()->hide();
-    c->setMargins(QMargins(2, 2, 2, 2));
+    c->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin));
     m_xAxis = new QCategoryAxis;
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_yAxis = new QValueAxis;
@@ -94,7 +61,7 @@ QmChart::QmChart(QWidget* parent)
         fitRowLabels();
         fitValueLabels();
         if (m_type == Pie)
-            fitPieLabels(chart());
+            fitPieLabels();
     });
     rebuild();
 }
@@ -169,10 +136,43 @@ void QmChart::fitRowLabels()
         while (spacing < rows && width / (shown(spacing) + 1) < need)
             spacing += m_spacing;
     }
-    if (spacing == m_shownSpacing)
-        return;
-    m_shownSpacing = spacing;
-    layoutRowAxis();
+    if (spacing != m_shownSpacing) {
+        m_shownSpacing = spacing;
+        layoutRowAxis();
+    }
+    fitSideMargins();
+}
+
+void QmChart::fitSideMargins()
+{
+    // The row axis centres each label on its row: the first and the last shown ones hang past the plot's edges
+    // by up to half their width, and the chart's edge cuts them where the room beside the plot (the value
+    // labels' on the left, the margin alone on the right) is narrower than that.
+    int left = kChartMargin;
+    int right = kChartMargin;
+    const int rows = int(m_rows.size());
+    const QRectF plot = chart()->plotArea();
+    const QMargins margins = chart()->margins();
+    if (m_type != Pie && rows > 1 && plot.width() > 0) {
+        const QFontMetricsF fm(m_xAxis->labelsFont());
+        const int spacing = std::max(m_shownSpacing, 1);
+        const int last = (rows - 1) / spacing * spacing;
+        const double perRow = plot.width() / (rows - 1);
+        // The room beside the plot that is not the margin's (what the axes take), measured without it.
+        const double roomLeft = plot.left() - margins.left();
+        const double roomRight = chart()->rect().right() - plot.right() - margins.right();
+        const double hangLeft = fm.horizontalAdvance(m_labels.value(0)) / 2 - roomLeft;
+        const double hangRight = fm.horizontalAdvance(m_labels.value(last)) / 2 - (rows - 1 - last) * perRow - roomRight;
+        left = std::max(left, int(std::ceil(hangLeft)) + kChartMargin);
+        right = std::max(right, int(std::ceil(hangRight)) + kChartMargin);
+    }
+    // A pixel either way is left alone, so that the plot's new width never makes a margin change back.
+    if (std::abs(margins.right() - right) > 1 || std::abs(margins.left() - left) > 1) {
+        QMargins wanted = margins;
+        wanted.setLeft(left);
+        wanted.setRight(right);
+        chart()->setMargins(wanted);
+    }
 }
 
 void QmChart::SetType(ChartType type)
@@ -212,8 +212,11 @@ void QmChart::rebuild()
     m_selected = Hit{};
     m_segments.clear();
     m_trend = nullptr;
+    qDeleteAll(m_pieList);
+    m_pieList.clear();
     c->removeAllSeries();
     if (m_type == Pie) {
+        fitSideMargins();
         rebuildPie();
         return;
     }
@@ -250,6 +253,8 @@ void QmChart::rebuild()
             QAbstractSeries* shown = line;
             if (m_type == Line3D) {
                 auto* area = new QAreaSeries(line);
+                // The area only draws over its line: it takes it along when the chart drops it at the next redraw.
+                line->setParent(area);
                 area->setName(m_names[s]);
                 area->setColor(colour.lighter(150));
                 area->setBorderColor(colour);
@@ -375,6 +380,121 @@ void QmChart::mouseDoubleClickEvent(QMouseEvent* event)
     emit doubleClicked();
 }
 
+void QmChart::fitPieLabels()
+{
+    qDeleteAll(m_pieList);
+    m_pieList.clear();
+    QPieSeries* pie = nullptr;
+    for (QAbstractSeries* series : chart()->series())
+        if ((pie = qobject_cast<QPieSeries*>(series)))
+            break;
+    const QRectF plot = chart()->plotArea();
+    if (!pie || plot.isEmpty())
+        return;
+    const QRectF room = chart()->rect().adjusted(kChartMargin, kChartMargin, -kChartMargin, -kChartMargin);
+    QList<QPieSlice*> slices = pie->slices();
+    std::stable_sort(slices.begin(), slices.end(), [](const QPieSlice* a, const QPieSlice* b) { return a->value() > b->value(); });
+    const QFontMetricsF fm(slices.isEmpty() ? QFont() : slices.first()->labelFont());
+    const double line = fm.height() + 2;
+    const double swatch = fm.height() * 0.6;
+
+    // The pie at the middle of the plot first; where the list of the labels that find no room by their slice
+    // finds no free corner either, the pie moves left and shrinks to leave the list a column of its own.
+    pie->setHorizontalPosition(0.5);
+    pie->setPieSize(kPieSize);
+    QList<QPieSlice*> listed;
+    QRectF block;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                             plot.top() + plot.height() * pie->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) * pie->pieSize() / 2;
+        QList<QRectF> taken;
+        if (chart()->legend()->isVisible())
+            taken << chart()->legend()->geometry();
+        // Where the label of `slice` stands with an arm of `factor`: from the pie's edge out along the slice's
+        // middle, then sideways, the text standing on the arm's end (as Qt draws an outside label).
+        auto labelAt = [&](const QPieSlice* slice, double factor) {
+            const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const double arm = radius * factor;
+            const QPointF out(std::sin(middle), -std::cos(middle));
+            const bool right = out.x() >= 0;
+            const QPointF end = centre + out * (radius + arm) + QPointF(right ? arm : -arm, 0);
+            const QSizeF size(fm.horizontalAdvance(slice->label()) + 2, fm.height());
+            return QRectF(right ? end.x() : end.x() - size.width(), end.y() - size.height(), size.width(), size.height());
+        };
+        auto free = [&](const QRectF& text) {
+            if (!room.contains(text))
+                return false;
+            // Clear of the pie itself: the point of the text nearest the centre lies outside the disc.
+            const QPointF nearest(std::clamp(centre.x(), text.left(), text.right()), std::clamp(centre.y(), text.top(), text.bottom()));
+            if (std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y()) < radius + 1)
+                return false;
+            for (const QRectF& other : std::as_const(taken))
+                if (other.adjusted(-1, -1, 1, 1).intersects(text))
+                    return false;
+            return true;
+        };
+        listed.clear();
+        for (QPieSlice* slice : slices) {
+            bool placed = false;
+            if (slice->value() > 0 && !slice->label().isEmpty()) {
+                for (double factor : kArmLengths) {
+                    const QRectF text = labelAt(slice, factor);
+                    if (!free(text))
+                        continue;
+                    slice->setLabelArmLengthFactor(factor);
+                    taken << text;
+                    placed = true;
+                    break;
+                }
+                if (!placed)
+                    listed << slice;
+            }
+            slice->setLabelVisible(placed);
+            slice->setProperty("qmLabelFits", placed);
+        }
+        if (listed.isEmpty())
+            return;
+        double widest = 0;
+        for (const QPieSlice* slice : std::as_const(listed))
+            widest = std::max(widest, swatch + 4 + fm.horizontalAdvance(slice->label()) + 2);
+        const QSizeF size(std::min(widest, room.width()), line * listed.size());
+        block = QRectF();
+        for (const QPointF& corner : {QPointF(room.right() - size.width(), room.top()), QPointF(room.left(), room.top()),
+                                      QPointF(room.right() - size.width(), room.bottom() - size.height()),
+                                      QPointF(room.left(), room.bottom() - size.height())}) {
+            if (free(QRectF(corner, size))) {
+                block = QRectF(corner, size);
+                break;
+            }
+        }
+        if (!block.isNull() || attempt > 0)
+            break;
+        // The list takes the right of the chart; the pie the middle of what is left.
+        const double left = std::max(room.width() - size.width() - 8, room.width() / 3);
+        pie->setHorizontalPosition(std::clamp((room.left() + left / 2 - plot.left()) / plot.width(), 0.0, 1.0));
+        pie->setPieSize(kPieSize * std::min(1.0, left / std::min(plot.width(), plot.height())));
+    }
+    // With no free room the list still shows, at the top right, over what lies there.
+    if (block.isNull())
+        block = QRectF(QPointF(std::max(room.left(), room.right() - (swatch + 4 + fm.horizontalAdvance(listed.first()->label()) + 2)),
+                               room.top()),
+                       QSizeF(room.width(), line * listed.size()));
+    // Each listed label behind a swatch of its slice's colour.
+    for (int i = 0; i < listed.size(); ++i) {
+        const QPieSlice* slice = listed[i];
+        const double top = block.top() + i * line;
+        auto* mark = new QGraphicsRectItem(block.left(), top + (line - swatch) / 2, swatch, swatch, chart());
+        mark->setBrush(slice->brush());
+        mark->setPen(Qt::NoPen);
+        auto* text = new QGraphicsSimpleTextItem(slice->label(), chart());
+        text->setFont(slice->labelFont());
+        text->setBrush(slice->labelBrush().style() == Qt::NoBrush ? QBrush(Qt::black) : slice->labelBrush());
+        text->setPos(block.left() + swatch + 4, top + 1);
+        m_pieList << mark << text;
+    }
+}
+
 void QmChart::rebuildPie()
 {
     QChart* c = chart();
@@ -392,7 +512,7 @@ void QmChart::rebuildPie()
                 [slice](bool over) { slice->setLabelVisible(over || slice->property("qmLabelFits").toBool()); });
     }
     c->addSeries(pie);
-    fitPieLabels(c);
+    fitPieLabels();
 }
 
 QList<QPointF> QmChart::TrendPoints() const

@@ -16,13 +16,15 @@ class QValueAxis;
 class QCategoryAxis;
 class QXYSeries;
 class QAbstractSeries;
+class QGraphicsItem;
 
 namespace qm {
 
 class QmChart : public QChartView {
     Q_OBJECT
 public:
-    // Pie: one slice per row, from the first series' value, labelled with the row's label.
+    // Pie: one slice per row, from the first series' value, labelled with the row's label (beside the slice, or
+    // listed beside the pie, behind a swatch of the slice's colour, where the slice has no room for it).
     enum ChartType { Line3D = 2, Line2D = 3, Pie = 14 };
     using Cell = std::optional<double>;
     // The text of the tool tip over the point of `series` in `row` (both from 0) holding `value`.
@@ -112,8 +114,13 @@ private:
     // no more value labels than the plot's height has room for.
     void fitRowLabels();
     void fitValueLabels();
+    // Widens the chart's side margins to the halves of the first and last shown row labels that lie past the plot.
+    void fitSideMargins();
     void clearSelection();
     void rebuildPie();
+    // Names every slice of the pie: its label by the slice where it stands clear of the other labels, inside
+    // the chart and off the pie (on a longer arm when the first does not do), else in a list beside the pie.
+    void fitPieLabels();
     void addTrendLine();
 
     QStringList m_labels;
@@ -132,6 +139,7 @@ private:
     Hit m_selected;
     QXYSeries* m_trend = nullptr;
     bool m_trendShown = false;
+    QList<QGraphicsItem*> m_pieList; // the list of the slices with no room for their label by the slice
 };
 
 } // namespace qm

@@ -42,6 +42,16 @@ QString imagesFolderOf(const QString& dataFolder)
     return folder + QStringLiteral("Images");
 }
 
+QString documentsFolderOf(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return QString();
+    QString folder = dataFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Documents");
+}
+
 QString picturePath(const QString& imagesFolder, const QString& storedPath)
 {
     // Blanks are part of a name (as pathInsideFolder keeps them).

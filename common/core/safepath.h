@@ -12,6 +12,9 @@ QString pathInsideFolder(const QString& folder, const QString& name);
 
 // The pictures' folder "Images" of the data file in `dataFolder` (the data-access object's FilePath).
 QString imagesFolderOf(const QString& dataFolder);
+// The written documents' folder "Documents" of the data file in `dataFolder` (letters, saved forms); empty
+// without a folder.
+QString documentsFolderOf(const QString& dataFolder);
 
 // The one reading of a picture row's `ImageItemPath` (every reader and every deletion of picture files
 // uses it): a name is taken inside `imagesFolder` as pathInsideFolder takes it; a full path that older

@@ -40,19 +40,21 @@ CPage::CPage(const qm::PrintCanvas& printer)
 }
 
 namespace {
-// Where a cell's text starts in a column from x of width `width`: left, right (1) or centred (2).
+// The room a cell leaves free beside its text (two screen pixels), so that texts of neighbouring columns
+// never touch.
+constexpr double kCellGap = 30;
+
+// Where a cell's text starts in a column from x of width `width`: left, right (1) or centred (2). A right-aligned
+// text ends the gap short of its column's right edge, as a left-aligned one stops the gap short of it, so that
+// it never runs into the text of the column after it.
 double cellX(double x, double width, double textWidth, int alignment)
 {
     switch (alignment) {
-    case 1: return x + width - textWidth;
+    case 1: return x + width - kCellGap - textWidth;
     case 2: return x + (width - textWidth) / 2;
     default: return x;
     }
 }
-
-// The room a cell leaves free beside its text (two screen pixels), so that texts of neighbouring columns
-// never touch.
-constexpr double kCellGap = 30;
 } // namespace
 
 namespace modPrintFunctions {

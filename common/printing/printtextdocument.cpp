@@ -1,21 +1,44 @@
 // Printing a rich-text document on the canvas (see printtextdocument.h).
 //
-// The copy is laid out against the printer itself, so lines break where the printed glyphs need them;
-// lengths in the document (indents, spacing) are in screen pixels and the layout scales them to the
-// printer's resolution. Each page is a drawing on the canvas that shows its slice of the laid-out copy.
+// The copy is laid out against the printer itself, so lines break where the printed glyphs need them.
+// Lengths in the document are in screen pixels: the layout scales list indents and tables to the printer's
+// resolution itself, but takes a paragraph's side margins and first-line indent as the printer's dots, so the copy's
+// paragraphs get theirs in dots first (else an indent all but vanishes and a list's bullet, which hangs in the
+// left margin, falls outside the page). Each page is a drawing on the canvas that shows its slice of the
+// laid-out copy.
 #include "printing/printtextdocument.h"
 
 #include "errorlog.h"
 #include "printing/printcanvas.h"
+#include "visual.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
 
 namespace qm {
+
+namespace {
+// Every paragraph's side margins and first-line indent times `dotsPerPixel` (the room above and below a
+// paragraph the layout scales itself).
+void paragraphLengthsToDots(QTextDocument& document, double dotsPerPixel)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * dotsPerPixel);
+        format.setRightMargin(format.rightMargin() * dotsPerPixel);
+        format.setTextIndent(format.textIndent() * dotsPerPixel);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+} // namespace
 
 void PrintTextDocument(PrintCanvas& canvas, const QTextDocument& document, double marginTwips)
 {
@@ -37,6 +60,7 @@ void PrintTextDocument(PrintCanvas& canvas, const QTextDocument& document, doubl
     const double resolution = printer.resolution();
     const double twipsPerDot = 1440.0 / resolution;
     std::shared_ptr<QTextDocument> copy(document.clone());
+    paragraphLengthsToDots(*copy, pixelsToTwipsX(1) / twipsPerDot);
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     const QSizeF page(width / twipsPerDot, height / twipsPerDot);

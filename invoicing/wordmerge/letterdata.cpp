@@ -17,7 +17,20 @@ namespace qm::wordmerge {
 namespace {
 
 // Where each bookmark of the vocabulary reads its text.
-enum class Source { Contact, Landlord, LandlordName, RentAmount, RentDue, RentFrequency, Nothing };
+enum class Source {
+    Contact,
+    Landlord,
+    LandlordName,
+    RentAmount,
+    RentDue,
+    RentFrequency,
+    LetterDate,
+    Salutation,
+    ContactAddress,
+    TenantBankAddressee,
+    LandlordBank,
+    Nothing
+};
 struct Reading {
     Source source;
     const char* column; // in lower case
@@ -50,6 +63,11 @@ const QHash<QString, Reading>& vocabulary()
         {QStringLiteral("TenantBankBranch"), {Source::Contact, "bankbranch"}},
         {QStringLiteral("TenantBankName"), {Source::Contact, "bankname"}},
         {QStringLiteral("TenantBankAddress"), {Source::Contact, "bankbranch"}},
+        {QStringLiteral("LetterDate"), {Source::LetterDate, ""}},
+        {QStringLiteral("Salutation"), {Source::Salutation, ""}},
+        {QStringLiteral("ContactAddress"), {Source::ContactAddress, ""}},
+        {QStringLiteral("TenantBankAddressee"), {Source::TenantBankAddressee, ""}},
+        {QStringLiteral("LandlordBank"), {Source::LandlordBank, ""}},
     };
     return names;
 }
@@ -68,10 +86,23 @@ QString text(const QVariant& value)
     return value.isNull() || !value.isValid() ? QString() : value.toString();
 }
 
+// The parts that hold something (blanks around them dropped), joined by `separator`: a missing part leaves no
+// separator behind.
+QString joined(const QStringList& parts, const QString& separator)
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        if (const QString t = part.trimmed(); !t.isEmpty())
+            kept << t;
+    return kept.join(separator);
+}
+
 } // namespace
 
 LetterData::LetterData(clsADOAccess& db, QObject* exRate, int contactId, int landlordId)
 {
+    // The day the letter is written, as text: the letter keeps it whenever it is opened again.
+    m_written = QLocale().toString(qm::Clock::today(), QStringLiteral("d MMMM yyyy"));
     m_contact = readContact(db, contactId);
     int landlord = landlordId;
     if (landlord <= 0) {
@@ -193,9 +224,41 @@ std::optional<QString> LetterData::TextFor(const QString& bookmark) const
     case Source::RentAmount: return m_rentAmount;
     case Source::RentDue: return m_rentDue;
     case Source::RentFrequency: return m_rentFrequency;
+    case Source::LetterDate: return m_written;
+    case Source::Salutation: return Salutation();
+    case Source::ContactAddress: {
+        QStringList lines = {m_contact.value(QStringLiteral("displayname"))};
+        for (const char* part : {"address1", "address2", "city", "county", "postcode"})
+            lines << m_contact.value(QLatin1String(part));
+        return joined(lines, QStringLiteral("\n"));
+    }
+    case Source::TenantBankAddressee:
+        return joined({QStringLiteral("The Manager"), m_contact.value(QStringLiteral("bankname")),
+                       m_contact.value(QStringLiteral("bankbranch"))},
+                      QStringLiteral(", "));
+    case Source::LandlordBank:
+        return joined({m_landlord.value(QStringLiteral("bankname")), m_landlord.value(QStringLiteral("bankbranch"))},
+                      QStringLiteral(", "));
     case Source::Nothing: break;
     }
     return QString();
+}
+
+QString LetterData::Salutation() const
+{
+    if (const QString own = m_contact.value(QStringLiteral("salutation")).trimmed(); !own.isEmpty())
+        return own;
+    const QString title = m_contact.value(QStringLiteral("title")).trimmed();
+    const QString last = m_contact.value(QStringLiteral("lastname")).trimmed();
+    if (!title.isEmpty() && !last.isEmpty())
+        return QStringLiteral("Dear ") + title + QLatin1Char(' ') + last;
+    // A contact made with a name only (as the tenancy wizard makes a tenant) is greeted by that name.
+    const QString name = joined({m_contact.value(QStringLiteral("displayname"))}, QString());
+    if (!name.isEmpty())
+        return QStringLiteral("Dear ") + name;
+    if (const QString parts = joined({m_contact.value(QStringLiteral("firstname")), last}, QStringLiteral(" ")); !parts.isEmpty())
+        return QStringLiteral("Dear ") + parts;
+    return QStringLiteral("Dear Sir or Madam");
 }
 
 QString LetterData::ContactName() const

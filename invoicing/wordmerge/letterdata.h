@@ -17,6 +17,14 @@
 //                           itself while the first step is not yet past; empty for a code without a step
 //   "RentFrequency"         the payment frequency's name
 //   "NextRentDue"           known, and left empty
+//   "LetterDate"            the day the letter is written ("d MMMM yyyy"), as text: a word processor's date
+//                           field would show the day the letter is opened instead
+//   "Salutation"            the contact's own salutation; else "Dear " and the title and last name; else "Dear "
+//                           and the display name (a contact known by that name only); else "Dear Sir or Madam"
+//   "ContactAddress"        the display name and the address lines (Address1, Address2, City, County, Postcode),
+//                           one a line, an empty one left out
+//   "TenantBankAddressee"   "The Manager", the contact's bank name and branch, joined by ", " where given
+//   "LandlordBank"          the landlord's bank name and branch, joined by ", " where given
 // The rent bookmarks read the one active agreement of which the contact is first signatory (the current
 // agreement of a property first, then the latest start). Bookmark names are compared exactly, letter case
 // included; any other name is left alone.
@@ -43,6 +51,8 @@ public:
 
     // The contact's display name (for the document's file name).
     QString ContactName() const;
+    // The greeting of a letter to the contact (see "Salutation" above).
+    QString Salutation() const;
 
     // The latest due date before `today` of an agreement starting on `start` with payment frequency
     // `frequency`; `start` itself while start + one step is not before today; an invalid date for a code
@@ -78,6 +88,7 @@ private:
     QString m_rentAmount;
     QString m_rentDue;
     QString m_rentFrequency;
+    QString m_written;
 };
 
 } // namespace qm::wordmerge

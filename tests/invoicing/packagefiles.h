@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <zip.h>
 
 namespace qm::letters::test {
@@ -185,6 +187,59 @@ inline QString odfBookmarkText(const QString& path, const QString& bookmark)
         }
     }
     return QString();
+}
+
+// The text of each paragraph of a document as a word processor shows it (.docx: w:p with its w:t, w:br as a
+// line break, w:tab; .odt: text:p and text:h with text:s, text:line-break, text:tab), and whether it holds a
+// field that a word processor fills when it opens the document (a date field among them).
+struct DocumentText {
+    QStringList paragraphs;
+    bool hasFields = false;
+};
+inline DocumentText documentText(const QString& path)
+{
+    DocumentText out;
+    const bool word = path.endsWith(QLatin1String(".docx"));
+    QDomDocument doc;
+    doc.setContent(partOf(path, word ? QStringLiteral("word/document.xml") : QStringLiteral("content.xml")), true);
+    const QString ns = QLatin1String(word ? kW : kText);
+    auto walk = [&](auto&& self, const QDomNode& node, QString& text) -> void {
+        for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (n.isText()) {
+                // Word keeps text in w:t only; OpenDocument anywhere in the paragraph.
+                if (!word || n.parentNode().localName() == QLatin1String("t"))
+                    text += n.toText().data();
+                continue;
+            }
+            const QString name = n.localName();
+            if (n.namespaceURI() == ns && (name == QLatin1String("fldSimple") || name == QLatin1String("instrText") ||
+                                          name == QLatin1String("date") || name == QLatin1String("time")))
+                out.hasFields = true;
+            if (name == QLatin1String("br") || name == QLatin1String("line-break"))
+                text += QLatin1Char('\n');
+            else if (name == QLatin1String("tab"))
+                text += QLatin1Char('\t');
+            else if (!word && name == QLatin1String("s"))
+                text += QString(std::max(1, n.toElement().attributeNS(ns, QStringLiteral("c"), QStringLiteral("1")).toInt()), QLatin1Char(' '));
+            else
+                self(self, n, text);
+        }
+    };
+    const QStringList kinds = word ? QStringList{QStringLiteral("p")} : QStringList{QStringLiteral("p"), QStringLiteral("h")};
+    // Paragraphs in document order: walk the body and take each paragraph element as it comes.
+    auto paragraphs = [&](auto&& self, const QDomNode& node) -> void {
+        for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (n.namespaceURI() == ns && kinds.contains(n.localName())) {
+                QString text;
+                walk(walk, n, text);
+                out.paragraphs << text;
+            } else {
+                self(self, n);
+            }
+        }
+    };
+    paragraphs(paragraphs, doc.documentElement());
+    return out;
 }
 
 } // namespace qm::letters::test

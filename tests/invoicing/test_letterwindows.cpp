@@ -256,10 +256,8 @@ TEST_F(LetterWindowTest, ALetterToAContactCarriesItsDetailsAsStored)
     ASSERT_EQ(openedDocuments.size(), 1) << others.join('\n').toStdString();
     const QString document = openedDocuments.first();
     EXPECT_EQ(document, folder() + QStringLiteral("/Documents/Letter - Ann Shaw - 2024-04-10.docx"));
-    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("Address1")), QStringLiteral("1 High & <Low> St"));
-    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("PostCode")), QStringLiteral("LS1 1AA"));
-    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("Title")), QStringLiteral("Mrs"));
-    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("LastName")), QStringLiteral("Shaw"));
+    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("ContactAddress")), QStringLiteral("Ann Shaw\n1 High & <Low> St\nLS1 1AA"));
+    EXPECT_EQ(wordBookmarkText(document, QStringLiteral("Salutation")), QStringLiteral("Dear Mrs Shaw"));
 
     // The page's own "Letter" button does the same; here the user chooses the .odt with the keyboard.
     vbuFlatTextButton* letter = nullptr;
@@ -284,7 +282,8 @@ TEST_F(LetterWindowTest, ALetterToAContactCarriesItsDetailsAsStored)
     leftClick(letter);
     ASSERT_EQ(openedDocuments.size(), 2);
     EXPECT_TRUE(openedDocuments.last().endsWith(QStringLiteral("/Letter - Ann Shaw - 2024-04-10.odt")));
-    EXPECT_EQ(odfBookmarkText(openedDocuments.last(), QStringLiteral("Address1")), QStringLiteral("1 High & <Low> St"));
+    EXPECT_EQ(odfBookmarkText(openedDocuments.last(), QStringLiteral("ContactAddress")),
+              QStringLiteral("Ann Shaw\n1 High & <Low> St\nLS1 1AA"));
 }
 
 TEST_F(LetterWindowTest, TheStandingOrderLetterCarriesTheOwnersBankDetails)
@@ -307,13 +306,65 @@ TEST_F(LetterWindowTest, TheStandingOrderLetterCarriesTheOwnersBankDetails)
     const QString document = openedDocuments.first();
     EXPECT_EQ(document, folder() + QStringLiteral("/Documents/Standing Order Setup - Tom Tenant - 2024-04-10.docx"));
     expectBookmarks(document, {
-        {"LandlordDisplayName", "Olive Owner"}, {"LandlordBankName", "Owner Bank"},  {"LandlordBankBranch", "York"},
-        {"LandlordBankSortCode", "44-55-66"},   {"LandlordBankAccNum", "33334444"}, {"TenantBankName", "Tenant Bank"},
+        {"LandlordDisplayName", "Olive Owner"}, {"LandlordBank", "Owner Bank, York"},
+        {"LandlordBankSortCode", "44-55-66"},   {"LandlordBankAccNum", "33334444"},
+        {"TenantBankAddressee", "The Manager, Tenant Bank, Leeds"},
         {"TenantBankSortCode", "11-22-33"},     {"TenantBankAccNum", "11112222"},   {"RentAmount", "£725"},
         {"RentFrequency", "Monthly"},
     });
     EXPECT_EQ(wordBookmarkText(document, QStringLiteral("RentDue")), QLocale().toString(QDate(2024, 4, 1), QLocale::LongFormat));
     EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();
+}
+
+// A tenant known by a display name only (as the tenancy wizard makes one), with no bank on record: the letter
+// greets it by that name, its address block has no empty lines, the standing order's bank line leaves no stray
+// separators; both carry the day they were written as text, so opening them another day shows the same date.
+TEST_F(LetterWindowTest, ALetterToATenantKnownByNameOnlyHasNoGapsAndKeepsItsDate)
+{
+    addLetProperty();
+    run(QStringLiteral("UPDATE tblContacts SET BankName=NULL, BankBranch=NULL, BankSortCode=NULL, BankAccountNumber=NULL WHERE ContactID=5"));
+    toolbar("Home");
+    toolbar("Contacts");
+    auto* contacts = qobject_cast<qm::contacts::frmUserContacts*>(window->UserForm(QStringLiteral("Contacts")));
+    auto* bar = qobject_cast<qm::contacts::frmNavbarContacts*>(window->NavBar(QStringLiteral("Contacts")));
+    ASSERT_TRUE(contacts && bar);
+    auto* list = contacts->findChild<QTreeView*>(QStringLiteral("lstContacts"));
+    ASSERT_TRUE(list);
+    int tenantRow = -1;
+    for (int row = 0; row < list->model()->rowCount() && tenantRow < 0; ++row)
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            if (list->model()->index(row, column).data().toString() == QLatin1String("Tom Tenant"))
+                tenantRow = row;
+    ASSERT_GE(tenantRow, 0);
+    clickRow(list, tenantRow);
+    chooseInSelector(QStringLiteral("Letter.docx"));
+    leftClick(bar->lblSideBarActions().value(8), QPoint(2, 2));
+    ASSERT_EQ(openedDocuments.size(), 1) << others.join('\n').toStdString();
+    const DocumentText letter = documentText(openedDocuments.first());
+    const QString written = QLocale().toString(QDate(2024, 4, 10), QStringLiteral("d MMMM yyyy"));
+    ASSERT_GE(letter.paragraphs.size(), 5);
+    EXPECT_EQ(letter.paragraphs.mid(0, 5), (QStringList{QStringLiteral("Tom Tenant"), QString(), written, QString(),
+                                                         QStringLiteral("Dear Tom Tenant,")}));
+    EXPECT_FALSE(letter.hasFields) << "a field would show the day the letter is opened";
+
+    openedDocuments.clear();
+    selectorShown = 0;
+    toolbar("Assets");
+    auto* register_ = qobject_cast<frmUserAssets*>(window->UserForm(QStringLiteral("Properties and Assets")));
+    ASSERT_TRUE(register_);
+    clickRow(register_->findChild<QTreeView*>(QStringLiteral("lstProperties")), 0);
+    clickTab(register_->findChild<QTabWidget*>(QStringLiteral("tabInputSelection")), 4);
+    clickTab(register_->findChild<QTabWidget*>(QStringLiteral("tabCurTenant")), 3);
+    chooseInSelector(QString());
+    leftClick(register_->findChild<vbuFlatTextButton*>(QStringLiteral("cmdSendStandingOrder")));
+    ASSERT_EQ(openedDocuments.size(), 1) << others.join('\n').toStdString();
+    const DocumentText order = documentText(openedDocuments.first());
+    EXPECT_TRUE(order.paragraphs.contains(QStringLiteral("To: The Manager"))) << order.paragraphs.join('|').toStdString();
+    EXPECT_TRUE(order.paragraphs.contains(QStringLiteral("Bank: Owner Bank, York"))) << order.paragraphs.join('|').toStdString();
+    EXPECT_EQ(order.paragraphs.value(2), written);
+    EXPECT_FALSE(order.hasFields);
+    for (const QString& line : order.paragraphs)
+        EXPECT_FALSE(line.contains(QStringLiteral(", ,")) || line.trimmed().endsWith(QLatin1Char(','))) << line.toStdString();
 }
 
 // The tenant and the owner the user chooses in the register's boxes, by keys to the boxes themselves, are the
@@ -351,8 +402,8 @@ TEST_F(LetterWindowTest, TheStandingOrderLetterFollowsTheTenantAndOwnerChosen)
     const QString document = openedDocuments.first();
     EXPECT_EQ(document, folder() + QStringLiteral("/Documents/Standing Order Setup - Zoe Lodger - 2024-04-10.docx"));
     expectBookmarks(document, {
-        {"LandlordDisplayName", "Pat Partner"}, {"LandlordBankName", "Partner Bank"}, {"LandlordBankAccNum", "77778888"},
-        {"TenantBankName", "Lodger Bank"},      {"TenantBankAccNum", "55556666"},
+        {"LandlordDisplayName", "Pat Partner"}, {"LandlordBank", "Partner Bank, Ripon"}, {"LandlordBankAccNum", "77778888"},
+        {"TenantBankAddressee", "The Manager, Lodger Bank, Hull"}, {"TenantBankAccNum", "55556666"},
     });
     EXPECT_FALSE(partOf(document, QStringLiteral("word/document.xml")).contains("725")) << "the chosen tenant rents nothing here";
     EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();

@@ -3,12 +3,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace qm::test {
 
@@ -68,6 +73,48 @@ inline PdfPages readPdf(const QString& file)
                              m.captured(5).toDouble(), m.captured(6).toDouble(), text};
     }
     return out;
+}
+
+// One page of a PDF file (0-based) as a picture at `dotsPerInch` (pdftoppm); a null picture when it fails.
+inline QImage renderPdfPage(const QString& file, int page, int dotsPerInch = 72)
+{
+    QTemporaryDir pictures;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
+                                         QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
+                                         QStringLiteral("-png"), file, pictures.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    const QStringList made = QDir(pictures.path()).entryList({QStringLiteral("page*.png")});
+    return made.isEmpty() ? QImage() : QImage(pictures.filePath(made.first()));
+}
+
+// Whether anything dark is drawn inside `area` (in points) of a page rendered at `dotsPerInch`.
+inline bool darkInside(const QImage& page, const QRectF& area, int dotsPerInch = 72)
+{
+    const double scale = dotsPerInch / 72.0;
+    const QRect dots = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().intersected(page.rect());
+    for (int y = dots.top(); y <= dots.bottom(); ++y)
+        for (int x = dots.left(); x <= dots.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// No two words of a page overlap (text printed over text): their boxes share at most a sliver.
+inline void expectNoWordsOverlap(const PdfPages& pdf)
+{
+    for (qsizetype i = 0; i < pdf.words.size(); ++i)
+        for (qsizetype j = i + 1; j < pdf.words.size(); ++j) {
+            const PdfWord& a = pdf.words[i];
+            const PdfWord& b = pdf.words[j];
+            if (a.page != b.page)
+                continue;
+            const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            EXPECT_FALSE(across > 0.5 && down > 1.0)
+                << "\"" << a.text.toStdString() << "\" overlaps \"" << b.text.toStdString() << "\" on page " << a.page + 1;
+        }
 }
 
 // Every word lies at least `margin` points inside each edge of its page (less `slack` for glyph boxes),

@@ -14,23 +14,19 @@ OUT = os.path.join(HERE, "templates")
 STAMP = (2024, 1, 1, 0, 0, 0)  # fixed, so that the files come out the same every time
 
 # A letter is a list of paragraphs; a paragraph is a list of pieces: plain text, ("bm", name) for a bookmark,
-# ("date",) for today's date, or ("bold", text).
-# The addressee's name and address, then the date, as every letter starts.
+# or ("bold", text).
+# The addressee's name and address (one bookmark, its empty lines left out), then the day the letter is
+# written (filled in as text: a date field would show the day the letter is opened), as every letter starts.
 ADDRESS_AND_DATE = [
-    [("bm", "DisplayName")],
-    [("bm", "Address1")],
-    [("bm", "Address2")],
-    [("bm", "City")],
-    [("bm", "County")],
-    [("bm", "PostCode")],
+    [("bm", "ContactAddress")],
     [],
-    [("date",)],
+    [("bm", "LetterDate")],
     [],
 ]
 
 PLAIN_LETTER = [
     *ADDRESS_AND_DATE,
-    ["Dear ", ("bm", "Title"), " ", ("bm", "LastName"), ","],
+    [("bm", "Salutation"), ","],
     [],
     ["Write your letter here."],
     [],
@@ -44,13 +40,13 @@ STANDING_ORDER = [
     *ADDRESS_AND_DATE,
     [("bold", "Standing Order Mandate")],
     [],
-    ["To: The Manager, ", ("bm", "TenantBankName"), ", ", ("bm", "TenantBankAddress")],
+    ["To: ", ("bm", "TenantBankAddressee")],
     [],
     ["Please pay the rent below by standing order from my account until further notice."],
     [],
     [("bold", "Pay to")],
     ["Account name: ", ("bm", "LandlordDisplayName")],
-    ["Bank: ", ("bm", "LandlordBankName"), ", ", ("bm", "LandlordBankBranch")],
+    ["Bank: ", ("bm", "LandlordBank")],
     ["Sort code: ", ("bm", "LandlordBankSortCode"), "    Account number: ", ("bm", "LandlordBankAccNum")],
     [],
     [("bold", "Amount and dates")],
@@ -76,8 +72,6 @@ def docx_paragraph(pieces, ids):
         elif piece[0] == "bm":
             n = next(ids)
             out.append('<w:bookmarkStart w:id="%d" w:name="%s"/><w:bookmarkEnd w:id="%d"/>' % (n, piece[1], n))
-        elif piece[0] == "date":
-            out.append('<w:fldSimple w:instr=" DATE \\@ &quot;d MMMM yyyy&quot; "><w:r><w:t>Date</w:t></w:r></w:fldSimple>')
         elif piece[0] == "bold":
             out.append('<w:r><w:rPr><w:b/><w:sz w:val="28"/></w:rPr><w:t xml:space="preserve">%s</w:t></w:r>' % escape(piece[1]))
     return "<w:p>%s</w:p>" % "".join(out)
@@ -137,8 +131,6 @@ def odt_paragraph(pieces):
             out.append(text)
         elif piece[0] == "bm":
             out.append('<text:bookmark text:name="%s"/>' % piece[1])
-        elif piece[0] == "date":
-            out.append('<text:date style:data-style-name="LetterDate">Date</text:date>')
         elif piece[0] == "bold":
             out.append('<text:span text:style-name="Heading">%s</text:span>' % escape(piece[1]))
     return '<text:p text:style-name="Standard">%s</text:p>' % "".join(out)
@@ -155,8 +147,6 @@ def write_odt(path, paragraphs):
                '<office:document-content %s office:version="1.2">'
                '<office:automatic-styles>'
                '<style:style style:name="Heading" style:family="text"><style:text-properties fo:font-weight="bold" fo:font-size="14pt"/></style:style>'
-               '<number:date-style style:name="LetterDate"><number:day/><number:text> </number:text>'
-               '<number:month number:textual="true"/><number:text> </number:text><number:year number:style="long"/></number:date-style>'
                '</office:automatic-styles>'
                '<office:body><office:text>%s</office:text></office:body></office:document-content>' % (ns, body))
     styles = ('<?xml version="1.0" encoding="UTF-8"?>\n'

@@ -42,8 +42,11 @@ struct Cell {
     bool centred = false;
 };
 
-constexpr int kListEdges[7] = {3402, 3828, 4253, 4678, 5065, 7466, 8523};
-constexpr int kFabricEdges[7] = {1622, 2187, 2755, 3323, 3891, 7288, 8317};
+// The right edges of the seven columns, in twips. Each condition column is 700 twips wide: its heading word
+// ("Good", 8 pt italic) with the cell's gaps either side stays on one line, in a word processor's substitute
+// for Tahoma too.
+constexpr int kListEdges[7] = {2700, 3400, 4100, 4800, 5500, 7466, 8523};
+constexpr int kFabricEdges[7] = {1622, 2322, 3022, 3722, 4422, 7288, 8317};
 
 // One bordered row of seven cells (Tahoma 10 pt), every side a single line.
 QByteArray row(const int (&edges)[7], std::initializer_list<Cell> cells)

@@ -12,6 +12,7 @@
 #include "controls/vbutranstextbox.h"
 #include "errorlog.h"
 #include "lists/controlroutines.h"
+#include "safepath.h"
 #include "validation/validateform.h"
 #include "visual.h"
 
@@ -257,7 +258,8 @@ void TwoPageDocument::TabStrip_Click(int index)
 
 void TwoPageDocument::cmdSave_Click()
 {
-    SaveDocument(this, *m_output->document(), m_lastFile);
+    const auto* db = qobject_cast<clsADOAccess*>(m_db.data());
+    SaveDocument(this, *m_output->document(), m_lastFile, db ? qm::documentsFolderOf(db->FilePath()) : QString());
 }
 
 int TwoPageDocument::PrintControl()

@@ -20,11 +20,15 @@ constexpr double kPrintMarginTwips = 1440.0;
 const QString kSaveTitle = QStringLiteral("Enter Path and Filename");
 } // namespace
 
-bool SaveDocument(QWidget* parent, const QTextDocument& document, QString& lastFile)
+bool SaveDocument(QWidget* parent, const QTextDocument& document, QString& lastFile, const QString& folder)
 {
+    // The first save of a session starts where the letters go, never in the folder the program runs from.
+    QString proposed = lastFile;
+    if (proposed.isEmpty() && !folder.isEmpty() && QDir().mkpath(folder))
+        proposed = QDir(folder).absolutePath() + QLatin1Char('/');
     // The dialog does not ask about an existing file: the name it gives may still take its extension here, so
     // the question is asked below for the name as it will be written.
-    QString chosen = qm::DialogSeam::saveFileName(parent, kSaveTitle, lastFile, QStringLiteral("Rich Text Format Files (*.rtf)"),
+    QString chosen = qm::DialogSeam::saveFileName(parent, kSaveTitle, proposed, QStringLiteral("Rich Text Format Files (*.rtf)"),
                                                   false);
     if (chosen.isEmpty())
         return false;

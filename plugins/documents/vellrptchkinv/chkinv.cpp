@@ -20,6 +20,7 @@
 #include "registry.h"
 #include "reportcombos.h"
 #include "reportfactory.h"
+#include "safepath.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "visual.h"
@@ -294,7 +295,8 @@ void ChkInv::cmdViewAboutText_Click()
 
 void ChkInv::cmdSave_Click()
 {
-    SaveDocument(this, *m_output->document(), m_lastFile);
+    const auto* db = qobject_cast<clsADOAccess*>(m_db.data());
+    SaveDocument(this, *m_output->document(), m_lastFile, db ? qm::documentsFolderOf(db->FilePath()) : QString());
 }
 
 int ChkInv::PrintControl()

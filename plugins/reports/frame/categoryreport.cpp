@@ -176,8 +176,14 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     m_band->setFixedHeight(QFontMetrics(tahoma(true)).height() + 6);
     const char* names[] = {"Label1", "Label5", "Label6", "lblTax"};
     const char* texts[] = {"Category", "Subcategory", "Value", "Tax"};
-    for (int i = 0; i < 4; ++i)
-        m_captions << makeLabel(QString::fromLatin1(names[i]), QString::fromLatin1(texts[i]), m_band, true);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* caption = makeLabel(QString::fromLatin1(names[i]), QString::fromLatin1(texts[i]), m_band, true);
+        // The grey above is the band's border only: its captions read in the window's own text colour.
+        QPalette text = caption->palette();
+        text.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+        caption->setPalette(text);
+        m_captions << caption;
+    }
     auto* line = new QFrame(TopArea());
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);

@@ -411,8 +411,12 @@ void ReportControl::MakeCaptionRow(const QStringList& captions)
     }
     row->setFixedHeight(height);
     Top()->addWidget(row);
-    if (QTreeView* list = lvwReport())
+    if (QTreeView* list = lvwReport()) {
+        // The row stands for the list's own header, which would show the columns' captions a second time; the
+        // printout still takes the list's captions.
+        list->setHeaderHidden(true);
         connect(list->header(), &QHeaderView::sectionResized, this, [this, list] { placeCaptionRow(this, list); });
+    }
 }
 
 void ReportControl::LayoutReport()

@@ -343,6 +343,29 @@ TEST_F(ContactsTest, SelectionAndActions)
     gDefaultDBPath.clear();
 }
 
+// A web site typed without its scheme, as most are, opens as a web address: "Go to website" on the side bar
+// hands the desktop "http://" and the site.
+TEST_F(ContactsTest, GoToWebsiteOpensASiteTypedWithoutItsScheme)
+{
+    db.RunCommand(QStringLiteral("INSERT INTO tblContacts (ContactID, DisplayName, WebSite) VALUES (31, 'Ridgeway Lettings', "
+                                 "'www.ridgeway-lettings.example/branches')"));
+    page->RefreshData();
+    QTreeView* list = page->List();
+    const QModelIndex row = page->Model()->index(page->Model()->RowOfContact(31), 1);
+    ASSERT_TRUE(row.isValid());
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+    ASSERT_EQ(page->GetActiveSelection(), 31);
+    QLabel* website = bar->lblSideBarActions().value(10);
+    ASSERT_TRUE(website && website->isVisible());
+    ASSERT_EQ(website->text(), QStringLiteral("Go to website"));
+    qm::DialogSeam::clearHistory();
+    QTest::mouseClick(website, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    ASSERT_GE(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().kind, QStringLiteral("open-url"));
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("http://www.ridgeway-lettings.example/branches"));
+}
+
 TEST_F(ContactsTest, NewContactStartsClearAndAReloadHidesTheActions)
 {
     const int id = addContact(QStringLiteral("Pat Pets"));

@@ -85,9 +85,12 @@ TEST_F(DataReportTest, ReportWithoutRowsShowsItsHeadingsOnly)
 {
     auto report = load("DR_TenantedProperties");
     const QStringList t = texts(*report);
+    // A heading wider than its column wraps inside it: its lines follow each other.
+    const QString all = t.join(QLatin1Char(' '));
     for (const char* heading : {"Tenanted (let) Properties", "Property Name", "Contract End", "Rent", "Pay/yr",
-                                "Agreement Notes", "Total Number Tenanted Properties:", "0"})
-        EXPECT_TRUE(t.contains(heading)) << heading;
+                                "Agreement Notes", "Total Number Tenanted Properties:"})
+        EXPECT_TRUE(all.contains(QLatin1String(heading))) << heading;
+    EXPECT_TRUE(t.contains("0")) << "the count of let properties";
     EXPECT_EQ(report->PageCount(), 1);
 }
 

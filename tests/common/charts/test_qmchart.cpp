@@ -1,10 +1,17 @@
 // The shared chart: its data with empty cells, the point under the pointer, the line types and the row axis.
 #include <gtest/gtest.h>
 
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTextDocument>
+#include <QSet>
 #include <QTest>
 #include <QValueAxis>
 
@@ -158,4 +165,137 @@ TEST_F(ChartTest, ValueLabelsAreNeverCutShortInALowChart)
             cut << text->toPlainText();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
     EXPECT_GE(chart.ValueAxis()->tickCount(), 2);
+}
+
+// A chart redrawn again and again (as the register's chart is at every refresh) holds only the series it
+// shows, in every look: each series it ever drew is counted until destroyed, a filled line's own line too.
+TEST_F(ChartTest, RedrawingManyTimesLeavesNoSeriesBehindInAnyLook)
+{
+    for (const auto& [type, trend] : {std::pair{QmChart::Line3D, false}, std::pair{QmChart::Line3D, true},
+                                      std::pair{QmChart::Line2D, true}, std::pair{QmChart::Pie, false}}) {
+        SCOPED_TRACE(int(type));
+        // Counted before the chart is made, so that they outlive the series the chart destroys with itself.
+        int live = 0;
+        QSet<QObject*> counted;
+        QmChart fresh;
+        fresh.resize(400, 250);
+        fresh.SetType(type);
+        fresh.SetTrendLine(trend);
+        // Counts the series the chart holds now (with the lines under its areas) that were not counted yet.
+        auto held = [&] {
+            QList<QObject*> now;
+            for (QAbstractSeries* s : fresh.chart()->series()) {
+                now << s;
+                if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+                    now << area->upperSeries();
+                    if (area->lowerSeries())
+                        now << area->lowerSeries();
+                }
+            }
+            for (QObject* o : now)
+                if (!counted.contains(o)) {
+                    counted.insert(o);
+                    ++live;
+                    QObject::connect(o, &QObject::destroyed, [&live, &counted, o] {
+                        --live;
+                        counted.remove(o);
+                    });
+                }
+            return int(now.size());
+        };
+        for (int i = 0; i < 300; ++i) {
+            // Two series, the first broken by an empty cell: three drawn lines a redraw.
+            fresh.SetData({"a", "b", "c", "d"}, {{1.0 + i, 5.0}, {QmChart::Cell{}, 6.0}, {3.0, 7.0}, {4.0, 8.0 + i}},
+                          {"Income", "Costs"});
+            held();
+        }
+        const int shown = held();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(live, shown) << "series left behind by earlier redraws";
+        fresh.Clear();
+        held();
+        EXPECT_EQ(live, held());
+    }
+}
+
+// Every axis label lies whole inside the chart: the row axis centres a label on its row, so the last one (a
+// long month name here) needs room past the plot's right edge; at a narrow and a wide size, with every row
+// labelled and with every n-th, the last label ending on the plot's edge or short of it.
+TEST_F(ChartTest, TheLastRowLabelShowsWholeInsideTheChart)
+{
+    auto outside = [this] {
+        QStringList cut;
+        const QRectF shown(QPointF(0, 0), QSizeF(chart.viewport()->size()));
+        for (QGraphicsItem* item : chart.scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+                continue;
+            const double m = text->document()->documentMargin();
+            const QRectF glyphs = text->sceneBoundingRect().adjusted(m, m, -m, -m);
+            if (!shown.contains(glyphs))
+                cut << text->toPlainText();
+        }
+        return cut;
+    };
+    for (int rows : {12, 13}) {
+        QStringList labels;
+        QList<QList<QmChart::Cell>> values;
+        for (int i = 0; i < rows; ++i) {
+            labels << QDate(2026, 1, 1).addMonths(i).toString(QStringLiteral("MMMM yyyy"));
+            values << QList<QmChart::Cell>{double(180000 + 1500 * i)};
+        }
+        chart.SetData(labels, values, {"Valuation"});
+        for (const QSize& size : {QSize(420, 260), QSize(1000, 320)}) {
+            chart.resize(size);
+            QTest::qWait(50);
+            EXPECT_TRUE(outside().isEmpty()) << outside().join(", ").toStdString() << " with " << rows << " rows at " << size.width();
+        }
+    }
+}
+
+// A pie with more thin slices than there is room for labels by them: every slice is named, by its slice or in
+// the list beside the pie, each listed name whole inside the chart and clear of the others; a redraw with
+// room for all takes the list away.
+TEST_F(ChartTest, EveryPieSliceIsNamedByItsSliceOrInTheListBesideIt)
+{
+    chart.SetType(QmChart::Pie);
+    QStringList labels = {QStringLiteral("Property (91.0%)")};
+    QList<QList<QmChart::Cell>> rows = {{91.0}};
+    for (int i = 0; i < 9; ++i) {
+        labels << QStringLiteral("Holding type %1 (1.0%)").arg(i + 1);
+        rows << QList<QmChart::Cell>{1.0};
+    }
+    chart.resize(360, 300);
+    chart.SetData(labels, rows);
+    QTest::qWait(50);
+    auto* pie = qobject_cast<QPieSeries*>(chart.chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    auto listed = [this] {
+        QHash<QString, QRectF> out;
+        for (QGraphicsItem* item : chart.scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+                out.insert(text->text(), text->sceneBoundingRect());
+        return out;
+    };
+    const QHash<QString, QRectF> list = listed();
+    EXPECT_FALSE(list.isEmpty()) << "nine thin slices all labelled by their slices in so small a chart";
+    const QRectF shown(QPointF(0, 0), QSizeF(chart.viewport()->size()));
+    for (QPieSlice* slice : pie->slices()) {
+        SCOPED_TRACE(slice->label().toStdString());
+        EXPECT_NE(slice->isLabelVisible(), list.contains(slice->label())) << "named twice or not at all";
+        if (!list.contains(slice->label()))
+            continue;
+        const QRectF at = list.value(slice->label());
+        EXPECT_TRUE(shown.contains(at));
+        for (auto it = list.cbegin(); it != list.cend(); ++it)
+            if (it.key() != slice->label())
+                EXPECT_FALSE(it.value().intersects(at)) << "over " << it.key().toStdString();
+    }
+    // Two slices with all the room they need: named by their slices, nothing listed.
+    chart.resize(500, 300);
+    chart.SetData({QStringLiteral("Homes (60%)"), QStringLiteral("Shares (40%)")}, {{60.0}, {40.0}});
+    QTest::qWait(50);
+    EXPECT_TRUE(listed().isEmpty());
+    for (QPieSlice* slice : qobject_cast<QPieSeries*>(chart.chart()->series().value(0))->slices())
+        EXPECT_TRUE(slice->isLabelVisible()) << slice->label().toStdString();
 }

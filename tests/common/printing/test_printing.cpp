@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTreeView>
 
 namespace {
@@ -506,6 +507,63 @@ TEST_F(PrintingTest, TextDocumentPrintsPageAfterPageInsideItsMargins)
         at = next;
     }
     qm::test::expectWordsInsideMargins(out, 72.0);
+}
+
+// A document's lengths are screen pixels: printed, a paragraph indented an inch starts an inch in from the
+// margin, a bulleted item keeps its bullet in its indent, and the room under a paragraph is what it is on screen.
+TEST_F(PrintingTest, TextDocumentKeepsItsIndentsBulletsAndSpacingInPrint)
+{
+    const double inchPixels = 1440.0 / qm::pixelsToTwipsX(1);
+    QTextDocument doc;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10);
+    doc.setDefaultFont(font);
+    QTextCursor c(&doc);
+    QTextBlockFormat spaced;
+    spaced.setBottomMargin(inchPixels / 2);
+    c.setBlockFormat(spaced);
+    c.insertText(QStringLiteral("Plain"));
+    QTextBlockFormat indented;
+    indented.setLeftMargin(inchPixels);
+    c.insertBlock(indented);
+    c.insertText(QStringLiteral("Indented"));
+    QTextBlockFormat item;
+    item.setLeftMargin(inchPixels / 4);
+    c.insertBlock(item);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(0);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("Listed"));
+
+    qm::PrintTextDocument(*canvas, doc, 1440);
+    canvas->EndDoc();
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_EQ(out.count(), 1);
+    QHash<QString, qm::test::PdfWord> at;
+    for (const qm::test::PdfWord& w : out.words)
+        at.insert(w.text, w);
+    ASSERT_TRUE(at.contains(QStringLiteral("Plain")) && at.contains(QStringLiteral("Indented")) && at.contains(QStringLiteral("Listed")))
+        << out.text().toStdString();
+    EXPECT_NEAR(at[QStringLiteral("Plain")].xMin, 72, 1.5);
+    EXPECT_NEAR(at[QStringLiteral("Indented")].xMin, 72 + 72, 1.5) << "an inch of indent";
+    EXPECT_NEAR(at[QStringLiteral("Listed")].xMin, 72 + 18, 1.5) << "a quarter inch of indent";
+    // The bullet stands on the item's line, on the paper, left of its text.
+    bool bullet = false;
+    for (const qm::test::PdfWord& w : out.words)
+        if (w.text == QString(QChar(0x2022)) && std::abs(w.yMin - at[QStringLiteral("Listed")].yMin) < 4 &&
+            w.xMax <= at[QStringLiteral("Listed")].xMin && w.xMin >= 72 - 1)
+            bullet = true;
+    if (!bullet) {
+        // A disc is drawn rather than written: then a dark mark stands left of the item's text, on the paper.
+        const qm::test::PdfWord& listed = at[QStringLiteral("Listed")];
+        bullet = qm::test::darkInside(qm::test::renderPdfPage(pdf, 0),
+                                      QRectF(72 - 1, listed.yMin, listed.xMin - 1 - (72 - 1), listed.yMax - listed.yMin));
+    }
+    EXPECT_TRUE(bullet) << "no bullet before the listed item";
+    // Half an inch under "Plain", over and above the line's own height.
+    const double gap = at[QStringLiteral("Indented")].yMin - at[QStringLiteral("Plain")].yMax;
+    EXPECT_NEAR(gap, 36, 6);
 }
 
 TEST_F(PrintingTest, TextDocumentsFollowWhatIsPrintedAndRefuseMarginsWiderThanThePaper)

@@ -2,6 +2,8 @@
 // money texts, the optional clauses and their list, the required inputs, and every named control.
 #include "documentpagefixture.h"
 
+#include "pdftext.h"
+
 #include "richtext/textunits.h"
 
 #include <QCheckBox>
@@ -141,6 +143,40 @@ TEST_F(AgreementTest, MoneyClausesAndTheObligationsList)
     EXPECT_TRUE(bare.contains(QStringLiteral("deposit \u00a31,200.00;")));
     EXPECT_TRUE(bare.contains(QStringLiteral("The Tenant agrees to:\n\nNotes: none.")));
     EXPECT_FALSE(bare.contains(QStringLiteral("Not keep")));
+}
+
+// "Print agreement..." keeps what the preview and the saved file show: the obligations stand a quarter inch
+// (357 twips) in from the text above them, each behind its bullet, an inch inside the paper.
+TEST_F(AgreementTest, ThePrintedAgreementKeepsTheObligationsIndentedBehindTheirBullets)
+{
+    openAt(QDate(2026, 3, 1));
+    fillInAgreement();
+    generate();
+    const QString pdf = path(QStringLiteral("agreement.pdf"));
+    dialogs->push(QVariantMap{{QStringLiteral("outputFile"), pdf}});
+    press("cmdPrint");
+    const qm::test::PdfPages out = qm::test::readPdf(pdf);
+    ASSERT_GE(out.count(), 1);
+    qm::test::expectWordsInsideMargins(out, 72.0);
+    const QImage page = qm::test::renderPdfPage(pdf, 0);
+    ASSERT_FALSE(page.isNull());
+    double textLeft = 0;
+    QList<qm::test::PdfWord> itemStarts;
+    for (qsizetype i = 0; i + 2 < out.words.size(); ++i) {
+        const auto& w = out.words[i];
+        if (w.text == QLatin1String("The") && out.words[i + 1].text == QLatin1String("Tenant") && out.words[i + 2].text == QLatin1String("agrees"))
+            textLeft = w.xMin;
+        if (w.text == QLatin1String("Not") && (i == 0 || std::abs(out.words[i - 1].yMin - w.yMin) > 2))
+            itemStarts << w;
+    }
+    ASSERT_GT(textLeft, 0) << out.text().toStdString();
+    EXPECT_NEAR(textLeft, 72, 1.5);
+    ASSERT_EQ(itemStarts.size(), 3) << out.text().toStdString();
+    for (const auto& item : itemStarts) {
+        EXPECT_NEAR(item.xMin, textLeft + 357.21 / 20, 1.5) << "the obligation's indent";
+        EXPECT_TRUE(qm::test::darkInside(page, QRectF(textLeft - 1, item.yMin, item.xMin - textLeft, item.yMax - item.yMin)))
+            << "no bullet before an obligation";
+    }
 }
 
 TEST_F(AgreementTest, RequiredInputsStopTheAgreementBeforeItIsBuilt)

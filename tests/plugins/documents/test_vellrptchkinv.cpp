@@ -7,14 +7,18 @@
 #include "printing/printcanvas.h"
 #include "qmglobal.h"
 #include "registry.h"
+#include "richtext/rtfreader.h"
 #include "richtext/textunits.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace qm::documents::test {
@@ -194,10 +198,56 @@ TEST_F(ChkInvTest, RoomsOfThePropertyEachWithItsHeaderRowsAndOneRowPerItem)
     EXPECT_EQ(cellText(items.at(2), 2, 0), QStringLiteral(" Sofa"));
     // Bordered cells, the column edges in twips.
     EXPECT_GT(kitchen->cellAt(2, 3).format().toTableCellFormat().leftBorder(), 0);
-    EXPECT_NEAR(qm::DocumentXToTwips(kitchen->format().columnWidthConstraints().at(0).rawValue()), 3402, 1);
+    EXPECT_NEAR(qm::DocumentXToTwips(kitchen->format().columnWidthConstraints().at(0).rawValue()), 2700, 1);
     EXPECT_EQ(ticks(), (QMap<QString, QString>{{QStringLiteral("Kettle"), QStringLiteral("New")},
                                                {QStringLiteral("Table"), QStringLiteral("Poor")},
                                                {QStringLiteral("Sofa"), QStringLiteral("Good")}}));
+}
+
+// The form saved with "Save Form...": the dialog starts in the data file's "Documents", and each condition
+// heading ("New", "Good", "Fair", "Poor") stays one word on one line in every item and building-fabric table,
+// in the preview and in the saved file read back.
+TEST_F(ChkInvTest, TheSavedFormStartsInTheDocumentsFolderAndKeepsEveryConditionHeadingWhole)
+{
+    ASSERT_TRUE(openInventory());
+    choose(QStringLiteral("Flat A"));
+    const QString documents = folder() + QStringLiteral("/Documents/");
+    qm::DialogSeam::clearHistory();
+    dialogs->push(documents + QStringLiteral("Flat A inventory"));
+    press("cmdSave");
+    ASSERT_EQ(requestsOf(QStringLiteral("save-file")).size(), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("save-file")).first().extra.value(QStringLiteral("proposed")).toString(), documents);
+    QTextDocument saved;
+    ASSERT_TRUE(qm::RtfReader().readFile(documents + QStringLiteral("Flat A inventory.rtf"), saved));
+
+    const QStringList words = {QStringLiteral("New"), QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")};
+    for (QTextDocument* doc : {output()->document(), &saved}) {
+        SCOPED_TRACE(doc == &saved ? "saved" : "preview");
+        doc->documentLayout()->documentSize(); // laid out whole
+        int headings = 0;
+        for (QTextTable* t : tablesOf(*doc)) {
+            if (cellText(t, 0, 0) != QLatin1String("Item"))
+                continue;
+            for (int c = 1; c <= 4; ++c) {
+                const QTextTableCell cell = t->cellAt(1, c);
+                const QTextBlock block = cell.firstCursorPosition().block();
+                ASSERT_EQ(block.text(), words[c - 1]);
+                ASSERT_NE(block.layout(), nullptr);
+                EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString() << " breaks inside the word";
+                // The column itself, as the file gives it to any word processor, holds the word and the cell's
+                // room either side of it.
+                QTextCursor first(block);
+                first.movePosition(QTextCursor::NextCharacter);
+                const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                const double room = t->format().columnWidthConstraints().at(c).rawValue() - cellFormat.leftPadding() -
+                                    cellFormat.rightPadding() - 2 * t->format().cellPadding();
+                EXPECT_GE(room, QFontMetricsF(first.charFormat().font()).horizontalAdvance(block.text()))
+                    << block.text().toStdString() << " is wider than its column";
+                ++headings;
+            }
+        }
+        EXPECT_EQ(headings, 16) << "two rooms, each with its items and its building fabric";
+    }
 }
 
 TEST_F(ChkInvTest, EachStoredConditionTicksItsColumn)

@@ -189,6 +189,11 @@ TEST_F(NoticeTest, TheLetterIsSavedAsRichTextAndPrintedAnInchInsideThePaper)
     const QString file = path(QStringLiteral("letter.rtf"));
     dialogs->push(path(QStringLiteral("letter")));
     press("cmdSave");
+    // The first save offers the data file's "Documents", where the letters go, made for it.
+    ASSERT_EQ(requestsOf(QStringLiteral("save-file")).size(), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("save-file")).first().extra.value(QStringLiteral("proposed")).toString(),
+              folder() + QStringLiteral("/Documents/"));
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/Documents")).isDir());
     QTextDocument saved;
     ASSERT_TRUE(qm::RtfReader().readFile(file, saved));
     EXPECT_EQ(saved.toPlainText(), letter);

@@ -5,12 +5,25 @@
 
 #include "pdftext.h"
 
+#include "charts/qmchart.h"
 #include "clsadoaccess.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
 #include "settings/appstate.h"
 
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QLegendMarker>
+#include <QPieLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTest>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -62,17 +75,7 @@ protected:
             EXPECT_GE(w.yMin, 0) << w.text.toStdString();
             EXPECT_LE(w.yMax, size.height()) << w.text.toStdString();
         }
-        for (qsizetype i = 0; i < pdf.words.size(); ++i)
-            for (qsizetype j = i + 1; j < pdf.words.size(); ++j) {
-                const PdfWord& a = pdf.words[i];
-                const PdfWord& b = pdf.words[j];
-                if (a.page != b.page)
-                    continue;
-                const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
-                const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-                EXPECT_FALSE(across > 0.5 && down > 1.0)
-                    << "\"" << a.text.toStdString() << "\" overlaps \"" << b.text.toStdString() << "\" on page " << a.page + 1;
-            }
+        qm::test::expectNoWordsOverlap(pdf);
     }
     // The words of `text` in the PDF's reading order, other words (of the cells beside a wrapped one) allowed
     // between them; empty when the text is not there whole.
@@ -92,6 +95,26 @@ protected:
         return {};
     }
     static bool hasWords(const PdfPages& pdf, const QString& text) { return !sequence(pdf, text).isEmpty(); }
+
+    // Dialogs answered as a user answers them: a built-in report's preview shows as its own window, a file
+    // dialog gets `file`, any other takes its default.
+    void answerDialogs(const QString& file)
+    {
+        dialogs->setHandler([file](const qm::DialogRequest& r) {
+            qm::DialogAnswer a;
+            if (r.kind == QLatin1String("print-preview")) {
+                a.showWindow = true;
+                return a;
+            }
+            if (r.kind == QLatin1String("save-file")) {
+                a.value = file;
+                return a;
+            }
+            a.value = r.defaultAnswer.isValid() ? r.defaultAnswer : QVariant(r.defaultText);
+            a.cancelled = !r.defaultAnswer.isValid() && r.defaultText.isNull();
+            return a;
+        });
+    }
 };
 
 // The job sheet at 1024x700: a task far longer than its column wraps inside it onto a taller row and never
@@ -187,6 +210,172 @@ TEST_F(PrintedReports, APriceHistoryChartWiderThanThePaperIsScaledToFit)
     for (int y = 0; y < page.height(); ++y)
         for (int x : {margin - 1, page.width() - margin})
             ASSERT_GE(qGray(page.pixel(x, y)), 245) << "something printed in the margin at " << x << "," << y;
+}
+
+// The two built-in reports of the sample file whose long texts ran over the next column, saved from their
+// preview window with "Save PDF...": each long cell wraps inside its column, no word lies over another.
+TEST_F(PrintedReports, TheBuiltInReportsWrapALongCellInsideItsColumn)
+{
+    startProgram({1024, 700});
+    const QString file = path(QStringLiteral("builtin.pdf"));
+    answerDialogs(file);
+    const struct {
+        const char* link;
+        QStringList texts;
+    } cases[] = {
+        {"Contracts expiring soon", {QStringLiteral("Assured shorthold tenancy"), QStringLiteral("Six-month break clause waived")}},
+        {"All insurance details", {QStringLiteral("Ridgeway landlord buildings policy"), QStringLiteral("Building Insurance Details")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        QFile::remove(file);
+        openReport(QString::fromLatin1(c.link));
+        auto* reports = qobject_cast<frmUserReports*>(page());
+        ASSERT_NE(reports, nullptr);
+        QWidget* preview = reports->InternalReport();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->isVisible()) << "the preview window does not show";
+        QPushButton* save = nullptr;
+        for (QPushButton* b : preview->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Save PDF..."))
+                save = b;
+        ASSERT_NE(save, nullptr);
+        clickOn(save);
+        const PdfPages pdf = qm::test::readPdf(file);
+        ASSERT_GT(pdf.count(), 0) << "no PDF saved";
+        qm::test::expectNoWordsOverlap(pdf);
+        for (const QString& text : c.texts)
+            EXPECT_TRUE(hasWords(pdf, text)) << text.toStdString() << " in " << pdf.text().toStdString();
+        preview->close();
+    }
+}
+
+// The loan review of the sample file printed: each caption and each cell of its list reads as words of its own,
+// a right-aligned amount or rate never run into the text of the column after it ("Value" and "Fixed Rate",
+// "£72,709" and "N").
+TEST_F(PrintedReports, TheLoanReviewKeepsAGapBetweenItsColumns)
+{
+    startProgram({1024, 700});
+    QWidget* report = openReport(QStringLiteral("Review your loans"));
+    ASSERT_NE(report, nullptr);
+    auto* list = report->findChild<QTreeView*>(QStringLiteral("lvwReport"));
+    ASSERT_NE(list, nullptr);
+    const PdfPages pdf = qm::test::readPdf(print(report, QStringLiteral("loanreview.pdf")));
+    expectInsideMarginsWithoutOverlaps(pdf, kTwoCentimetres);
+    const QAbstractItemModel* model = list->model();
+    ASSERT_GT(model->rowCount(), 0);
+    QStringList texts;
+    bool rightAligned = false;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (list->isColumnHidden(column) || list->header()->sectionSize(column) <= 0)
+            continue;
+        texts << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, column);
+            texts << cell.data().toString();
+            rightAligned = rightAligned || (cell.data().toString().contains(QLatin1Char('%')));
+        }
+    }
+    EXPECT_TRUE(rightAligned) << "the sample's loans show no rate";
+    for (QString text : std::as_const(texts)) {
+        text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
+        text = text.simplified();
+        if (text.isEmpty())
+            continue;
+        EXPECT_TRUE(hasWords(pdf, text)) << "\"" << text.toStdString() << "\" does not read as its own words in "
+                                         << pdf.text().toStdString();
+    }
+}
+
+// Asset allocation of the sample file at 1024x700: every slice with a share is named, its label beside the
+// slice or, with no room there, listed beside the pie; the sample's 1 % of cash among them. The printed chart
+// draws each listed name where the screen shows it.
+TEST_F(PrintedReports, EverySliceOfTheAssetAllocationIsNamedOnScreenAndOnPaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "pdfimages missing";
+    startProgram({1024, 700});
+    QWidget* report = openReport(QStringLiteral("Asset Allocation"));
+    ASSERT_NE(report, nullptr);
+    auto* chart = report->findChild<qm::QmChart*>(QStringLiteral("chtAllocations"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->isVisible());
+    QTest::qWait(100); // the chart lays itself out
+    QPieSeries* pie = nullptr;
+    for (QAbstractSeries* s : chart->chart()->series())
+        pie = pie ? pie : qobject_cast<QPieSeries*>(s);
+    ASSERT_NE(pie, nullptr);
+    // The names written beside the pie, where the view shows them.
+    QHash<QString, QRect> written;
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+            written.insert(text->text(), chart->mapFromScene(text->sceneBoundingRect()).boundingRect());
+    bool cash = false;
+    QList<QRect> names;
+    for (QPieSlice* slice : pie->slices()) {
+        if (slice->value() <= 0)
+            continue;
+        cash = cash || slice->label().startsWith(QLatin1String("Cash or Bank Account"));
+        if (slice->isLabelVisible())
+            continue;
+        ASSERT_TRUE(written.contains(slice->label())) << slice->label().toStdString() << " is named nowhere";
+        const QRect at = written.value(slice->label());
+        EXPECT_TRUE(chart->rect().contains(at)) << slice->label().toStdString() << " is cut by the chart's edge";
+        for (const QRect& other : std::as_const(names))
+            EXPECT_FALSE(other.intersects(at)) << slice->label().toStdString() << " lies over another name";
+        names << at;
+    }
+    EXPECT_TRUE(cash) << "the sample's cash has no slice";
+
+    // The printed chart: its picture from the PDF, each listed name drawn in it.
+    const QString pdf = print(report, QStringLiteral("allocation.pdf"));
+    QTemporaryDir pictures;
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, pictures.filePath(QStringLiteral("img"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QImage printed;
+    for (const QString& file : QDir(pictures.path()).entryList({QStringLiteral("img*.png")})) {
+        const QImage picture(pictures.filePath(file));
+        if (std::abs(double(picture.width()) / picture.height() - double(chart->width()) / chart->height()) < 0.02)
+            printed = picture;
+    }
+    ASSERT_FALSE(printed.isNull()) << "no picture of the chart in the PDF";
+    const double scale = double(printed.width()) / chart->width();
+    for (const QRect& at : std::as_const(names)) {
+        const QRect dots(int(at.left() * scale), int(at.top() * scale), int(at.width() * scale), int(at.height() * scale));
+        bool drawn = false;
+        for (int y = dots.top(); y <= dots.bottom() && !drawn; ++y)
+            for (int x = dots.left(); x <= dots.right() && !drawn; ++x)
+                drawn = printed.rect().contains(x, y) && qGray(printed.pixel(x, y)) < 128;
+        EXPECT_TRUE(drawn) << "a listed name is missing from the printed chart";
+    }
+}
+
+// Price history of the sample file at 1024x700: every axis label of the chart shows whole inside it, the last
+// row label too, on screen and so on paper.
+TEST_F(PrintedReports, EveryAxisLabelOfThePriceHistoryShowsWhole)
+{
+    startProgram({1024, 700});
+    QWidget* report = openReport(QStringLiteral("Price History"));
+    ASSERT_NE(report, nullptr);
+    chooseWithMouse(report->findChild<QComboBox*>(QStringLiteral("cmbProperty")), QStringLiteral("27 Station Approach"));
+    qm::QmChart* chart = nullptr;
+    for (auto* c : report->findChildren<qm::QmChart*>())
+        if (c->isVisible())
+            chart = c;
+    ASSERT_NE(chart, nullptr) << "the sample's price history shows no chart";
+    QTest::qWait(100);
+    const QRectF shown(QPointF(0, 0), QSizeF(chart->viewport()->size()));
+    int labels = 0;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        ++labels;
+        const double m = text->document()->documentMargin();
+        EXPECT_TRUE(shown.contains(text->sceneBoundingRect().adjusted(m, m, -m, -m))) << text->toPlainText().toStdString() << " is cut";
+    }
+    EXPECT_GE(labels, 4);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "oledate.h"
 #include "visual.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -219,8 +221,12 @@ TEST_F(CapGainTest, InTheMainWindowAt1024x700TheReportShowsWholeAnswersTheUserAn
 
     ASSERT_NO_FATAL_FAILURE(expectReportShownWhole({reportChild<QWidget>("lblTitle"), reportChild<QWidget>("cmdPrint"),
                                                     reportChild<QWidget>("lvwReport"), option(0), option(1)}));
-    // Every row shows in the list.
+    // Each column's caption shows once: the caption row above the list stands for the list's own header.
     auto* list = reportChild<QTreeView>("lvwReport");
+    EXPECT_FALSE(list->header()->isVisible()) << "the columns' captions show twice";
+    for (QLabel* caption : gains->findChildren<QLabel*>(QStringLiteral("lblCaption")))
+        EXPECT_TRUE(caption->isVisible()) << caption->text().toStdString();
+    // Every row shows in the list.
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(reportRows()->index(reportRows()->Count() - 1, 0))));
     EXPECT_EQ(cells(QStringLiteral("P%1").arg(elm)), "Elm Cottage|£80,000|£10,000|£120,000|£30,000");
 
@@ -242,6 +248,9 @@ TEST_F(CapGainTest, InTheMainWindowAt1024x700TheReportShowsWholeAnswersTheUserAn
     for (const char* shown : {"Item", "Purchase Cost", "Capital Spend", "Current Value", "Capital Gain", "PROPERTIES", "Elm Cottage",
                               "£120,000", "ASSETS", "Bonds", "GRAND TOTAL", "£30,500"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    for (const char* caption : {"Purchase Cost", "Capital Spend", "Current Value", "Capital Gain"})
+        EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(caption)))), 1)
+            << caption << " printed more than once";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QImage>
 #include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
@@ -141,6 +142,37 @@ TEST_F(TransByCatTest, TheHomeSideBarOpensItWithEveryControlItsCaptionTipAndDefa
     QTest::keyClick(dtTo, Qt::Key_Down);
     QTest::keyClick(dtTo, Qt::Key_Return);
     EXPECT_EQ(rebuilds(), ++expected) << "a date changed by the user";
+}
+
+// The column captions in the grey band over the list read in the window's text colour, bold, as drawn on
+// screen: the band's light grey is its border's, not theirs.
+TEST_F(TransByCatTest, TheColumnCaptionsReadInTheWindowsTextColourInBold)
+{
+    clickToolbarButton("Tasks");
+    clickToolbarButton("Home");
+    QLabel* link = window->NavBar(QStringLiteral("Home"))->lblSideBarActions().value(6);
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_NE(report(), nullptr);
+    QWidget* band = reportChild<QWidget>("Shape1");
+    ASSERT_NE(band, nullptr);
+    const QImage drawn = band->grab().toImage();
+    const QColor text = report()->palette().color(QPalette::WindowText);
+    for (const char* name : {"Label1", "Label5", "Label6", "lblTax"}) {
+        SCOPED_TRACE(name);
+        QLabel* caption = reportChild<QLabel>(name);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->font().bold());
+        // The darkest pixel of the caption as the band draws it is the caption's text colour.
+        const QRect at = QRect(caption->mapTo(band, QPoint(0, 0)), caption->size()).intersected(band->rect());
+        ASSERT_FALSE(at.isEmpty());
+        const double ratio = drawn.width() / double(band->width());
+        int darkest = 255;
+        for (int y = int(at.top() * ratio); y < int(at.bottom() * ratio); ++y)
+            for (int x = int(at.left() * ratio); x < int(at.right() * ratio); ++x)
+                darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+        EXPECT_LE(std::abs(darkest - qGray(text.rgb())), 40) << "the caption's text is drawn in grey " << darkest;
+    }
 }
 
 TEST_F(TransByCatTest, IncomeAndExpenseByNameWithSubCategoriesInFileOrderAndOneGrandTotal)

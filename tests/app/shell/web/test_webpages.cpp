@@ -48,3 +48,27 @@ TEST_F(WebPagesTest, OnlyWebAndMailAddressesAreOpened)
         EXPECT_EQ(dialogs->count(), c.opened ? 1 : 0) << c.url;
     }
 }
+
+// A web page's address as typed into a contact or handed to the home page: without a scheme it is a web
+// address ("http://" put before it, a port number being no scheme); http and https stay as typed; any other
+// scheme opens nothing.
+TEST_F(WebPagesTest, AnAddressWithoutASchemeIsAWebAddress)
+{
+    const struct {
+        const char* typed;
+        const char* address;
+    } cases[] = {
+        {"www.ridgeway-lettings.example", "http://www.ridgeway-lettings.example"},
+        {"  www.example.org/agents?area=Leeds  ", "http://www.example.org/agents?area=Leeds"},
+        {"example.org:8080/rents", "http://example.org:8080/rents"},
+        {"localhost:3000", "http://localhost:3000"},
+        {"https://example.org/a", "https://example.org/a"},
+        {"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
+        {"ftp://example.org/file", ""},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebPageAddress(QString::fromLatin1(c.typed)), QString::fromLatin1(c.address)) << c.typed;
+}
