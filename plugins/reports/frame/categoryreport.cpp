@@ -14,6 +14,7 @@
 #include "reportscope.h"
 #include "visual.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -306,9 +307,12 @@ void CategoryReportControl::Display()
         return;
     m_building = true;
     QLabel* working = findChild<QLabel*>(QStringLiteral("lblWorking"));
-    m_from->setEnabled(false);
-    m_to->setEnabled(false);
-    m_scope->fraItems()->setEnabled(false);
+    // The inputs wait while the report builds, except the one the user is in: disabling it would move the
+    // focus on, away from where Tab or a click put it.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* input : std::initializer_list<QWidget*>{m_from, m_to, m_scope->fraItems()})
+        if (!focus || (input != focus && !input->isAncestorOf(focus)))
+            input->setEnabled(false);
     if (working)
         working->show();
     ReportControl::Display();
