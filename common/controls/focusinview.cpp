@@ -23,6 +23,34 @@ constexpr int kMargin = 12;
 
 constexpr const char* kBarsProperty = "qmScrollingBars";
 
+// How far the view moves so that [low, high] shows in [roomLow, roomHigh]: not at all when it shows; a
+// control larger than the room only as far as its start needs (a wide list whose left edge shows stays).
+int shift(int low, int high, int roomLow, int roomHigh)
+{
+    if (low >= roomLow && high <= roomHigh)
+        return 0;
+    if (high - low > roomHigh - roomLow) {
+        if (low >= roomLow && low <= roomHigh)
+            return 0;
+        return low - kMargin - roomLow;
+    }
+    if (low < roomLow)
+        return low - kMargin - roomLow;
+    return high + kMargin - roomHigh;
+}
+
+// A scroll area's view of `control`: its bars moved as little as shows the control.
+void showInArea(QScrollArea* area, QWidget* control)
+{
+    QWidget* inside = area->widget();
+    const QRect at(control->mapTo(inside, QPoint(0, 0)), control->size());
+    const QRect room(-inside->pos(), area->viewport()->size());
+    if (const int by = shift(at.left(), at.right(), room.left(), room.right()); by != 0)
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + by);
+    if (const int by = shift(at.top(), at.bottom(), room.top(), room.bottom()); by != 0)
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + by);
+}
+
 // The bars that move a container; a child of the container, so it goes with it.
 class ContainerBars : public QObject {
 public:
@@ -57,17 +85,6 @@ public:
             if (by != 0)
                 m_sideways->setValue(-m_container->x() + by);
         }
-    }
-
-    // How far the view moves so that [low, high] shows in [roomLow, roomHigh]; a control larger than the
-    // room shows its start.
-    static int shift(int low, int high, int roomLow, int roomHigh)
-    {
-        if (low >= roomLow && high <= roomHigh)
-            return 0;
-        if (high - low > roomHigh - roomLow || low < roomLow)
-            return low - kMargin - roomLow;
-        return high + kMargin - roomHigh;
     }
 
 private:
@@ -113,7 +130,7 @@ void BringIntoView(QWidget* control)
         QWidget* viewport = child->parentWidget();
         auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
         if (area && area->viewport() == viewport && area->widget() == child)
-            area->ensureWidgetVisible(control, kMargin, kMargin);
+            showInArea(area, control);
     }
 }
 
