@@ -517,31 +517,6 @@ private:
     bool m_fresh = false;                                // the box entered and not yet moved in by key or click
 };
 
-// Remembers the date a picker holds when the user enters it.
-class FocusInDate : public QObject {
-public:
-    FocusInDate(QDateTimeEdit* picker, std::shared_ptr<QDateTime> date)
-        : QObject(picker)
-        , m_picker(picker)
-        , m_date(std::move(date))
-    {
-        picker->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_picker && event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            *m_date = m_picker->dateTime();
-        return false;
-    }
-
-private:
-    QDateTimeEdit* m_picker;
-    std::shared_ptr<QDateTime> m_date;
-};
-
 } // namespace
 
 void KeepTypedDateParts(QDateTimeEdit* picker)
@@ -561,9 +536,6 @@ void OnDateTaken(QDateTimeEdit* picker, QObject* context, std::function<void()> 
     if (!picker || !taken)
         return;
     auto last = std::make_shared<QDateTime>(picker->dateTime());
-    // The program may set the box without a word (a preset range sets both boxes and builds once): the date
-    // the box holds as the user enters it is the one taken last, whatever was taken before.
-    new FocusInDate(picker, last);
     auto take = [picker, last, taken] {
         if (picker->dateTime() == *last)
             return;

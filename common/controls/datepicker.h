@@ -27,8 +27,8 @@ QDateTimeEdit* NewDatePicker(QWidget* parent = nullptr);
 // display format becomes four digits. Call once, after the display format is set.
 void KeepTypedDateParts(QDateTimeEdit* picker);
 
-// Calls taken when the picker's date is taken: typed or stepped with the keys, when the box is left or on Return
-// if it differs from the date held as the user entered the box; chosen in the calendar or set by the program at once.
+// Calls taken when the picker's date is taken: a date typed or stepped with the keys when the box is left
+// or Return is pressed, a date chosen in the calendar pop-up or set by the program at once.
 void OnDateTaken(QDateTimeEdit* picker, QObject* context, std::function<void()> taken);
 
 inline bool PickerHasDate(const QDateTimeEdit* d)

@@ -484,24 +484,6 @@ TEST_F(DatePickerTest, AReportTakesATypedDateWhenTheBoxIsLeft)
     EXPECT_NE(taken.last(), QDate(2026, 12, 31));
     qm::SetPickerDate(picker, QDate(2027, 5, 1));
     EXPECT_EQ(taken.last(), QDate(2027, 5, 1));
-
-    // The program sets the box without a word (a preset range), then the user types the date taken before:
-    // it differs from what the box held, so it is taken.
-    taken.clear();
-    {
-        const QSignalBlocker quiet(picker);
-        qm::SetPickerDate(picker, QDate(2025, 1, 1));
-    }
-    before->setFocus(Qt::OtherFocusReason);
-    qm::test::pressKey(Qt::Key_Tab);
-    qm::test::typeKeys(QStringLiteral("01/05/2027"));
-    qm::test::pressKey(Qt::Key_Return);
-    EXPECT_EQ(taken, QList<QDate>{QDate(2027, 5, 1)});
-    // Entered and left without a change: nothing taken.
-    qm::test::pressKey(Qt::Key_Tab);
-    qm::test::pressKey(Qt::Key_Backtab);
-    qm::test::pressKey(Qt::Key_Tab);
-    EXPECT_EQ(taken.size(), 1);
 }
 
 } // namespace

@@ -257,6 +257,15 @@ TEST_F(LandlordBooks, TheProfitAndLossFollowsDatesTypedAfterAPreset)
     EXPECT_NE(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(30396));
     // The dates typed before, typed again: the report is built for them.
     typeRange();
+    // "Custom..." sets From to today and builds nothing yet; leaving From as it stands builds the report for
+    // the dates the boxes show (from today on: not the year's rent).
+    choose("cmbDateRange", QStringLiteral("Custom..."));
+    ASSERT_EQ(focused(), from);
+    EXPECT_EQ(qm::PickerDate(from), today);
+    EXPECT_EQ(cell("CATTITLE12", "VALUE"), pounds(30300)) << "the last preset before it, no restriction, holds every date";
+    pressKey(Qt::Key_Tab);
+    settle();
+    EXPECT_NE(cell("CATTITLE12", "VALUE"), pounds(30300)) << "the boxes and the figures disagree";
 }
 
 // A file of an earlier build kept the reserved rows as plain income and expense. Opened, it reads as a new
