@@ -298,12 +298,19 @@ TEST_F(DatePickerTest, KeysWithoutTextLeaveTheTypedDateAlone)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.keys);
-        // Blank, as the task's boxes are made, and then holding a date and time as the journal's is.
+        // Blank, as the task's boxes are made (qm::NewDatePicker), and holding a date and time, made as the
+        // journal's is (its own box given the typing).
         for (bool blank : {true, false}) {
-            QDateTimeEdit* box = qm::NewDatePicker();
-            box->setDisplayFormat(QString::fromLatin1(k.format));
-            if (!blank)
-                box->setDateTime(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+            QDateTimeEdit* box = nullptr;
+            if (blank) {
+                box = qm::NewDatePicker();
+                box->setDisplayFormat(QString::fromLatin1(k.format));
+            } else {
+                box = new QDateTimeEdit(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+                box->setDisplayFormat(QString::fromLatin1(k.format));
+                box->setCalendarPopup(true);
+                qm::KeepTypedDateParts(box);
+            }
             QWidget window;
             showPicker(window, box);
             qm::test::pressKey(Qt::Key_Tab);
