@@ -12,11 +12,13 @@
 #include "home/frmuserreports.h"
 #include "oledate.h"
 #include "settings/appstate.h"
+#include "keyboardtyping.h"
 #include "userinput.h"
 #include "wizard/wizardframe.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -280,6 +282,58 @@ TEST_F(Keys, AssetWizardByKeys)
                                               << (dialogs->count() ? dialogs->last().text.toStdString() : std::string());
     EXPECT_EQ(value(QStringLiteral("SELECT AquisitionDate AS v FROM tblAssets WHERE AssetName=?"), {QStringLiteral("Keyboard Fund")}).toDouble(),
               qm::toOleDate(QDate(2024, 3, 1)));
+}
+
+// The register's date box by keys: a date with a month name typed as the keyboard types it keeps its day;
+// Alt+Down and F4 open the calendar and leave the date; a day chosen there by keys is the one stored.
+TEST_F(Keys, TheRegistersDateBoxByKeys)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
+    ASSERT_NE(holdings, nullptr);
+    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
+    clickSideBarLink(QStringLiteral("View transactions"));
+    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Insert);
+    settle();
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputAmount")));
+    typeKeys(QStringLiteral("77.25"));
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputDate")));
+    auto* date = qobject_cast<QDateTimeEdit*>(focused());
+    ASSERT_NE(date, nullptr);
+    qm::test::typeOnKeyboard(QStringLiteral("5 Jan 2027"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputDate"), 20, true));
+    for (const QKeyCombination& open : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        pressKey(Qt::Key_Right); // a later part, where Alt+Down stepped the day back
+        pressKey(open.key(), open.keyboardModifiers());
+        settle();
+        ASSERT_NE(date->calendarWidget(), nullptr);
+        EXPECT_TRUE(date->calendarWidget()->isVisible()) << "no calendar";
+        EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+        pressKey(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+        ASSERT_EQ(focused(), date) << "Esc leaves the focus in the box";
+    }
+    pressKey(Qt::Key_F4);
+    settle();
+    ASSERT_TRUE(date->calendarWidget()->isVisible());
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(date->date(), QDate(2027, 1, 6));
+    ASSERT_TRUE(tabTo(QStringLiteral("cmdEnter")));
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE Amount=? AND TransactionDate>=? AND TransactionDate<?"),
+                    {77.25, QDateTime(QDate(2027, 1, 6), QTime(0, 0)), QDateTime(QDate(2027, 1, 7), QTime(0, 0))})
+                  .toInt(),
+              1);
 }
 
 // The add-property wizard's due dates may be left blank: a date emptied with Ctrl+A, Backspace lets Tab and
