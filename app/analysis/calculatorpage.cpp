@@ -2,6 +2,7 @@
 #include "calculatorpage.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "controls/focusinview.h"
 #include "controls/windowsize.h"
 #include "visual.h"
 
@@ -45,6 +46,7 @@ CalculatorPage::CalculatorPage(const QString& formName, QWidget* parent)
     m_sideways->setRange(0, 0);
     m_sideways->setSingleStep(20);
     m_sideways->hide();
+    qm::ScrollsWithBars(m_container, m_scroll, m_sideways);
     // Both the position change and the drag move the content.
     auto move = [this] {
         m_container->move(-m_sideways->value(), -qm::twipsToPixelsY(m_scroll->value()));

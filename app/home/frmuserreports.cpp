@@ -8,6 +8,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/focusinview.h"
 #include "controls/windowsize.h"
 #include "errorlog.h"
 #include "mainwindow/frmmain.h"
@@ -121,6 +122,7 @@ QVariant frmUserReports::LoadReport(const QString& ObjectName)
         ctl->setObjectName(QStringLiteral("REPORT"));
         // Taller than the page where the report is long: the page's scroll bar brings the rest into view.
         ctl->setProperty("qmScrolledArea", true);
+        qm::ScrollsWithBars(ctl, m_scroll, m_sideways);
         ctl->hide();
         m_ctl = ctl;
         m_shownReport = ObjectName;
@@ -399,8 +401,16 @@ void frmUserReports::wheelEvent(QWheelEvent* event)
 void frmUserReports::setScrollRange()
 {
     const double inner = innerHeightTwips();
-    if (m_reportHeightTwips >= inner) {
-        m_scroll->setMaximum(static_cast<int>(std::min(m_reportHeightTwips - inner, 2147483647.0)));
+    // The height the plug-in tells may be its list's alone: whatever it shows below the list (a report's date
+    // range at its foot) must be reached as well.
+    int lowest = 0;
+    if (m_ctl)
+        for (QWidget* part : m_ctl->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!part->isHidden())
+                lowest = std::max(lowest, part->geometry().bottom() + 1);
+    const double report = std::max(m_reportHeightTwips, qm::pixelsToTwipsY(lowest));
+    if (report >= inner) {
+        m_scroll->setMaximum(static_cast<int>(std::min(report - inner, 2147483647.0)));
     } else {
         m_scroll->setMaximum(0);
     }

@@ -17,6 +17,7 @@
 
 #include "clock.h"
 #include "clsadoaccess.h"
+#include "controls/focusinview.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
 #include "errorlog.h"
@@ -188,6 +189,9 @@ StartResult StartApplication()
                                     QStringLiteral(" is already running! You can only run one instance of this application at once."));
         return StartResult::Ended;
     }
+
+    // Whatever takes the focus is scrolled into sight, in every page and window.
+    qm::KeepFocusInView();
 
     // 2. The screen.
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().height() < 768)

@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "convert/conversions.h"
+#include "convert/dateorder.h"
 #include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 
@@ -10,9 +11,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLocale>
 
 #include <algorithm>
@@ -32,15 +38,7 @@ void refuseTypedDate()
 // ("15", "1503"), in the locale's order; an invalid date when the digits read as none.
 QDate digitsAsDate(const QString& digits, const QDate& shown)
 {
-    const QString order = [] {
-        const QString f = QLocale().dateFormat(QLocale::ShortFormat);
-        const qsizetype d = f.indexOf(QLatin1Char('d'));
-        const qsizetype m = f.indexOf(QLatin1Char('M'));
-        const qsizetype y = f.indexOf(QLatin1Char('y'));
-        if (y >= 0 && y < d && y < m)
-            return QStringLiteral("ymd");
-        return m >= 0 && m < d ? QStringLiteral("mdy") : QStringLiteral("dmy");
-    }();
+    const QString order = regionalDateOrder(QLocale());
     int day = shown.day();
     int month = shown.month();
     int year = shown.year();
@@ -121,7 +119,8 @@ protected:
             break;
         case QEvent::FocusOut:
             if (watched == m_picker && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-                takeTyped(true);
+                if (takeTyped(true))
+                    takeCleared();
                 restart();
             }
             break;
@@ -167,6 +166,64 @@ private:
 
     bool typing() const { return !m_typed.isEmpty(); }
 
+    static bool textlessModifier(int key)
+    {
+        switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            // A dead key (an accent) waits for the letter it goes on.
+            return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+        }
+    }
+
+    // The box emptied by the user (all selected and deleted), not typed into since.
+    bool cleared() const
+    {
+        return !typing() && m_edit && m_edit->text().trimmed().isEmpty() && !blank();
+    }
+
+    // An emptied box holds no date where it may be blank; elsewhere it shows its date again.
+    void takeCleared()
+    {
+        if (!cleared())
+            return;
+        showValue();
+        if (!m_picker->specialValueText().isEmpty())
+            m_picker->setDateTime(m_picker->minimumDateTime());
+    }
+
+    // The calendar pop-up, opened where the pointer opens it (the box's arrow).
+    void openCalendar()
+    {
+        if (!m_picker->calendarPopup() || !m_picker->isEnabled() || m_picker->isReadOnly())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(m_picker);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint arrow =
+            m_picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, m_picker).center();
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, m_picker->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_picker, &press);
+        // A blank box opens on this month, not on the day that stands for "no date".
+        if (blank())
+            if (QCalendarWidget* calendar = m_picker->calendarWidget())
+                calendar->setCurrentPage(qm::Clock::today().year(), qm::Clock::today().month());
+    }
+
     void showTyped()
     {
         if (!m_edit)
@@ -203,7 +260,26 @@ private:
             return QDateTime();
         const bool timeTyped = text.contains(QLatin1Char(':')) || text.contains(QLatin1String("am"), Qt::CaseInsensitive)
                                || text.contains(QLatin1String("pm"), Qt::CaseInsensitive);
+        if (!dayTyped(text))
+            return QDateTime();
         return QDateTime(read.date(), timeTyped ? read.time() : shownTime);
+    }
+
+    // False for a month and year without a day ("June 2025"): a box takes a whole day or nothing, never
+    // the 1st in its place.
+    static bool dayTyped(const QString& text)
+    {
+        static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d{1,2}(:\\d{1,2})?|\\d{1,2}\\s*[AaPp]\\.?[Mm]\\.?(?=$|\\s)"));
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        QString date = text;
+        date.remove(time);
+        bool letters = false;
+        for (QChar c : date)
+            letters = letters || c.isLetter();
+        QStringList numbers;
+        for (auto it = number.globalMatch(date); it.hasNext();)
+            numbers << it.next().captured();
+        return !(letters && numbers.size() == 1 && (numbers.first().size() > 2 || numbers.first().toInt() > 31));
     }
 
     // Takes the typed text into the picker; false (after the message) when it is no date the picker can
@@ -238,6 +314,7 @@ private:
     {
         if (!takeTyped(false))
             return true;
+        takeCleared();
         // A box without a date shows its blank text, where the picker itself would keep Tab: the window moves on.
         if (blank()) {
             if (QWidget* up = m_picker->parentWidget()) {
@@ -253,6 +330,20 @@ private:
 
     bool key(QKeyEvent* event)
     {
+        // Shift before a capital, Ctrl or Alt before a shortcut, Caps Lock: nothing typed yet, so nothing read.
+        if (textlessModifier(event->key()))
+            return typing();
+        const Qt::KeyboardModifiers chord = event->modifiers() & ~Qt::KeypadModifier;
+        if ((event->key() == Qt::Key_F4 && chord == Qt::NoModifier)
+            || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && chord == Qt::AltModifier)) {
+            // Alt+Down and F4 open the calendar as they open a list; neither steps the date.
+            restart();
+            if (takeTyped(false) && event->key() != Qt::Key_Up) {
+                takeCleared();
+                openCalendar();
+            }
+            return true;
+        }
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
             // Ctrl+PgUp, Ctrl+PgDn and Ctrl+Tab belong to the window (its tabs), never to the date.
             const bool windowKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Tab
@@ -281,9 +372,10 @@ private:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             restart();
+            takeCleared();
             return !takeTyped(false);
         case Qt::Key_Escape:
-            if (typing()) {
+            if (typing() || cleared()) {
                 m_typed.clear();
                 showValue();
                 m_picker->selectAll();

@@ -1,15 +1,15 @@
 // Date pickers that may hold no date: a QDateTimeEdit whose minimum date (30 December 1899, the data file's
-// date 0) stands for "no date" and shows blank. The same convention as the register's and the task page's
-// pickers, so a picker's dateTime() can be copied from one form to another as it stands.
+// date 0) stands for "no date" and shows blank (also when emptied with Ctrl+A, Backspace and left). The same
+// convention as the register's and the task page's pickers, so a picker's dateTime() copies as it stands.
 //
 // Typing into a picker keeps what was typed or refuses it, never another date: typed from its first part (as
 // the box is reached by Tab) a picker takes a whole date as text, in the locale's numeric order with "/", "."
 // or "-", two- or four-digit years or month names, read when the box is left or on Return, and refused with
-// a message when it is no date; typed into a later part (after a click or the arrows) a part is typed alone:
-// a digit typed into a full part (the year after a click into it) starts that part again; a day is typed as
-// any day 1 to 31 whatever month is shown, and kept when the month typed next has room for it; a separator
-// typed right after a part that filled itself does not skip the next part. A year is shown with four digits.
-// The box is one Tab stop.
+// a message when it is no date (a month and year without a day too); keys that type nothing (Shift, Ctrl,
+// Alt, Caps Lock) leave the typing alone. Typed into a later part (after a click or the arrows) a part is typed
+// alone: a digit in a full part starts it again; a day is any day 1 to 31 whatever month is shown, kept when
+// the month typed next has room for it; a separator right after a part that filled itself skips no part. A
+// year shows four digits. The box is one Tab stop; Alt+Down and F4 open its calendar, never step the date.
 #pragma once
 #include <QDate>
 #include <QDateTime>

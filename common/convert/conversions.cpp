@@ -2,6 +2,7 @@
 #include "conversions.h"
 
 #include "clock.h"
+#include "dateorder.h"
 #include "errorlog.h"
 #include "oledate.h"
 
@@ -202,20 +203,6 @@ bool isDayName(const QString& word, const QLocale& loc)
     return false;
 }
 
-// Order of day, month and year in the regional short date: "dmy", "mdy" or "ymd".
-QString regionalDateOrder(const QLocale& loc)
-{
-    const QString f = loc.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = f.indexOf(QLatin1Char('d'));
-    const qsizetype m = f.indexOf(QLatin1Char('M'));
-    const qsizetype y = f.indexOf(QLatin1Char('y'));
-    if (y >= 0 && y < d && y < m)
-        return QStringLiteral("ymd");
-    if (m >= 0 && m < d)
-        return QStringLiteral("mdy");
-    return QStringLiteral("dmy");
-}
-
 // Reads the time of day out of `text` (removing it); false when a time is there but invalid. Only a colon
 // or an AM/PM marker makes a time, so "15.03.2024" stays a date.
 bool takeTime(QString& text, QTime& time, bool& hasTime)
@@ -377,6 +364,19 @@ QDateTime addStep(const QDateTime& start, int frequency, int steps = 1)
 }
 
 } // namespace
+
+QString regionalDateOrder(const QLocale& loc)
+{
+    const QString f = loc.dateFormat(QLocale::ShortFormat);
+    const qsizetype d = f.indexOf(QLatin1Char('d'));
+    const qsizetype m = f.indexOf(QLatin1Char('M'));
+    const qsizetype y = f.indexOf(QLatin1Char('y'));
+    if (y >= 0 && y < d && y < m)
+        return QStringLiteral("ymd");
+    if (m >= 0 && m < d)
+        return QStringLiteral("mdy");
+    return QStringLiteral("dmy");
+}
 
 double qm::roundHalfEven(double value, int places)
 {

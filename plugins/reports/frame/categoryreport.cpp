@@ -14,6 +14,7 @@
 #include "reportscope.h"
 #include "visual.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -225,8 +226,7 @@ CategoryReportControl::CategoryReportControl(QWidget* parent, const QString& tit
     connect(m_scope, &ReportScope::rebuildRequested, this, &CategoryReportControl::requestRebuild);
     for (QCheckBox* box : {m_income, m_expense, m_taxOnly, m_hideUnused})
         connect(box, &QCheckBox::clicked, this, &CategoryReportControl::requestRebuild);
-    qm::OnDateTaken(m_from, this, [this] { requestRebuild(); });
-    qm::OnDateTaken(m_to, this, [this] { requestRebuild(); });
+    m_dates.Watch(m_from, m_to, this, [this] { requestRebuild(); });
     connect(m_dateRange, &QComboBox::activated, this, &CategoryReportControl::presetChosen);
     connect(m_refresh, &QMHLTxt::Click, this, &CategoryReportControl::requestRebuild);
     connect(m_print, &QMHLTxt::Click, this, [this] { PrintControl(); });
@@ -311,10 +311,14 @@ void CategoryReportControl::Display()
     if (m_building)
         return;
     m_building = true;
+    m_dates.Built();
     QLabel* working = findChild<QLabel*>(QStringLiteral("lblWorking"));
-    m_from->setEnabled(false);
-    m_to->setEnabled(false);
-    m_scope->fraItems()->setEnabled(false);
+    // The inputs wait while the report builds, except the one the user is in: disabling it would move the
+    // focus on, away from where Tab or a click put it.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* input : std::initializer_list<QWidget*>{m_from, m_to, m_scope->fraItems()})
+        if (!focus || (input != focus && !input->isAncestorOf(focus)))
+            input->setEnabled(false);
     if (working)
         working->show();
     ReportControl::Display();

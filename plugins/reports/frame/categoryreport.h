@@ -8,8 +8,9 @@
 // Behaviour: the scope and owner lists are loaded each time the control is shown (the first time clears the
 // first-show flag; a later time rebuilds the report once); every filter event rebuilds the report unless
 // the first-show flag is set (or the lists are being loaded, or a rebuild is running); a preset sets the
-// pickers and rebuilds ("Custom..." moves the focus to dtFrom instead). Display disables fraItems and the
-// pickers while it runs and enables them again however it ends. BuildReport reads the scope into the account
+// pickers and rebuilds ("Custom..." moves the focus to dtFrom instead); a picker left holding other dates than
+// the report was built for rebuilds it (BuiltDates). Display disables fraItems and the pickers while it runs
+// (not the one that has the focus) and enables them again however it ends. BuildReport reads the scope into the account
 // collection (Accounts()), runs the category query and makes one clsCategory per row (Categories()), in
 // the order CategoryOrderBy gives, sharing one CategorySpendSums; the report then adds its rows in
 // AddCategoryRows. The export asks for the file, has WriteExport write it through qm::CsvFile, and says
@@ -19,6 +20,7 @@
 // (and ModelForm or CustomKeepsEndDate where it departs); proflosscontrol.h is the example.
 #pragma once
 #include "categorymodel.h"
+#include "dateranges.h"
 #include "reportcontrol.h"
 
 #include <QList>
@@ -140,6 +142,7 @@ private:
     QComboBox* m_dateRange = nullptr;
     QDateTimeEdit* m_from = nullptr;
     QDateTimeEdit* m_to = nullptr;
+    BuiltDates m_dates;
 
     AccountList m_accounts;
     QList<clsCategory> m_categories;

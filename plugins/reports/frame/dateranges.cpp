@@ -2,6 +2,9 @@
 #include "dateranges.h"
 
 #include "clock.h"
+#include "controls/datepicker.h"
+
+#include <QDateTimeEdit>
 
 #include <algorithm>
 
@@ -67,6 +70,32 @@ bool GetDateRange(const QString& name, const QDate& taxYearStart, QDate& from, Q
     default: from = today; to = QDate(); break;
     }
     return true;
+}
+
+void BuiltDates::Watch(QDateTimeEdit* from, QDateTimeEdit* to, QObject* context, std::function<void()> rebuild)
+{
+    m_from = from;
+    m_to = to;
+    const auto check = [this, rebuild] {
+        if (Differ())
+            rebuild();
+    };
+    for (QDateTimeEdit* box : {from, to}) {
+        qm::OnDateTaken(box, context, check);
+        QObject::connect(box, &QDateTimeEdit::editingFinished, context, check);
+    }
+}
+
+void BuiltDates::Built()
+{
+    m_built = true;
+    m_builtFrom = qm::PickerDate(m_from);
+    m_builtTo = qm::PickerDate(m_to);
+}
+
+bool BuiltDates::Differ() const
+{
+    return !m_built || qm::PickerDate(m_from) != m_builtFrom || qm::PickerDate(m_to) != m_builtTo;
 }
 
 } // namespace qm::reports

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDateTimeEdit;
+class QObject;
+
 namespace qm::reports {
 
 // The fifteen names, in the order the combos list them: "Last week", "Last month", "Last six months",
@@ -22,5 +27,25 @@ QDate TaxYearBegin(const QDate& today, const QDate& taxYearStart);
 // (31 March less one month is the last day of February). "Custom..." gives today and an open end. A name
 // that is not one of the fifteen leaves both as they were and answers false.
 bool GetDateRange(const QString& name, const QDate& taxYearStart, QDate& from, QDate& to);
+
+// The dates a report was last built for, and its rebuild whenever its From and To boxes hold others: a date
+// typed or stepped when its box is left or on Return, one chosen in the calendar or set by the program at once.
+// Every leaving of a box compares again, since a preset sets both boxes without a word and builds once (or,
+// "Custom...", not at all): a date typed back to one taken before still rebuilds.
+class BuiltDates {
+public:
+    void Watch(QDateTimeEdit* from, QDateTimeEdit* to, QObject* context, std::function<void()> rebuild);
+    // The boxes' dates, as the report is built for them now.
+    void Built();
+    // The boxes hold other dates than the report was last built for (or it never was).
+    bool Differ() const;
+
+private:
+    QDateTimeEdit* m_from = nullptr;
+    QDateTimeEdit* m_to = nullptr;
+    bool m_built = false;
+    QDate m_builtFrom;
+    QDate m_builtTo;
+};
 
 } // namespace qm::reports

@@ -145,8 +145,7 @@ Performance::Performance(QWidget* parent)
     ApplyDateRange(m_dateRange->currentText());
 
     connect(m_refresh, &vbuFlatTextButton::Click, this, [this] { Display(); });
-    qm::OnDateTaken(m_from, this, [this] { Display(); });
-    qm::OnDateTaken(m_to, this, [this] { Display(); });
+    m_dates.Watch(m_from, m_to, this, [this] { Display(); });
     connect(m_assets, &QComboBox::activated, this, [this] { Display(); });
     connect(m_dateRange, &QComboBox::activated, this, &Performance::DateRangeChosen);
     connect(lvwReport(), &QTreeView::doubleClicked, this, &Performance::NavigateToSelectedRow);
@@ -193,6 +192,7 @@ QString Performance::PrintFilterText() const
 
 void Performance::BuildReport()
 {
+    m_dates.Built();
     clsADOAccess& db = Db();
     m_listed.clear();
     // The list is hidden and empty by now: let the window show that once before the long read.

@@ -4,6 +4,7 @@
 // of its loans; and an "Overall" row with the three ratios of all listed holdings together. Every amount is
 // converted into the base currency first. A double-click on a holding or loan shows it in the main window.
 #pragma once
+#include "dateranges.h"
 #include "reportcontrol.h"
 
 #include "performancedata.h"
@@ -54,6 +55,7 @@ private:
     QComboBox* m_dateRange = nullptr;
     QDateTimeEdit* m_from = nullptr;
     QDateTimeEdit* m_to = nullptr;
+    qm::reports::BuiltDates m_dates;
     vbuFlatTextButton* m_refresh = nullptr;
     // True from creation until the portfolio list has been filled at the end of the first Display.
     bool m_loadingFlag = true;

@@ -4,9 +4,13 @@
 #include "qmtest.h"
 
 #include "controls/datepicker.h"
+#include "keyboardtyping.h"
 #include "userinput.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QSignalBlocker>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -185,6 +189,229 @@ TEST_F(DatePickerTest, WholeDatesTypedAreReadAsTypedOrRefused)
             EXPECT_EQ(QApplication::focusWidget(), picker) << "a refused date keeps the focus in its box";
         }
     }
+}
+
+// Dates with month names typed as a keyboard types them: each capital comes after a press of Shift that
+// carries no text. Every form is read whole, day included, or refused with the message; in the UK and C
+// locales, into a numeric box (the register's), a box that shows the month by name and a blank one.
+TEST_F(DatePickerTest, MonthNamesTypedOnTheKeyboardKeepTheirDay)
+{
+    struct Case {
+        const char* keys;
+        QDate expected; // invalid: refused, the shown date stays
+    };
+    const QDate jun4(2025, 6, 4);
+    const QDate mar15(2024, 3, 15);
+    const Case cases[] = {
+        {"4 June 2025", jun4},
+        {"4 Jun 2025", jun4},
+        {"04-Jun-2025", jun4},
+        {"04 JUN 2025", jun4},
+        {"June 4, 2025", jun4},
+        {"15 Mar 2024", mar15},
+        {"15 Mar 24", mar15},   // a two-digit year is this century's below 30
+        {"15-Mar-24", mar15},
+        {"15 March 99", QDate(1999, 3, 15)},
+        {"Sat 15 Mar 2025", QDate(2025, 3, 15)},
+        {"June 2025", QDate()},  // no day: never the 1st in its place
+        {"31 Jun 2025", QDate()},
+        {"4 Jux 2025", QDate()},
+    };
+    struct Box {
+        const char* name;
+        const char* format; // empty: the picker's own
+        bool blank;
+    };
+    const Box boxes[] = {{"numeric", "dd/MM/yyyy", false}, {"month by name", "d MMM yyyy", false}, {"blank", "", true}};
+    const QDate shown(2026, 3, 14);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const Box& box : boxes) {
+            for (const Case& k : cases) {
+                SCOPED_TRACE(locale.name().toStdString() + " " + box.name + " \"" + k.keys + "\"");
+                dialogs.reset();
+                dialogs = std::make_unique<qm::test::ScriptedDialogs>();
+                QWidget host;
+                QDateTimeEdit* picker = qm::NewDatePicker();
+                if (*box.format)
+                    picker->setDisplayFormat(QString::fromLatin1(box.format));
+                if (!box.blank)
+                    qm::SetPickerDate(picker, shown);
+                showPicker(host, picker);
+                qm::test::pressKey(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), picker);
+                qm::test::typeOnKeyboard(QString::fromLatin1(k.keys));
+                qm::test::pressKey(Qt::Key_Tab);
+                if (k.expected.isValid()) {
+                    EXPECT_EQ(qm::PickerDate(picker), k.expected);
+                    EXPECT_EQ(dialogs->count(), 0);
+                    EXPECT_EQ(QApplication::focusWidget(), after);
+                } else {
+                    EXPECT_EQ(qm::PickerDate(picker), box.blank ? QDate() : shown) << "a date it cannot read replaced the one shown";
+                    ASSERT_EQ(dialogs->count(), 1);
+                    EXPECT_EQ(dialogs->last().title, QStringLiteral("Invalid value entered"));
+                }
+            }
+        }
+    }
+}
+
+// Keys that type nothing (Shift, Ctrl, Alt, AltGr, Caps Lock) pressed in the middle of a typed date change
+// nothing of it; a time typed into a date-and-time box (the task's and the journal's) keeps its colon.
+TEST_F(DatePickerTest, KeysWithoutTextLeaveTheTypedDateAlone)
+{
+    QWidget host;
+    QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+    qm::SetPickerDate(picker, QDate(2026, 3, 14));
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::typeOnKeyboard(QStringLiteral("4 "));
+    // As the keyboard sends them: a press and a release without text, the modifier held on its own press.
+    const auto textless = [](Qt::Key key, Qt::KeyboardModifiers held) {
+        QKeyEvent press(QEvent::KeyPress, key, held, QString());
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString());
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    };
+    textless(Qt::Key_Shift, Qt::ShiftModifier);
+    textless(Qt::Key_Control, Qt::ControlModifier);
+    textless(Qt::Key_Alt, Qt::AltModifier);
+    textless(Qt::Key_AltGr, Qt::GroupSwitchModifier);
+    textless(Qt::Key_Meta, Qt::MetaModifier);
+    textless(Qt::Key_CapsLock, Qt::NoModifier);
+    qm::test::typeOnKeyboard(QStringLiteral("Jun"));
+    textless(Qt::Key_CapsLock, Qt::NoModifier);
+    qm::test::typeOnKeyboard(QStringLiteral(" 2025"));
+    qm::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(qm::PickerDate(picker), QDate(2025, 6, 4));
+    EXPECT_EQ(dialogs->count(), 0);
+
+    struct Case {
+        const char* format;
+        const char* keys;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"dd/MM/yyyy hh:mm", "15/03/2027 17:45", QDateTime(QDate(2027, 3, 15), QTime(17, 45))},
+        {"dd/MM/yyyy hh:mm", "15 Mar 2027 09:05", QDateTime(QDate(2027, 3, 15), QTime(9, 5))},
+        {"dd/MM/yyyy hh:mm", "4 June 2025 5:30 PM", QDateTime(QDate(2025, 6, 4), QTime(17, 30))},
+        {"dd/MM/yyyy hh:mm", "15/03/2027", QDateTime(QDate(2027, 3, 15), QTime(9, 30))}, // the time shown stays
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.keys);
+        // Blank, as the task's boxes are made (qm::NewDatePicker), and holding a date and time, made as the
+        // journal's is (its own box given the typing).
+        for (bool blank : {true, false}) {
+            QDateTimeEdit* box = nullptr;
+            if (blank) {
+                box = qm::NewDatePicker();
+                box->setDisplayFormat(QString::fromLatin1(k.format));
+            } else {
+                box = new QDateTimeEdit(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+                box->setDisplayFormat(QString::fromLatin1(k.format));
+                box->setCalendarPopup(true);
+                qm::KeepTypedDateParts(box);
+            }
+            QWidget window;
+            showPicker(window, box);
+            qm::test::pressKey(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            qm::test::typeOnKeyboard(QString::fromLatin1(k.keys));
+            qm::test::pressKey(Qt::Key_Tab);
+            if (blank && k.expected.time() == QTime(9, 30))
+                EXPECT_EQ(box->date(), k.expected.date());
+            else
+                EXPECT_EQ(box->dateTime(), k.expected) << (blank ? "blank box" : "box with a date");
+            EXPECT_EQ(QApplication::focusWidget(), after);
+        }
+    }
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+// Alt+Down and F4 open the calendar, as they open a list, and leave the date as it was; Esc closes it.
+TEST_F(DatePickerTest, AltDownAndF4OpenTheCalendar)
+{
+    for (const QKeyCombination& key : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        QWidget host;
+        QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+        qm::SetPickerDate(picker, QDate(2027, 1, 5));
+        qm::test::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        // From a later part too, where the old Alt+Down stepped the day.
+        qm::test::pressKey(Qt::Key_Right);
+        qm::test::pressKey(key.key(), key.keyboardModifiers());
+        QCalendarWidget* calendar = picker->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_TRUE(calendar->isVisible()) << "the calendar did not open";
+        EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 1, 5));
+        EXPECT_EQ(calendar->selectedDate(), QDate(2027, 1, 5));
+        qm::test::pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 1, 5));
+        // Alt+Up steps nothing either.
+        picker->setFocus(Qt::TabFocusReason);
+        qm::test::pressKey(Qt::Key_Up, Qt::AltModifier);
+        EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 1, 5));
+    }
+    // A day chosen in the calendar by keys is taken.
+    QWidget host;
+    QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+    qm::SetPickerDate(picker, QDate(2027, 1, 5));
+    QList<QDate> taken;
+    qm::OnDateTaken(picker, &host, [&] { taken << qm::PickerDate(picker); });
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::pressKey(Qt::Key_F4);
+    ASSERT_TRUE(picker->calendarWidget()->isVisible());
+    qm::test::pressKey(Qt::Key_Right);
+    qm::test::pressKey(Qt::Key_Return);
+    EXPECT_FALSE(picker->calendarWidget()->isVisible());
+    EXPECT_EQ(qm::PickerDate(picker), QDate(2027, 1, 6));
+    EXPECT_EQ(taken, QList<QDate>{QDate(2027, 1, 6)});
+}
+
+// A box emptied with Ctrl+A, Backspace lets Tab and Shift+Tab leave it and stays blank where it may hold no
+// date; a box that must hold a date shows its date again.
+TEST_F(DatePickerTest, AnEmptiedBoxIsLeftBlank)
+{
+    for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QWidget host;
+        QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+        qm::SetPickerDate(picker, QDate(2027, 1, 5));
+        qm::test::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        qm::test::pressKey(Qt::Key_A, Qt::ControlModifier);
+        qm::test::pressKey(Qt::Key_Backspace);
+        qm::test::pressKey(leave);
+        EXPECT_EQ(QApplication::focusWidget(), leave == Qt::Key_Tab ? after : before);
+        EXPECT_FALSE(qm::PickerHasDate(picker)) << "the old date came back";
+        // Back through it: still blank.
+        qm::test::pressKey(leave == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        qm::test::pressKey(leave == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
+        EXPECT_FALSE(qm::PickerHasDate(picker));
+    }
+    // Emptied and Return: blank as well.
+    {
+        QWidget host;
+        QDateTimeEdit* picker = showPicker(host, qm::NewDatePicker());
+        qm::SetPickerDate(picker, QDate(2027, 1, 5));
+        qm::test::pressKey(Qt::Key_Tab);
+        qm::test::pressKey(Qt::Key_A, Qt::ControlModifier);
+        qm::test::pressKey(Qt::Key_Backspace);
+        qm::test::pressKey(Qt::Key_Return);
+        EXPECT_FALSE(qm::PickerHasDate(picker));
+    }
+    // A box that must hold a date (the journal's) shows it again and lets Tab go on.
+    QWidget host;
+    auto* own = new QDateTimeEdit(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
+    own->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+    qm::KeepTypedDateParts(own);
+    showPicker(host, own);
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::pressKey(Qt::Key_A, Qt::ControlModifier);
+    qm::test::pressKey(Qt::Key_Backspace);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(own->dateTime(), QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
 }
 
 // Tab leaves the box from any part and Shift+Tab goes back; the arrows and a separator move between its parts;

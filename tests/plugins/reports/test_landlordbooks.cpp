@@ -9,6 +9,7 @@
 
 #include "bookrules.h"
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "clsexchangerates.h"
 #include "home/datareports.h"
@@ -212,6 +213,59 @@ TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(spend->text(), QStringLiteral("Qualifying capital spend: ") + pounds(0, 0));
     EXPECT_EQ(gain->text(), QStringLiteral("Chargeable Capital Gain: ") + pounds(67000, 0));
+}
+
+// Dates typed after a preset are taken even when they are the dates typed before the preset: the figures
+// are always those of the dates the boxes show.
+TEST_F(LandlordBooks, TheProfitAndLossFollowsDatesTypedAfterAPreset)
+{
+    const QDate today = sampleDay();
+    ASSERT_TRUE(today.isValid());
+    setNow(QDateTime(today, QTime(12, 0)));
+    startProgram({1024, 700});
+    if (HasFatalFailure())
+        return;
+    // From 1 January 2000 to 31 December 2099 holds the sample's whole year (worked out by hand above):
+    // rent 12 x (850 + 725 + 950) = 30,300; with the bank interest of 96.00, income 30,396.00. "Next year"
+    // (today to a year from today) holds at most the rows of today: not the year's rent.
+    ReportControl* report = openReport(QStringLiteral("Profit & Loss Sheet"));
+    ASSERT_NE(report, nullptr);
+    auto* from = control<QDateTimeEdit>("dtFrom");
+    auto* to = control<QDateTimeEdit>("dtTo");
+    ASSERT_TRUE(from && to);
+    const auto typeDate = [&](QDateTimeEdit* box, const QString& keys) {
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        clickOn(edit, QPoint(3, edit->height() / 2));
+        typeKeys(keys);
+        pressKey(Qt::Key_Return);
+        settle();
+    };
+    const auto typeRange = [&] {
+        typeDate(from, QStringLiteral("01/01/2000"));
+        typeDate(to, QStringLiteral("31/12/2099"));
+        EXPECT_EQ(qm::PickerDate(from), QDate(2000, 1, 1));
+        EXPECT_EQ(qm::PickerDate(to), QDate(2099, 12, 31));
+        EXPECT_EQ(cell("CATTITLE12", "VALUE"), pounds(30300));
+        EXPECT_EQ(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(30396));
+    };
+    typeRange();
+    choose("cmbDateRange", QStringLiteral("Next year"));
+    EXPECT_EQ(qm::PickerDate(from), today);
+    EXPECT_EQ(qm::PickerDate(to), today.addYears(1));
+    EXPECT_NE(cell("CATTITLE12", "VALUE"), pounds(30300)) << "the preset built nothing";
+    EXPECT_NE(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(30396));
+    // The dates typed before, typed again: the report is built for them.
+    typeRange();
+    // "Custom..." sets From to today and builds nothing yet; leaving From as it stands builds the report for
+    // the dates the boxes show (from today on: not the year's rent).
+    choose("cmbDateRange", QStringLiteral("Custom..."));
+    ASSERT_EQ(focused(), from);
+    EXPECT_EQ(qm::PickerDate(from), today);
+    EXPECT_EQ(cell("CATTITLE12", "VALUE"), pounds(30300)) << "the last preset before it, no restriction, holds every date";
+    pressKey(Qt::Key_Tab);
+    settle();
+    EXPECT_NE(cell("CATTITLE12", "VALUE"), pounds(30300)) << "the boxes and the figures disagree";
 }
 
 // A file of an earlier build kept the reserved rows as plain income and expense. Opened, it reads as a new

@@ -5,20 +5,25 @@
 #include "keysfixture.h"
 
 #include "clsadoaccess.h"
+#include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "controls/vbutranstextbox.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
 #include "oledate.h"
 #include "settings/appstate.h"
+#include "keyboardtyping.h"
 #include "userinput.h"
 #include "wizard/wizardframe.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -271,6 +276,237 @@ TEST_F(Keys, AssetWizardByKeys)
                                               << (dialogs->count() ? dialogs->last().text.toStdString() : std::string());
     EXPECT_EQ(value(QStringLiteral("SELECT AquisitionDate AS v FROM tblAssets WHERE AssetName=?"), {QStringLiteral("Keyboard Fund")}).toDouble(),
               qm::toOleDate(QDate(2024, 3, 1)));
+}
+
+// The register's date box by keys: a date with a month name typed as the keyboard types it keeps its day;
+// Alt+Down and F4 open the calendar and leave the date; a day chosen there by keys is the one stored.
+TEST_F(Keys, TheRegistersDateBoxByKeys)
+{
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
+    ASSERT_NE(holdings, nullptr);
+    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
+    clickSideBarLink(QStringLiteral("View transactions"));
+    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Insert);
+    settle();
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputAmount")));
+    typeKeys(QStringLiteral("77.25"));
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputDate")));
+    auto* date = qobject_cast<QDateTimeEdit*>(focused());
+    ASSERT_NE(date, nullptr);
+    qm::test::typeOnKeyboard(QStringLiteral("5 Jan 2027"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+    ASSERT_TRUE(tabTo(QStringLiteral("txtInputDate"), 20, true));
+    for (const QKeyCombination& open : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        pressKey(Qt::Key_Right); // a later part, where Alt+Down stepped the day back
+        pressKey(open.key(), open.keyboardModifiers());
+        settle();
+        ASSERT_NE(date->calendarWidget(), nullptr);
+        EXPECT_TRUE(date->calendarWidget()->isVisible()) << "no calendar";
+        EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+        pressKey(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+        ASSERT_EQ(focused(), date) << "Esc leaves the focus in the box";
+    }
+    pressKey(Qt::Key_F4);
+    settle();
+    ASSERT_TRUE(date->calendarWidget()->isVisible());
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(date->date(), QDate(2027, 1, 6));
+    ASSERT_TRUE(tabTo(QStringLiteral("cmdEnter")));
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblTransactions WHERE Amount=? AND TransactionDate>=? AND TransactionDate<?"),
+                    {77.25, QDateTime(QDate(2027, 1, 6), QTime(0, 0)), QDateTime(QDate(2027, 1, 7), QTime(0, 0))})
+                  .toInt(),
+              1);
+}
+
+// The add-property wizard's due dates may be left blank: a date emptied with Ctrl+A, Backspace lets Tab and
+// Shift+Tab leave it, stays blank through both, and the property is stored without it.
+TEST_F(Keys, ADueDateEmptiedByKeysStaysBlank)
+{
+    qm::shell::WizardFrame* wizard = openWizard("mnuWizardsAddProperty", "frmWizardAddProperty");
+    ASSERT_NE(wizard, nullptr);
+    for (int i = 0; i < 10 && wizard->CurrentStep() < 6; ++i) {
+        if (wizardFocus() == QLatin1String("txtInputName"))
+            typeToWizard(QStringLiteral("7 Blank Row"));
+        keyToWizard(Qt::Key_Return);
+    }
+    ASSERT_EQ(wizard->CurrentStep(), 6) << "Any dates to remember?";
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputFireCompliantDate")));
+    auto* fire = qobject_cast<QDateTimeEdit*>(focused());
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(qm::PickerHasDate(fire));
+    keyToWizard(Qt::Key_A, Qt::ControlModifier);
+    keyToWizard(Qt::Key_Backspace);
+    keyToWizard(Qt::Key_Tab);
+    EXPECT_NE(wizardFocus(), QStringLiteral("txtInputFireCompliantDate")) << "Tab stays in the emptied box";
+    EXPECT_FALSE(qm::PickerHasDate(fire));
+    keyToWizard(Qt::Key_Backtab);
+    ASSERT_EQ(wizardFocus(), QStringLiteral("txtInputFireCompliantDate"));
+    keyToWizard(Qt::Key_Backtab);
+    EXPECT_NE(wizardFocus(), QStringLiteral("txtInputFireCompliantDate")) << "Shift+Tab stays in the blank box";
+    EXPECT_FALSE(qm::PickerHasDate(fire)) << "Shift+Tab put the old date back";
+    // The same emptied again and left by Shift+Tab at once.
+    auto* gas = wizard->findChild<QDateTimeEdit*>(QStringLiteral("txtInputGasCompliantDate"));
+    ASSERT_NE(gas, nullptr);
+    ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputGasCompliantDate")));
+    keyToWizard(Qt::Key_A, Qt::ControlModifier);
+    keyToWizard(Qt::Key_Backspace);
+    keyToWizard(Qt::Key_Backtab);
+    EXPECT_NE(wizardFocus(), QStringLiteral("txtInputGasCompliantDate"));
+    EXPECT_FALSE(qm::PickerHasDate(gas));
+    const QDate wiring = qm::PickerDate(wizard->findChild<QDateTimeEdit*>(QStringLiteral("txtInputElectricalCompliantDate")));
+    ASSERT_TRUE(wiring.isValid());
+
+    // On to Finish; the tenancy agreement is added later (the third option, chosen with the arrows).
+    for (int i = 0; i < 16 && !gone("frmWizardAddProperty"); ++i) {
+        if (wizardFocus() == QLatin1String("txtInputPurchaseCost"))
+            typeToWizard(QStringLiteral("150000"));
+        if (wizardFocus() == QLatin1String("optInputAgreements")) {
+            QAbstractButton* later = nullptr;
+            for (auto* option : wizard->findChildren<QAbstractButton*>(QStringLiteral("optInputAgreements")))
+                if (option->property("Index").toInt() == 2)
+                    later = option;
+            for (int n = 0; n < 3 && later && !later->isChecked(); ++n)
+                keyToWizard(Qt::Key_Down);
+            ASSERT_TRUE(later && later->isChecked());
+        }
+        if (wizardFocus() == QLatin1String("txtInputNotes"))
+            keyToWizard(Qt::Key_N, Qt::AltModifier);
+        else
+            keyToWizard(Qt::Key_Return);
+    }
+    ASSERT_TRUE(gone("frmWizardAddProperty")) << "stopped at step " << (m_wizard ? m_wizard->CurrentStep() : -1) << " on "
+                                              << wizardFocus().toStdString();
+    const QString sql = QStringLiteral("SELECT %1 AS v FROM tblProperties WHERE PropertyName=?");
+    const QVariantList name{QStringLiteral("7 Blank Row")};
+    EXPECT_EQ(value(sql.arg(QStringLiteral("COALESCE(FireCompliantDate, 0)")), name).toDouble(), 0.0);
+    EXPECT_EQ(value(sql.arg(QStringLiteral("COALESCE(GasCompliantDate, 0)")), name).toDouble(), 0.0);
+    EXPECT_EQ(value(sql.arg(QStringLiteral("ElectricalCompliantDate")), name).toDouble(), qm::toOleDate(wiring));
+}
+
+// The rows of the report's list, as shown.
+int reportRows(QWidget* report)
+{
+    auto* list = report ? report->findChild<QAbstractItemView*>(QStringLiteral("lvwReport")) : nullptr;
+    return list && list->model() ? list->model()->rowCount() : -1;
+}
+
+// In the category reports, Tab from a typed From date rebuilds the report and the focus stays where Tab put
+// it, in To, ready for the next date.
+TEST_F(Keys, TabFromATypedReportDateKeepsTheFocusOnTo)
+{
+    for (const char* title : {"Profit & Loss Sheet", "Transactions by category"}) {
+        SCOPED_TRACE(title);
+        QWidget* report = openReportFromBrowser(QLatin1String(title));
+        ASSERT_NE(report, nullptr);
+        auto* from = report->findChild<QDateTimeEdit*>(QStringLiteral("dtFrom"));
+        auto* to = report->findChild<QDateTimeEdit*>(QStringLiteral("dtTo"));
+        ASSERT_TRUE(from && to);
+        const int everyDate = reportRows(report);
+        ASSERT_GT(everyDate, 3);
+        ASSERT_TRUE(tabTo(QStringLiteral("dtFrom"), 80));
+        // The sample's rows are all of this year and the last: none from 2090 on.
+        typeKeys(QStringLiteral("01/01/2090"));
+        pressKey(Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(focusName(), QStringLiteral("dtTo")) << "the rebuild took the focus from To";
+        EXPECT_TRUE(to->isEnabled());
+        EXPECT_LT(reportRows(report), everyDate) << "Tab from From rebuilt nothing";
+        typeKeys(QStringLiteral("31/12/2095"));
+        pressKey(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(focusName(), QStringLiteral("dtTo"));
+        EXPECT_EQ(qm::PickerDate(from), QDate(2090, 1, 1));
+        EXPECT_EQ(qm::PickerDate(to), QDate(2095, 12, 31));
+    }
+}
+
+// Where the focused control lies out of sight: "" when every scroll area around it shows it, and the report
+// page (which scrolls its report with bars of its own) too. A control larger than the room shows a part.
+QString outOfSight(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        QWidget* around = nullptr;
+        QRect room;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) {
+            around = p;
+            room = p->rect();
+        } else if (p->property("qmScrolledArea").toBool() && p->parentWidget()) {
+            around = p->parentWidget();
+            room = around->rect();
+            for (auto* bar : around->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!bar->isVisible())
+                    continue;
+                if (bar->orientation() == Qt::Vertical)
+                    room.setRight(std::min(room.right(), bar->x() - 1));
+                else
+                    room.setBottom(std::min(room.bottom(), bar->y() - 1));
+            }
+        } else {
+            continue;
+        }
+        const QRect at(w->mapTo(around, QPoint(0, 0)), w->size());
+        const bool fits = at.width() <= room.width() && at.height() <= room.height();
+        if (fits ? !room.contains(at) : !room.intersects(at))
+            return QStringLiteral("%1 at %2,%3 %4x%5 outside %6 (%7x%8)")
+                .arg(w->objectName())
+                .arg(at.x())
+                .arg(at.y())
+                .arg(at.width())
+                .arg(at.height())
+                .arg(around->objectName())
+                .arg(room.width())
+                .arg(room.height());
+    }
+    return {};
+}
+
+// At 800x600 the control Tab reaches is scrolled into view: the P&L's date range at the foot of its page, and
+// every Tab stop of a scrolling section page.
+TEST_F(Keys, TheFocusIsScrolledIntoViewAt800x600)
+{
+    resizeWindow({800, 600});
+    QWidget* report = openReportFromBrowser(QStringLiteral("Profit & Loss Sheet"));
+    ASSERT_NE(report, nullptr);
+    auto* range = report->findChild<QWidget*>(QStringLiteral("cmbDateRange"));
+    ASSERT_NE(range, nullptr);
+    ASSERT_FALSE(outOfSight(range).isEmpty()) << "the date range shows at the start: the page is too short to tell";
+    for (const char* name : {"cmbDateRange", "dtFrom", "dtTo"}) {
+        ASSERT_TRUE(tabTo(QLatin1String(name), 80)) << name;
+        auto* bar = page()->findChild<QScrollBar*>(QStringLiteral("scrFormContainer"));
+        EXPECT_EQ(outOfSight(focused()).toStdString(), "") << name << " bar " << bar->minimum() << "-" << bar->maximum() << " at " << bar->value() << " visible " << bar->isVisible() << " report " << report->geometry().height() << " page " << page()->height();
+    }
+    // A date typed blind no more: and Shift+Tab back to the top of the report shows that too.
+    ASSERT_TRUE(tabTo(QStringLiteral("cmbContacts"), 80, true));
+    EXPECT_EQ(outOfSight(focused()).toStdString(), "");
+
+    // A section page that scrolls: each of its Tab stops in view as Tab reaches it.
+    clickToolbar(QStringLiteral("Home"));
+    clickToolbar(QStringLiteral("Assets"));
+    QWidget* assets = page();
+    ASSERT_NE(assets, nullptr);
+    page()->setFocus(Qt::OtherFocusReason);
+    int inPage = 0;
+    for (int i = 0; i < 60; ++i) {
+        pressKey(Qt::Key_Tab);
+        QWidget* w = focused();
+        if (!w || !assets->isAncestorOf(w))
+            continue;
+        ++inPage;
+        EXPECT_EQ(outOfSight(w).toStdString(), "") << "Tab " << i;
+    }
+    EXPECT_GT(inPage, 5);
 }
 
 // The Image Browser and a built-in report's preview close with Esc; the Tools menu has its Alt letter.
