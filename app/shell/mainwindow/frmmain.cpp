@@ -3,6 +3,7 @@
 #include "windowplacer.h"
 
 #include "changedispatcher.h"
+#include "controls/windowsize.h"
 #include "clock.h"
 #include "controls/transtbwrapper.h"
 #include "desktopaddress.h"
@@ -25,6 +26,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -995,19 +998,32 @@ void frmMain::PlaceWindow(double top, double left, double width, double height)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
         return;
-    const int y = top < 0 ? 0 : qm::twipsToPixelsY(top);
-    const int x = left < 0 ? 0 : qm::twipsToPixelsX(left);
-    const int w = width < 0 ? qm::twipsToPixelsX(500) : qm::twipsToPixelsX(width);
-    const int h = height < 0 ? qm::twipsToPixelsY(500) : qm::twipsToPixelsY(height);
-    move(x, y);
-    resize(w, h); // the minimum size still holds
+    const QPoint corner(left < 0 ? 0 : qm::twipsToPixelsX(left), top < 0 ? 0 : qm::twipsToPixelsY(top));
+    const QSize size(width < 0 ? qm::twipsToPixelsX(500) : qm::twipsToPixelsX(width),
+                     height < 0 ? qm::twipsToPixelsY(500) : qm::twipsToPixelsY(height));
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    // The frame round the client as the window manager has drawn it; none yet on a window that has only just
+    // been shown.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect client = qm::PlacedClientRect(corner, size, frame, room, minimumSize());
+    setGeometry(client);
+    // A frame not drawn yet: the window manager puts the frame's corner (not the client's) where asked, so the
+    // title bar lands where it was left instead of one title bar higher.
+    if (frame.isNull() && isVisible() && windowHandle() && !(windowFlags() & Qt::FramelessWindowHint))
+        windowHandle()->setFramePosition(client.topLeft());
 }
 
 void frmMain::WindowPlacement(double& top, double& left, double& width, double& height) const
 {
-    // The corner of the frame (what move() takes) and the size inside it (what resize() takes): a window placed
-    // from these comes back as it was, not larger by its frame at every start.
-    const QPoint corner = pos();
+    // The corner of the frame and the size inside it: placed from these (PlaceWindow), the window comes back
+    // where it was left, neither larger nor moved by its frame at every start.
+    const QPoint corner = frameGeometry().topLeft();
     top = qm::pixelsToTwipsY(corner.y());
     left = qm::pixelsToTwipsX(corner.x());
     width = qm::pixelsToTwipsX(this->width());
