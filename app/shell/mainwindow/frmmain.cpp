@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
 #include <QStandardPaths>
@@ -994,6 +995,28 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+namespace {
+
+QMargins drawnFrame(const QWidget* window)
+{
+    // The frame round the client as the window manager draws it. A window shown a moment ago has none yet: the
+    // window manager adds it when it takes the window over, so the place waits for it a little (without one,
+    // the client would stand where the frame's corner belongs, one title bar lower at every start).
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return {};
+    if (handle->frameMargins().isNull() && window->isVisible() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QElapsedTimer waited;
+        waited.start();
+        while (handle->frameMargins().isNull() && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    return handle->frameMargins();
+}
+
+} // namespace
+
 void frmMain::PlaceWindow(double top, double left, double width, double height)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
@@ -1005,25 +1028,16 @@ void frmMain::PlaceWindow(double top, double left, double width, double height)
     if (!screen)
         screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    // The frame round the client as the window manager has drawn it; none yet on a window that has only just
-    // been shown.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const QRect client = qm::PlacedClientRect(corner, size, frame, room, minimumSize());
+    const QRect client = qm::PlacedClientRect(corner, size, drawnFrame(this), room, minimumSize());
     setGeometry(client);
-    // A frame not drawn yet: the window manager puts the frame's corner (not the client's) where asked, so the
-    // title bar lands where it was left instead of one title bar higher.
-    if (frame.isNull() && isVisible() && windowHandle() && !(windowFlags() & Qt::FramelessWindowHint))
-        windowHandle()->setFramePosition(client.topLeft());
 }
 
 void frmMain::WindowPlacement(double& top, double& left, double& width, double& height) const
 {
     // The corner of the frame and the size inside it: placed from these (PlaceWindow), the window comes back
     // where it was left, neither larger nor moved by its frame at every start.
-    const QPoint corner = frameGeometry().topLeft();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint corner = geometry().topLeft() - QPoint(frame.left(), frame.top());
     top = qm::pixelsToTwipsY(corner.y());
     left = qm::pixelsToTwipsX(corner.x());
     width = qm::pixelsToTwipsX(this->width());
