@@ -248,7 +248,9 @@ TEST_P(SectionLists, ListsKeepTheirRowsAndThePage)
     EXPECT_EQ(sideways->value(), sideways->maximum());
     // What the window shows left of the page is the side bar's, whatever the list scrolled under it.
     const QRect pageArea(page()->mapTo(main(), QPoint()), page()->size());
-    const QImage shot = main()->grab().toImage();
+    // What the window system holds of the window (its painted pixels), not a fresh rendering of its widgets.
+    const QImage shot = main()->screen()->grabWindow(main()->winId()).toImage();
+    ASSERT_GE(shot.width(), sideBar()->width()) << "no picture of the window";
     const QImage barOnly = sideBar()->grab().toImage();
     const QPoint barAt = sideBar()->mapTo(main(), QPoint());
     int differing = 0;
