@@ -178,8 +178,9 @@ void frmUserContacts::buildPage()
     m_list = qm::shell::MakePageList(this, QStringLiteral("lstContacts"), m_model, QStringLiteral("mnuContactGrid"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setStretchLastSection(false);
-    // A few rows at least; the inputs below keep their height, the list takes what is left.
-    m_list->setMinimumHeight(m_list->fontMetrics().height() * 5);
+    // Eight rows at least (in a low window the page scrolls to the inputs below); the inputs keep their height,
+    // the list takes what is left.
+    m_list->setMinimumHeight(m_list->fontMetrics().height() * 10);
     // The row chosen by a click or by keys is the contact shown.
     LoadCurrentRow(m_list, [this](const QModelIndex& index) { lstContacts_ItemClick(index.row()); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this,

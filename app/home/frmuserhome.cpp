@@ -511,6 +511,7 @@ void frmUserHome::Form_Activate()
         m_title->setText(qm::home::HomePageTitle(gDefaultOwnerName, qm::Clock::today(), gSampleFile));
         erl = 70;
         m_subtitle->setText(qm::home::HomePageSubtitle(gSampleFile));
+        Form_Resize(); // the heading's lines follow its texts
         erl = 120;
         m_clickTimer->start();
         erl = 130;
@@ -558,7 +559,21 @@ void frmUserHome::resizeEvent(QResizeEvent* event)
 
 void frmUserHome::Form_Resize()
 {
-    const int top = twipsToPixelsY(kPageTop);
+    m_selector->move(std::max(0, width() - m_selector->width()), 0);
+    // The title keeps left of the view selector, on a second line where one is too short for it (a long name,
+    // a narrow window); the line under it follows, and the panels start below both.
+    const int gap = twipsToPixelsX(120);
+    const int titleRoom = std::max(twipsToPixelsX(2000), m_selector->x() - gap - m_title->x());
+    const int titleWidth = std::min(twipsToPixelsX(7095), titleRoom);
+    m_title->setWordWrap(QFontMetrics(m_title->font()).horizontalAdvance(m_title->text()) > titleWidth);
+    m_title->setGeometry(m_title->x(), 0, titleWidth,
+                         std::max(twipsToPixelsY(375), m_title->wordWrap() ? m_title->heightForWidth(titleWidth) : 0));
+    const int subtitleTop = std::max(twipsToPixelsY(360), m_title->geometry().bottom() + 1);
+    const int subtitleRight = subtitleTop > m_selector->geometry().bottom() ? width() - gap : m_selector->x() - gap;
+    const int subtitleWidth = std::max(twipsToPixelsX(2000), std::min(twipsToPixelsX(7335), subtitleRight - m_subtitle->x()));
+    m_subtitle->setGeometry(m_subtitle->x(), subtitleTop, subtitleWidth,
+                            std::max(twipsToPixelsY(495), m_subtitle->heightForWidth(subtitleWidth)));
+    const int top = std::max(twipsToPixelsY(kPageTop), m_subtitle->geometry().bottom() + 1 + twipsToPixelsY(60));
     m_viewport->setGeometry(0, top, width(), std::max(0, height() - top));
     LayoutPanels();
     const int sw = m_scroll->sizeHint().width();
@@ -568,7 +583,6 @@ void frmUserHome::Form_Resize()
     const double viewTwips = qm::pixelsToTwipsY(m_viewport->height());
     // The bar's range is 16-bit.
     m_scroll->setMaximum(innerTwips >= viewTwips ? std::min(32767, int(innerTwips - viewTwips)) : 0);
-    m_selector->move(std::max(0, width() - m_selector->width()), 0);
     const int webTop = twipsToPixelsY(kWebTop);
     m_web->setGeometry(0, webTop, width(), std::max(0, height() - webTop));
 }

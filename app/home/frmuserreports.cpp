@@ -359,7 +359,13 @@ void frmUserReports::fitReportControl()
     // A report is never squeezed below the width it needs (its list's columns, its inputs): in a narrower page
     // it keeps that width and the page scrolls sideways.
     const int room = std::max(0, width() - m_scroll->width());
-    const int least = std::max({m_ctl->minimumWidth(), m_ctl->minimumSizeHint().width(), 0});
+    int least = std::max({m_ctl->minimumWidth(), m_ctl->minimumSizeHint().width(), 0});
+    // Its parts placed by hand (outside any layout of its own) count with the least width each needs where it
+    // stands: the control's size hint knows nothing of them.
+    if (!m_ctl->layout())
+        for (QWidget* part : m_ctl->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!part->isWindow() && part->isVisibleTo(m_ctl))
+                least = std::max(least, part->x() + std::max(part->minimumWidth(), part->minimumSizeHint().width()));
     const int wide = std::max(room, least);
     const bool sideways = wide > room;
     const int barHeight = m_sideways->sizeHint().height();
@@ -381,6 +387,15 @@ void frmUserReports::fitReportControl()
     // The bar under the page takes its height from the report's room.
     if (sidewaysBefore != m_sideways->isVisibleTo(this))
         setScrollRange();
+}
+
+bool frmUserReports::event(QEvent* event)
+{
+    // The report's least width grew (a part shown or filled after it was fitted): it is fitted again, so the
+    // page scrolls sideways to it instead of cutting it.
+    if (event->type() == QEvent::LayoutRequest && m_ctl)
+        fitReportControl();
+    return SectionPage::event(event);
 }
 
 void frmUserReports::placeReportControl()
@@ -441,6 +456,8 @@ void frmUserReports::PluginError(int errNumber, const QString& errDescription, c
 
 void frmUserReports::PluginResize(int, const QString& Y)
 {
+    // A report that has grown (filled, its parts shown) may need more width than it was fitted to.
+    fitReportControl();
     m_reportHeightTwips = Y.toDouble();
     setScrollRange();
     m_scroll->setValue(0);

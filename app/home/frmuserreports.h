@@ -52,6 +52,7 @@ public:
     QLabel* lblCurrentStatus() const { return m_status; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -163,7 +163,8 @@ frmUserLoans::frmUserLoans(QWidget* parent)
 
 void frmUserLoans::buildPage()
 {
-    auto* root = new QVBoxLayout(this);
+    // In a window too narrow or low for the page it scrolls; its inputs keep their width and height.
+    auto* root = new QVBoxLayout(qm::shell::MakeScrollingBody(this));
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
@@ -229,6 +230,15 @@ void frmUserLoans::buildPage()
     m_tabs->addTab(makeInputTab(2, buildOtherTab()), QStringLiteral("Other"));
     root->addWidget(m_tabs);
     qm::shell::HoldToNeededHeight(m_tabs);
+    // The input lists are filled after the page is built: each keeps room for its longest item whenever its items
+    // change, so the chosen lender or holding shows whole (the page scrolls sideways when it must).
+    for (QComboBox* box : m_tabs->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const auto hold = [box] { box->setMinimumWidth(box->sizeHint().width()); };
+        connect(box->model(), &QAbstractItemModel::rowsInserted, box, hold);
+        connect(box->model(), &QAbstractItemModel::rowsRemoved, box, hold);
+        connect(box->model(), &QAbstractItemModel::modelReset, box, hold);
+    }
 }
 
 QWidget* frmUserLoans::makeInputTab(int index, QWidget* inputs)

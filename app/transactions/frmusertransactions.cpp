@@ -77,6 +77,25 @@ void showMessage(const QString& title, const QString& text)
     frmMessageOK box;
     box.Display(title, text);
 }
+
+// The cover of the entry frame while no entry is open: the frame leaves the page's layout with it (the grid
+// takes its room) and comes back when the cover is lifted for an entry.
+class EntryCover : public QFrame {
+public:
+    explicit EntryCover(QFrame* holder)
+        : QFrame(holder)
+        , m_holder(holder)
+    {
+    }
+    void setVisible(bool visible) override
+    {
+        QFrame::setVisible(visible);
+        m_holder->setVisible(!visible);
+    }
+
+private:
+    QFrame* m_holder;
+};
 } // namespace
 
 frmUserTransactions::frmUserTransactions(QWidget* parent)
@@ -237,17 +256,19 @@ void frmUserTransactions::buildControls()
     gridBox->addWidget(fraTotals);
     outer->addWidget(shpGridBorder, 1);
 
-    // The entry frame (closed and covered until a row is loaded) and the chart frame under it.
+    // The entry frame (closed, covered and out of the layout until a row is loaded or an entry started) and the
+    // chart frame under it.
     fraInputHolder = new QFrame(this);
     fraInputHolder->setObjectName(QStringLiteral("fraInputHolder"));
     fraInputHolder->setEnabled(false);
     outer->addWidget(fraInputHolder);
     buildEntryFrame();
-    fraInputObscurer = new QFrame(fraInputHolder);
+    fraInputObscurer = new EntryCover(fraInputHolder);
     fraInputObscurer->setObjectName(QStringLiteral("fraInputObscurer"));
     fraInputObscurer->setAutoFillBackground(true);
     fraInputObscurer->setGeometry(fraInputHolder->rect());
     fraInputObscurer->raise();
+    fraInputObscurer->show();
     fraChartContainer = new QFrame(this);
     fraChartContainer->setObjectName(QStringLiteral("fraChartContainer"));
     outer->addWidget(fraChartContainer);

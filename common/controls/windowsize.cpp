@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QMargins>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -225,6 +226,8 @@ void CentreOverMainWindow(QWidget* window)
         if (w != window && w->isVisible() && w->objectName() == QLatin1String("frmMain"))
             main = w;
     const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        FitInsideRoom(window, screen->availableGeometry());
     QRect frame = window->frameGeometry();
     frame.moveCenter(main ? main->frameGeometry().center() : screen ? screen->availableGeometry().center() : frame.center());
     if (screen) {
@@ -238,6 +241,41 @@ void CentreOverMainWindow(QWidget* window)
 } // namespace qm
 
 namespace qm {
+
+QRect PlacedClientRect(const QPoint& corner, const QSize& client, const QMargins& frame, const QRect& room, const QSize& least)
+{
+    const int across = frame.left() + frame.right();
+    const int down = frame.top() + frame.bottom();
+    QSize size = client;
+    if (room.isValid()) {
+        size.setWidth(std::max(std::min(size.width(), room.width() - across), least.width()));
+        size.setHeight(std::max(std::min(size.height(), room.height() - down), least.height()));
+    }
+    QRect outer(corner, QSize(size.width() + across, size.height() + down));
+    if (room.isValid()) {
+        // The right and bottom edges first, then the top-left corner: a window larger than the room keeps its
+        // title bar and its left edge in sight.
+        outer.moveLeft(std::min(outer.left(), room.right() + 1 - outer.width()));
+        outer.moveTop(std::min(outer.top(), room.bottom() + 1 - outer.height()));
+        outer.moveLeft(std::max(outer.left(), room.left()));
+        outer.moveTop(std::max(outer.top(), room.top()));
+    }
+    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size);
+}
+
+void FitInsideRoom(QWidget* window, const QRect& room)
+{
+    if (!window || !room.isValid())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const int across = frame.width() - inner.width();
+    const int down = frame.height() - inner.height();
+    const QSize fitted(std::max(std::min(inner.width(), room.width() - across), window->minimumWidth()),
+                       std::max(std::min(inner.height(), room.height() - down), window->minimumHeight()));
+    if (fitted != inner.size())
+        window->resize(fitted);
+}
 
 bool TurnScrollBars(QWheelEvent* event, QScrollBar* vertical, QScrollBar* sideways)
 {

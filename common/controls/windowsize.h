@@ -25,9 +25,29 @@ void FitPlacedTexts(QWidget* root);
 namespace qm {
 
 // Moves `window` (before it shows, or while it shows) so that it stands centred over the program's main window
-// (the top-level window named "frmMain"), kept inside that window's screen; without a main window on show,
-// centred on the screen.
+// (the top-level window named "frmMain"), kept inside that window's screen and no larger than its free area;
+// without a main window on show, centred on the screen.
 void CentreOverMainWindow(QWidget* window);
+
+} // namespace qm
+
+class QMargins;
+class QPoint;
+class QRect;
+class QSize;
+
+namespace qm {
+
+// Where a window goes back to: its frame's corner was saved at `corner` and `client` is its size inside the frame;
+// `frame` is the window manager's frame round it (left, title bar, right, bottom). The client's rectangle (what
+// setGeometry takes) that puts the frame's corner at `corner`, no larger than `room` (the screen's free area)
+// leaves for the frame, though never below `least`, and moved inside `room`: the title bar is never off the
+// screen, and the frame's corner read back from the placed window is `corner` again wherever it was in the room.
+QRect PlacedClientRect(const QPoint& corner, const QSize& client, const QMargins& frame, const QRect& room, const QSize& least);
+
+// A window's size inside its frame made no larger than `room` allows with its frame (never below its minimum
+// size): a window designed larger than a small screen opens whole on it.
+void FitInsideRoom(QWidget* window, const QRect& room);
 
 } // namespace qm
 

@@ -2,6 +2,7 @@
 #include "messagedialogs.h"
 
 #include "controls/vbuflattextbutton.h"
+#include "controls/windowsize.h"
 #include "lists/controlroutines.h"
 #include "dialogseam.h"
 #include "visual.h"
@@ -213,15 +214,10 @@ void MessageDialogBase::fitToMessage(QLabel* message)
     setFixedSize(m_designedSize.width(), m_designedSize.height() + extra);
 }
 
-void MessageDialogBase::centreOnScreen()
+void MessageDialogBase::centreOverMainWindow()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow())
-        screen = active->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // Over the window the user works in (its size is fixed by now).
+    CentreOverMainWindow(this);
 }
 
 } // namespace qm
@@ -262,7 +258,7 @@ void frmMessageOK::Display(const QString& title, const QString& msg)
     if (qm::DialogSeam::intercept(req))
         return;
     stayAboveActiveWindow();
-    centreOnScreen();
+    centreOverMainWindow();
     exec();
 }
 
@@ -345,7 +341,7 @@ int frmMessageYesNo::Display(const QString& msg, const QString& title, int defau
         return m_answer;
     }
     stayAboveActiveWindow();
-    centreOnScreen();
+    centreOverMainWindow();
     setFocus(Qt::OtherFocusReason);
     exec();
     return m_answer;
@@ -432,7 +428,7 @@ QString frmMessageInput::Display(const QString& msg, const QString& title, int d
         return m_answer;
     }
     stayAboveActiveWindow();
-    centreOnScreen();
+    centreOverMainWindow();
     if (!modal) {
         setModal(false);
         show();

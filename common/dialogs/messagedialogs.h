@@ -40,7 +40,7 @@ protected:
     // Shows the focus marks and default look of the two buttons as marks() says.
     void showMarks(vbuFlatTextButton* left, vbuFlatTextButton* right);
     void applyLook();
-    void centreOnScreen();
+    void centreOverMainWindow();
     void stayAboveActiveWindow();
     // Moves the mark or presses the left or right button as the key says; returns what it did.
     FocusMarks::Action markKey(int qtKey);

@@ -140,10 +140,11 @@ inline QString DrawnCaption(QString text)
     return text;
 }
 
-// Widgets that hide what lies under them: inputs, buttons, lists and anything that paints its background.
+// Widgets that hide what lies under them: inputs, buttons, lists, toolbars and anything that paints its background.
 inline bool IsOpaque(const QWidget* w)
 {
     return w->autoFillBackground() || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QToolBar*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
            qobject_cast<const QAbstractButton*>(w);
 }

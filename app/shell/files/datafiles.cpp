@@ -256,8 +256,7 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
     // The file's settings hold its own window place (a new file the template's, 800 x 600 at the screen's
     // corner): a file opened from the running program leaves the window where and as large as the user has it,
     // and the file keeps that place from its next save on.
-    double top = 0, left = 0, width = 0, height = 0;
-    main.WindowPlacement(top, left, width, height);
+    const QRect kept = main.geometry();
     try {
         if (!gDataFileName.isEmpty())
             SaveSettings();
@@ -269,7 +268,8 @@ void OpenExisting(frmMain& main, const QString& DefinedFile)
         gDBAccess = candidate.release();
         SaveRegistryDefaults();
         LoadSettings();
-        main.PlaceWindow(top, left, width, height);
+        if (!(main.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            main.setGeometry(kept);
         // Everything that held the previous object works on the new one from here.
         if (gExRate) {
             gExRate->setProperty("wrkConn", QVariant::fromValue<QObject*>(gDBAccess));

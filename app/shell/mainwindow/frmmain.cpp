@@ -4,6 +4,7 @@
 #include "support/stylepictures.h"
 
 #include "changedispatcher.h"
+#include "controls/windowsize.h"
 #include "clock.h"
 #include "controls/transtbwrapper.h"
 #include "desktopaddress.h"
@@ -26,6 +27,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -1006,23 +1010,49 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+namespace {
+
+QMargins drawnFrame(const QWidget* window)
+{
+    // The frame round the client as the window manager draws it. A window shown a moment ago has none yet: the
+    // window manager adds it when it takes the window over, so the place waits for it a little (without one,
+    // the client would stand where the frame's corner belongs, one title bar lower at every start).
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return {};
+    if (handle->frameMargins().isNull() && window->isVisible() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QElapsedTimer waited;
+        waited.start();
+        while (handle->frameMargins().isNull() && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    return handle->frameMargins();
+}
+
+} // namespace
+
 void frmMain::PlaceWindow(double top, double left, double width, double height)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
         return;
-    const int y = top < 0 ? 0 : qm::twipsToPixelsY(top);
-    const int x = left < 0 ? 0 : qm::twipsToPixelsX(left);
-    const int w = width < 0 ? qm::twipsToPixelsX(500) : qm::twipsToPixelsX(width);
-    const int h = height < 0 ? qm::twipsToPixelsY(500) : qm::twipsToPixelsY(height);
-    move(x, y);
-    resize(w, h); // the minimum size still holds
+    const QPoint corner(left < 0 ? 0 : qm::twipsToPixelsX(left), top < 0 ? 0 : qm::twipsToPixelsY(top));
+    const QSize size(width < 0 ? qm::twipsToPixelsX(500) : qm::twipsToPixelsX(width),
+                     height < 0 ? qm::twipsToPixelsY(500) : qm::twipsToPixelsY(height));
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QRect client = qm::PlacedClientRect(corner, size, drawnFrame(this), room, minimumSize());
+    setGeometry(client);
 }
 
 void frmMain::WindowPlacement(double& top, double& left, double& width, double& height) const
 {
-    // The corner of the frame (what move() takes) and the size inside it (what resize() takes): a window placed
-    // from these comes back as it was, not larger by its frame at every start.
-    const QPoint corner = pos();
+    // The corner of the frame and the size inside it: placed from these (PlaceWindow), the window comes back
+    // where it was left, neither larger nor moved by its frame at every start.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint corner = geometry().topLeft() - QPoint(frame.left(), frame.top());
     top = qm::pixelsToTwipsY(corner.y());
     left = qm::pixelsToTwipsX(corner.x());
     width = qm::pixelsToTwipsX(this->width());

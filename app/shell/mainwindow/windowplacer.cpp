@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace qm::shell {
@@ -32,9 +34,20 @@ public:
         const Qt::WindowType type = w->windowType();
         if (type != Qt::Window && type != Qt::Dialog)
             return false;
-        // A window placed by its own code (or already shown once) keeps its place.
-        if (w->testAttribute(Qt::WA_Moved) || w->property(kPlaced).toBool())
+        // Never larger than the free area of the main window's screen, also when its own code placed it.
+        const QScreen* screen = m_main->screen();
+        if (screen)
+            qm::FitInsideRoom(w, screen->availableGeometry());
+        // A window placed by its own code (or already shown once) keeps its place, inside the screen.
+        if (w->testAttribute(Qt::WA_Moved) || w->property(kPlaced).toBool()) {
+            if (screen) {
+                const QRect frame = w->frameGeometry();
+                const QRect inside = qm::PlacedClientRect(frame.topLeft(), frame.size(), QMargins(), screen->availableGeometry(), QSize());
+                if (inside.topLeft() != frame.topLeft())
+                    w->move(inside.topLeft());
+            }
             return false;
+        }
         w->setProperty(kPlaced, true);
         qm::CentreOverMainWindow(w);
         return false;

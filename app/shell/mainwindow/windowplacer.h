@@ -1,5 +1,6 @@
 // Named windows open over the main window: the first time a window of the program is shown without a place of
-// its own, it is centred over the main window (not the screen), kept inside the main window's screen.
+// its own, it is centred over the main window (not the screen), kept inside the main window's screen; every
+// window opens no larger than that screen's free area, and one placed by its own code is kept inside it.
 #pragma once
 
 class QWidget;

@@ -158,6 +158,8 @@ ChkInv::ChkInv(QWidget* parent)
     m_output->setMinimumHeight(qm::twipsToPixelsY(2000));
     page->addWidget(m_output, 1);
     root->addWidget(m_page, 1);
+    // Before a property is chosen (the form hidden) the choice keeps to the top of the page.
+    root->addStretch(0);
     m_page->hide();
 
     // The texts of the form, held in the plug-in.

@@ -425,10 +425,13 @@ void ReportControl::LayoutReport()
     const int topHeight = m_top->sizeHint().height();
     m_top->setGeometry(kMargin, kMargin, inner, topHeight);
     if (!m_list) {
-        // A report without a list (a chart report) is as tall as what it shows.
+        // A report without a list (a chart report) is as tall as what it shows, and never narrower than it.
         const int needed = kMargin + topHeight + kMargin;
         if (minimumHeight() != needed)
             setMinimumHeight(needed);
+        const int least = 2 * kMargin + m_top->minimumSizeHint().width();
+        if (!m_top->isHidden() && minimumWidth() != least)
+            setMinimumWidth(least);
         return;
     }
     const int listTop = kMargin + topHeight + kListGap;

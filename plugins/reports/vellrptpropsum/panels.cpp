@@ -61,6 +61,8 @@ SummaryPanel::SummaryPanel(QWidget* parent, const QString& name, const QString& 
     , m_designHeight(designHeightTwips)
 {
     setObjectName(name);
+    // Its parts stand at their design places: narrower than its design, it would cut those at the right.
+    setMinimumWidth(qm::twipsToPixelsX(kDesignWidth));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qm::colorFromVb(kBackColour));

@@ -33,7 +33,7 @@ protected:
 };
 
 // At its first showing no property is chosen: the choice shows whole at the page's height (not a strip under
-// "Working..."), a property chosen with the mouse builds the form, and a taller window takes it along.
+// "Working..."), at its top (not spread down the page), a property chosen with the mouse builds the form, and a taller window takes it along.
 TEST_F(DocumentsInTheRealWindow, TheCheckInInventoryShowsWholeFromItsFirstShowing)
 {
     startProgram({1024, 700});
@@ -46,6 +46,11 @@ TEST_F(DocumentsInTheRealWindow, TheCheckInInventoryShowsWholeFromItsFirstShowin
     ASSERT_TRUE(properties->isVisible());
     ASSERT_GT(properties->count(), 0);
     EXPECT_EQ(properties->currentIndex(), -1);
+    // Before a property is chosen the choice keeps to the top of the page, its rows one under the other.
+    auto* about = child<QWidget>(ctl, "chkIncludeAbout");
+    ASSERT_NE(about, nullptr);
+    EXPECT_LE(about->y() - properties->geometry().bottom(), 16) << "the options stand " << about->y() << " px down";
+    EXPECT_LT(about->geometry().bottom(), ctl->height() / 3);
 
     const QString property = properties->itemText(0);
     chooseWithMouse(properties, property);

@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "clock.h"
+#include "controls/windowsize.h"
 #include "registry.h"
 #include "qmglobal.h"
 #include "visual.h"
@@ -12,9 +13,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +57,68 @@ TEST_F(MainWindowTest, SavedPlacementGivesTheWindowBackUnchanged)
     }
     EXPECT_EQ(QRect(window->pos(), window->size()), first);
     EXPECT_EQ(window->size(), QSize(qm::twipsToPixelsX(width), qm::twipsToPixelsY(height)));
+    // Never off the screen, however far off the saved place lies.
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window->frameGeometry())) << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    window->PlaceWindow(-3000, 60000, width, height);
+    EXPECT_TRUE(room.contains(window->frameGeometry())) << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    // A place inside the screen: the frame's corner stands exactly there.
+    window->PlaceWindow(0, 0, qm::pixelsToTwipsX(window->minimumWidth()), qm::pixelsToTwipsY(window->minimumHeight()));
+    EXPECT_EQ(window->frameGeometry().topLeft(), room.topLeft());
+}
+
+// Three starts under a window manager's frame, with the place computed as the program computes it: the frame's
+// corner saved at exit (the client's corner less the frame) is where the next start puts the frame again, so the
+// window neither climbs by its title bar nor grows; a place partly off the screen (a file from a larger screen,
+// a window larger than this one) comes back inside it, title bar first, and stays there.
+TEST(MainWindowPlace, ComesBackWhereItWasLeftUnderAFrame)
+{
+    struct Start {
+        const char* what;
+        QPoint corner;
+        QSize client;
+        QRect room;
+        QPoint expectedCorner; // the frame's corner after the first start
+    };
+    const QRect desk(0, 0, 1280, 1024);
+    const QRect right(1280, 30, 1920, 1050); // a second screen, its free area below a panel
+    const Start starts[] = {
+        {"inside the screen", {100, 50}, {900, 650}, desk, {100, 50}},
+        {"at the screen's corner", {0, 0}, {800, 600}, desk, {0, 0}},
+        {"on the second screen", {1500, 30}, {1024, 700}, right, {1500, 30}},
+        {"past the right and bottom", {1000, 900}, {800, 600}, desk, {-1, -1}},
+        {"title bar above the screen", {40, -60}, {800, 600}, desk, {40, 0}},
+        {"larger than the screen", {10, 10}, {1600, 1200}, desk, {0, 0}},
+    };
+    const QMargins frames[] = {{0, 0, 0, 0}, {4, 28, 4, 4}, {1, 24, 1, 1}};
+    const QSize least(640, 480);
+    for (const Start& start : starts)
+        for (const QMargins& frame : frames) {
+            SCOPED_TRACE(std::string(start.what) + ", title bar " + std::to_string(frame.top()));
+            QPoint corner = start.corner;
+            QSize client = start.client;
+            QRect first;
+            for (int round = 0; round < 3; ++round) {
+                const QRect placed = qm::PlacedClientRect(corner, client, frame, start.room, least);
+                const QRect outer = placed.marginsAdded(frame);
+                EXPECT_TRUE(start.room.contains(outer)) << "round " << round;
+                EXPECT_GE(placed.width(), least.width());
+                EXPECT_GE(placed.height(), least.height());
+                if (round == 0)
+                    first = placed;
+                EXPECT_EQ(placed, first) << "round " << round << ": the window moved or grew at a restart";
+                // What the exit saves: the frame's corner and the size inside it.
+                corner = outer.topLeft();
+                client = placed.size();
+            }
+            if (start.expectedCorner.x() >= 0) {
+                EXPECT_EQ(first.topLeft() - QPoint(frame.left(), frame.top()), start.expectedCorner);
+            }
+            if (start.client.width() + frame.left() + frame.right() <= start.room.width()) {
+                EXPECT_EQ(first.size(), start.client) << "a window that fits keeps its size";
+            }
+        }
 }
 
 TEST_F(MainWindowTest, PlaceholderPagesNameTheirSection)

@@ -178,4 +178,47 @@ TEST_F(RegisterLayout, GridShowsItsRowsAt1024x700)
     EXPECT_SHOWS_WHOLE();
 }
 
+// With no entry open the entry frame is out of the page and the grid takes its room; a row clicked opens the frame
+// whole under a grid that gives the room back; Esc in the frame closes it and the grid grows again.
+TEST_F(RegisterLayout, GridTakesTheRoomOfTheClosedEntryFrame)
+{
+    const struct {
+        QSize size;
+        int rows;      // the rows the grid shows at least with no entry open
+        int entryRows; // and with an entry open
+    } sights[] = {{{800, 600}, 6, 2}, {{1024, 700}, 10, 4}};
+    QStringList lets;
+    const QString file = preparedSample(lets);
+    ASSERT_GE(lets.size(), 3);
+    startProgram(sights[0].size, file);
+    for (const auto& sight : sights) {
+        SCOPED_TRACE(std::to_string(sight.size.width()) + "x" + std::to_string(sight.size.height()));
+        resizeWindow(sight.size);
+        QTableView* grid = openRegister(lets[2]);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->model()->rowCount(), 12);
+        auto* holder = page()->findChild<QWidget*>(QStringLiteral("fraInputHolder"));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FALSE(holder->isVisible()) << "no entry open";
+        const int closed = grid->height();
+        const int rowHeight = grid->rowHeight(0);
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_GE(grid->viewport()->height() / rowHeight, sight.rows) << "grid " << closed << " px high";
+        EXPECT_SHOWS_WHOLE();
+
+        clickOn(grid->viewport(), grid->visualRect(grid->model()->index(0, 5)).center());
+        ASSERT_TRUE(holder->isVisible()) << "a loaded row opens the entry frame";
+        EXPECT_LE(grid->height(), closed - holder->height() / 2) << "the grid gives the frame's room back";
+        EXPECT_GE(grid->viewport()->height() / rowHeight, sight.entryRows) << "a few rows still show over the open entry";
+        EXPECT_SHOWS_WHOLE();
+        keepPicture(main(), QStringLiteral("register-entry-%1").arg(sight.size.width()));
+
+        clickOn(page()->findChild<QWidget*>(QStringLiteral("txtInputAmount")));
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(holder->isVisible()) << "Esc closes the entry";
+        EXPECT_EQ(grid->height(), closed) << "and the grid takes the room again";
+        keepPicture(main(), QStringLiteral("register-closed-%1").arg(sight.size.width()));
+    }
+}
+
 } // namespace
