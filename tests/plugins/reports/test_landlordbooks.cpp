@@ -1,10 +1,11 @@
 // The books as a landlord reads them, in the started program (Reports reached by the toolbar, each report by
 // its node in the report browser): the staged sample file, a file built through the wizards and the register
 // by a new user, and a file of an earlier build read by the profit
-// and loss, income tax, transactions by category, capital gains and property summary reports. Only money
-// received and paid counts: no information-only deposit, no purchase price, no valuation, no transfer
-// between the owner's own accounts, a mortgage payment once by its interest (its capital repayment is no
-// expense).
+// and loss, income tax, transactions by category, capital gains, property summary and performance reports and
+// the register's totals. Only money received and paid counts: no information-only deposit, no purchase price,
+// no valuation, no transfer between the owner's own accounts as income (the register still counts it: the
+// money moved), a mortgage payment once by its interest (its capital repayment is no expense), its parts
+// adding up to the payment.
 #include "realwindowfixture.h"
 
 #include "bookrules.h"
@@ -76,18 +77,26 @@ protected:
         staged.Disconnect();
         return v;
     }
-    // The register's totals on show: "Total in", "Total out" and "Balance".
-    QStringList registerTotals() const
+    // The register's totals on show: "Total in", "Total out" and "Balance", as "in | out | balance".
+    std::string registerTotals() const
     {
         QStringList totals;
         for (const char* name : {"lblTotalIn", "lblTotalOut", "lblTotalAmount"}) {
             auto* label = page() ? page()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
             totals << (label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name)));
         }
-        return totals;
+        return totals.join(QStringLiteral(" | ")).toStdString();
+    }
+    std::string totals(double in, double out, double balance) const
+    {
+        return (pounds(in) + QStringLiteral(" | ") + pounds(out) + QStringLiteral(" | ") + pounds(balance)).toStdString();
     }
     // The row of the performance summary whose item is `item`, as "gross yield|basic return|total return".
-    QString performanceRow(const QString& item) const
+    std::string performanceRow(const QString& item) const
+    {
+        return performanceCells(item).toStdString();
+    }
+    QString performanceCells(const QString& item) const
     {
         for (int r = 0; r < rows().Count(); ++r)
             if (rows().Text(r, QStringLiteral("ITEM")).trimmed() == item || rows().Text(r, QStringLiteral("TITLE")).trimmed() == item)
@@ -255,7 +264,7 @@ TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
     // owner's own money): gross yield 96 / 5,596 = 1.7 % (not 1,096 / 5,596 = 19.6 %). Bought for nothing, it
     // has no return on cash.
     ASSERT_NE(openReport(QStringLiteral("Performance Summary")), nullptr);
-    EXPECT_EQ(performanceRow(QStringLiteral("Property deposit account")), QStringLiteral("1.7%|0.0%|0.0%"));
+    EXPECT_EQ(performanceRow(QStringLiteral("Property deposit account")), "1.7%|0.0%|0.0%");
     // Overall: value 212,000 + 131,500 + 201,000 + 5,596 + 23,850 (the ISA) = 573,946; income 30,396 (above);
     // cash spent 145,000 + 118,000 + 189,500 + 20,000 = 472,500. Gross yield 30,396 / 573,946 = 5.3 %, basic
     // return on cash 30,396 / 472,500 = 6.4 %. Total return (value + income ever - costs ever - cash spent -
@@ -267,12 +276,12 @@ TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
     ASSERT_LT(owed, 80000);
     const double costsEver = 1238.40 + 474 + 3882.50 + 1340 + 87.0 * fees;
     EXPECT_EQ(performanceRow(QStringLiteral("Overall")),
-              QStringLiteral("5.3%|6.4%|") + percent((573946 + income - costsEver - 472500 - owed) / 472500));
+              (QStringLiteral("5.3%|6.4%|") + percent((573946 + income - costsEver - 472500 - owed) / 472500)).toStdString());
 
     // The deposit account's register still counts the top-up: the money did come into that account. In 96 +
     // 1,000 = 1,096.00, nothing out, balance the opening 4,500 + 1,096 = 5,596.00.
     ASSERT_NE(openRegister(QStringLiteral("Property deposit account")), nullptr);
-    EXPECT_EQ(registerTotals(), QStringList({pounds(1096), pounds(0), pounds(5596)}));
+    EXPECT_EQ(registerTotals(), totals(1096, 0, 5596));
 }
 
 // The mortgage's payment falls due while the program is closed; started on that day, the program records it.
@@ -499,13 +508,13 @@ TEST_F(LandlordBooks, AFileBuiltThroughTheWizardsReadsAsALandlordsBooks)
     // them (not 3,000.00 in and 2,760.00).
     grid = openRegister();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(registerTotals(), QStringList({pounds(1900), pounds(240), pounds(1660)}));
+    EXPECT_EQ(registerTotals(), totals(1900, 240, 1660));
     // A builder's quote for an extension, noted for information in a capital-spend category: no money moved, so
     // the totals stay as they were and there is no capital spend. Capital gains: value 160,000 less the cost
     // 150,000 = 10,000 (not 2,000 with 8,000 of spend).
     enter(QStringLiteral("Improvements"), QString(), QStringLiteral("8000"), QStringLiteral("25/03/2025"), false, true);
     ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE CategoryID=21 AND InformationOnly<>0")).toInt(), 1);
-    EXPECT_EQ(registerTotals(), QStringList({pounds(1900), pounds(240), pounds(1660)}));
+    EXPECT_EQ(registerTotals(), totals(1900, 240, 1660));
     const int property = value(QStringLiteral("SELECT PropertyID FROM tblProperties WHERE PropertyName='12 Mill Lane'")).toInt();
     ASSERT_NE(openReport(QStringLiteral("Capital Gains")), nullptr);
     EXPECT_EQ(cell(QStringLiteral("P%1").arg(property), "SPEND"), pounds(0, 0));
