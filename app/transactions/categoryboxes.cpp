@@ -149,8 +149,6 @@ Typed validateCategory(clsADOAccess* db, QComboBox* category, int categoryType, 
 
 } // namespace
 
-// A typed name the file holds as a category of any type never makes a second one: it is that category, or is
-// refused (a message, the box emptied, False) when it may not be picked by hand.
 bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName)
 {
     return validateCategory(db, category, categoryType, formName) == Typed::Taken;
