@@ -2,6 +2,7 @@
 #include "modanalysis.h"
 
 #include "accounts.h"
+#include "bookrules.h"
 #include "clsadoaccess.h"
 #include "clsrecordset.h"
 #include "errorlog.h"
@@ -81,6 +82,10 @@ double SumAllTransactions(clsADOAccess& db, int AccountID, bool ByType, const QS
     } else if (TransactionType == 2 || TransactionType == 3 || TransactionType == 4) {
         sql += QStringLiteral(" AND Type=? AND SpID<=0");
         params << TransactionType;
+        // Money received (2) or paid (3) as income or cost: the owner's own money moved between accounts is
+        // neither, though the balance (every other code) counts it.
+        if (TransactionType != 4)
+            sql += QStringLiteral(" AND ") + qm::books::NotTransferCondition();
     } else {
         sql += QStringLiteral(" AND (Type=? OR Type=?) AND SpID<=0");
         params << 2 << 3;

@@ -17,6 +17,7 @@
 #include "lists/controlroutines.h"
 #include "lists/currentrow.h"
 #include "lists/listroutines.h"
+#include "lists/typedentry.h"
 #include "mainwindow/frmmain.h"
 #include "oledate.h"
 #include "singleinstance.h"
@@ -65,6 +66,20 @@ const QList<double> kColumnFractions = {0.04, 0, 0.37, 0.2, 0.13, 0.1, 0.13};
 clsADOAccess* db()
 {
     return gDBAccess;
+}
+
+// A property typed into the task's box is the property of that name; a name that is no property is refused
+// (the task is not stored), never replaced by the property chosen before.
+bool acceptTypedProperty(QComboBox* property)
+{
+    if (ChooseTypedEntry(property))
+        return true;
+    qm::MessageOK(QStringLiteral("Invalid value entered"),
+                  QStringLiteral("There is no property named \"%1\". Choose a property from the list, or leave the box empty "
+                                 "for a task that belongs to no property.")
+                      .arg(property->currentText().trimmed()));
+    property->setFocus();
+    return false;
 }
 
 int recordId(const QComboBox* c)
@@ -1133,7 +1148,7 @@ void frmUserTasks::saveNewTask()
 
 void frmUserTasks::cmdEnter_Click()
 {
-    if (!CheckReminderTime())
+    if (!acceptTypedProperty(box("cmbInputProperty")) || !CheckReminderTime())
         return;
     clsADOAccess* d = db();
     if (d && !addContactsAndProject(*d))
@@ -1151,7 +1166,7 @@ void frmUserTasks::cmdUpdate_Click()
         qm::MessageOK(QStringLiteral("The request could not be completed"), QStringLiteral("Select the task to update."));
         return;
     }
-    if (!CheckReminderTime())
+    if (!acceptTypedProperty(box("cmbInputProperty")) || !CheckReminderTime())
         return;
     clsADOAccess* d = db();
     try {

@@ -95,7 +95,7 @@ const QList<ReportDef>& definitions()
          {}, true, Footer::Count, QStringLiteral("Total Number Outstanding References:"), {}},
         {QStringLiteral("DR_ProjectSummary"), QStringLiteral("SQL_ProjectSummary_Grouping"), 8805,
          QStringLiteral("Projects Summary"), true, kGenerator, Kind::Grouped,
-         {{"Task", "Description", {}, 3000, true}, {"Due", "TaskDueDateTime", {}, 1300},
+         {{"Task", "Description", {}, 3000, true}, {"Due", "TaskDueDateTime", "dd MMM yyyy", 1300},
           {"%", "TaskCompleted", "0", 600}, {"Estimate Cost", "EstimatedCost", "#,##0.00", 1300},
           {"Notes", "Notes", {}, 2605, true}},
          {}, false, Footer::ProjectTotals, {}, QStringLiteral("ProjectName")},

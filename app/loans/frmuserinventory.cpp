@@ -16,6 +16,7 @@
 #include "lists/controlroutines.h"
 #include "lists/currentrow.h"
 #include "lists/listroutines.h"
+#include "lists/typedentry.h"
 #include "mainwindow/frmmain.h"
 #include "printing/cprintlistview.h"
 #include "printing/printfunctions.h"
@@ -711,6 +712,18 @@ bool frmUserInventory::inputAccepted()
     QString failed;
     if (ValidateForm(this, false, failed) != 0)
         return false;
+    // A location typed into its box is the property of that name; a name that is no property is refused,
+    // never stored as no location.
+    QComboBox* location = box("cmbInputLocation");
+    if (!ChooseTypedEntry(location)) {
+        qm::MessageOK(QStringLiteral("Invalid value entered"),
+                      QStringLiteral("There is no property named \"%1\". Choose a location from the list, or leave the box empty "
+                                     "for an item that is in no property.")
+                          .arg(location->currentText().trimmed()));
+        m_tabs->setCurrentIndex(0);
+        location->setFocus();
+        return false;
+    }
     if (text("txtInputDescription")->text().isEmpty()) {
         qm::MessageOK(QStringLiteral("Invalid value entered"), QStringLiteral("The Inventory name cannot be blank!"));
         text("txtInputDescription")->setFocus();

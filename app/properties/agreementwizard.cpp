@@ -46,11 +46,44 @@ bool AgreementHasExpired(const QDate& start, int lengthMonths, const QDate& toda
     return lengthMonths != 0 && start.isValid() && start.addMonths(lengthMonths) < today;
 }
 
+QString CurrentTenantName(clsADOAccess& db, int propertyId)
+{
+    const int slot = db.CurrentRecordset();
+    QString name;
+    if (db.RunCommand(QStringLiteral("SELECT c.DisplayName FROM tblAgreements a JOIN tblContacts c ON c.ContactID = "
+                                     "CASE WHEN COALESCE(a.Signatory1ContactID,0)>0 THEN a.Signatory1ContactID ELSE a.Signatory2ContactID END "
+                                     "WHERE a.PropertyID=? AND a.Filed=0 ORDER BY a.AgreementID"),
+                      {propertyId})
+            == 0
+        && !db.RecordSet()->Eof())
+        name = db.RecordSet()->Fields(0).toString().trimmed();
+    db.setCurrentRecordset(slot);
+    return name;
+}
+
+void FileCurrentAgreement(clsADOAccess& db, int propertyId)
+{
+    const QString source = QStringLiteral("FileCurrentAgreement");
+    qm::TransactionGuard transaction(&db, source);
+    // With no current row nothing is filed; the property still gets its new current agreement.
+    db.UpdateField({QStringLiteral("AgreementActive"), QStringLiteral("Filed")}, {0, 1}, QStringLiteral("tblAgreements"),
+                   QStringLiteral("SELECT * FROM tblAgreements WHERE PropertyID=? AND Filed=0"), {propertyId});
+    const int newId = db.AddRecord({QStringLiteral("PropertyID")}, {propertyId}, QStringLiteral("tblAgreements"), QStringLiteral("AgreementID"));
+    if (newId <= 0
+        || db.UpdateField({QStringLiteral("AgreementID")}, {newId}, QStringLiteral("tblProperties"),
+                          QStringLiteral("SELECT * FROM tblProperties WHERE PropertyID=?"), {propertyId})
+            != 0)
+        qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The new agreement could not be added."), source);
+    transaction.commit(QStringLiteral("The agreements could not be saved."));
+}
+
 void CommitAgreement(clsADOAccess& db, const AgreementValues& v, const std::function<void(const QString&)>& notify)
 {
     QStringList codes;
     {
         qm::TransactionGuard transaction(&db, kSource);
+        if (v.fileCurrentTenancy)
+            FileCurrentAgreement(db, v.propertyId);
 
         QVariant agreementId;
         if (db.GetField(QStringLiteral("AgreementID"), agreementId, QString(),

@@ -29,6 +29,8 @@ struct AgreementValues {
     QString notes;
     double rentalAmount = 0;
     double deposit = 0;
+    // The property's current tenancy goes into its history first (the user agreed to replace it).
+    bool fileCurrentTenancy = false;
 };
 
 // Deposits above this are refused by the wizard's check.
@@ -45,7 +47,17 @@ QDate AgreementEndDate(const QDate& start, int lengthMonths, bool noEndDate);
 // True when an agreement of that length would already have ended before today (a length of 0 never has).
 bool AgreementHasExpired(const QDate& start, int lengthMonths, const QDate& today);
 
-// Writes the agreement into the property's current agreement row (Filed 0) and makes it active; stores the
+// The name of the tenant the property's current agreement names (its first signatory, else its second);
+// empty when it names none (a property not let, a new one) or the read fails.
+QString CurrentTenantName(clsADOAccess& db, int propertyId);
+
+// Files the property's current agreement into its tenancy history (inactive, Filed) and adds a new, empty
+// current agreement that the property row names. Joins the caller's transaction; raises qm::QmError when a
+// step fails. With no current row nothing is filed; the property still gets its new current agreement.
+void FileCurrentAgreement(clsADOAccess& db, int propertyId);
+
+// Writes the agreement into the property's current agreement row (Filed 0), after filing the current
+// tenancy when the values ask for it (FileCurrentAgreement), and makes it active; stores the
 // yearly rent (rent times the payments a year of its frequency) as the property's rental income with the
 // estimated income as the sum of its four income parts, unless the frequency gives no payments a year; and
 // records a deposit above 0 as an information-only money-received row of the property's account, dated the

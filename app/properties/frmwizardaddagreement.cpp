@@ -319,7 +319,9 @@ void frmWizardAddAgreement::OnNext()
     SetTopmostState(true);
     addSignatoryContacts();
     if (CurrentStep() == 5 && m_integrated) {
-        commitWizard();
+        // Declining to replace a let property's tenancy leaves the wizard where it is.
+        if (!commitWizard() && isVisible())
+            return;
         m_propertyId = 0;
         close();
         return;
@@ -365,6 +367,19 @@ bool frmWizardAddAgreement::commitWizard()
     try {
         if (!gDBAccess)
             qm::RaiseError(91, QStringLiteral("No data file is open."), QStringLiteral("frmWizardAddAgreement"));
+        // A let property's tenancy is never written over: with the user's word it goes into the history, as
+        // expiring it does, and the new agreement becomes the current one; without it nothing changes.
+        const QString tenant = qm::properties::CurrentTenantName(*gDBAccess, v.propertyId);
+        if (!tenant.isEmpty()) {
+            const int answer = AskYesNo(QStringLiteral("File tenant record"),
+                                        QStringLiteral("This property is let to %1. The current tenancy will be filed into the "
+                                                       "historical list and this agreement will become the current one.\r\n\r\nContinue?")
+                                            .arg(tenant),
+                                        0);
+            if (answer != 6)
+                return false;
+            v.fileCurrentTenancy = true;
+        }
         frmMain* main = mainWindow();
         qm::properties::CommitAgreement(*gDBAccess, v, [main](const QString& code) {
             if (main)

@@ -3,6 +3,7 @@
 // agreement and printing the history.
 #include "frmuserassets.h"
 
+#include "agreementwizard.h"
 #include "clock.h"
 #include "clsadoaccess.h"
 #include "dialogs/messagedialogs.h"
@@ -44,18 +45,7 @@ bool frmUserAssets::fileCurrentAgreement(const QString& failureText)
     if (!db || id <= 0)
         return false;
     try {
-        qm::TransactionGuard transaction(db, QStringLiteral("frmUserAssets"));
-        // With no current row nothing is filed; the property still gets its new current agreement.
-        db->UpdateField({QStringLiteral("AgreementActive"), QStringLiteral("Filed")}, {0, 1}, QStringLiteral("tblAgreements"),
-                        QStringLiteral("SELECT * FROM tblAgreements WHERE PropertyID=? AND Filed=0"), {id});
-        const int newId = db->AddRecord({QStringLiteral("PropertyID")}, {id}, QStringLiteral("tblAgreements"), QStringLiteral("AgreementID"));
-        if (newId <= 0
-            || db->UpdateField({QStringLiteral("AgreementID")}, {newId}, QStringLiteral("tblProperties"),
-                               QStringLiteral("SELECT * FROM tblProperties WHERE PropertyID=?"), {id})
-                != 0)
-            qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The new agreement could not be added."),
-                           QStringLiteral("frmUserAssets"));
-        transaction.commit(QStringLiteral("The agreements could not be saved."));
+        qm::properties::FileCurrentAgreement(*db, id);
     } catch (const qm::QmError& e) {
         LogError(e.number(), e.description());
         qm::shell::ReportError(failureText, -1, true);

@@ -1,7 +1,9 @@
 // The shared behaviour of the payee, category and sub-category boxes (see categoryboxes.h).
 #include "categoryboxes.h"
 
+#include "bookrules.h"
 #include "clsadoaccess.h"
+#include "entryboxes.h"
 #include "errorlog.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
@@ -55,16 +57,75 @@ void LoadSubcategories(clsADOAccess* db, QComboBox* category, QComboBox* subcate
     subcategory->setEditText(QString());
 }
 
-bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName)
+namespace {
+
+enum class Typed { Taken, Refused, Failed };
+
+// A stored category of the typed name (letter case aside), whatever its type: the reserved row first.
+struct StoredCategory {
+    int id = 0;
+    int type = 0;
+    bool reserved = false;
+};
+StoredCategory storedCategoryNamed(clsADOAccess* db, const QString& name)
+{
+    StoredCategory found;
+    if (!db)
+        return found;
+    const int slot = db->CurrentRecordset();
+    if (db->RunCommand(QStringLiteral("SELECT CategoryID, CategoryType, Reserved FROM tblCategory WHERE Display=? "
+                                      "ORDER BY CASE WHEN COALESCE(Reserved,0)<>0 THEN 0 ELSE 1 END, CategoryID"),
+                       {name.trimmed()})
+            == 0
+        && !db->RecordSet()->Eof()) {
+        found.id = db->RecordSet()->Fields(0).toInt();
+        found.type = db->RecordSet()->Fields(1).toInt();
+        found.reserved = db->RecordSet()->Fields(2).toInt() != 0;
+    }
+    db->setCurrentRecordset(slot);
+    return found;
+}
+
+// Income, expense and the transfer category of imported transfers are the user's to choose; the special
+// categories the program writes itself, and the journal and contact-type lists, are not.
+bool pickableByHand(const StoredCategory& c)
+{
+    for (int id : qm::books::kSpecialCategoryIds)
+        if (c.id == id && c.reserved)
+            return false;
+    return c.type == 2 || c.type == 3 || c.type == qm::books::kCategoryTypeTransfer; // income, expense, transfer
+}
+
+Typed validateCategory(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName)
 {
     const QString text = category->currentText();
     if (text.isEmpty() || showsEntry(category) || text == kMultipleCategories)
-        return true;
+        return Typed::Taken;
     // A typed text that equals an entry is that entry.
     const int exact = category->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (exact >= 0) {
         category->setCurrentIndex(exact);
-        return true;
+        return Typed::Taken;
+    }
+    // A name the file already holds never makes a second category of that name.
+    const StoredCategory stored = storedCategoryNamed(db, text);
+    if (stored.id > 0) {
+        if (!pickableByHand(stored)) {
+            frmMessageOK box;
+            box.Display(QStringLiteral("Invalid input"),
+                        QStringLiteral("\"%1\" is a category the program keeps for its own entries or for another list: it cannot be "
+                                       "chosen for a transaction. Choose another category or type a new name.")
+                            .arg(text.trimmed()));
+            category->setCurrentIndex(-1);
+            category->setEditText(QString());
+            return Typed::Refused;
+        }
+        const int listed = FindComboItemData(category, stored.id);
+        if (listed >= 0)
+            category->setCurrentIndex(listed);
+        else
+            SelectStoredCategory(db, category, stored.id);
+        return Typed::Taken;
     }
     frmMessageYesNo ask;
     const int answer = ask.Display(QStringLiteral("You have used a previously unknown category for this transaction.\r\n\r\n"
@@ -74,16 +135,23 @@ bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType
     if (answer != 6) {
         category->setCurrentIndex(-1);
         category->setEditText(QString());
-        return true;
+        return Typed::Taken;
     }
     const int id = insertRow(db, QStringLiteral("tblCategory"), QStringLiteral("CategoryID"),
                              {QStringLiteral("CategoryType"), QStringLiteral("Display")}, {categoryType, text});
     if (id == 0) {
         qm::shell::ReportError(QStringLiteral("A problem occurred in category validate in form ") + formName, -1, true);
-        return false;
+        return Typed::Failed;
     }
     addAndSelect(category, text, id);
-    return true;
+    return Typed::Taken;
+}
+
+} // namespace
+
+bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName)
+{
+    return validateCategory(db, category, categoryType, formName) == Typed::Taken;
 }
 
 bool ValidateSubcategoryBox(clsADOAccess* db, QComboBox* category, QComboBox* subcategory, const QString& formName)
@@ -134,10 +202,8 @@ void AttachCategoryBoxes(QComboBox* payee, QComboBox* category, QComboBox* subca
     QObject::connect(category, qOverload<int>(&QComboBox::currentIndexChanged), subcategory,
                      [=](int) { LoadSubcategories(db(), category, subcategory); });
     // A failed check leaves the typed text for the user to see; the entry being made is not held up by it.
-    qm::AddLeaveCheck(category, [=] {
-        ValidateCategoryBox(db(), category, categoryType(), formName);
-        return true;
-    });
+    // A refused name is: the box is empty, and the user chooses again before the row is stored.
+    qm::AddLeaveCheck(category, [=] { return validateCategory(db(), category, categoryType(), formName) != Typed::Refused; });
     qm::AddLeaveCheck(subcategory, [=] {
         ValidateSubcategoryBox(db(), category, subcategory, formName);
         return true;

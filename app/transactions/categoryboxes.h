@@ -18,9 +18,12 @@ inline const QString kMultipleCategories = QStringLiteral("Multiple categories..
 // fills it with the chosen category's sub-categories (none selected).
 void LoadSubcategories(clsADOAccess* db, QComboBox* category, QComboBox* subcategory);
 
-// Validation of the category box: a typed name that is in no list is added as a category of `categoryType`
-// after "New category?" (No empties the box). A refused insert is reported with the form's name and leaves
-// the text unselected. True when the box holds a selected entry or nothing afterwards.
+// Validation of the category box: a typed name that is in no list but that the file holds as a category of
+// any type (letter case aside) is that category, or, when it may not be picked by hand (a special category,
+// a journal or contact-type one), is refused with a message that empties the box (False; a save that asked
+// stops). Only a name the file does not hold is added as a category of `categoryType` after "New category?"
+// (No empties the box). A refused insert is reported with the form's name and leaves the text unselected.
+// True when the box holds a selected entry or nothing afterwards and no name was refused.
 bool ValidateCategoryBox(clsADOAccess* db, QComboBox* category, int categoryType, const QString& formName);
 
 // Validation of the sub-category box: a typed name is added under the selected category after "New

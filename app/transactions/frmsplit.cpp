@@ -12,6 +12,7 @@
 #include "dialogs/entrykeys.h"
 #include "dialogs/messagedialogs.h"
 #include "dialogseam.h"
+#include "entryboxes.h"
 #include "lists/listroutines.h"
 #include "lookups.h"
 #include "mainwindow/frmmain.h"
@@ -329,11 +330,11 @@ void frmSplit::RebuildList()
 {
     QList<QStringList> rows;
     for (const clsTransaction& part : m_parts.SplitCol()) {
-        const int c = FindComboItemData(cmbInputCategory, part.CategoryID);
+        // A stored part in a category the list leaves out (a special one) shows that category's name.
+        SelectStoredCategory(gDBAccess, cmbInputCategory, part.CategoryID);
+        const int c = cmbInputCategory->currentIndex();
         const QString category = c >= 0 ? cmbInputCategory->itemText(c) : QString();
-        cmbInputCategory->setCurrentIndex(c);
-        if (c < 0)
-            categoryChosen();
+        categoryChosen();
         const int s = FindComboItemData(cmbInputSubcategory, part.SubcategoryID);
         const QString subcategory = s >= 0 ? cmbInputSubcategory->itemText(s) : QString();
         rows << QStringList{category, subcategory, part.Notes, money(part.Amount), money(part.VAT)};
@@ -364,6 +365,8 @@ void frmSplit::cmdAdd_Click()
 {
     for (QLineEdit* e : {txtNotes, txtInputAmount, txtInputTax})
         e->clear();
+    // A new part is never offered the category a stored part kept outside the list.
+    ForgetStoredCategory(cmbInputCategory);
     for (QComboBox* c : {cmbInputCategory, cmbInputSubcategory}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -431,7 +434,8 @@ void frmSplit::lstSplits_Click(int row)
     txtNotes->setText(part.Notes);
     txtInputAmount->setText(PlainNumberText(part.Amount));
     txtInputTax->setText(PlainNumberText(part.VAT));
-    cmbInputCategory->setCurrentIndex(FindComboItemData(cmbInputCategory, part.CategoryID));
+    // The part keeps its category, also one the list leaves out.
+    SelectStoredCategory(gDBAccess, cmbInputCategory, part.CategoryID);
     categoryChosen();
     cmbInputSubcategory->setCurrentIndex(FindComboItemData(cmbInputSubcategory, part.SubcategoryID));
     cmdEnter->hide();

@@ -2,6 +2,7 @@
 #include "registeroutputs.h"
 
 #include "analysis/modanalysis.h"
+#include "bookrules.h"
 #include "clsadoaccess.h"
 #include "convert/conversions.h"
 #include "convert/csvfile.h"
@@ -53,8 +54,11 @@ void sumEveryAccount(clsADOAccess& db, QList<ChartMonth>& months, const ToHomeCu
     const QHash<int, HoldingAccount> holdings = ReadHoldingAccounts(db);
     const QDateTime from(months.first().start, QTime(0, 0));
     const QDateTime to(months.last().start.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+    // Transfers between the owner's own accounts are no income or outgoing (SumAllTransactions leaves them out
+    // of one account's months too).
     if (db.RunCommand(QStringLiteral("SELECT AccountID, Type, Amount, TransactionDate FROM tblTransactions WHERE SpID<=0 AND "
-                                     "InformationOnly=0 AND (Type=2 OR Type=3) AND TransactionDate>=? AND TransactionDate<=?"),
+                                     "InformationOnly=0 AND (Type=2 OR Type=3) AND TransactionDate>=? AND TransactionDate<=? AND ")
+                          + qm::books::NotTransferCondition(),
                       {qm::toOleDate(from), qm::toOleDate(to)})
         != 0)
         qm::RaiseError(CurrentError().number ? CurrentError().number : 102, QStringLiteral("The transactions could not be read."), kSource);

@@ -213,7 +213,11 @@ int ScheduleService::ProcessLoanPayment(int ScheduleID)
         m_transactions->AddTransaction(account, interest, today, QString(), counterparty, kCategoryLoanPayment, kSubcategoryInterest,
                                        kTypePaid, notes, infoOnly, true, QString(), 0, true);
     } else {
-        const double capital = money(CalcLoanRepaymentCapitalPart(basis, balance, rate, term));
+        // The parts add up to the payment: the interest in pence, the capital whatever of the payment is left
+        // (each part rounded alone could make the parts a penny more or less than the payment). The last
+        // payment repays no more than the balance.
+        const double regular = money(CalcLoanPayment(basis, term, rate, false, nullptr, 0));
+        const double capital = money(std::min(regular - interest, balance));
         const int payment = m_transactions->AddTransaction(account, capital + interest, today, QString(), counterparty,
                                                            kCategoryLoanPayment, -1, kTypePaid, notes, infoOnly, true, QString(), 0, true);
         m_transactions->AddTransaction(account, capital, today, QString(), counterparty, kCategoryLoanPayment, kSubcategoryCapital,

@@ -264,14 +264,18 @@ void TransactionRegister::Load(int accountId, const QString& orderBy, bool ascen
         return it == holdings.cend() || !m_toHome ? amount : m_toHome(amount, it->currency);
     };
 
-    // Totals in one pass over the fetched values.
+    // Totals in one pass over the fetched values. A row kept for information only (a deposit held for the
+    // tenant) is listed but moves no money of the account: it counts in no total and not in the balance.
     m_totalIn = 0;
     m_totalOut = 0;
     const int typeCol = rows->FieldIndex(QStringLiteral("Type"));
     const int amountCol = rows->FieldIndex(QStringLiteral("Amount"));
     const int accountCol = rows->FieldIndex(QStringLiteral("AccountID"));
+    const int infoCol = rows->FieldIndex(QStringLiteral("InformationOnly"));
     const int count = rows->RecordCount();
     for (int r = 0; r < count; ++r) {
+        if (infoCol >= 0 && rows->value(r, infoCol).toInt() != 0)
+            continue;
         const double stored = rows->value(r, amountCol).toDouble();
         const double amount = everyAccount ? inHome(stored, rows->value(r, accountCol).toInt()) : stored;
         if (CountsAsIn(rows->value(r, typeCol).toInt(), stored))

@@ -123,18 +123,24 @@ int GetAccountAssetType(clsADOAccess& DB, int AccountID)
     return toId(value);
 }
 
+namespace {
+// Two categories may share a name (a file written before typed names were checked): the program's own
+// reserved row wins, then the oldest (lowest id), so a name always means the same row.
+const QString kCategoryNameOrder = QStringLiteral("ORDER BY CASE WHEN COALESCE(Reserved,0)<>0 THEN 0 ELSE 1 END, CategoryID");
+} // namespace
+
 int GetCategoryID(clsADOAccess& DB, const QString& Display)
 {
     QVariant value;
     if (DB.GetField(QStringLiteral("CategoryID"), value, QStringLiteral("tblCategory"),
-                    QStringLiteral("SELECT CategoryID FROM tblCategory WHERE Display=?"), {Display}) != 0)
+                    QStringLiteral("SELECT CategoryID FROM tblCategory WHERE Display=? ") + kCategoryNameOrder, {Display}) != 0)
         return 0;
     return toId(value);
 }
 
 int FindCategoryID(clsADOAccess& DB, const QString& Display)
 {
-    DB.RunCommand(QStringLiteral("SELECT * FROM tblCategory WHERE Display=?"), {Display});
+    DB.RunCommand(QStringLiteral("SELECT * FROM tblCategory WHERE Display=? ") + kCategoryNameOrder, {Display});
     clsRecordset* rs = DB.RecordSet();
     if (rs->isOpen() && rs->Eof())
         qm::RaiseError(3021, QStringLiteral("There is no category named '%1'").arg(Display),

@@ -5,6 +5,8 @@
 #include "errorlog.h"
 #include "transactionguard.h"
 
+#include <QStringList>
+
 namespace qm::books {
 
 QString CategorySumCondition()
@@ -13,6 +15,21 @@ QString CategorySumCondition()
     return QStringLiteral("SpID>-1 AND COALESCE(InformationOnly,0)=0 AND SubcategoryID IS NOT NULL AND "
                           "SubcategoryID<>%1 AND TransactionID NOT IN (SELECT SpID FROM tblTransactions WHERE SpID>0)")
         .arg(kSubcategoryLoanCapital);
+}
+
+QString ReportedCategoryCondition()
+{
+    QStringList ids;
+    for (int id : kSpecialCategoryIds)
+        ids << QString::number(id);
+    return QStringLiteral("COALESCE(CategoryType,0)<>%1 AND CategoryID NOT IN (%2)").arg(kCategoryTypeSpecial).arg(ids.join(QLatin1Char(',')));
+}
+
+QString NotTransferCondition()
+{
+    // A row without a category is no transfer.
+    return QStringLiteral("COALESCE(CategoryID,0) NOT IN (SELECT CategoryID FROM tblCategory WHERE CategoryType=%1)")
+        .arg(kCategoryTypeTransfer);
 }
 
 bool MendReservedCategories(clsADOAccess& db)

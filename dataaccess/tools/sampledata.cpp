@@ -327,7 +327,7 @@ private:
         int paid = m_loanPaid;
         while (due <= m_today) {
             const double interest = round2(balance * m_monthlyRate);
-            const double capital = round2(std::min(annuity(m_loanBalance, m_loanTerm) - balance * m_monthlyRate, balance));
+            const double capital = round2(std::min(m_payment - interest, balance));
             const long long parent = transaction(m_loanAccount, 3, capital + interest, due, m_lender,
                                                  schema::kCategoryLoanPayment, -1, "");
             transaction(m_loanAccount, 3, capital, due, m_lender, schema::kCategoryLoanPayment,

@@ -1,6 +1,8 @@
 // The category reports' control (see categoryreport.h).
 #include "categoryreport.h"
 
+#include "bookrules.h"
+
 #include "clsadoaccess.h"
 #include "clsexchangerates.h"
 #include "controls/datepicker.h"
@@ -354,7 +356,8 @@ void CategoryReportControl::BuildReport()
         return;
     }
 
-    QString sql = QStringLiteral("SELECT CategoryID, Display, TaxDeductable, CategoryType FROM tblCategory WHERE CategoryType<>6 AND ");
+    QString sql = QStringLiteral("SELECT CategoryID, Display, TaxDeductable, CategoryType FROM tblCategory WHERE ")
+        + qm::books::ReportedCategoryCondition() + QStringLiteral(" AND ");
     sql += income && expense ? QStringLiteral("(CategoryType=2 OR CategoryType=3)")
                              : (income ? QStringLiteral("CategoryType=2") : QStringLiteral("CategoryType=3"));
     if (TaxOnlyTicked())

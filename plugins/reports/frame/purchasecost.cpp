@@ -7,10 +7,12 @@
 namespace qm::reports {
 
 namespace {
-// SpID -1 marks a split parent: its parts carry the amounts and their own categories.
+// SpID -1 marks a split parent: its parts carry the amounts and their own categories. A row kept for
+// information only was never spent.
 constexpr const char* kQualifying = "FROM tblTransactions "
                                     "LEFT JOIN tblCategory ON tblTransactions.CategoryID = tblCategory.CategoryID "
-                                    "WHERE tblTransactions.SpID<>-1 AND tblCategory.PurchaseCostAdj<>0";
+                                    "WHERE tblTransactions.SpID<>-1 AND tblCategory.PurchaseCostAdj<>0 "
+                                    "AND COALESCE(tblTransactions.InformationOnly,0)=0";
 } // namespace
 
 double SumPurchaseCostAdjustments(clsADOAccess& db, int AccountID)

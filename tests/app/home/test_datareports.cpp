@@ -2,6 +2,7 @@
 #include "reporttestdata.h"
 
 #include "home/datareports.h"
+#include "oledate.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +62,20 @@ TEST_F(DataReportTest, ProjectSummaryCountsTasksAndAveragesCompletion)
     EXPECT_TRUE(text.contains(QRegularExpression("Overall complete:\\s+50\\b"))) << text.toStdString();
     EXPECT_TRUE(text.contains("Projects Summary"));
     EXPECT_TRUE(text.contains("Produced by Quillmoor"));
+}
+
+// The "Due" column prints a task's due date as a date: 27 Jan 2027, stored as the day number 46414.
+TEST_F(DataReportTest, ProjectSummaryPrintsDueDatesAsDates)
+{
+    const int project = add("tblProjects", "ProjectID", {"ProjectName"}, {"Kitchen refit"});
+    add("tblTasks", "TaskID", {"Description", "ProjectID", "Completed", "DueDateTime"},
+        {"Order the units", project, 0, qm::toOleDate(QDate(2027, 1, 27))});
+    add("tblTasks", "TaskID", {"Description", "ProjectID", "Completed", "DueDateTime"}, {"Choose the tiles", project, 0, 0.0});
+    ASSERT_EQ(qm::toOleDate(QDate(2027, 1, 27)), 46414.0);
+    auto report = load("DR_ProjectSummary");
+    const QStringList t = texts(*report);
+    EXPECT_TRUE(t.contains("27 Jan 2027")) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains("46414"));
 }
 
 TEST_F(DataReportTest, PageFooterCountsPagesOverTheWholeReport)

@@ -163,6 +163,45 @@ TEST_F(RegisterByKeys, ATypedUnknownCategoryIsAskedAbout)
     EXPECT_EQ(value(QStringLiteral("SELECT CategoryID AS v FROM tblTransactions WHERE Amount=?"), {64.1}).toInt(), added);
 }
 
+// A typed name the file already holds never makes a second category of that name. "Account Adjustment" (the
+// program's own, for balance corrections) and "Tenant" (a contact type) cannot be chosen for a transaction:
+// Return refuses them with a message, empties the box and stores nothing. "account transfer", the sample's
+// transfer category in another letter case, is that category.
+TEST_F(RegisterByKeys, ATypedNameOfAStoredCategoryIsThatCategoryOrRefused)
+{
+    const int transfer = value(QStringLiteral("SELECT CategoryID AS v FROM tblCategory WHERE Display='Account Transfer'")).toInt();
+    ASSERT_GT(transfer, 0);
+    struct Case {
+        const char* typed;
+        const char* stored;
+        double amount;
+        int category; // 0: refused
+    };
+    for (const Case& c : {Case{"Account Adjustment", "Account Adjustment", 71.25, 0}, Case{"Tenant", "Tenant", 72.25, 0},
+                          Case{"account transfer", "Account Transfer", 73.25, transfer}}) {
+        SCOPED_TRACE(c.typed);
+        askedBefore = dialogs->count();
+        newEntry();
+        ASSERT_TRUE(tabTo("txtInputAmount"));
+        typeKeys(QString::number(c.amount));
+        ASSERT_TRUE(tabTo("cmbInputCategory", true));
+        typeKeys(QString::fromLatin1(c.typed));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblCategory WHERE Display=?"), {QString::fromLatin1(c.stored)}).toInt(), 1);
+        auto* category = page()->findChild<QComboBox*>(QStringLiteral("cmbInputCategory"));
+        if (c.category == 0) {
+            EXPECT_EQ(titlesAsked(), "Invalid input");
+            EXPECT_EQ(rowsOf(c.amount), 0);
+            EXPECT_EQ(category->currentText(), QString());
+            EXPECT_EQ(focusName(), "cmbInputCategory") << "the box keeps the focus to be put right";
+            pressKey(Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(titlesAsked(), "");
+            EXPECT_EQ(value(QStringLiteral("SELECT CategoryID AS v FROM tblTransactions WHERE Amount=?"), {c.amount}).toInt(), c.category);
+        }
+    }
+}
+
 // A typed date that is no date is refused, and Return or a click on Enter then stores nothing; put right, the
 // same Return stores the date typed. Update likewise keeps the row's date.
 TEST_F(RegisterByKeys, ARefusedDateStopsEnterAndUpdate)

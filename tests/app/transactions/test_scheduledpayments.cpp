@@ -181,6 +181,26 @@ TEST_F(ScheduleTest, ARepaymentIsThreeRowsAValuationAndTheNewBalance)
     EXPECT_EQ(sent, QStringList({"register+loans", "reload"}));
 }
 
+// The parts of a payment add up to the payment. A loan of 116,236.00 over 300 months at 4.2 % (0.35 % a month)
+// pays 116,236 x 0.0035 / (1 - 1.0035^-300) = 626.44499..., scheduled as 626.44. With 114,821.60 still owed the
+// month's interest is 114,821.60 x 0.0035 = 401.8756, 401.88 in pence; the capital is the rest of the payment,
+// 626.44 - 401.88 = 224.56, and the balance becomes 114,821.60 - 224.56 = 114,597.04. (Each part rounded alone
+// gives 626.44499 - 401.8756 = 224.56939 -> 224.57 and a payment of 626.45, a penny more than scheduled.)
+TEST_F(ScheduleTest, APaymentsPartsAddUpToTheScheduledPayment)
+{
+    exec("UPDATE tblLoans SET AmountOutstanding=114821.60, CurrentPaymentBasis=116236, CurrentPaymentTerm=300, InterestRate=0.042, "
+         "LoanStyle=2, LenderID=7, PaymentDayNumber=15, Currency=24");
+    item(9, 626.44, 626.44, today(), 12, 300, 0, kLoanAccount);
+    service->ProcessDueLoanPayments();
+
+    EXPECT_NEAR(scalar("SELECT Amount FROM tblTransactions WHERE AccountID=? AND SpID=0 AND Type=3", {kLoanAccount}).toDouble(), 626.44,
+                1e-9);
+    EXPECT_NEAR(scalar("SELECT Amount FROM tblTransactions WHERE SubcategoryID=291").toDouble(), 401.88, 1e-9);
+    EXPECT_NEAR(scalar("SELECT Amount FROM tblTransactions WHERE SubcategoryID=292").toDouble(), 224.56, 1e-9);
+    EXPECT_NEAR(scalar("SELECT Amount FROM tblTransactions WHERE Type=6").toDouble(), 114597.04, 1e-9);
+    EXPECT_NEAR(scalar("SELECT AmountOutstanding FROM tblLoans").toDouble(), 114597.04, 1e-9);
+}
+
 TEST_F(ScheduleTest, LoanRunVariants)
 {
     struct Case {

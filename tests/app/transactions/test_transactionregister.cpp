@@ -136,7 +136,9 @@ TEST_F(RegisterTest, StatusPictureTakesTheFirstMatch)
     for (int r = 0; r < 4; ++r)
         keys << listing->model()->data(listing->model()->index(r, 1), TransactionListModel::StatusKeyRole).toString();
     EXPECT_EQ(keys, QStringList({"FLAGGED", "TOBECONFIRMED", "INFO", ""}));
-    EXPECT_DOUBLE_EQ(listing->totalIn(), 4) << "every listed row counts";
+    // Every row is listed; the three kept for information only count in no total.
+    EXPECT_DOUBLE_EQ(listing->totalIn(), 1);
+    EXPECT_DOUBLE_EQ(listing->balance(), 1001) << "the opening 1,000 and the one row that moved money";
 }
 
 TEST(RegisterQueryTest, SortOrdersComeFromAFixedListAndValuesAreBound)

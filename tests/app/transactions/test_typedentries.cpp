@@ -8,6 +8,8 @@
 #include "controls/vbuflattextbutton.h"
 
 #include <QApplication>
+#include <QTableView>
+#include <QTreeView>
 
 using namespace qm::transactions;
 using namespace qm::transactions::test;
@@ -199,6 +201,61 @@ TEST_F(TypedEntryTest, ATypedCategoryInTheSplitEditorIsAskedAboutAndStoredInItsP
     EXPECT_EQ(db.RecordSet()->Fields(0).toInt(), skipHire);
     db.RecordSet()->MoveNext();
     EXPECT_EQ(db.RecordSet()->Fields(0).toInt(), 2); // Maintenance
+}
+
+} // namespace
+
+namespace {
+
+// A stored split whose part lies in a category the entry lists leave out (here "Account Adjustment", one the
+// program writes itself): the split editor shows the part's category, and a part updated there keeps it.
+TEST_F(TypedEntryTest, ASplitPartInASpecialCategoryKeepsItWhenUpdated)
+{
+    const int parent = row(3, 120, -2, QDate(2026, 1, 10));
+    exec("UPDATE tblTransactions SET SpID=-1 WHERE TransactionID=?", {parent});
+    const int repair = row(3, 100, 2, QDate(2026, 1, 10));
+    const int adjustment = row(3, 20, 436, QDate(2026, 1, 10));
+    exec("UPDATE tblTransactions SET SpID=? WHERE TransactionID IN (?, ?)", {parent, repair, adjustment});
+    page->RefreshData();
+
+    auto* grid = find<QTableView>("flxTransactionGrid");
+    ASSERT_NE(grid, nullptr);
+    const int gridRow = gridRowOf(parent);
+    ASSERT_GE(gridRow, 0);
+    clickOn(grid->viewport(), grid->visualRect(grid->model()->index(gridRow, 5)).center());
+    ASSERT_EQ(find<QComboBox>("cmbInputCategory")->currentText(), kMultipleCategories);
+
+    QStringList listed;
+    QString loaded;
+    inSplit = [&] {
+        frmSplit* editor = frmSplit::instance();
+        ASSERT_TRUE(showActive(editor));
+        auto* list = editor->findChild<QTreeView*>("lstSplits");
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            listed << list->model()->index(r, 0).data().toString();
+        const int part = listed.indexOf(QStringLiteral("Account Adjustment"));
+        ASSERT_GE(part, 0) << listed.join(',').toStdString();
+        clickOn(list->viewport(), list->visualRect(list->model()->index(part, 2)).center());
+        loaded = editor->findChild<QComboBox*>("cmbInputCategory")->currentText();
+        clickOn(editor->findChild<QLineEdit*>("txtNotes"));
+        typeKeys(QStringLiteral("Bank correction"));
+        clickOn(editor->findChild<vbuFlatTextButton*>("cmdUpdate"));
+        // A new part is not offered the stored part's category.
+        clickOn(editor->findChild<vbuFlatTextButton*>("cmdAdd"));
+        EXPECT_EQ(editor->findChild<QComboBox*>("cmbInputCategory")->findText(QStringLiteral("Account Adjustment")), -1);
+        clickOn(editor->findChild<vbuFlatTextButton*>("cmdCancel"));
+        clickOn(editor->findChild<vbuFlatTextButton*>("cmdFinish"));
+    };
+    clickOn(find<vbuFlatTextButton>("cmdSplit"));
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_EQ(loaded, QStringLiteral("Account Adjustment"));
+    clickOn(find<vbuFlatTextButton>("cmdUpdate"));
+
+    // The parts are stored again as a whole: the adjustment keeps its category, with the new note.
+    EXPECT_EQ(scalar("SELECT CategoryID FROM tblTransactions WHERE SpID=? AND Amount=20", {parent}).toInt(), 436);
+    EXPECT_EQ(scalar("SELECT Notes FROM tblTransactions WHERE SpID=? AND Amount=20", {parent}).toString(), "Bank correction");
+    EXPECT_EQ(scalar("SELECT CategoryID FROM tblTransactions WHERE SpID=? AND Amount=100", {parent}).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tblTransactions WHERE SpID=?", {parent}).toInt(), 2);
 }
 
 } // namespace

@@ -228,10 +228,10 @@ TEST_F(StagedSample, TheMortgageAgreesWithItsPaymentsAndSchedule)
                                   {account});
     ASSERT_GE(payments.size(), 12);
     double repaid = 0;
-    // Stored as the loan-payment run stores them: the interest and the capital each rounded to pence, so the
-    // whole payment may differ from the lender's by a penny.
+    // Stored as the loan-payment run stores them: the interest rounded to pence and the capital the rest, so
+    // each whole payment is the lender's to the penny.
     for (const auto& p : payments) {
-        EXPECT_NEAR(p[0].toDouble(), payment, 0.0101);
+        EXPECT_NEAR(p[0].toDouble(), payment, 0.0001);
         repaid += p[1].toDouble();
     }
     EXPECT_NEAR(basis - repaid, owed, 0.005) << "the balance is the basis less the capital repaid since";

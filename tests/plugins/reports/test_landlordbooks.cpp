@@ -1,10 +1,11 @@
 // The books as a landlord reads them, in the started program (Reports reached by the toolbar, each report by
 // its node in the report browser): the staged sample file, a file built through the wizards and the register
 // by a new user, and a file of an earlier build read by the profit
-// and loss, income tax, transactions by category, capital gains and property summary reports. Only money
-// received and paid counts: no information-only deposit, no purchase price, no valuation, no transfer
-// between the owner's own accounts, a mortgage payment once by its interest (its capital repayment is no
-// expense).
+// and loss, income tax, transactions by category, capital gains, property summary and performance reports and
+// the register's totals. Only money received and paid counts: no information-only deposit, no purchase price,
+// no valuation, no transfer between the owner's own accounts as income (the register still counts it: the
+// money moved), a mortgage payment once by its interest (its capital repayment is no expense), its parts
+// adding up to the payment.
 #include "realwindowfixture.h"
 
 #include "bookrules.h"
@@ -12,6 +13,7 @@
 #include "controls/datepicker.h"
 #include "controls/vbuflattextbutton.h"
 #include "clsexchangerates.h"
+#include "convert/conversions.h"
 #include "home/datareports.h"
 #include "home/frmuserreports.h"
 #include "oledate.h"
@@ -25,11 +27,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QAction>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <cmath>
 
 namespace {
 
@@ -62,6 +67,47 @@ protected:
         staged.Disconnect();
         return qm::oleDateToDate(day.toDouble());
     }
+    // A query on the staged sample file itself, before the program has opened (and changed) a copy of it.
+    QVariant stagedValue(const QString& sql)
+    {
+        clsADOAccess staged;
+        qm::test::attachDataFile(staged, qm::test::stageDir(), QStringLiteral("sample.mdb"));
+        staged.setReadOnly(true);
+        QVariant v;
+        staged.GetField(QStringLiteral("v"), v, QString(), sql);
+        staged.Disconnect();
+        return v;
+    }
+    // The register's totals on show: "Total in", "Total out" and "Balance", as "in | out | balance".
+    std::string registerTotals() const
+    {
+        QStringList totals;
+        for (const char* name : {"lblTotalIn", "lblTotalOut", "lblTotalAmount"}) {
+            auto* label = page() ? page()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+            totals << (label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name)));
+        }
+        return totals.join(QStringLiteral(" | ")).toStdString();
+    }
+    std::string totals(double in, double out, double balance) const
+    {
+        return (pounds(in) + QStringLiteral(" | ") + pounds(out) + QStringLiteral(" | ") + pounds(balance)).toStdString();
+    }
+    // The row of the performance summary whose item is `item`, as "gross yield|basic return|total return".
+    std::string performanceRow(const QString& item) const
+    {
+        return performanceCells(item).toStdString();
+    }
+    QString performanceCells(const QString& item) const
+    {
+        for (int r = 0; r < rows().Count(); ++r)
+            if (rows().Text(r, QStringLiteral("ITEM")).trimmed() == item || rows().Text(r, QStringLiteral("TITLE")).trimmed() == item)
+                return QStringList{rows().Text(r, QStringLiteral("GYIELD")), rows().Text(r, QStringLiteral("BASICCASHRETURN")),
+                                   rows().Text(r, QStringLiteral("TRETURN"))}
+                    .join(QLatin1Char('|'));
+        return QStringLiteral("<no row %1>").arg(item);
+    }
+    static QString percent(double ratio) { return QLocale().toString(std::round(ratio * 1000.0) / 10.0, 'f', 1) + QLocale().percent(); }
+
     // A query on the open data file, as the program's own connection reads it.
     QVariant value(const QString& sql, const QVariantList& params = {})
     {
@@ -213,6 +259,59 @@ TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(spend->text(), QStringLiteral("Qualifying capital spend: ") + pounds(0, 0));
     EXPECT_EQ(gain->text(), QStringLiteral("Chargeable Capital Gain: ") + pounds(67000, 0));
+
+    // The performance summary over the last twelve months (as it opens). The deposit account is worth its
+    // balance, 4,500 + 96 + 1,000 = 5,596; its income is the interest alone, 96 (the 1,000 top-up is the
+    // owner's own money): gross yield 96 / 5,596 = 1.7 % (not 1,096 / 5,596 = 19.6 %). Bought for nothing, it
+    // has no return on cash.
+    ASSERT_NE(openReport(QStringLiteral("Performance Summary")), nullptr);
+    EXPECT_EQ(performanceRow(QStringLiteral("Property deposit account")), "1.7%|0.0%|0.0%");
+    // Overall: value 212,000 + 131,500 + 201,000 + 5,596 + 23,850 (the ISA) = 573,946; income 30,396 (above);
+    // cash spent 145,000 + 118,000 + 189,500 + 20,000 = 472,500. Gross yield 30,396 / 573,946 = 5.3 %, basic
+    // return on cash 30,396 / 472,500 = 6.4 %. Total return (value + income ever - costs ever - cash spent -
+    // the mortgage still owed) / cash spent, the costs ever being those of the properties' own accounts (the
+    // mortgage is paid from its own): 1,238.40 + 474 + 3,882.50 + 1,340 + the agent's fees, every income and
+    // cost of the sample lying in its year. With the top-up counted each would be 1,000 more: 5.5 %, 6.6 %.
+    const double owed = value(QStringLiteral("SELECT AmountOutstanding FROM tblLoans")).toDouble();
+    ASSERT_GT(owed, 60000);
+    ASSERT_LT(owed, 80000);
+    const double costsEver = 1238.40 + 474 + 3882.50 + 1340 + 87.0 * fees;
+    EXPECT_EQ(performanceRow(QStringLiteral("Overall")),
+              (QStringLiteral("5.3%|6.4%|") + percent((573946 + income - costsEver - 472500 - owed) / 472500)).toStdString());
+
+    // The deposit account's register still counts the top-up: the money did come into that account. In 96 +
+    // 1,000 = 1,096.00, nothing out, balance the opening 4,500 + 1,096 = 5,596.00.
+    ASSERT_NE(openRegister(QStringLiteral("Property deposit account")), nullptr);
+    EXPECT_EQ(registerTotals(), totals(1096, 0, 5596));
+}
+
+// The mortgage's payment falls due while the program is closed; started on that day, the program records it.
+// Worked out as the lender does: the month's interest is the balance owed times 4.2 % / 12, in pence; the
+// capital repaid is the rest of the scheduled payment, so the parts add up to the payment; the balance falls
+// by the capital.
+TEST_F(LandlordBooks, TheSamplesMortgagePaymentIsItsPartsAndLowersTheBalanceByItsCapital)
+{
+    const QDate due = qm::oleDateToDate(stagedValue(QStringLiteral("SELECT TransactionDate AS v FROM tblScheduledItems WHERE Type=9")).toDouble());
+    const double scheduled = stagedValue(QStringLiteral("SELECT Amount AS v FROM tblScheduledItems WHERE Type=9")).toDouble();
+    const double owed = stagedValue(QStringLiteral("SELECT AmountOutstanding AS v FROM tblLoans")).toDouble();
+    ASSERT_TRUE(due.isValid());
+    ASSERT_GT(scheduled, 400) << "the sample's mortgage of 108,750 over 25 years at 4.2 %";
+    ASSERT_LT(scheduled, 800);
+    setNow(QDateTime(due, QTime(9, 0)));
+    startProgram({1024, 700});
+    if (HasFatalFailure())
+        return;
+
+    const double interest = qm::roundHalfEven(owed * 0.042 / 12, 2);
+    const double capital = qm::roundHalfEven(scheduled - interest, 2);
+    const QString paid = QStringLiteral("SELECT SUM(Amount) FROM tblTransactions WHERE AccountID=(SELECT TransactionAccountID FROM tblLoans) "
+                                        "AND TransactionDate=? AND ");
+    const QVariantList day{qm::toOleDate(due)};
+    EXPECT_DOUBLE_EQ(value(paid + QStringLiteral("SpID=0 AND Type=3"), day).toDouble(), scheduled) << "the payment as scheduled";
+    EXPECT_DOUBLE_EQ(value(paid + QStringLiteral("SubcategoryID=291"), day).toDouble(), interest);
+    EXPECT_DOUBLE_EQ(value(paid + QStringLiteral("SubcategoryID=292"), day).toDouble(), capital);
+    EXPECT_NEAR(value(paid + QStringLiteral("Type=6"), day).toDouble(), owed - capital, 0.001);
+    EXPECT_NEAR(value(QStringLiteral("SELECT AmountOutstanding FROM tblLoans")).toDouble(), owed - capital, 0.001);
 }
 
 // Dates typed after a preset are taken even when they are the dates typed before the preset: the figures
@@ -457,6 +556,23 @@ TEST_F(LandlordBooks, AFileBuiltThroughTheWizardsReadsAsALandlordsBooks)
     EXPECT_EQ(cell("VALUESUBTOTALINCOME", "VALUE"), pounds(1900));
     EXPECT_EQ(cell("VALUESUBTOTALEXPENSE", "VALUE"), pounds(240));
     EXPECT_EQ(cell("VALUETOTALTITLE", "VALUE"), pounds(1660));
+
+    // The register's own totals read the same: in the two rents, 1,900.00; out the repair, 240.00; balance
+    // 1,660.00 (the wizard's property opens at 0). The deposit ticked "Info" is listed but counts in none of
+    // them (not 3,000.00 in and 2,760.00).
+    grid = openRegister();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(registerTotals(), totals(1900, 240, 1660));
+    // A builder's quote for an extension, noted for information in a capital-spend category: no money moved, so
+    // the totals stay as they were and there is no capital spend. Capital gains: value 160,000 less the cost
+    // 150,000 = 10,000 (not 2,000 with 8,000 of spend).
+    enter(QStringLiteral("Improvements"), QString(), QStringLiteral("8000"), QStringLiteral("25/03/2025"), false, true);
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE CategoryID=21 AND InformationOnly<>0")).toInt(), 1);
+    EXPECT_EQ(registerTotals(), totals(1900, 240, 1660));
+    const int property = value(QStringLiteral("SELECT PropertyID FROM tblProperties WHERE PropertyName='12 Mill Lane'")).toInt();
+    ASSERT_NE(openReport(QStringLiteral("Capital Gains")), nullptr);
+    EXPECT_EQ(cell(QStringLiteral("P%1").arg(property), "SPEND"), pounds(0, 0));
+    EXPECT_EQ(cell(QStringLiteral("P%1").arg(property), "GAIN"), pounds(10000, 0));
 }
 
 } // namespace

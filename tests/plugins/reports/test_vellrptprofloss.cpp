@@ -141,6 +141,29 @@ TEST_F(ProfLossTest, SectionsSubtotalsAndTheGrandTotalWithADollarPropertyConvert
     EXPECT_TRUE(pages.join('\n').contains("£850.00"));
 }
 
+// A file of an earlier build that the program could not mend (its reserved categories still plain income and
+// expense): the reports know the special categories by their ids too. Bought for 150,000 (with its
+// valuation), an account adjustment of 75, and 1,000 of rent: income 1,000, no expense, profit 1,000.
+TEST_F(ProfLossTest, AFileThatCouldNotBeMendedStillLeavesOutTheSpecialCategories)
+{
+    exec("UPDATE tblCategory SET CategoryType=3, PurchaseCostAdj=1 WHERE CategoryID=414");
+    exec("UPDATE tblCategory SET CategoryType=3 WHERE CategoryID=435");
+    exec("UPDATE tblCategory SET CategoryType=2 WHERE CategoryID=436");
+    exec("INSERT INTO tblTransactions (AccountID, Type, Amount, TransactionDate, CategoryID, SubcategoryID, SpID) VALUES "
+         "(100, 4, 150000, ?, 414, -1, 0), (100, 6, 150000, ?, 435, -1, 0), (100, 2, 75, ?, 436, -1, 0)",
+         {qm::toOleDate(QDate(2004, 4, 1)), qm::toOleDate(QDate(2004, 4, 1)), qm::toOleDate(QDate(2004, 4, 2))});
+    add(100, kRent, 1000);
+    ASSERT_NE(openReport(), nullptr);
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALINCOME")), "£1,000.00");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUESUBTOTALEXPENSE")), "£0.00");
+    EXPECT_EQ(valueOf(QStringLiteral("VALUETOTALTITLE")), "£1,000.00");
+    // Not even among the unused categories.
+    click("chkHideUnused");
+    for (const char* key : {"CATTITLE414", "CATTITLE435", "CATTITLE436"})
+        EXPECT_EQ(rows().Find(QString::fromLatin1(key)), -1) << key;
+    EXPECT_GE(rows().Find(QStringLiteral("CATTITLE18")), 0) << "Other income";
+}
+
 TEST_F(ProfLossTest, NeitherTypeTickedAndTheExportOfWhatIsShown)
 {
     add(100, kRent, 1000);

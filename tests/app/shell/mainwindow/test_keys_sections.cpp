@@ -126,6 +126,60 @@ TEST_F(KeysSections, RecordInEachSectionByKeys)
     }
 }
 
+// A property typed into a task, or a location typed into an inventory item, is the property of that name in
+// whatever letter case, never the one the box showed before (a new task starts on the last task's property, a
+// new item on the first property listed); a name that is no property is refused with a message and nothing is
+// stored.
+TEST_F(KeysSections, ATypedPropertyIsThatPropertyOrRefused)
+{
+    const auto idOf = [](const char* name) {
+        return value(QStringLiteral("SELECT PropertyID AS v FROM tblProperties WHERE PropertyName=?"), {QString::fromLatin1(name)}).toInt();
+    };
+    const int cherry = idOf("14 Cherry Tree Road"), station = idOf("27 Station Approach"), quayside = idOf("Flat 2, 8 Quayside");
+    ASSERT_TRUE(cherry > 0 && station > 0 && quayside > 0);
+    const struct {
+        const char* button;
+        const char* list;
+        const char* box;
+        const char* description;
+        const char* typed;
+        int property; // 0: refused
+        const char* stored;
+    } cases[] = {
+        {"Tasks", "lstTasks", "cmbInputProperty", "Clean the windows", "14 Cherry Tree Road", cherry,
+         "SELECT PropertyID AS v FROM tblTasks WHERE Description=?"},
+        {"Tasks", "lstTasks", "cmbInputProperty", "Bleed the radiators", "27 station approach", station,
+         "SELECT PropertyID AS v FROM tblTasks WHERE Description=?"},
+        {"Tasks", "lstTasks", "cmbInputProperty", "Paint the fence", "99 Nowhere Street", 0,
+         "SELECT COUNT(*) AS v FROM tblTasks WHERE Description=?"},
+        {"Inventory", "lstInventory", "cmbInputLocation", "Hall mirror", "flat 2, 8 quayside", quayside,
+         "SELECT PropertyID AS v FROM tblInventory WHERE Description=?"},
+        {"Inventory", "lstInventory", "cmbInputLocation", "Garden bench", "99 Nowhere Street", 0,
+         "SELECT COUNT(*) AS v FROM tblInventory WHERE Description=?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QLatin1String(c.button));
+        auto* list = page()->findChild<QAbstractItemView*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(Qt::Key_Insert);
+        const qsizetype asked = dialogs->count();
+        run({{nullptr, c.description}, {c.box, c.typed}, {nullptr, nullptr, Qt::Key_Return}});
+        const QVariant stored = value(QLatin1String(c.stored), {QString::fromLatin1(c.description)});
+        if (c.property) {
+            EXPECT_EQ(stored.toInt(), c.property);
+        } else {
+            EXPECT_EQ(stored.toInt(), 0) << "nothing stored";
+            ASSERT_GT(dialogs->count(), asked);
+            EXPECT_EQ(dialogs->last().title, QStringLiteral("Invalid value entered"));
+            EXPECT_TRUE(dialogs->last().text.contains(QLatin1String(c.typed))) << dialogs->last().text.toStdString();
+            pressKey(Qt::Key_Escape);
+        }
+    }
+}
+
 // A scheduled income added by keys alone: Insert in the schedule list opens the scheduled-item window with the
 // focus in its first input; the account chosen with the arrow key, a known payee typed, the amount, a typed
 // first date and the count of payments reached by Tab; Return is OK.
@@ -297,6 +351,99 @@ TEST_F(KeysSections, AgreementWizardByKeys)
                     {property, tenant}),
               1)
         << "the deposit taken";
+}
+
+// The agreement wizard on a let property (the sample's 14 Cherry Tree Road, let to Tom and Ellie Barker at 850 a
+// month since its start, with a note) asks before it replaces the tenancy. No: the wizard stays, and the tenant,
+// rent, dates, note and estimated income are as they were. Yes: the tenancy goes into the history as it stood
+// (as "Expire this tenancy" files it) and the new agreement, 900 a month with Nia Lewis, is the current one: the
+// rental income 900 x 12 = 10,800.
+TEST_F(KeysSections, AgreementWizardOnALetPropertyFilesTheTenancyOnlyWhenTheUserSaysSo)
+{
+    const int property = chooseFirstProperty();
+    ASSERT_GT(property, 0);
+    const QString current = QStringLiteral("FROM tblAgreements WHERE PropertyID=? AND Filed=0");
+    const int agreement = value(QStringLiteral("SELECT AgreementID AS v ") + current, {property}).toInt();
+    const int tenant = value(QStringLiteral("SELECT ContactID AS v FROM tblContacts WHERE DisplayName='Tom and Ellie Barker'")).toInt();
+    ASSERT_GT(agreement, 0);
+    ASSERT_EQ(value(QStringLiteral("SELECT Signatory1ContactID AS v FROM tblAgreements WHERE AgreementID=?"), {agreement}).toInt(), tenant);
+    const QString columns = QStringLiteral("SELECT Signatory1ContactID || '|' || RentalAmount || '|' || StartDate || '|' || EndDate || '|' || "
+                                           "AgreementNotes || '|' || AgreementActive AS v FROM tblAgreements WHERE AgreementID=?");
+    const QString tenancy = value(columns, {agreement}).toString();
+    ASSERT_TRUE(tenancy.contains(QStringLiteral("|850")));
+    const double estimated = value(QStringLiteral("SELECT EstimatedIncome AS v FROM tblProperties WHERE PropertyID=?"), {property}).toDouble();
+    const int agreements = value(QStringLiteral("SELECT COUNT(*) AS v FROM tblAgreements")).toInt();
+
+    int answer = 7;
+    QStringList asked;
+    dialogs->setHandler([&](const qm::DialogRequest& request) {
+        qm::DialogAnswer a;
+        if (request.title == QLatin1String("File tenant record")) {
+            asked << request.text;
+            a.value = answer;
+            return a;
+        }
+        a.value = request.defaultAnswer.isValid() ? request.defaultAnswer : QVariant(request.defaultText);
+        return a;
+    });
+    const QDate start = QDate(qm::Clock::today().year(), qm::Clock::today().month(), 1).addMonths(1);
+    const auto runWizard = [&] {
+        clickSideBarLink(QStringLiteral("Add agreement wizard"));
+        qm::shell::WizardFrame* wizard = takeWizard("frmWizardAddAgreement");
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_EQ(wizard->CurrentStep(), 1);
+        keyToWizard(Qt::Key_Return);
+        ASSERT_EQ(wizard->CurrentStep(), 2);
+        typeToWizard(start.toString(QStringLiteral("dd/MM/yyyy")));
+        ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputAgreementLength")));
+        keyToWizard(Qt::Key_A, Qt::ControlModifier);
+        typeToWizard(QStringLiteral("12"));
+        ASSERT_TRUE(wizardTabTo(QStringLiteral("cmbInputSignatory")));
+        typeToWizard(QStringLiteral("Nia Lewis"));
+        keyToWizard(Qt::Key_Return);
+        ASSERT_EQ(wizard->CurrentStep(), 3);
+        ASSERT_TRUE(wizardTabTo(QStringLiteral("txtInputRentalAmount")));
+        typeToWizard(QStringLiteral("900"));
+        for (int step = 3; step <= 6; ++step)
+            keyToWizard(Qt::Key_Return);
+    };
+
+    // No: nothing changes, the wizard stays on its last step.
+    runWizard();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("Tom and Ellie Barker"))) << asked.first().toStdString();
+    EXPECT_FALSE(gone("frmWizardAddAgreement"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) AS v FROM tblAgreements")).toInt(), agreements);
+    EXPECT_EQ(value(QStringLiteral("SELECT AgreementID AS v ") + current, {property}).toInt(), agreement);
+    EXPECT_EQ(value(columns, {agreement}).toString(), tenancy);
+    EXPECT_EQ(value(QStringLiteral("SELECT EstimatedIncome AS v FROM tblProperties WHERE PropertyID=?"), {property}).toDouble(), estimated);
+    keyToWizard(Qt::Key_Escape);
+    ASSERT_TRUE(gone("frmWizardAddAgreement")) << "Esc cancels the wizard";
+
+    // Yes: the tenancy is filed as it stood, the new agreement is the current one.
+    answer = 6;
+    ASSERT_TRUE(chooseHolding(value(QStringLiteral("SELECT PropertyName AS v FROM tblProperties WHERE PropertyID=?"), {property}).toString()));
+    runWizard();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(gone("frmWizardAddAgreement"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Filed AS v FROM tblAgreements WHERE AgreementID=?"), {agreement}).toInt(), 1);
+    QString filed = tenancy;
+    filed.chop(1);
+    EXPECT_EQ(value(columns, {agreement}).toString(), filed + QLatin1Char('0')) << "kept as it stood, no longer active";
+    const int now = value(QStringLiteral("SELECT AgreementID AS v ") + current, {property}).toInt();
+    EXPECT_GT(now, agreement);
+    EXPECT_EQ(value(QStringLiteral("SELECT AgreementID AS v FROM tblProperties WHERE PropertyID=?"), {property}).toInt(), now);
+    EXPECT_EQ(value(QStringLiteral("SELECT RentalAmount AS v FROM tblAgreements WHERE AgreementID=?"), {now}).toDouble(), 900.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT c.DisplayName AS v FROM tblAgreements a JOIN tblContacts c ON c.ContactID=a.Signatory1ContactID "
+                                   "WHERE a.AgreementID=?"),
+                    {now})
+                  .toString(),
+              QStringLiteral("Nia Lewis"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RentalIncome AS v FROM tblProperties WHERE PropertyID=?"), {property}).toDouble(), 10800.0);
 }
 
 // The getting-started wizard by keys alone, from the welcome page (Alt+V, W) where a new user meets it: its

@@ -124,6 +124,18 @@ TEST_F(Accounts, CategoriesByName)
     EXPECT_THROW(FindCategoryID(db, QStringLiteral("No such category")), qm::QmError);
 }
 
+// A file written before typed names were checked may hold a second "Account Adjustment", an ordinary one the
+// user made (here with a lower id than the reserved row 436): the name means the reserved one; of two ordinary
+// rows of one name, the older (lower id) one, whichever was written first.
+TEST_F(Accounts, ANameHeldTwiceMeansTheReservedRowThenTheOldest)
+{
+    run("INSERT INTO tblCategory (CategoryID, Display, CategoryType, Reserved) VALUES (300, 'Account Adjustment', 2, 0)");
+    EXPECT_EQ(GetCategoryID(db, QStringLiteral("Account Adjustment")), 436);
+    EXPECT_EQ(FindCategoryID(db, QStringLiteral("account adjustment")), 436);
+    run("INSERT INTO tblCategory (CategoryID, Display, CategoryType, Reserved) VALUES (901, 'Garden', 3, 0), (900, 'Garden', 3, 0)");
+    EXPECT_EQ(GetCategoryID(db, QStringLiteral("Garden")), 900);
+}
+
 TEST_F(Accounts, DeleteImagesRemovesFilesInsideTheImagesFolderAndTheRows)
 {
     QDir(folder()).mkpath(QStringLiteral("Images/sub"));
