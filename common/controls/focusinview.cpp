@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,9 +26,11 @@ constexpr const char* kBarsProperty = "qmScrollingBars";
 
 // How far the view moves so that [low, high] shows in [roomLow, roomHigh]: not at all when it shows; a
 // control larger than the room only as far as its start needs (a wide list whose left edge shows stays).
-int shift(int low, int high, int roomLow, int roomHigh)
+int shift(int low, int high, int roomLow, int roomHigh, bool partly)
 {
     if (low >= roomLow && high <= roomHigh)
+        return 0;
+    if (partly && high >= roomLow && low <= roomHigh)
         return 0;
     if (high - low > roomHigh - roomLow) {
         if (low >= roomLow && low <= roomHigh)
@@ -40,14 +43,14 @@ int shift(int low, int high, int roomLow, int roomHigh)
 }
 
 // A scroll area's view of `control`: its bars moved as little as shows the control.
-void showInArea(QScrollArea* area, QWidget* control)
+void showInArea(QScrollArea* area, QWidget* control, bool partly)
 {
     QWidget* inside = area->widget();
     const QRect at(control->mapTo(inside, QPoint(0, 0)), control->size());
     const QRect room(-inside->pos(), area->viewport()->size());
-    if (const int by = shift(at.left(), at.right(), room.left(), room.right()); by != 0)
+    if (const int by = partly ? 0 : shift(at.left(), at.right(), room.left(), room.right(), false); by != 0)
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + by);
-    if (const int by = shift(at.top(), at.bottom(), room.top(), room.bottom()); by != 0)
+    if (const int by = shift(at.top(), at.bottom(), room.top(), room.bottom(), partly); by != 0)
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + by);
 }
 
@@ -62,7 +65,7 @@ public:
     {
     }
 
-    void bringIntoView(QWidget* control) const
+    void bringIntoView(QWidget* control, bool partly) const
     {
         QWidget* page = m_container->parentWidget();
         if (!page)
@@ -74,14 +77,14 @@ public:
             room.setBottom(m_sideways->geometry().top() - 1);
         const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
         if (m_down) {
-            const int by = shift(at.top(), at.bottom(), room.top(), room.bottom());
+            const int by = shift(at.top(), at.bottom(), room.top(), room.bottom(), partly);
             if (by != 0) {
                 const int fromTop = -m_container->y() + by;
                 m_down->setValue(static_cast<int>(std::lround(pixelsToTwipsY(std::max(0, fromTop)))));
             }
         }
         if (m_sideways) {
-            const int by = shift(at.left(), at.right(), room.left(), room.right());
+            const int by = partly ? 0 : shift(at.left(), at.right(), room.left(), room.right(), false);
             if (by != 0)
                 m_sideways->setValue(-m_container->x() + by);
         }
@@ -103,22 +106,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A press of Tab or Shift+Tab being handled: the focus it moves is the user's (Qt also moves the focus
+        // on with the Tab reason when the focused control is hidden, as a page is when another one shows).
+        if (event->type() == QEvent::KeyPress && !m_tabKey) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                m_tabKey = true;
+                QTimer::singleShot(0, this, [this] { m_tabKey = false; });
+            }
+        }
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()
             && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
             auto* control = static_cast<QWidget*>(watched);
-            BringIntoView(control);
-            QTimer::singleShot(0, control, [control = QPointer<QWidget>(control)] {
+            // Tab and Shift+Tab pressed by the user show the control whole; the focus the program gives (a page
+            // showing, a refused field's message) scrolls only up or down, and only to a control wholly out of
+            // sight: a page is never scrolled sideways, away from its start, as it shows.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool partly = !m_tabKey || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason);
+            BringIntoView(control, partly);
+            QTimer::singleShot(0, control, [control = QPointer<QWidget>(control), partly] {
                 if (control && control->hasFocus())
-                    BringIntoView(control);
+                    BringIntoView(control, partly);
             });
         }
         return false;
     }
+
+private:
+    bool m_tabKey = false;
 };
 
 } // namespace
 
-void BringIntoView(QWidget* control)
+void BringIntoView(QWidget* control, bool partly)
 {
     if (!control || !control->isVisible())
         return;
@@ -126,11 +146,11 @@ void BringIntoView(QWidget* control)
     // show where it now is.
     for (QWidget* child = control; child && !child->isWindow(); child = child->parentWidget()) {
         if (auto* bars = dynamic_cast<ContainerBars*>(child->property(kBarsProperty).value<QObject*>()))
-            bars->bringIntoView(control);
+            bars->bringIntoView(control, partly);
         QWidget* viewport = child->parentWidget();
         auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
         if (area && area->viewport() == viewport && area->widget() == child)
-            showInArea(area, control);
+            showInArea(area, control, partly);
     }
 }
 

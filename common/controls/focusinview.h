@@ -14,8 +14,10 @@ namespace qm {
 // sight already.
 void KeepFocusInView();
 
-// Brings `control` into view in every scroll area and scrolled container around it.
-void BringIntoView(QWidget* control);
+// Brings `control` into view in every scroll area and scrolled container around it. With `partly` (the focus
+// the program gives, as a page shows) only up or down, and only a control wholly out of sight: a page scrolled
+// sideways to a box at its right edge as it shows would hide its start.
+void BringIntoView(QWidget* control, bool partly = false);
 
 // `container` is moved inside its parent by the page's own bars: `down` counts twips from the top (the
 // container at -twips), `sideways` pixels from the left; either may be null. The parent's room is its

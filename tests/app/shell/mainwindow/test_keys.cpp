@@ -282,13 +282,7 @@ TEST_F(Keys, AssetWizardByKeys)
 // Alt+Down and F4 open the calendar and leave the date; a day chosen there by keys is the one stored.
 TEST_F(Keys, TheRegistersDateBoxByKeys)
 {
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Assets"));
-    auto* holdings = page()->findChild<QTreeView*>(QStringLiteral("lstProperties"));
-    ASSERT_NE(holdings, nullptr);
-    clickOn(holdings->viewport(), holdings->visualRect(holdings->model()->index(0, 1)).center());
-    clickSideBarLink(QStringLiteral("View transactions"));
-    auto* grid = page()->findChild<QAbstractItemView*>(QStringLiteral("flxTransactionGrid"));
+    QAbstractItemView* grid = openRegister();
     ASSERT_NE(grid, nullptr);
     grid->setFocus(Qt::OtherFocusReason);
     pressKey(Qt::Key_Insert);

@@ -59,6 +59,13 @@ protected:
         tree->setFocus(Qt::OtherFocusReason);
         return arrowTo(tree, [&](const QModelIndex& i) { return i.data(0x0101).toString() == key; });
     }
+    // The Payments page reached by its toolbar button after Home; its schedule list.
+    QAbstractItemView* openPayments()
+    {
+        clickToolbar(QStringLiteral("Home"));
+        clickToolbar(QStringLiteral("Payments"));
+        return page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    }
     // Return on the due items of the Payments list, from the first down, until one opens the record-payment
     // window (the automated loan payments refuse with a message); `steps` work the window. False when none did.
     bool payFirstDueItem(QAbstractItemView* list, std::function<void(QWidget*)> steps)
@@ -187,9 +194,7 @@ TEST_F(KeysSections, ScheduledItemByKeys)
 {
     const QString payee = value(QStringLiteral("SELECT DisplayName AS v FROM tblContacts ORDER BY ContactID")).toString();
     ASSERT_FALSE(payee.isEmpty());
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Payments"));
-    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    QAbstractItemView* list = openPayments();
     ASSERT_NE(list, nullptr);
     openWindowsOf({QStringLiteral("frmSchedInput")});
     int account = 0;
@@ -705,9 +710,7 @@ namespace {
 // Return is OK; the register then holds the payment.
 TEST_F(KeysSections, PaymentRecordedByKeys)
 {
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Payments"));
-    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    QAbstractItemView* list = openPayments();
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->model()->rowCount(), 0);
     openWindowsOf({QStringLiteral("frmEnterTrans")});
@@ -731,9 +734,7 @@ TEST_F(KeysSections, ReturnIsOkAfterAnyNumberOfTabs)
 {
     const QString payee = value(QStringLiteral("SELECT DisplayName AS v FROM tblContacts ORDER BY ContactID")).toString();
     ASSERT_FALSE(payee.isEmpty());
-    clickToolbar(QStringLiteral("Home"));
-    clickToolbar(QStringLiteral("Payments"));
-    auto* list = page()->findChild<QAbstractItemView*>(QStringLiteral("lstSchedule"));
+    QAbstractItemView* list = openPayments();
     ASSERT_NE(list, nullptr);
     openWindowsOf({QStringLiteral("frmSchedInput"), QStringLiteral("frmEnterTrans")});
     for (int tabs : {1, 2, 3}) {
