@@ -56,6 +56,18 @@ protected:
     }
     // The day the staged sample file was written (its rows are dated from it): the value date of its bank
     // account. The clock stands at that day, so no scheduled payment falls due at the start.
+    // The program started on the sample at 1024x700, the clock at noon of the sample's day; that day (invalid,
+    // after a failure, when it cannot be read).
+    QDate startOnSampleDay()
+    {
+        const QDate today = sampleDay();
+        EXPECT_TRUE(today.isValid()) << "the sample's day";
+        if (!today.isValid())
+            return {};
+        setNow(QDateTime(today, QTime(12, 0)));
+        startProgram({1024, 700});
+        return today;
+    }
     QDate sampleDay()
     {
         clsADOAccess staged;
@@ -166,11 +178,8 @@ protected:
 // transfer from the owner, a mortgage paid monthly, and the running costs.
 TEST_F(LandlordBooks, TheSampleFileReadsAsALandlordsBooks)
 {
-    const QDate today = sampleDay();
-    ASSERT_TRUE(today.isValid());
-    setNow(QDateTime(today, QTime(12, 0)));
-    startProgram({1024, 700});
-    if (HasFatalFailure())
+    const QDate today = startOnSampleDay();
+    if (!today.isValid() || HasFatalFailure())
         return;
 
     // Worked out by hand from the sample's year:
@@ -318,11 +327,8 @@ TEST_F(LandlordBooks, TheSamplesMortgagePaymentIsItsPartsAndLowersTheBalanceByIt
 // are always those of the dates the boxes show.
 TEST_F(LandlordBooks, TheProfitAndLossFollowsDatesTypedAfterAPreset)
 {
-    const QDate today = sampleDay();
-    ASSERT_TRUE(today.isValid());
-    setNow(QDateTime(today, QTime(12, 0)));
-    startProgram({1024, 700});
-    if (HasFatalFailure())
+    const QDate today = startOnSampleDay();
+    if (!today.isValid() || HasFatalFailure())
         return;
     // From 1 January 2000 to 31 December 2099 holds the sample's whole year (worked out by hand above):
     // rent 12 x (850 + 725 + 950) = 30,300; with the bank interest of 96.00, income 30,396.00. "Next year"
