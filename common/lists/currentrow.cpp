@@ -46,19 +46,22 @@ public:
                     loadRow(current, true);
             });
         list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
+        m_viewport = list->viewport();
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list && event->type() == QEvent::KeyPress && MovesCurrentRow(static_cast<QKeyEvent*>(event))) {
+        // The list itself is not asked anything here before the event is one of these: the filter also sees the
+        // events of a list that is being destroyed, when it is no longer a list.
+        if (event->type() == QEvent::KeyPress && watched == m_list && MovesCurrentRow(static_cast<QKeyEvent*>(event))) {
             // The list moves its current row while it handles this key; the mark ends once it has.
             m_byKey = true;
             QTimer::singleShot(0, this, [this] { m_byKey = false; });
-        } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        } else if (event->type() == QEvent::MouseButtonPress && watched == m_viewport) {
             m_beforePress = m_list->currentIndex();
-        } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        } else if (event->type() == QEvent::MouseButtonRelease && watched == m_viewport) {
             // After the release (and the click it may make): a press and drag that made another row current without
             // a click on it loads that row. A press that moved nothing (on the empty part of the list) loads nothing.
             QTimer::singleShot(0, this, [this] {
@@ -92,6 +95,7 @@ private:
     }
 
     QAbstractItemView* m_list;
+    QWidget* m_viewport = nullptr;
     std::function<void(const QModelIndex&)> m_load;
     QPersistentModelIndex m_loaded;      // the row this list last loaded
     QPersistentModelIndex m_beforePress; // the current row when the mouse was pressed
