@@ -32,24 +32,29 @@ QString pathInsideFolder(const QString& folder, const QString& name)
     return full;
 }
 
-QString imagesFolderOf(const QString& dataFolder)
+namespace {
+
+// One of the data file's own folders, "" without a data folder.
+QString dataSubfolder(const QString& dataFolder, const QString& name)
 {
     if (dataFolder.isEmpty())
         return QString();
     QString folder = dataFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + QStringLiteral("Images");
+    return folder + name;
+}
+
+} // namespace
+
+QString imagesFolderOf(const QString& dataFolder)
+{
+    return dataSubfolder(dataFolder, QStringLiteral("Images"));
 }
 
 QString documentsFolderOf(const QString& dataFolder)
 {
-    if (dataFolder.isEmpty())
-        return QString();
-    QString folder = dataFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("Documents");
+    return dataSubfolder(dataFolder, QStringLiteral("Documents"));
 }
 
 QString picturePath(const QString& imagesFolder, const QString& storedPath)

@@ -499,6 +499,11 @@ void frmInvoices::setColumnWidths()
     SetColumnWidths(lstInvoice, QList<double>(m_widths.begin(), m_widths.end()), false);
 }
 
+bool frmInvoices::enteringNewInvoice() const
+{
+    return fraInputHolder->isEnabled() && m_currentInvoiceId == 0;
+}
+
 bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstInvoice && event->type() == QEvent::Resize)
@@ -509,7 +514,7 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // A new invoice being entered is saved; otherwise the chosen invoice opens for editing.
-            if (fraInputHolder->isEnabled() && m_currentInvoiceId == 0)
+            if (enteringNewInvoice())
                 cmdEnter_Click();
             else
                 openChosenInvoice();
@@ -517,7 +522,7 @@ bool frmInvoices::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Insert: PrepForAdd(); return true;
         case Qt::Key_Escape:
             // A new invoice being entered is dropped; otherwise the window closes.
-            if (fraInputHolder->isEnabled() && m_currentInvoiceId == 0)
+            if (enteringNewInvoice())
                 InputFrameClear();
             else
                 cmdClose_Click();

@@ -85,6 +85,8 @@ protected:
     void done(int result) override;
 
 private:
+    // A new invoice is being typed (the inputs are open and no stored invoice is loaded).
+    bool enteringNewInvoice() const;
     void buildForm();
     QWidget* buildInputArea();
     void cmdAdd_Click();

@@ -439,6 +439,19 @@ protected:
     {
         return ("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>").toUtf8();
     }
+    // A server that answers every request with the same page.
+    static std::unique_ptr<Server> onePageServer(const QString& title, const QString& body, Server::Mode mode)
+    {
+        const QByteArray page = html(title, body);
+        return std::make_unique<Server>(
+            [page](const Server::Request&) {
+                Server::Reply reply;
+                reply.contentType = "text/html";
+                reply.body = page;
+                return reply;
+            },
+            mode);
+    }
     Server member{[](const Server::Request& r) {
                       Server::Reply reply;
                       reply.contentType = "text/html";
@@ -621,12 +634,8 @@ TEST_F(HomeWebTest, APageRaisingMessagesInALoopGetsAFewEachNamingItsAddressAndTh
 // and the view says why, naming the page without the account.
 TEST_F(HomeWebTest, AMemberAreaPageThatLeavesHttpsIsNotShown)
 {
-    Server plain{[](const Server::Request&) {
-        Server::Reply reply;
-        reply.contentType = "text/html";
-        reply.body = html("plain", "not secure");
-        return reply;
-    }};
+    const auto plainServer = onePageServer("plain", "not secure", Server::Mode::Plain);
+    Server& plain = *plainServer;
     const QString landing = plain.baseUrl() + "/landed";
     Server leaving{[landing](const Server::Request& r) {
                        Server::Reply reply;
@@ -688,13 +697,8 @@ TEST_F(HomeWebTest, APageThatNeverAnswersIsStoppedWithAMessage)
 // A page whose certificate the engine does not trust: refused, and the view says why instead of staying empty.
 TEST_F(HomeWebTest, APageWithAnUntrustedCertificateIsNotShownWithAMessage)
 {
-    Server untrusted{[](const Server::Request&) {
-                         Server::Reply reply;
-                         reply.contentType = "text/html";
-                         reply.body = html("untrusted", "should not show");
-                         return reply;
-                     },
-                     Server::Mode::UntrustedTls};
+    const auto untrustedServer = onePageServer("untrusted", "should not show", Server::Mode::UntrustedTls);
+    Server& untrusted = *untrustedServer;
     page()->NavigateToWeb(QString(), untrusted.baseUrl() + "/site?id=1");
     ASSERT_TRUE(qm::test::waitFor([this] { return !web()->NotShownMessage().isEmpty(); }, kWait));
     EXPECT_TRUE(web()->NotShownMessage().startsWith(
